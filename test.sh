@@ -1,0 +1,24 @@
+#!/bin/sh
+# Installs what is needed, builds and runs every test.
+#   TAVELMORIN_SANITIZE=address,undefined ./test.sh   (or thread) builds into its own folder.
+#   BUILD_TYPE=Debug ./test.sh                          builds a debug build.
+set -eu
+cd "$(dirname "$0")"
+./tools/install-deps.sh
+
+build_type="${BUILD_TYPE:-Release}"
+sanitize="${TAVELMORIN_SANITIZE:-}"
+if [ -n "$sanitize" ]; then
+    build_dir="build-$(echo "$sanitize" | tr ',' '-')"
+    [ -z "${BUILD_TYPE:-}" ] && build_type=RelWithDebInfo
+else
+    build_dir="build"
+fi
+
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DTAVELMORIN_SANITIZE="$sanitize"
+cmake --build "$build_dir" --parallel
+cd "$build_dir"
+if [ "$sanitize" = "thread" ]; then
+    export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1}"
+fi
+ctest --output-on-failure --timeout 600 --parallel "$(nproc)"
