@@ -1,0 +1,118 @@
+#include "platform/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tvm {
+namespace {
+
+std::string ErrnoText(const std::string& what, const std::filesystem::path& path, int err) {
+    return what + " \"" + path.string() + "\": " + std::strerror(err);
+}
+
+class TTempFile {
+public:
+    TTempFile(const std::filesystem::path& dir, const std::string& base) {
+        std::random_device rd;
+        std::mt19937_64 gen((static_cast<std::uint64_t>(rd()) << 32) ^ rd() ^ static_cast<std::uint64_t>(::getpid()));
+        static const char digits[] = "0123456789abcdef";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string suffix;
+            std::uint64_t r = gen();
+            for (int i = 0; i < 12; ++i, r >>= 4)
+                suffix += digits[r & 15];
+            Path = dir / ("." + base + "." + suffix + ".tmp");
+            Fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (Fd >= 0)
+                return;
+            if (errno != EEXIST)
+                throw EFileWriteError(ErrnoText("Cannot create a temporary file in", dir, errno));
+        }
+        throw EFileWriteError(ErrnoText("Cannot create a temporary file in", dir, EEXIST));
+    }
+    TTempFile(const TTempFile&) = delete;
+    TTempFile& operator=(const TTempFile&) = delete;
+    ~TTempFile() {
+        if (Fd >= 0)
+            ::close(Fd);
+        if (!Committed)
+            ::unlink(Path.c_str());
+    }
+    std::filesystem::path Path;
+    int Fd = -1;
+    bool Committed = false;
+};
+
+} // namespace
+
+void AtomicWriteFile(const std::filesystem::path& FileName, std::string_view Data) {
+    if (FileName.filename().empty())
+        throw EFileWriteError("No file name given: \"" + FileName.string() + "\"");
+    std::filesystem::path dir = FileName.parent_path();
+    if (dir.empty())
+        dir = ".";
+    TTempFile temp(dir, FileName.filename().string());
+
+    const char* p = Data.data();
+    std::size_t left = Data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(temp.Fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw EFileWriteError(ErrnoText("Cannot write", temp.Path, errno));
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    struct stat st {};
+    if (::stat(FileName.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ::fchmod(temp.Fd, st.st_mode & 07777);
+    if (::fsync(temp.Fd) != 0)
+        throw EFileWriteError(ErrnoText("Cannot flush", temp.Path, errno));
+    const int fd = temp.Fd;
+    temp.Fd = -1;
+    if (::close(fd) != 0)
+        throw EFileWriteError(ErrnoText("Cannot close", temp.Path, errno));
+    if (::rename(temp.Path.c_str(), FileName.c_str()) != 0)
+        throw EFileWriteError(ErrnoText("Cannot replace", FileName, errno));
+    temp.Committed = true;
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+std::string ReadWholeFile(const std::filesystem::path& FileName, std::uint64_t MaxSize) {
+    const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error(ErrnoText("Cannot open", FileName, errno));
+    std::string data;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int err = errno;
+            ::close(fd);
+            throw std::runtime_error(ErrnoText("Cannot read", FileName, err));
+        }
+        if (n == 0)
+            break;
+        if (data.size() + static_cast<std::uint64_t>(n) > MaxSize) {
+            ::close(fd);
+            throw std::runtime_error("File too large: \"" + FileName.string() + "\"");
+        }
+        data.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return data;
+}
+
+} // namespace tvm

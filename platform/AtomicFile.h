@@ -1,0 +1,25 @@
+// Whole-file writes that never leave a half-written target behind.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tvm {
+
+class EFileWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Writes Data to a new temporary file in the folder of FileName, flushes it to disk and renames it over
+// FileName. On any failure the earlier file stays untouched, the temporary file is removed and
+// EFileWriteError is thrown. An existing target keeps its permission bits.
+void AtomicWriteFile(const std::filesystem::path& FileName, std::string_view Data);
+
+// Reads a whole file; throws std::runtime_error when it cannot be read or holds more than MaxSize bytes.
+std::string ReadWholeFile(const std::filesystem::path& FileName, std::uint64_t MaxSize);
+
+} // namespace tvm

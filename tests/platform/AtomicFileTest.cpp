@@ -1,0 +1,87 @@
+#include "platform/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace tvm {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Dir = fs::temp_directory_path() / ("tvm-atomic-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(Dir, fs::perms::owner_all, ec);
+        fs::remove_all(Dir, ec);
+    }
+    static std::string Slurp(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::size_t EntriesInDir() const {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(Dir))
+            ++n;
+        return n;
+    }
+    fs::path Dir;
+};
+
+TEST_F(AtomicFileTest, CreatesAndReplacesWithoutLeavingTemporaryFiles) {
+    const fs::path target = Dir / "project.tvmx";
+    AtomicWriteFile(target, std::string("first\0x", 7));
+    EXPECT_EQ(Slurp(target), std::string("first\0x", 7));
+    ::chmod(target.c_str(), 0640);
+    AtomicWriteFile(target, "second");
+    EXPECT_EQ(Slurp(target), "second");
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "an existing file keeps its permissions";
+    EXPECT_EQ(EntriesInDir(), 1u);
+}
+
+TEST_F(AtomicFileTest, FailureKeepsTheEarlierFileAndRemovesTheTemporaryOne) {
+    // The rename fails when the target is a non-empty folder.
+    const fs::path folderTarget = Dir / "taken";
+    fs::create_directories(folderTarget / "inner");
+    EXPECT_THROW(AtomicWriteFile(folderTarget, "data"), EFileWriteError);
+    EXPECT_TRUE(fs::is_directory(folderTarget / "inner"));
+    EXPECT_EQ(EntriesInDir(), 1u) << "no temporary file left behind";
+
+    // A write that fails part-way (the file size limit is hit): the earlier file stays as it was.
+    const fs::path target = Dir / "old.tvmx";
+    AtomicWriteFile(target, "old contents");
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    EXPECT_THROW(AtomicWriteFile(target, std::string(100000, 'n')), EFileWriteError);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(Slurp(target), "old contents");
+    EXPECT_EQ(EntriesInDir(), 2u);
+}
+
+TEST_F(AtomicFileTest, ReadWholeFileIsBounded) {
+    const fs::path target = Dir / "f.bin";
+    AtomicWriteFile(target, std::string(1000, 'a'));
+    EXPECT_EQ(ReadWholeFile(target, 1000).size(), 1000u);
+    EXPECT_THROW(ReadWholeFile(target, 999), std::runtime_error);
+    EXPECT_THROW(ReadWholeFile(Dir / "missing", 10), std::runtime_error);
+}
+
+} // namespace
+} // namespace tvm
