@@ -1,0 +1,43 @@
+#pragma once
+// Exit codes recorded during a run and their texts. Safe to call from any
+// thread (the solver thread records its list-size failures too).
+
+#include <QString>
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+namespace tvm {
+
+class TExitCodes {
+public:
+    // A positive code not yet listed is appended; in every case the process
+    // exit code becomes Code (the last reported stands).
+    void AddExitCode(int Code);
+    // Appends a positive code not yet listed, leaving the process exit code.
+    void Append(int Code);
+
+    // The listed codes in the order first recorded.
+    std::vector<int> Codes() const;
+    bool IsEmpty() const;
+    void SortAscending();
+    void Clear();
+
+    int ExitCode() const { return FExitCode.load(); }
+    // Sets the process exit code without listing it (start-up, error log).
+    void SetExitCode(int Code) { FExitCode.store(Code); }
+
+private:
+    mutable std::mutex FLock;
+    std::vector<int> FList;
+    std::atomic<int> FExitCode{0};
+};
+
+// The code's text, empty for a code without one.
+QString GetExitCodeMessage(int Code);
+
+// The status the process ends with: the code when it lies in 0..255, else 255.
+int ProcessExitStatus(int Code);
+
+} // namespace tvm

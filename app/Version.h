@@ -1,0 +1,35 @@
+#pragma once
+// The program's version, the operating system's version, and the per-user
+// registration of the project file type.
+
+#include <QString>
+
+namespace tvm {
+
+// Product name of the version resource.
+inline constexpr const char* ProductNameText = "Lumen Tascade";
+
+// A string of the program's version resource ("ProductName", "ProductVersion",
+// "FileVersion"); empty for a name it does not hold. "ProductVersion" is given
+// as a decimal number (see ProductVersionNumber).
+QString GetVersionInfo(const QString& KeyWord);
+
+// Keeps the first '.' of a version text and drops the others: "2.1.5" gives
+// "2.15", "2.1.5.0" gives "2.150"; a text without '.' gets one in front.
+QString ProductVersionNumber(const QString& VersionText);
+
+// The running kernel's version as major.minor.build, or empty.
+QString GetWindowsVersion();
+
+// Associates the extension Ext with the program for the current user: a MIME
+// type (glob "*.Ext") and a desktop entry under $XDG_DATA_HOME. Params "%1"
+// stands for the opened file. Returns 1 when written, -1 when the extension
+// is already registered (nothing is changed), 0 when it was not written.
+int RegisterFileType(const QString& ExeName, const QString& Params, const QString& Ext,
+                     const QString& ProgID, const QString& Description);
+
+// Quotes one argument of a desktop entry's Exec key (without the key-file
+// escaping of backslashes, which the writer adds).
+QString DesktopExecQuote(const QString& Arg);
+
+} // namespace tvm
