@@ -1,12 +1,13 @@
 #include "app/Version.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QSysInfo>
 
@@ -119,11 +120,12 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    try {
+        AtomicWriteFile(path.toStdString(), std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    } catch (const EFileWriteError&) {
         return false;
-    f.write(bytes);
-    return f.commit();
+    }
+    return true;
 }
 
 void RunIfPresent(const QString& program, const QStringList& args)
