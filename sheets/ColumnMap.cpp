@@ -1,10 +1,10 @@
 #include "sheets/ColumnMap.h"
 
 #include "engine/Numeric.h"
+#include "engine/Records.h"
 #include "sheets/ListFormats.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <utility>
 
@@ -19,30 +19,6 @@ namespace {
 constexpr std::string_view kDescriptionName = "colDescription";
 
 enum FieldIndex { fSizeX, fSizeY, fCount, fRotation, fCost, fSubtotalCost, fLEnd, fREnd };
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
-// Blanks and control characters at both ends.
-std::string_view TrimBlanks(std::string_view s)
-{
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-        --e;
-    return s.substr(b, e - b);
-}
 
 bool ParseInt(std::string_view s, int& value)
 {
@@ -89,7 +65,7 @@ int ColumnField(const TDataItemColNum& map, int field)
 int ColumnFieldIndex(std::string_view name)
 {
     for (int i = 0; i < kColumnFieldCount; ++i) {
-        if (EqualsNoCase(name, kColumnFieldNames[i]))
+        if (SameTextAscii(name, kColumnFieldNames[i]))
             return i;
     }
     return -1;
@@ -222,17 +198,17 @@ std::string GetStrDataItemColNum(const TDataItemColNum& map)
 bool SetStrDataItemColNum(std::string_view text, TMode mode, int descriptionCount,
                           TDataItemColNum& map)
 {
-    if (TrimBlanks(text).empty())
+    if (TrimControls(text).empty())
         return false;
     TDataItemColNum m;
     const std::vector<std::string> items = GridRowSplit(text);
     for (std::size_t pos = 0; pos < items.size(); ++pos) {
-        const std::string_view item = TrimBlanks(items[pos]);
+        const std::string_view item = TrimControls(items[pos]);
         const int col = static_cast<int>(pos);
         if (item.empty())
             return false; // a gap in the numbering
         if (item.size() >= kDescriptionName.size() &&
-            EqualsNoCase(item.substr(0, kDescriptionName.size()), kDescriptionName)) {
+            SameTextAscii(item.substr(0, kDescriptionName.size()), kDescriptionName)) {
             int n = 0;
             if (!ParseInt(item.substr(kDescriptionName.size()), n) || n < 0 ||
                 n >= descriptionCount)
