@@ -1,14 +1,17 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <QtEndian>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <cstring>
 
 #include <fcntl.h>
@@ -267,48 +270,28 @@ QByteArray FileIdentity(const QString& fileName) {
          QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_nsec));
 }
 
-bool ReadWholeFile(const QString& fileName, QByteArray& data) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  data = file.readAll();
-  return file.error() == QFileDevice::NoError;
+constexpr std::uint64_t kMaxSettingsFileSize = 64u << 20;
+
+std::filesystem::path FsPath(const QString& name) { return std::filesystem::path(QFile::encodeName(name).toStdString()); }
+
+std::optional<QByteArray> ReadSettingsFile(const QString& fileName) {
+  try {
+    const std::string data = ReadWholeFile(FsPath(fileName), kMaxSettingsFileSize);
+    return QByteArray(data.data(), static_cast<qsizetype>(data.size()));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
-std::atomic<unsigned> gTempCounter{0};
-
-// Writes `data` to a new file beside `fileName` and renames it over it.
-// Returns an empty text on success, else what went wrong.
-QString WriteFileAtomically(const QString& fileName, const QByteArray& data, bool sync) {
-  const QByteArray target = QFile::encodeName(fileName);
-  const QByteArray temp = target + ".tmp." + QByteArray::number(static_cast<qlonglong>(::getpid())) + '.' +
-                          QByteArray::number(gTempCounter.fetch_add(1));
-  const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return QString::fromLocal8Bit(std::strerror(errno));
-  const char* p = data.constData();
-  qsizetype left = data.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const QString error = QString::fromLocal8Bit(std::strerror(errno));
-      ::close(fd);
-      ::unlink(temp.constData());
-      return error;
-    }
-    p += n;
-    left -= n;
+// Writes `data` through a temporary file renamed over `fileName`; an empty
+// text on success, else what went wrong.
+QString WriteSettingsFile(const QString& fileName, const QByteArray& data) {
+  try {
+    AtomicWriteFile(FsPath(fileName), std::string_view(data.constData(), static_cast<size_t>(data.size())));
+    return {};
+  } catch (const std::exception& e) {
+    return QString::fromLocal8Bit(e.what());
   }
-  if ((sync && ::fsync(fd) != 0) || ::close(fd) != 0) {
-    const QString error = QString::fromLocal8Bit(std::strerror(errno));
-    ::unlink(temp.constData());
-    return error;
-  }
-  if (::rename(temp.constData(), target.constData()) != 0) {
-    const QString error = QString::fromLocal8Bit(std::strerror(errno));
-    ::unlink(temp.constData());
-    return error;
-  }
-  return {};
 }
 
 // Holds an exclusive lock on the folder's lock file, so that processes
@@ -369,9 +352,10 @@ void TSettingsStore::ReloadIfChangedLocked() const {
   if (identity == FFileIdentity) return;
   const bool first = FFileIdentity.isEmpty();
   FFileIdentity = identity;
-  QByteArray data;
-  if (identity == "none" || !ReadWholeFile(fileName, data)) return;  // keep what we have
-  if (auto root = ParseStore(data)) {
+  if (identity == "none") return;  // keep what we have
+  const auto data = ReadSettingsFile(fileName);
+  if (!data) return;
+  if (auto root = ParseStore(*data)) {
     FRoot = std::move(root);
   } else if (first) {
     // A damaged file is kept aside rather than overwritten by the next write.
@@ -381,9 +365,9 @@ void TSettingsStore::ReloadIfChangedLocked() const {
   }
 }
 
-bool TSettingsStore::SaveLocked(bool sync) const {
+bool TSettingsStore::SaveLocked() const {
   EnsureFolder(FFolder);
-  const QString error = WriteFileAtomically(FileName(), SerializeStore(*FRoot), sync);
+  const QString error = WriteSettingsFile(FileName(), SerializeStore(*FRoot));
   FFileIdentity = FileIdentity(FileName());
   return error.isEmpty();
 }
@@ -394,7 +378,7 @@ auto TSettingsStore::Mutate(Fn&& fn) {
   TFolderLock folderLock(FFolder);
   ReloadIfChangedLocked();
   if (!fn(*FRoot)) return true;
-  return SaveLocked(false);
+  return SaveLocked();
 }
 
 bool TSettingsStore::KeyExists(const QString& path) const {
@@ -488,7 +472,7 @@ void TSettingsStore::Flush() {
   TFolderLock folderLock(FFolder);
   ReloadIfChangedLocked();
   EnsureFolder(FFolder);
-  const QString error = WriteFileAtomically(FileName(), SerializeStore(*FRoot), true);
+  const QString error = WriteSettingsFile(FileName(), SerializeStore(*FRoot));
   FFileIdentity = FileIdentity(FileName());
   if (!error.isEmpty()) throw TSettingsError(QStringLiteral("Cannot write %1: %2").arg(FileName(), error).toStdString());
 }
@@ -509,7 +493,7 @@ void TSettingsStore::ReplaceSubKeys(const QString& path,
     for (const auto& [name, value] : imported.Values) PutValue(key.Values, name, value);
   }
   EnsureFolder(FFolder);
-  const QString error = WriteFileAtomically(FileName(), SerializeStore(*copy), false);
+  const QString error = WriteSettingsFile(FileName(), SerializeStore(*copy));
   FFileIdentity = FileIdentity(FileName());
   if (!error.isEmpty()) throw TSettingsError(QStringLiteral("Cannot write %1: %2").arg(FileName(), error).toStdString());
   FRoot = std::move(copy);
@@ -747,15 +731,16 @@ bool ExportRegIniToIni(TSettingsStore& store, const QString& baseKey, const QStr
       text += (NeedsQuotedName(name) ? Quote(name) : name) + u'=' + ExportText(value) + QStringLiteral("\r\n");
   }
   const QByteArray data = QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
-  const QString error = WriteFileAtomically(iniFileName, data, true);
+  const QString error = WriteSettingsFile(iniFileName, data);
   if (!error.isEmpty()) throw TSettingsError(QStringLiteral("Cannot write %1: %2").arg(iniFileName, error).toStdString());
   return true;
 }
 
 void ImportIniToRegIni(TSettingsStore& store, const QString& baseKey, const QString& iniFileName) {
-  QByteArray data;
-  if (!ReadWholeFile(iniFileName, data))
+  const auto file = ReadSettingsFile(iniFileName);
+  if (!file)
     throw TSettingsError(QStringLiteral("Cannot read %1").arg(iniFileName).toStdString());
+  QByteArray data = *file;
   if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString text = decoder.decode(data);

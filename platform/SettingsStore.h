@@ -104,7 +104,7 @@ class TSettingsStore {
 
  private:
   void ReloadIfChangedLocked() const;
-  bool SaveLocked(bool sync) const;
+  bool SaveLocked() const;
   template <class Fn>
   auto Mutate(Fn&& fn);
 

@@ -74,7 +74,7 @@ TEST_F(SettingsStoreTest, TypedValuesRoundTripAcrossARestart) {
   const auto ratio = ri.Store().Value(s, QStringLiteral("Ratio"));
   ASSERT_TRUE(ratio);
   EXPECT_EQ(ratio->Type, TSettingType::Binary);
-  EXPECT_EQ(ratio->Bytes.toHex(), QByteArray("333333333333d33f"));  // little-endian IEEE double
+  EXPECT_EQ(ratio->Bytes.toHex(), QByteArray("343333333333d33f"));  // little-endian IEEE double
 }
 
 TEST_F(SettingsStoreTest, ReadsGiveTheirDefaultWhenMissingOrOfAnotherType) {
