@@ -1,0 +1,67 @@
+// Reader of the older single-sheet project files (".tvmp").
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tvm {
+
+// The magic did not match: the open command reports it; the reader itself shows nothing.
+class ETvmpAbort : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+// The file ends inside a block, or a block claims more bytes than the file holds.
+class ETvmpReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+// Lists of format version 5 and later are stored as grid component images this reader does not decode.
+class ETvmpUnsupported : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The 54-byte header. Fields the file does not hold (a short header) read as 0.
+struct TTvmpHeader {
+    std::int32_t Version = 0;
+    std::int8_t OldKerf = 0;          // versions 1 to 3
+    std::uint8_t Rotation = 0;        // 0 no part may rotate, 1 every part, 2 per part
+    std::uint8_t Alignment = 0;       // index of the 2D alignment list
+    std::int8_t SmallSourcePriority = 0;
+    std::int32_t ExecutionTime = 0;   // milliseconds
+    std::int32_t PartsRowCount = 0;
+    std::int32_t StocksRowCount = 0;
+    std::uint8_t Precision = 0;       // decimal places
+    std::uint16_t NewKerf = 0;        // versions 4 and later
+    std::uint16_t StoredMaxCutLength = 0; // versions 8 and later; 0 = not set
+
+    // The kerf in internal units for the file's version.
+    int KerfSize() const { return Version < 4 ? OldKerf : NewKerf; }
+    // The longest cut in internal units; 65000 means no limit.
+    int MaxCutLength() const { return Version >= 8 && StoredMaxCutLength != 0 ? StoredMaxCutLength : 65000; }
+    // The sheet's rotation setting (0 all may rotate, 1 none, 2 per part), or -1 to leave it.
+    int RotateRadioGroupIndex() const;
+};
+
+// The file cut into its parts; block byte counts of 0 or less give empty blocks.
+struct TTvmpFile {
+    TTvmpHeader Header;
+    std::string PartsBlock;
+    std::string StocksBlock;
+    std::string MemoBlock;            // UTF-16 LE from version 5, the ANSI code page before
+    std::int64_t ResultMarker = 0;
+    bool HasColorList = false;        // versions 2 and later
+    std::string ColorList;            // the embedded colour list file: the rest of the file
+};
+
+inline constexpr std::size_t TvmpHeaderSize = 54;
+inline constexpr std::uint64_t TvmpMaxFileSize = std::uint64_t(1) << 30;
+
+// Splits a file's bytes. Throws ETvmpAbort for a wrong magic and ETvmpReadError for a block that runs
+// past the end of the file; a block of a non-empty list of version 5 or later throws ETvmpUnsupported.
+TTvmpFile ParseTvmp(std::string_view Bytes);
+
+} // namespace tvm
