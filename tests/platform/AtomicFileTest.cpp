@@ -1,9 +1,10 @@
 #include "platform/AtomicFile.h"
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -14,28 +15,10 @@ namespace fs = std::filesystem;
 
 class AtomicFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Dir = fs::temp_directory_path() / ("tvm-atomic-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(Dir, fs::perms::owner_all, ec);
-        fs::remove_all(Dir, ec);
-    }
-    static std::string Slurp(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    std::size_t EntriesInDir() const {
-        std::size_t n = 0;
-        for ([[maybe_unused]] const auto& e : fs::directory_iterator(Dir))
-            ++n;
-        return n;
-    }
-    fs::path Dir;
+    static std::string Slurp(const fs::path& p) { return test::TTempFolder::Slurp(p); }
+    std::size_t EntriesInDir() const { return Folder.EntryCount(); }
+    test::TTempFolder Folder;
+    const fs::path& Dir = Folder.Path;
 };
 
 TEST_F(AtomicFileTest, CreatesAndReplacesWithoutLeavingTemporaryFiles) {

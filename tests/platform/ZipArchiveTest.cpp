@@ -1,9 +1,10 @@
 #include "platform/AtomicFile.h"
 #include "platform/ZipArchive.h"
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 namespace tvm {
 namespace {
@@ -12,18 +13,11 @@ namespace fs = std::filesystem;
 
 class ZipArchiveTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Dir = fs::temp_directory_path() / ("tvm-zip-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-    }
-    void TearDown() override { fs::remove_all(Dir); }
     fs::path Write(const std::string& name, const std::string& bytes) {
-        AtomicWriteFile(Dir / name, bytes);
-        return Dir / name;
+        AtomicWriteFile(Folder / name, bytes);
+        return Folder / name;
     }
-    fs::path Dir;
+    test::TTempFolder Folder;
 };
 
 std::uint16_t Le16(const std::string& s, std::size_t at) {

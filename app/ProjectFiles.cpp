@@ -1,0 +1,185 @@
+#include "app/ProjectFiles.h"
+
+#include "platform/AtomicFile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <set>
+
+namespace tvm {
+namespace {
+
+std::string AsciiLower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && AsciiLower(s.substr(s.size() - suffix.size())) == AsciiLower(suffix);
+}
+
+std::string_view TrimAscii(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string SafeEntryStem(std::string_view caption) {
+    std::string s;
+    for (char c : caption) {
+        const auto u = static_cast<unsigned char>(c);
+        s += (u < 0x20 || u == 0x7F || c == '/' || c == '\\' || c == ':') ? '_' : c;
+    }
+    for (std::size_t at; (at = s.find("..")) != std::string::npos;)
+        s[at + 1] = '_';
+    if (TrimAscii(s).empty())
+        s = "Sheet";
+    return s;
+}
+
+const std::uint64_t MaxHeaderEntrySize = 1 << 20;
+
+} // namespace
+
+TZipReadLimits ProjectReadLimits() {
+    TZipReadLimits limits;
+    limits.MaxEntries = 10000;
+    limits.MaxEntrySize = std::uint64_t(512) << 20;
+    limits.MaxTotalSize = std::uint64_t(1) << 30;
+    return limits;
+}
+
+std::vector<std::string> SheetEntryNames(const std::vector<std::string>& Captions) {
+    std::vector<std::string> names;
+    std::set<std::string> taken;
+    for (const std::string& caption : Captions) {
+        const std::string stem = SafeEntryStem(caption);
+        std::string name = stem + ".xml";
+        for (int n = 2; taken.count(AsciiLower(name)); ++n)
+            name = stem + "_" + std::to_string(n) + ".xml";
+        taken.insert(AsciiLower(name));
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::string FileHeaderText(long long TotalSumPanelSawCount) {
+    return "[Header]\r\nTotalSumPanelSawCount=" + std::to_string(TotalSumPanelSawCount) + "\r\n";
+}
+
+long long ReadTotalSumPanelSawCount(std::string_view IniText) {
+    bool inHeader = false;
+    while (!IniText.empty()) {
+        const std::size_t eol = IniText.find_first_of("\r\n");
+        std::string_view line = TrimAscii(IniText.substr(0, eol));
+        IniText = eol == std::string_view::npos ? std::string_view{} : IniText.substr(eol + 1);
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            inHeader = AsciiLower(TrimAscii(line.substr(1, line.size() - 2))) == "header";
+            continue;
+        }
+        const std::size_t eq = line.find('=');
+        if (!inHeader || eq == std::string_view::npos ||
+            AsciiLower(TrimAscii(line.substr(0, eq))) != "totalsumpanelsawcount")
+            continue;
+        const std::string_view value = TrimAscii(line.substr(eq + 1));
+        long long v = 0;
+        const char* begin = value.data();
+        if (!value.empty() && value.front() == '+')
+            ++begin;
+        const auto [end, ec] = std::from_chars(begin, value.data() + value.size(), v);
+        return ec == std::errc() && end == value.data() + value.size() && begin != end ? v : 0;
+    }
+    return 0;
+}
+
+void SaveToFile(IProjectContainerHost& Host, const std::filesystem::path& FileName) {
+    if (!EndsWithNoCase(FileName.filename().string(), ".tvmx"))
+        return;
+    long long total = 0;
+    std::vector<int> tabs;
+    std::vector<std::string> captions;
+    for (int i = 0; i < Host.TabCount(); ++i) {
+        if (!Host.TabHasSheet(i))
+            continue;
+        total += Host.SumPanelSawCount(i);
+        tabs.push_back(i);
+        captions.push_back(Host.TabCaption(i));
+    }
+    std::vector<TZipEntryData> entries;
+    entries.push_back({FileHeaderEntryName, FileHeaderText(total)});
+    const std::vector<std::string> names = SheetEntryNames(captions);
+    for (std::size_t k = 0; k < tabs.size(); ++k)
+        entries.push_back({names[k], Host.SaveSheetDocument(tabs[k])});
+    AtomicWriteFile(FileName, BuildZipArchive(entries));
+}
+
+bool LoadFromZipFile(IProjectContainerHost& Host, const std::filesystem::path& FileName) {
+    Host.SetProgressLabel("ファイル オープン中...");
+    Host.Progress().SumPanelSawCount = 0;
+    Host.Progress().ProcessedPanelSawCount = 0;
+    Host.SuspendTabDrawing(true);
+    const std::string fileText = FileName.string();
+    const std::string openError = "ファイルオープン時にエラーが発生しました.\r\n" + fileText;
+    std::string message;
+    bool ok = true;
+    try {
+        // The whole archive is read and checked before any sheet is made, so a damaged file adds none.
+        TZipReader zip(FileName, ProjectReadLimits());
+        if (zip.Count() == 0)
+            throw ESheetDocumentError("空のファイルです.");
+        bool headerSeen = false;
+        std::vector<std::string> documents;
+        for (std::uint64_t i = 0; i < zip.Count(); ++i) {
+            const std::string name = zip.Name(i);
+            if (AsciiLower(name) == AsciiLower(FileHeaderEntryName)) {
+                if (!headerSeen) {
+                    headerSeen = true;
+                    std::string ini = zip.Read(i);
+                    if (ini.size() > MaxHeaderEntrySize)
+                        throw EZipError("header entry too large");
+                    const long long total = ReadTotalSumPanelSawCount(ini);
+                    Host.Progress().SumPanelSawCount =
+                        total < 0 || total > 0x7FFFFFFF ? 0 : static_cast<int>(total);
+                }
+            } else if (EndsWithNoCase(name, ".xml")) {
+                documents.push_back(zip.Read(i));
+            }
+        }
+        if (documents.empty())
+            throw ESheetDocumentError("空のファイルです.");
+        std::string firstSheetError;
+        for (const std::string& doc : documents) {
+            try {
+                Host.AppendSheetFromDocument(doc);
+            } catch (const std::exception& e) {
+                // The other sheets are still read; the file as a whole counts as failed.
+                if (firstSheetError.empty())
+                    firstSheetError = e.what();
+            }
+        }
+        if (!firstSheetError.empty()) {
+            ok = false;
+            message = openError + "\r\n" + firstSheetError;
+        }
+    } catch (const ESheetDocumentError& e) {
+        ok = false;
+        message = std::string(e.what()) + "\r\n" + fileText;
+    } catch (const std::exception& e) {
+        ok = false;
+        message = openError + "\r\n" + e.what();
+    }
+    if (Host.TabCount() == 0)
+        Host.AppendDefaultSheet();
+    if (!message.empty())
+        Host.ReportOpenFailure(message);
+    Host.SuspendTabDrawing(false);
+    Host.RenumberTabIndexes();
+    return ok;
+}
+
+} // namespace tvm

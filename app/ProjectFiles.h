@@ -1,0 +1,75 @@
+// The project container (".tvmx"): a ZIP archive with an INI header entry and one sheet document per tab.
+#pragma once
+
+#include "app/LayoutProgress.h"
+#include "platform/ZipArchive.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tvm {
+
+// A sheet document that cannot be read (not well-formed, wrong root, ...).
+class ESheetDocumentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What the container needs of the main window.
+class IProjectContainerHost {
+public:
+    virtual ~IProjectContainerHost() = default;
+
+    virtual int TabCount() const = 0;
+    virtual std::string TabCaption(int TabIndex) const = 0;
+    virtual bool TabHasSheet(int TabIndex) const = 0;
+    // GetSumPanelSawCount of the tab's sheet.
+    virtual int SumPanelSawCount(int TabIndex) const = 0;
+    // The tab's sheet document (SaveToXML into memory).
+    virtual std::string SaveSheetDocument(int TabIndex) = 0;
+
+    // Appends a new sheet and its tab, makes it the active sheet, reads Document into it and sets the
+    // tab caption from the sheet's name. When the document cannot be read the new sheet and tab are
+    // removed again and ESheetDocumentError (or another exception) is thrown.
+    virtual void AppendSheetFromDocument(std::string_view Document) = 0;
+    // Appends the sheet "Sheet1" (the untitled first sheet) when no tab exists, selected and active.
+    virtual void AppendDefaultSheet() = 0;
+    // Sets every sheet's TabIndex to its tab's position.
+    virtual void RenumberTabIndexes() = 0;
+    virtual void SuspendTabDrawing(bool Suspend) = 0;
+    virtual void SetProgressLabel(const std::string& Text) = 0;
+
+    // A failed open: a message box with an error icon, or exit code 100 under "Run".
+    virtual void ReportOpenFailure(const std::string& Message) = 0;
+
+    virtual TLayoutProgress& Progress() = 0;
+    virtual ILayoutProgressView& ProgressView() = 0;
+};
+
+inline constexpr const char* FileHeaderEntryName = "FileHeader.ini";
+
+// Limits on what reading a container may allocate.
+TZipReadLimits ProjectReadLimits();
+
+// Entry names for the sheets: the caption followed by ".xml", with '/', '\\', ':', control characters
+// and ".." replaced, made distinct without regard to letter case.
+std::vector<std::string> SheetEntryNames(const std::vector<std::string>& Captions);
+
+// The header entry's text and its reading (0 when the value is missing or not an integer).
+std::string FileHeaderText(long long TotalSumPanelSawCount);
+long long ReadTotalSumPanelSawCount(std::string_view IniText);
+
+// Writes the project when FileName's extension is ".tvmx" (any letter case); any other name writes
+// nothing. The container is built in memory and replaces the file only when complete; failures throw
+// and leave an existing file untouched.
+void SaveToFile(IProjectContainerHost& Host, const std::filesystem::path& FileName);
+
+// Appends the container's sheets after the existing tabs. Returns false after reporting a failure
+// (the file is not a readable archive, holds no sheet, or a sheet document cannot be read); the
+// sheets read intact stay with their results, and a project left without a tab gets "Sheet1".
+bool LoadFromZipFile(IProjectContainerHost& Host, const std::filesystem::path& FileName);
+
+} // namespace tvm
