@@ -1,0 +1,330 @@
+#include "engine/CutTree.h"
+
+#include "engine/RectPacking.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace tvm {
+
+// ---- Nodes ----
+
+TBoardNode::~TBoardNode() {
+    if (!Child[0] && !Child[1]) return;
+    std::vector<TBoardNodePtr> pending;
+    for (TBoardNodePtr& c : Child)
+        if (c) pending.push_back(std::move(c));
+    while (!pending.empty()) {
+        TBoardNodePtr node = std::move(pending.back());
+        pending.pop_back();
+        for (TBoardNodePtr& c : node->Child)
+            if (c) pending.push_back(std::move(c));
+    }
+}
+
+void TBoardNode::AssignFields(const TBoardNode& source) {
+    Size = source.Size;
+    Origin = source.Origin;
+    Category = source.Category;
+    colCount = source.colCount;
+    RowCount = source.RowCount;
+    IsCategory = source.IsCategory;
+    PartsIndex = source.PartsIndex;
+}
+
+void DeleteNode(TBoardNodePtr& Node) { Node.reset(); }
+
+namespace {
+
+// Pre-order walk: a node before its pieces, Child[0]'s subtree before Child[1]'s.
+template <class NodeT, class F>
+void WalkPreOrder(NodeT* root, F&& visit) {
+    if (!root) return;
+    std::vector<NodeT*> stack{root};
+    while (!stack.empty()) {
+        NodeT* node = stack.back();
+        stack.pop_back();
+        visit(node);
+        if (node->Child[1]) stack.push_back(node->Child[1].get());
+        if (node->Child[0]) stack.push_back(node->Child[0].get());
+    }
+}
+
+// Copies a subtree in pre-order; onCopy(source, copy) sees each pair.
+template <class F>
+TBoardNodePtr CopyNodes(const TBoardNode* root, F&& onCopy) {
+    if (!root) return nullptr;
+    auto copyRoot = std::make_unique<TBoardNode>();
+    struct Item {
+        const TBoardNode* source;
+        TBoardNode* copy;
+    };
+    std::vector<Item> stack{{root, copyRoot.get()}};
+    while (!stack.empty()) {
+        const Item item = stack.back();
+        stack.pop_back();
+        item.copy->AssignFields(*item.source);
+        onCopy(item.source, item.copy);
+        for (int i = 1; i >= 0; --i) {
+            if (!item.source->Child[i]) continue;
+            item.copy->Child[i] = std::make_unique<TBoardNode>();
+            item.copy->Child[i]->Parent = item.copy;
+            stack.push_back({item.source->Child[i].get(), item.copy->Child[i].get()});
+        }
+    }
+    return copyRoot;
+}
+
+std::int64_t BlockExtent(std::int64_t piece, std::int64_t kerf, std::int64_t count) {
+    return (piece + kerf) * count - kerf;
+}
+
+} // namespace
+
+std::int32_t NodePartsCount(const TBoardNode* Node) {
+    std::int32_t total = 0;
+    WalkPreOrder(Node, [&](const TBoardNode* n) {
+        if (n->IsPartsBlock()) total += n->colCount * n->RowCount;
+    });
+    return total;
+}
+
+TBoardNodePtr CopySubtree(const TBoardNode* Node) {
+    return CopyNodes(Node, [](const TBoardNode*, TBoardNode*) {});
+}
+
+void MoveSubtree(TBoardNode* Node, std::int32_t dx, std::int32_t dy) {
+    WalkPreOrder(Node, [&](TBoardNode* n) {
+        n->Origin.x += dx;
+        n->Origin.y += dy;
+    });
+}
+
+std::vector<PBoardNode> CollectSpaces(TBoardNode* Node) {
+    std::vector<PBoardNode> spaces;
+    WalkPreOrder(Node, [&](TBoardNode* n) {
+        if (n->Category == cgSpace) spaces.push_back(n);
+    });
+    return spaces;
+}
+
+// ---- Layout ----
+
+TPanelSaw::TPanelSaw(TRectPacking* InRectPacking, std::int32_t InSourceIndex, std::int32_t InLevel)
+    : Level(InLevel), RectPacking(InRectPacking), SourceIndex(InSourceIndex) {
+    if (!InRectPacking) throw std::invalid_argument("TPanelSaw: no owning solution");
+    if (InSourceIndex < 0 || static_cast<std::size_t>(InSourceIndex) >= InRectPacking->SourceList().size())
+        throw std::out_of_range("TPanelSaw: stock row out of range");
+    FSource = InRectPacking->SourceList();
+    FPartsList = InRectPacking->PartsList();
+    FKerfSize = InRectPacking->KerfSize();
+    MaxCutLength = InRectPacking->MaxCutLength;
+    MaxRemainingPartsIndex = InRectPacking->MaxRemainingPartsIndex;
+    RemainingSumParts = InRectPacking->RemainingSumParts.load();
+    RemainingParts = InRectPacking->RemainingParts;
+    RootNode = std::make_unique<TBoardNode>();
+    RootNode->Size = FSource[static_cast<std::size_t>(InSourceIndex)].Size;
+    SpaceList.reserve(32);
+    SpaceList.push_back(RootNode.get());
+}
+
+TPanelSaw::~TPanelSaw() = default;
+
+bool TPanelSaw::LineMode() const { return RectPacking->LineMode(); }
+
+std::int32_t TPanelSaw::LeftTrim() const { return RectPacking->LeftTrim(SourceIndex); }
+
+std::int32_t TPanelSaw::RightTrim() const { return RectPacking->RightTrim(SourceIndex); }
+
+std::int32_t TPanelSaw::Width() const { return LeftTrim() + RightTrim() + RootNode->Size.cx; }
+
+TSize TPanelSaw::FrameSize() const {
+    if (LineMode()) return {Width(), 0};
+    const TRectPackingOptions& o = RectPacking->Options;
+    return {Width(), RootNode->Size.cy + o.TopTrimSize + o.BottomTrimSize};
+}
+
+void TPanelSaw::Cut(PBoardNode Node, std::int32_t Value, bool Vertical) {
+    if (!Node || Node->Category != cgSpace) throw std::logic_error("cut of a node that is not a free space");
+    const std::int32_t extent = Vertical ? Node->Size.cx : Node->Size.cy;
+    if (Value <= 0 || Value > extent) throw std::logic_error("cut outside the free space");
+    auto pos = SpaceList.begin();
+    while (pos != SpaceList.end() && *pos != Node) ++pos;
+    if (pos == SpaceList.end()) throw std::logic_error("cut of a free space that is not listed");
+
+    Node->Category = Vertical ? cgVCut : cgHCut;
+    auto first = std::make_unique<TBoardNode>();
+    first->Parent = Node;
+    first->Origin = Node->Origin;
+    first->Size = Node->Size;
+    (Vertical ? first->Size.cx : first->Size.cy) = Value;
+    *pos = first.get();
+    Node->Child[0] = std::move(first);
+    if (std::int64_t{Value} + FKerfSize < extent) {
+        auto second = std::make_unique<TBoardNode>();
+        second->Parent = Node;
+        second->Origin = Node->Origin;
+        second->Size = Node->Size;
+        if (Vertical) {
+            second->Size.cx = extent - Value - FKerfSize;
+            second->Origin.x += Value + FKerfSize;
+        } else {
+            second->Size.cy = extent - Value - FKerfSize;
+            second->Origin.y += Value + FKerfSize;
+        }
+        SpaceList.push_back(second.get());
+        Node->Child[1] = std::move(second);
+    }
+}
+
+void TPanelSaw::VCut(PBoardNode Node, std::int32_t Value) { Cut(Node, Value, true); }
+
+void TPanelSaw::HCut(PBoardNode Node, std::int32_t Value) { Cut(Node, Value, false); }
+
+void TPanelSaw::UpdatePartsQtyList() {
+    PartsQtyList.clear();
+    WalkPreOrder(RootNode.get(), [&](const TBoardNode* n) {
+        if (n->IsPartsBlock())
+            PartsQtyList[n->PartsIndex] += static_cast<std::uint32_t>(n->colCount * n->RowCount);
+    });
+}
+
+PBoardNode TPanelSaw::FindNode(std::int32_t PartsIndex) const {
+    // Post-order: Child[0]'s subtree, Child[1]'s subtree, the node itself.
+    struct Item {
+        PBoardNode node;
+        bool expanded;
+    };
+    if (!RootNode) return nullptr;
+    std::vector<Item> stack{{RootNode.get(), false}};
+    while (!stack.empty()) {
+        Item item = stack.back();
+        stack.pop_back();
+        if (item.expanded) {
+            if (item.node->IsPartsBlock() && item.node->PartsIndex == PartsIndex) return item.node;
+            continue;
+        }
+        stack.push_back({item.node, true});
+        if (item.node->Child[1]) stack.push_back({item.node->Child[1].get(), false});
+        if (item.node->Child[0]) stack.push_back({item.node->Child[0].get(), false});
+    }
+    return nullptr;
+}
+
+std::unique_ptr<TPanelSaw> TPanelSaw::CopyCommon(TRectPacking* Into, const TBoardNode* Map,
+                                                 PBoardNode* Mapped) const {
+    auto copy = std::make_unique<TPanelSaw>(Into, SourceIndex, Level + 1);
+    copy->PanelStackList = PanelStackList;
+    copy->RemainingParts = RemainingParts;
+    copy->MaxRemainingPartsIndex = MaxRemainingPartsIndex;
+    copy->RemainingSumParts = RemainingSumParts;
+    copy->PartsQtyList = PartsQtyList;
+    copy->SpaceList.clear();
+    copy->RootNode = CopyNodes(RootNode.get(), [&](const TBoardNode* source, TBoardNode* node) {
+        if (node->Category == cgSpace) copy->SpaceList.push_back(node);
+        if (source == Map && Mapped) *Mapped = node;
+    });
+    return copy;
+}
+
+std::unique_ptr<TPanelSaw> TPanelSaw::CopyBranch(PBoardNode& Node) const {
+    PBoardNode mapped = nullptr;
+    auto copy = CopyCommon(RectPacking, Node, &mapped);
+    copy->FSumPartsValue = FSumPartsValue;
+    Node = mapped;
+    return copy;
+}
+
+std::unique_ptr<TPanelSaw> TPanelSaw::CopyPanelSaw(TRectPacking* Into) const {
+    auto copy = CopyCommon(Into, nullptr, nullptr);
+    copy->Count = Count;
+    return copy;
+}
+
+TBoardNodePtr TPanelSaw::CopyTree() const { return CopySubtree(RootNode.get()); }
+
+bool TPanelSaw::CheckNode(const TBoardNode* Node) const {
+    const std::int64_t k = FKerfSize;
+    bool ok = true;
+    WalkPreOrder(Node, [&](const TBoardNode* n) {
+        if (!ok) return;
+        switch (n->Category) {
+        case cgVCut:
+        case cgHCut: {
+            const bool v = n->Category == cgVCut;
+            const TBoardNode* a = n->Child[0].get();
+            const TBoardNode* b = n->Child[1].get();
+            auto extent = [v](const TBoardNode* x) -> std::int64_t { return v ? x->Size.cx : x->Size.cy; };
+            const std::int64_t total = v ? n->Size.cx : n->Size.cy;
+            if (a && a->Origin != n->Origin) ok = false;
+            if (a && b) {
+                const TPoint expected = v ? TPoint{static_cast<std::int32_t>(n->Origin.x + extent(a) + k), n->Origin.y}
+                                          : TPoint{n->Origin.x, static_cast<std::int32_t>(n->Origin.y + extent(a) + k)};
+                if (extent(a) + k + extent(b) != total || b->Origin != expected) ok = false;
+            } else {
+                const std::int64_t sum = (a ? extent(a) : 0) + (b ? extent(b) : 0);
+                if (total < sum - k) ok = false;
+            }
+            break;
+        }
+        case cgPartsSide:
+        case cgPartsLength: {
+            if (n->PartsIndex < 0 || static_cast<std::size_t>(n->PartsIndex) >= FPartsList.size()) {
+                ok = false;
+                break;
+            }
+            const TBoard& part = FPartsList[static_cast<std::size_t>(n->PartsIndex)];
+            const std::int64_t w = part.Size.cx;
+            const std::int64_t h = part.Size.cy;
+            if (n->Category == cgPartsSide) {
+                if (part.ProcessedEnd) break;
+                if (n->Size.cx != BlockExtent(w, k, n->colCount) || n->Size.cy != BlockExtent(h, k, n->RowCount))
+                    ok = false;
+            } else if (n->Size.cy != BlockExtent(w, k, n->RowCount) || n->Size.cx != BlockExtent(h, k, n->colCount)) {
+                ok = false;
+            }
+            break;
+        }
+        case cgSpace:
+            break;
+        default:
+            ok = false;
+        }
+    });
+    return ok;
+}
+
+void TPanelSaw::TurnX() {
+    const std::int32_t width = RootNode->Size.cx;
+    WalkPreOrder(RootNode.get(), [&](TBoardNode* n) {
+        if (n->Category == cgVCut) std::swap(n->Child[0], n->Child[1]);
+        n->Origin.x = width - n->Origin.x - n->Size.cx;
+    });
+}
+
+void TPanelSaw::TurnY() {
+    const std::int32_t height = RootNode->Size.cy;
+    WalkPreOrder(RootNode.get(), [&](TBoardNode* n) {
+        if (n->Category == cgHCut) std::swap(n->Child[0], n->Child[1]);
+        n->Origin.y = height - n->Origin.y - n->Size.cy;
+    });
+}
+
+void TPanelSaw::SetTree(TBoardNodePtr Tree) {
+    SpaceList.clear();
+    RootNode = std::move(Tree);
+    if (RootNode) RootNode->Parent = nullptr;
+    SpaceList = CollectSpaces(RootNode.get());
+}
+
+void TPanelSaw::ResetFigures() {
+    FRatio = 0.0;
+    FVRatioT = 0.0;
+    FVRatioF = 0.0;
+    FRotationsNumber = 0;
+    FSpaceValue = 0.0;
+    FSpaceArea = 0;
+    FAvgNumArrayParts = 0.0;
+}
+
+} // namespace tvm

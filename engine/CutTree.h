@@ -1,0 +1,197 @@
+// Guillotine cut tree of one stock panel (2D) or one stock bar (1D), and the
+// layout object TPanelSaw that owns it with its quantities and figures.
+#pragma once
+
+#include "engine/Records.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tvm {
+
+class TPanelSaw;
+class TRectPacking;
+
+// One node of a cut tree. A node owns its two pieces; Parent is a plain link.
+struct TBoardNode {
+    // Child[0]: left (vertical cut) or upper (horizontal cut) piece; Child[1]:
+    // right or lower piece. Either may be empty.
+    std::unique_ptr<TBoardNode> Child[2];
+    PBoardNode Parent = nullptr;
+    TSize Size;   // width and height (1D: length and 1)
+    TPoint Origin; // upper-left corner in panel coordinates (trims lie outside)
+    TNodeCategory Category = cgSpace;
+    std::int32_t colCount = 0; // part blocks: pieces along the width
+    std::int32_t RowCount = 0; // part blocks: pieces along the height
+    std::int32_t IsCategory = 0;
+    // One field under three names: the part row of a block, the rotation step
+    // of a cut, the space index of a free space (-1: cut-away processed end).
+    union {
+        std::int32_t PartsIndex = 0;
+        std::int32_t SpaceIndex;
+        std::int32_t RotationsNumber;
+    };
+
+    TBoardNode() = default;
+    TBoardNode(const TBoardNode&) = delete;
+    TBoardNode& operator=(const TBoardNode&) = delete;
+    // Frees the subtree without recursion.
+    ~TBoardNode();
+
+    bool IsCut() const { return Category == cgVCut || Category == cgHCut; }
+    bool IsPartsBlock() const { return Category == cgPartsSide || Category == cgPartsLength; }
+    // Copies every field except the children and the parent.
+    void AssignFields(const TBoardNode& source);
+};
+
+using TBoardNodePtr = std::unique_ptr<TBoardNode>;
+
+// Frees a node and everything below it, children first. The caller removes
+// any SpaceList entries that pointed into it.
+void DeleteNode(TBoardNodePtr& Node);
+
+// Pieces below a node: colCount x RowCount of a part block, the sum over both
+// pieces of anything else, 0 for nil.
+std::int32_t NodePartsCount(const TBoardNode* Node);
+
+// A copy of the subtree below Node (parents linked; the copy's root has no parent).
+TBoardNodePtr CopySubtree(const TBoardNode* Node);
+
+// Moves every origin of a subtree by dx, dy.
+void MoveSubtree(TBoardNode* Node, std::int32_t dx, std::int32_t dy);
+
+// Free spaces of a subtree in tree order (a node before its pieces, Child[0]'s
+// subtree before Child[1]'s).
+std::vector<PBoardNode> CollectSpaces(TBoardNode* Node);
+
+// Opaque cached picture of a layout; the drawing code derives from it.
+class TLayoutBitmap {
+public:
+    virtual ~TLayoutBitmap() = default;
+};
+
+// Branch stacks of one single-panel search (last in, first out).
+using TPanelSawStack = std::vector<std::unique_ptr<TPanelSaw>>;
+using TPanelSawStackList = std::vector<TPanelSawStack>;
+
+// Cutting layout of one stock panel or bar, cut Count times.
+class TPanelSaw {
+public:
+    // A layout of stock row InSourceIndex whose tree is one free space.
+    TPanelSaw(TRectPacking* InRectPacking, std::int32_t InSourceIndex, std::int32_t InLevel);
+    virtual ~TPanelSaw();
+    TPanelSaw(const TPanelSaw&) = delete;
+    TPanelSaw& operator=(const TPanelSaw&) = delete;
+
+    // ---- Fields ----
+    double FRatio = 0.0;
+    double FCostPerAreaPerRatio = 0.0;
+    double FVRatioT = 0.0;
+    double FVRatioF = 0.0;
+    double FSumPartsValue = 0.0;
+    double FSpaceValue = 0.0;
+    std::uint64_t FSpaceArea = 0;
+    TSharedDynArray<TBoard> FSource;
+    TSharedDynArray<TBoard> FPartsList;
+    std::int32_t FKerfSize = 0;
+    double FAvgNumArrayParts = 0.0;
+    std::int32_t Level = 0;
+    std::uint32_t RemainingSumParts = 0;
+    std::int32_t MaxCutLength = 0;
+    double FScale = 0.0;
+    std::int32_t FPointNodeIndex = 0;
+    std::int32_t FSelNodeIndex = 0;
+    bool FDrawDisplay = false;
+    TPanelSawStackList* PanelStackList = nullptr; // not owned
+    std::map<std::int32_t, std::uint32_t> PartsQtyList; // part row -> pieces on ONE panel
+    double CompValue = 0.0;
+    TRectPacking* RectPacking = nullptr; // the owning solution
+    std::unique_ptr<TLayoutBitmap> Bitmap;
+    bool IsReCalc = false;
+    std::int32_t LayoutNumber = 0;
+    std::int32_t PartitionID = 0;
+    std::int32_t PartitionIndex = 0;
+    std::int32_t PartitionCount = 0;
+    std::vector<PBoardNode> SpaceList; // free spaces of the tree (nil entries allowed)
+    std::int32_t SourceIndex = 0;
+    TRect DrawnRect;
+    std::vector<std::uint32_t> RemainingParts;
+    std::int32_t MaxRemainingPartsIndex = 0;
+    std::uint32_t Count = 0;
+    TBoardNodePtr RootNode;
+    std::vector<std::int32_t> AbbreviatedPartsList;
+    std::int32_t DrawPartsCount = 0;
+    std::int32_t FRotationsNumber = 0;
+    std::vector<TDrawn> DrawnList;
+
+    // ---- Read-only properties ----
+    std::int32_t KerfSize() const { return FKerfSize; }
+    const TSharedDynArray<TBoard>& SourceList() const { return FSource; }
+    const TSharedDynArray<TBoard>& PartsList() const { return FPartsList; }
+    double SumPartsValue() const { return FSumPartsValue; }
+    bool LineMode() const;
+    std::int32_t LeftTrim() const;
+    std::int32_t RightTrim() const;
+    std::int32_t XTrim() const { return LeftTrim() + RightTrim(); }
+    // Root width with both trims.
+    std::int32_t Width() const;
+    // Outer size with the trims; 1D: (Width, 0).
+    TSize FrameSize() const;
+
+    // ---- Primitive cuts of a free space listed in SpaceList ----
+    // Value must lie in 1..width (height); a remainder not wider than the kerf is lost.
+    void VCut(PBoardNode Node, std::int32_t Value);
+    void HCut(PBoardNode Node, std::int32_t Value);
+
+    // ---- Tree walks ----
+    void UpdatePartsQtyList();
+    // First block of the part row (Child[0] subtree, Child[1] subtree, node); nil if none.
+    PBoardNode FindNode(std::int32_t PartsIndex) const;
+    // Copy for a search branch; Node is mapped to its copy.
+    std::unique_ptr<TPanelSaw> CopyBranch(PBoardNode& Node) const;
+    // Copy of the layout for another solution.
+    std::unique_ptr<TPanelSaw> CopyPanelSaw(TRectPacking* Into) const;
+    // Copy of the whole tree, owned by the caller.
+    TBoardNodePtr CopyTree() const;
+    // The tree invariants for Node and everything below it.
+    bool CheckNode(const TBoardNode* Node) const;
+    void TurnX();
+    void TurnY();
+    // Replaces the tree and lists its free spaces in tree order.
+    void SetTree(TBoardNodePtr Tree);
+    // Resets every cached figure to 0 (after the tree changed).
+    void ResetFigures();
+
+    // ---- Figures ----
+    std::uint64_t PlacedPartsArea() const;
+    double Ratio();
+    double GetVRatio(bool YieldIncSawTrimming);
+    std::uint64_t GetSpaceArea();
+    std::uint64_t GetSumSpaceArea();
+    double SpaceValue();
+    double GetSpaceValueEx(TMethodOfLeavingRemnants MR) const;
+    double CostPerAreaPerRatio() const { return 0.0; }
+    std::int32_t RotationsNumber();
+    double AvgNumArrayParts();
+    void PartsBlockStats(std::int32_t& Blocks, std::int32_t& Pieces) const;
+    void PartsGroupStats(std::int32_t& Groups, std::int32_t& Blocks) const;
+    // Appends one tab-separated line per part on the layout.
+    void GetPartsTabTextList(std::vector<std::string>& Lines) const;
+
+    // ---- 1D ----
+    // Builds the bar's chain of cuts from PartsQtyList and takes the pieces
+    // times Count off the owner's remaining quantities.
+    void LineQtyToCutLayout();
+
+private:
+    void Cut(PBoardNode Node, std::int32_t Value, bool Vertical);
+    std::unique_ptr<TPanelSaw> CopyCommon(TRectPacking* Into, const TBoardNode* Map, PBoardNode* Mapped) const;
+};
+
+// a^(4/3) by the shared cube-root iteration, identical in every engine.
+double Pow43(double a);
+
+} // namespace tvm
