@@ -143,6 +143,19 @@ std::vector<std::string_view> SplitSections(std::string_view pattern) {
     return sections;
 }
 
+// Index of the quote closing the one at i (or the end).
+std::size_t QuoteEnd(std::string_view s, std::size_t i) {
+    const std::size_t close = s.find(s[i], i + 1);
+    return close == std::string_view::npos ? s.size() : close;
+}
+
+// Copies the quoted text starting at i; returns the index of its closing quote.
+std::size_t AppendQuoted(std::string_view s, std::size_t i, std::string& out) {
+    const std::size_t end = QuoteEnd(s, i);
+    out.append(s.substr(i + 1, end - i - 1));
+    return end;
+}
+
 bool IsExponentAt(std::string_view s, std::size_t i) {
     return (s[i] == 'E' || s[i] == 'e') && i + 1 < s.size() && (s[i + 1] == '+' || s[i + 1] == '-');
 }
@@ -163,8 +176,7 @@ TSectionLayout ScanSection(std::string_view s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
         if (c == '\'' || c == '"') {
-            const std::size_t close = s.find(c, i + 1);
-            i = close == std::string_view::npos ? s.size() : close;
+            i = QuoteEnd(s, i);
         } else if (c == '0' || c == '#') {
             if (!point) {
                 if (c == '0' && firstIntZero < 0) firstIntZero = l.IntPlaces;
@@ -229,10 +241,7 @@ std::string ApplySection(std::string_view s, const TSectionLayout& l, TDecimal d
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
         if (c == '\'' || c == '"') {
-            const std::size_t close = s.find(c, i + 1);
-            const std::size_t end = close == std::string_view::npos ? s.size() : close;
-            out.append(s.substr(i + 1, end - i - 1));
-            i = end;
+            i = AppendQuoted(s, i, out);
         } else if (c == '0' || c == '#') {
             if (!point) {
                 emitExcess();
@@ -265,14 +274,10 @@ std::string ApplySection(std::string_view s, const TSectionLayout& l, TDecimal d
             // the rest of the section is literal text
             for (std::size_t k = j; k < s.size(); ++k) {
                 const char r = s[k];
-                if (r == '\'' || r == '"') {
-                    const std::size_t close = s.find(r, k + 1);
-                    const std::size_t end = close == std::string_view::npos ? s.size() : close;
-                    out.append(s.substr(k + 1, end - k - 1));
-                    k = end;
-                } else {
+                if (r == '\'' || r == '"')
+                    k = AppendQuoted(s, k, out);
+                else
                     out.push_back(r);
-                }
             }
             break;
         } else {
