@@ -1,6 +1,7 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/TextEncoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -474,7 +475,7 @@ void TSettingsStore::Flush() {
   EnsureFolder(FFolder);
   const QString error = WriteSettingsFile(FileName(), SerializeStore(*FRoot));
   FFileIdentity = FileIdentity(FileName());
-  if (!error.isEmpty()) throw TSettingsError(QStringLiteral("Cannot write %1: %2").arg(FileName(), error).toStdString());
+  if (!error.isEmpty()) throw ESettingsError(QStringLiteral("Cannot write %1: %2").arg(FileName(), error).toStdString());
 }
 
 void TSettingsStore::ReplaceSubKeys(const QString& path,
@@ -495,7 +496,7 @@ void TSettingsStore::ReplaceSubKeys(const QString& path,
   EnsureFolder(FFolder);
   const QString error = WriteSettingsFile(FileName(), SerializeStore(*copy));
   FFileIdentity = FileIdentity(FileName());
-  if (!error.isEmpty()) throw TSettingsError(QStringLiteral("Cannot write %1: %2").arg(FileName(), error).toStdString());
+  if (!error.isEmpty()) throw ESettingsError(QStringLiteral("Cannot write %1: %2").arg(FileName(), error).toStdString());
   FRoot = std::move(copy);
 }
 
@@ -645,7 +646,7 @@ void TSettingsIniFile::DeleteKey(const QString& section, const QString& ident) {
 void TSettingsIniFile::UpdateFile() {
   try {
     FStore.Flush();
-  } catch (const TSettingsError&) {
+  } catch (const ESettingsError&) {
     // The adapter reports no failure; the values stay in memory.
   }
 }
@@ -714,7 +715,7 @@ QString ExportText(const TSettingValue& value) {
 }
 
 [[noreturn]] void ThrowMalformed(const QString& fileName, qsizetype lineNumber, const char* what) {
-  throw TSettingsError(
+  throw ESettingsError(
       QStringLiteral("%1, line %2: %3").arg(fileName).arg(lineNumber).arg(QLatin1String(what)).toStdString());
 }
 
@@ -732,19 +733,20 @@ bool ExportRegIniToIni(TSettingsStore& store, const QString& baseKey, const QStr
   }
   const QByteArray data = QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
   const QString error = WriteSettingsFile(iniFileName, data);
-  if (!error.isEmpty()) throw TSettingsError(QStringLiteral("Cannot write %1: %2").arg(iniFileName, error).toStdString());
+  if (!error.isEmpty()) throw ESettingsError(QStringLiteral("Cannot write %1: %2").arg(iniFileName, error).toStdString());
   return true;
 }
 
 void ImportIniToRegIni(TSettingsStore& store, const QString& baseKey, const QString& iniFileName) {
   const auto file = ReadSettingsFile(iniFileName);
   if (!file)
-    throw TSettingsError(QStringLiteral("Cannot read %1").arg(iniFileName).toStdString());
-  QByteArray data = *file;
-  if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString text = decoder.decode(data);
-  if (decoder.hasError()) ThrowMalformed(iniFileName, 0, "not UTF-8 text");
+    throw ESettingsError(QStringLiteral("Cannot read %1").arg(iniFileName).toStdString());
+  QString text;
+  try {
+    text = DecodeText(*file, TTextEncoding::ByBom);
+  } catch (const ETextEncodingError& e) {
+    ThrowMalformed(iniFileName, 0, e.what());
+  }
 
   std::vector<std::pair<QString, TSettingValue>> rootValues;
   std::vector<TSettingsStore::TImportedKey> keys;

@@ -19,7 +19,7 @@ namespace tvm {
 
 // Raised by the export and import and by a store whose file cannot be written
 // when the caller asked to be told.
-class TSettingsError : public std::runtime_error {
+class ESettingsError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -85,12 +85,12 @@ class TSettingsStore {
   bool DeleteValue(const QString& path, const QString& name);
 
   // Writes the store to disk and waits until it is there. Throws
-  // TSettingsError when it cannot be written.
+  // ESettingsError when it cannot be written.
   void Flush();
 
   // Replaces every sub-key of `path` by `keys` and sets `rootValues` in the
   // key itself, in one step: the store is changed only when the result could
-  // be saved. Throws TSettingsError otherwise.
+  // be saved. Throws ESettingsError otherwise.
   struct TImportedKey {
     QString Path;  // below `path`
     std::vector<std::pair<QString, TSettingValue>> Values;
@@ -172,8 +172,9 @@ bool ExportRegIniToIni(TSettingsStore& store, const QString& baseKey, const QStr
 // Replaces the sub-keys of `baseKey` by the sections of the file; the section
 // "Root" stands for the base key itself, whose other values stay. "HEX:" values
 // become binary values (nothing when no digit pair follows), all others
-// strings. The whole file is read and checked first: an unreadable or malformed
-// file throws TSettingsError and changes nothing.
+// strings. The file is read by its byte-order mark, else as UTF-8 when valid,
+// else as CP932. The whole file is read and checked first: an unreadable or malformed
+// file throws ESettingsError and changes nothing.
 void ImportIniToRegIni(TSettingsStore& store, const QString& baseKey, const QString& iniFileName);
 
 // The settings file's extension.

@@ -241,7 +241,7 @@ TEST_F(SettingsFileTest, ExportWritesTheIniFormat) {
   EXPECT_FALSE(ExportRegIniToIni(ri.Store(), QStringLiteral("NoSuch"), Path("none.tvmini")));
   EXPECT_FALSE(QFile::exists(Path("none.tvmini")));
 
-  EXPECT_THROW(ExportRegIniToIni(ri.Store(), QString(), Path("no/such/folder/x.tvmini")), TSettingsError);
+  EXPECT_THROW(ExportRegIniToIni(ri.Store(), QString(), Path("no/such/folder/x.tvmini")), ESettingsError);
 }
 
 TEST_F(SettingsFileTest, ImportReplacesTheSubKeysAndRoundTrips) {
@@ -320,6 +320,11 @@ TEST_F(SettingsFileTest, ImportReadsSectionsAsKeysBelowTheBase) {
   EXPECT_FALSE(ri.ValueExists(deep, QStringLiteral("Lone")));
   EXPECT_EQ(ri.ReadString(deep, QStringLiteral("Plain"), {}), QStringLiteral("\"unterminated"));
   EXPECT_FALSE(ri.SectionExists(QStringLiteral("Base\\Empty")));  // a section without values makes no key
+
+  // A file without a byte-order mark that is not UTF-8 reads as CP932.
+  WriteFile(Path("ansi.tvmini"), "[Option]\nMaterialList=\x8D\x87\x94\xC2\n");
+  ImportIniToRegIni(ri.Store(), QStringLiteral("Base"), Path("ansi.tvmini"));
+  EXPECT_EQ(ri.ReadString(QStringLiteral("Base\\Option"), QStringLiteral("MaterialList"), {}), QStringLiteral("合板"));
 }
 
 TEST_F(SettingsFileTest, AMalformedFileChangesNothing) {
@@ -333,7 +338,7 @@ TEST_F(SettingsFileTest, AMalformedFileChangesNothing) {
       {"bad hexadecimal digit", "[Option]\nA=1\nB=HEX:0G\n"},
       {"bad odd hexadecimal digit", "[Option]\nB=HEX:00Z\n"},
       {"quoted name without '='", "[Option]\n\"A\"B=1\n"},
-      {"invalid UTF-8", "[Option]\nA=\xff\xfe\x80\n"},
+      {"neither UTF-8 nor CP932", "[Option]\nA=\xff\xfe\x80\n"},
   };
   TSettingsIniFile ri;
   ri.WriteString(QStringLiteral("Option"), QStringLiteral("A"), QStringLiteral("before"));
@@ -343,7 +348,7 @@ TEST_F(SettingsFileTest, AMalformedFileChangesNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WriteFile(Path("bad.tvmini"), c.content);
-    EXPECT_THROW(ImportIniToRegIni(ri.Store(), QString(), Path("bad.tvmini")), TSettingsError);
+    EXPECT_THROW(ImportIniToRegIni(ri.Store(), QString(), Path("bad.tvmini")), ESettingsError);
     EXPECT_EQ(ReadFile(ri.Store().FileName()), storeBefore);
     const auto snapshot = ri.Store().Snapshot(QString());
     ASSERT_EQ(snapshot->size(), snapshotBefore->size());
@@ -352,7 +357,7 @@ TEST_F(SettingsFileTest, AMalformedFileChangesNothing) {
       EXPECT_EQ((*snapshot)[i].Values, (*snapshotBefore)[i].Values);
     }
   }
-  EXPECT_THROW(ImportIniToRegIni(ri.Store(), QString(), Path("missing.tvmini")), TSettingsError);
+  EXPECT_THROW(ImportIniToRegIni(ri.Store(), QString(), Path("missing.tvmini")), ESettingsError);
   EXPECT_EQ(ri.ReadString(QStringLiteral("Option"), QStringLiteral("A"), {}), QStringLiteral("before"));
 }
 
