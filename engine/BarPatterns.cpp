@@ -1,0 +1,237 @@
+#include "engine/BarPatterns.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+namespace tvm {
+
+void TSubsetSumTable::Build(std::span<const std::int32_t> weights, std::int32_t capacity) {
+    const std::size_t rows = weights.size() + 1;
+    FStride = static_cast<std::size_t>(capacity) / 64 + 1;
+    const std::size_t needed = rows * FStride;
+    if (needed > FAllocatedWords) {
+        FWords.reset();
+        FAllocatedWords = 0;
+        FWords = std::make_unique_for_overwrite<std::uint64_t[]>(needed);
+        FAllocatedWords = needed;
+    }
+    FBound.assign(rows, 0);
+    FWords[0] = 1; // row 0: only the empty selection
+    for (std::size_t k = 1; k < rows; ++k) {
+        const std::int32_t w = weights[k - 1];
+        const std::int32_t prevBound = FBound[k - 1];
+        std::int32_t bound = prevBound;
+        if (bound < capacity) bound = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{bound} + w, capacity));
+        FBound[k] = bound;
+        const std::uint64_t* src = &FWords[(k - 1) * FStride];
+        std::uint64_t* dst = &FWords[k * FStride];
+        const std::size_t srcLast = static_cast<std::size_t>(prevBound) / 64;
+        const std::size_t dstLast = static_cast<std::size_t>(bound) / 64;
+        std::memcpy(dst, src, (srcLast + 1) * sizeof(std::uint64_t));
+        for (std::size_t i = srcLast + 1; i <= dstLast; ++i) dst[i] = 0;
+        if (w > 0 && w <= bound) {
+            // dst |= src << w, limited to the sums up to bound
+            const std::size_t q = static_cast<std::size_t>(w) / 64;
+            const unsigned r = static_cast<unsigned>(w) % 64;
+            const auto srcWord = [&](std::size_t j) -> std::uint64_t { return j <= srcLast ? src[j] : 0; };
+            for (std::size_t i = q; i <= dstLast; ++i) {
+                std::uint64_t v = srcWord(i - q) << r;
+                if (r != 0 && i > q) v |= srcWord(i - q - 1) >> (64 - r);
+                dst[i] |= v;
+            }
+        }
+        const unsigned top = static_cast<unsigned>(bound) % 64;
+        if (top != 63) dst[dstLast] &= (std::uint64_t{1} << (top + 1)) - 1;
+    }
+}
+
+void TSubsetSumTable::Release() {
+    FWords.reset();
+    FAllocatedWords = 0;
+    FStride = 0;
+    FBound.clear();
+    FBound.shrink_to_fit();
+}
+
+std::vector<std::int32_t> QuantityGroups(std::int32_t g) {
+    std::vector<std::int32_t> groups{1};
+    std::int64_t power = 1;
+    std::int64_t used = 0;
+    while (g > 0 && used + power <= g) {
+        groups.push_back(static_cast<std::int32_t>(power));
+        used += power;
+        power *= 2;
+    }
+    if (g > 0 && g - used > 0) groups.push_back(static_cast<std::int32_t>(g - used));
+    std::sort(groups.begin(), groups.end(), std::greater<>());
+    return groups;
+}
+
+namespace {
+
+// Lists the selections of a given sum from the table, newest items first,
+// appending every pattern not seen before. Runs of items whose pieces have
+// equal length form blocks: inside one pass through a block, two ways that
+// reach the same item with the same sum left have chosen the same pieces and
+// lead to the same patterns, so only the first is followed.
+class TSelectionWalk {
+public:
+    TSelectionWalk(const TSubsetSumTable& table, const std::vector<TPartsItem>& items,
+                   std::span<const TBoard> parts, const TPartsItem& targetPiece, std::int32_t limit,
+                   std::vector<TPartsItemDynArray>& patterns)
+        : FTable(table), FItems(items), FParts(parts), FTarget(targetPiece), FLimit(limit), FPatterns(patterns),
+          FBlockOf(items.size() + 1, 0), FIsTop(items.size() + 1, false) {
+        std::size_t block = 0;
+        for (std::size_t k = 1; k <= items.size(); ++k) {
+            if (k > 1 && PieceLength(items[k - 1]) != PieceLength(items[k - 2])) ++block;
+            FBlockOf[k] = block;
+            if (k == items.size() || PieceLength(items[k]) != PieceLength(items[k - 1])) FIsTop[k] = true;
+        }
+        FSeen.resize(items.empty() ? 0 : block + 1);
+        FStack.reserve(items.size());
+    }
+
+    void Visit(std::size_t k, std::int32_t s) {
+        if (Full()) return;
+        if (k == 0) {
+            if (s == 0) Emit();
+            return;
+        }
+        if (FIsTop[k]) FSeen[FBlockOf[k]].clear();
+        const std::int32_t w = FItems[k - 1].Length;
+        if (FTable.Test(k - 1, s)) Descend(k, s);
+        if (Full()) return;
+        if (s - w >= 0 && FTable.Test(k - 1, s - w)) {
+            FStack.push_back(k - 1);
+            Descend(k, s - w);
+            FStack.pop_back();
+        }
+    }
+
+private:
+    std::int32_t PieceLength(const TPartsItem& item) const { return FParts[static_cast<std::size_t>(item.Index)].Length; }
+    bool Full() const { return static_cast<std::int64_t>(FPatterns.size()) >= FLimit; }
+
+    void Descend(std::size_t k, std::int32_t rest) {
+        const std::int64_t state = static_cast<std::int64_t>(k - 1) * (std::int64_t{1} << 32) + rest;
+        if (!FSeen[FBlockOf[k]].insert(state).second) return;
+        Visit(k - 1, rest);
+    }
+
+    void Emit() {
+        FPieces.clear();
+        for (std::size_t i : FStack) {
+            const TPartsItem& item = FItems[i];
+            for (std::int32_t c = 0; c < item.Count; ++c)
+                FPieces.push_back(TPartsItem{PieceLength(item), item.Index, 1, 0.0});
+        }
+        for (const TPartsItemDynArray& earlier : FPatterns) {
+            if (earlier.size() != FPieces.size() + 1) continue;
+            bool same = true;
+            for (std::size_t i = 0; i < FPieces.size() && same; ++i) same = earlier[i].Length == FPieces[i].Length;
+            if (same) return;
+        }
+        TPartsItemDynArray pattern = FPieces;
+        pattern.push_back(FTarget);
+        FPatterns.push_back(std::move(pattern));
+    }
+
+    const TSubsetSumTable& FTable;
+    const std::vector<TPartsItem>& FItems;
+    std::span<const TBoard> FParts;
+    const TPartsItem& FTarget;
+    std::int32_t FLimit;
+    std::vector<TPartsItemDynArray>& FPatterns;
+    std::vector<std::size_t> FBlockOf;
+    std::vector<bool> FIsTop; // highest item of its block (entered first)
+    std::vector<std::unordered_set<std::int64_t>> FSeen; // states reached in the current pass of each block
+    std::vector<std::size_t> FStack;
+    TPartsItemDynArray FPieces;
+};
+
+} // namespace
+
+void EnumeratePatterns(const TPatternSearch& search, std::int32_t target, std::int32_t capacity,
+                       std::int32_t limit, std::vector<TPartsItemDynArray>& patterns, std::int32_t start,
+                       TFilterCode fillFilter, TSubsetSumTable& table) {
+    patterns.clear();
+    const std::span<const TBoard> parts = search.Parts;
+    const TPartsItem targetPiece{parts[static_cast<std::size_t>(target)].Length, target, 1, 0.0};
+    try {
+        std::vector<std::uint32_t> rem(search.RemainingParts.begin(), search.RemainingParts.end());
+        if (rem[static_cast<std::size_t>(target)] > 0) --rem[static_cast<std::size_t>(target)];
+        const std::uint32_t others = search.RemainingSumParts > 0 ? search.RemainingSumParts - 1 : 0;
+        if (others == 0) {
+            patterns.push_back({targetPiece});
+            return;
+        }
+
+        // Items: each open part's quantity split into groups, longest parts first.
+        const std::size_t room = std::min<std::size_t>(others, MaxPatternItems);
+        std::vector<TPartsItem> items;
+        items.reserve(room);
+        if (search.EdgeProcessing) start = 0;
+        bool full = false;
+        for (std::size_t p = static_cast<std::size_t>(std::max(start, 0)); p < parts.size() && !full; ++p) {
+            const std::int32_t len = parts[p].Length;
+            if (rem[p] == 0 || !FilterAccepts(fillFilter, parts[p].ProcessedEnd) || len > capacity || len <= 0)
+                continue;
+            const std::int64_t g = std::min<std::int64_t>(capacity / len, std::int64_t{rem[p]} - 1);
+            for (std::int32_t group : QuantityGroups(static_cast<std::int32_t>(g))) {
+                if (items.size() == room) {
+                    full = true;
+                    break;
+                }
+                items.push_back(TPartsItem{len * group, static_cast<std::int32_t>(p), group, 0.0});
+            }
+        }
+
+        // All the open pieces fit: one pattern of all of them.
+        if (search.RemainingSumLength - targetPiece.Length <= capacity) {
+            std::int64_t sum = 0;
+            for (const TPartsItem& item : items) {
+                sum += item.Length;
+                if (sum > capacity) break;
+            }
+            if (sum <= capacity) {
+                TPartsItemDynArray pattern;
+                for (const TPartsItem& item : items)
+                    for (std::int32_t c = 0; c < item.Count; ++c)
+                        pattern.push_back(TPartsItem{parts[static_cast<std::size_t>(item.Index)].Length, item.Index, 1, 0.0});
+                pattern.push_back(targetPiece);
+                patterns.push_back(std::move(pattern));
+                return;
+            }
+        }
+
+        std::vector<std::int32_t> weights(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) weights[i] = items[i].Length;
+        table.Build(weights, capacity);
+
+        // Floor: a selection lighter than this would still leave room for the shortest open part.
+        std::size_t shortest = 0;
+        for (std::size_t p = parts.size(); p-- > 0;) {
+            if (search.EdgeProcessing && fillFilter != FilterAll && !FilterAccepts(fillFilter, parts[p].ProcessedEnd))
+                continue;
+            if (search.RemainingParts[p] > 0) {
+                shortest = p;
+                break;
+            }
+        }
+        const std::int64_t floor = std::int64_t{capacity} - parts[shortest].Length + 1;
+
+        TSelectionWalk walk(table, items, parts, targetPiece, limit, patterns);
+        for (std::int32_t s = capacity; s >= 0; --s) {
+            walk.Visit(items.size(), s);
+            if (static_cast<std::int64_t>(patterns.size()) >= limit) break;
+            if (s <= floor && !patterns.empty()) break;
+        }
+    } catch (...) {
+        patterns.clear();
+        table.Release();
+        throw;
+    }
+}
+
+} // namespace tvm
