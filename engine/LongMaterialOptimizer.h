@@ -1,0 +1,133 @@
+// The 1D engine: a bar job solved pattern by pattern, each pattern saying which
+// pieces are cut from one bar of a stock row and on how many bars it is repeated.
+#pragma once
+
+#include "engine/BarPatterns.h"
+#include "engine/Records.h"
+#include "engine/ThreadList.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tvm {
+
+class TRectPacking;
+
+// One cutting pattern.
+struct TCrosscut {
+    std::int32_t SourceIndex = 0;
+    std::uint32_t Count = 0;             // bars cut with this pattern
+    std::uint32_t RemainingSumParts = 0; // open quantity after the pattern
+    std::int32_t SumPartsLength = 0;     // length the pattern takes on one bar
+    std::int32_t SpaceLength = 0;        // never read
+    double SqrValue = 0.0;               // score
+    double Ratio = 0.0;                  // SumPartsLength / bar length
+    TPartsItemDynArray PartsItems;       // pieces of one bar, one item per part type
+    std::vector<std::uint32_t> RemainingParts; // open quantity per part row after the pattern
+};
+using PCrosscut = TCrosscut*;
+using TCrosscutOwner = std::unique_ptr<TCrosscut>;
+using TCrosscutList = std::vector<TCrosscutOwner>;
+
+class TLengthPacking;
+
+// Stacks of pending branches shared by the workers of a run (index 0 first).
+// The lists own the solutions they hold; the array does not own the lists.
+using TLengthPackingThreadList = TThreadList<std::unique_ptr<TLengthPacking>>;
+using TLengthPackingThreadListDynArray = std::vector<TLengthPackingThreadList*>;
+
+// Stack lists of a run: branch i of a step goes to list i - 1.
+inline constexpr std::size_t LengthPackingStackCount = 6;
+
+// One 1D solution in the making.
+class TLengthPacking {
+public:
+    // A root solution when parent is null, else a branch of it (see CreateBranch).
+    TLengthPacking(const TRectPackingOptions& inOptions, const TLengthPacking* parent,
+                   const TLengthPackingThreadListDynArray& lengthPackingStackLists);
+    ~TLengthPacking();
+    TLengthPacking(const TLengthPacking&) = delete;
+    TLengthPacking& operator=(const TLengthPacking&) = delete;
+
+    void Solve();
+    void Terminate() { FTerminated.store(true); }
+    void Merge();
+    // A drawable solution of the patterns; the caller owns it.
+    std::unique_ptr<TRectPacking> ToCreateRectPacking() const;
+
+    std::int32_t MaxSpaceLength();
+    bool Terminated() const { return FTerminated.load(); }
+    bool Solved() const { return FSolved; }
+    const TRectPackingOptions& Options() const { return FOptions; }
+    std::int32_t Level() const { return FLevel; }
+    std::int64_t SumSourceLength() const { return FSumSourceLength; }
+    double SumCost() const { return FSumCost; }
+    double Ratio() const { return FRatio; }
+    double Progress() const;
+    std::int32_t ProcessingCount() const { return FProcessingCount; }
+
+    TCrosscutList CrosscutList;
+    std::atomic<std::uint32_t> RemainingSumParts{0};
+    std::int64_t RemainingSumLength = 0;
+    bool IsReCalc = false;
+
+private:
+    friend struct TLengthPackingInspector; // tests
+
+    // Pattern builder.
+    bool MakeCrosscuts(TCrosscutList& candidates, std::int32_t target, std::int32_t stockIndex, std::int32_t start,
+                       std::int32_t wanted, TFilterCode fillFilter);
+    void EnumeratePatterns(std::int32_t target, std::int32_t capacity, std::int32_t limit,
+                           std::vector<TPartsItemDynArray>& patterns, std::int32_t start, TFilterCode fillFilter);
+    TCrosscutOwner DPItemsToCrosscut(std::int32_t stockIndex, const TPartsItemDynArray& items, double score) const;
+    void SetCrosscutCount(TCrosscut& crosscut, std::uint32_t newCount) const;
+    static TCrosscutOwner CopyCrosscut(const TCrosscut* crosscut);
+    std::unique_ptr<TLengthPacking> CreateBranch(TCrosscutOwner crosscut) const;
+
+    // Solve.
+    void PriorityStockSolve();
+    bool PriorityStep(TFilterCode stockFilter, TFilterCode targetFilter, TFilterCode fillFilter);
+    void CrosscutSolve();
+    bool CrosscutStep();
+    void CollectCrosscuts(TFilterCode stockFilter, TFilterCode targetFilter, TFilterCode fillFilter, bool& found,
+                          bool& dropped);
+    std::int32_t BalanceCount(const TCrosscut& a, const TCrosscut& b) const;
+    void ApplyCrosscut(TCrosscutOwner crosscut);
+    std::int32_t PatternProcessingCount(const TCrosscut& crosscut) const;
+
+    const TBoard& Part(std::int32_t i) const { return FOptions.Parts[static_cast<std::size_t>(i)]; }
+    const TBoard& Stock(std::int32_t i) const { return FOptions.Source[static_cast<std::size_t>(i)]; }
+    std::int32_t PartCount() const { return static_cast<std::int32_t>(FOptions.Parts.size()); }
+    std::int32_t StockCount() const { return static_cast<std::int32_t>(FOptions.Source.size()); }
+    // Length the pieces of a pattern take on one bar, without the processed-end allowance.
+    std::int64_t PiecesLength(const TCrosscut& crosscut) const;
+    // Length a pattern takes on one bar of its row.
+    std::int32_t PatternLength(std::int32_t stockIndex, const TPartsItemDynArray& items) const;
+    bool StockRowSkipped(std::int32_t s, std::int32_t p, TFilterCode stockFilter) const;
+
+    bool Solving = false;
+    bool FSolved = false;
+    std::vector<std::uint32_t> RemainingParts;
+    std::vector<std::uint32_t> RemainingSource;
+    std::atomic<std::uint32_t> SumPartsCount{0};
+    std::int32_t FMaxSpaceLength = -1;
+    std::atomic<bool> FTerminated{false};
+    TLengthPackingThreadListDynArray StackList;
+    TRectPackingOptions FOptions;
+    std::int32_t FLevel = 0;
+    std::int64_t FSumSourceLength = 0;
+    double FSumCost = 0.0;
+    double FRatio = 0.0;
+    std::int32_t FProcessingCount = 0;
+
+    // One search's working state, released when the search ends.
+    std::int32_t FBreadth = 1;
+    std::vector<TCrosscutList> FSlots;
+    TCrosscutList FCandidates;
+    TSubsetSumTable FTable;
+};
+
+} // namespace tvm
