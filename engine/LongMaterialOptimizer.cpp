@@ -1,5 +1,6 @@
 #include "engine/LongMaterialOptimizer.h"
 
+#include "engine/BarLayout.h"
 #include "engine/LongMaterialShared.h"
 
 #include <algorithm>
@@ -249,6 +250,26 @@ std::unique_ptr<TLengthPacking> TLengthPacking::CreateBranch(TCrosscutOwner cros
     child->RemainingSumParts.store(crosscut->RemainingSumParts);
     child->CrosscutList.push_back(std::move(crosscut));
     return child;
+}
+
+std::unique_ptr<TRectPacking> TLengthPacking::ToCreateRectPacking() const {
+    auto rp = std::make_unique<TRectPacking>(FOptions, TRectPackingThreadListDynArray{});
+    for (const TCrosscutOwner& c : CrosscutList) {
+        auto layout = std::make_unique<TPanelSaw>(rp.get(), c->SourceIndex, 0);
+        layout->Count = c->Count;
+        layout->SpaceList.clear();
+        layout->PartsQtyList.clear();
+        for (const TPartsItem& item : c->PartsItems)
+            layout->PartsQtyList[item.Index] += static_cast<std::uint32_t>(item.Count);
+        rp->PanelSawList.push_back(std::move(layout));
+    }
+    rp->RemainingSource = RemainingSource;
+    for (std::size_t i = 0; i < rp->PanelSawList.size(); ++i) {
+        TPanelSaw& layout = *rp->PanelSawList[i];
+        layout.LineQtyToCutLayout();
+        layout.LayoutNumber = static_cast<std::int32_t>(i);
+    }
+    return rp;
 }
 
 } // namespace tvm

@@ -1,0 +1,441 @@
+#include "engine/LongMaterialOptimizer.h"
+
+#include "engine/RectPacking.h"
+#include "bar_jobs.h"
+#include "layout_check.h"
+#include "length_packing_inspector.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <stdexcept>
+
+namespace tvm {
+namespace {
+
+using test::MakeBarOptions;
+using test::TBarJob;
+using I = TLengthPackingInspector;
+
+// Six stack lists owned by the test, as a run owns them.
+struct TStacks {
+    std::vector<std::unique_ptr<TLengthPackingThreadList>> Lists;
+    TLengthPackingThreadListDynArray Array;
+    TStacks() {
+        for (std::size_t i = 0; i < LengthPackingStackCount; ++i) {
+            Lists.push_back(std::make_unique<TLengthPackingThreadList>());
+            Array.push_back(Lists.back().get());
+        }
+    }
+    std::unique_ptr<TLengthPacking> Pop(std::size_t i) {
+        return Lists[i]->Locked([](auto& items) {
+            std::unique_ptr<TLengthPacking> last;
+            if (!items.empty()) {
+                last = std::move(items.back());
+                items.pop_back();
+            }
+            return last;
+        });
+    }
+};
+
+// Everything a finished bar solution must satisfy, its drawn form included.
+::testing::AssertionResult IsSoundBarSolution(TLengthPacking& lp, const TRectPackingOptions& job) {
+    const auto& rem = I::RemainingParts(lp);
+    std::int64_t openLength = 0;
+    std::uint64_t openSum = 0;
+    for (std::size_t i = 0; i < rem.size(); ++i) {
+        openLength += std::int64_t{rem[i]} * job.Parts[i].Length;
+        openSum += rem[i];
+    }
+    if (openSum != lp.RemainingSumParts.load())
+        return ::testing::AssertionFailure() << "open sum " << lp.RemainingSumParts.load() << " != " << openSum;
+    if (openLength != lp.RemainingSumLength)
+        return ::testing::AssertionFailure() << "open length " << lp.RemainingSumLength << " != " << openLength;
+    std::int64_t used = 0;
+    for (const TCrosscutOwner& c : lp.CrosscutList) {
+        const TBoard& bar = job.Source[static_cast<std::size_t>(c->SourceIndex)];
+        if (c->Count == 0) return ::testing::AssertionFailure() << "pattern cut 0 times";
+        if (c->SumPartsLength > bar.Length)
+            return ::testing::AssertionFailure() << "pattern of " << c->SumPartsLength << " on a bar of " << bar.Length;
+        used += std::int64_t{bar.Size.cx} * c->Count;
+    }
+    if (used != lp.SumSourceLength())
+        return ::testing::AssertionFailure() << "used length " << lp.SumSourceLength() << " != " << used;
+    std::unique_ptr<TRectPacking> rp;
+    try {
+        rp = lp.ToCreateRectPacking();
+    } catch (const std::exception& e) {
+        return ::testing::AssertionFailure() << "conversion failed: " << e.what();
+    }
+    for (const auto& layout : rp->PanelSawList)
+        if (!layout->CheckNode(layout->RootNode.get())) return ::testing::AssertionFailure() << "CheckNode rejects a bar";
+    if (rp->RemainingParts != rem) return ::testing::AssertionFailure() << "converted remaining parts differ";
+    return test::IsValidSolution(*rp, job);
+}
+
+TBarJob SimpleJob(std::vector<test::TBarPart> parts, std::vector<test::TBarStock> stock, std::int32_t kerf = 0) {
+    TBarJob job;
+    job.Parts = std::move(parts);
+    job.Stock = std::move(stock);
+    job.Kerf = kerf;
+    return job;
+}
+
+TEST(LongMaterialSolve, AllPartsOnOneBarGiveOnePattern) {
+    const TRectPackingOptions o = MakeBarOptions(SimpleJob({{300, 2}, {200, 1}}, {{1000}}, 5));
+    TLengthPacking lp(o, nullptr, {});
+    lp.Solve();
+    ASSERT_EQ(lp.CrosscutList.size(), 1u);
+    EXPECT_EQ(lp.CrosscutList[0]->Count, 1u);
+    EXPECT_EQ(lp.CrosscutList[0]->SumPartsLength, 305 * 2 + 205);
+    EXPECT_EQ(lp.RemainingSumParts.load(), 0u);
+    EXPECT_TRUE(lp.Solved());
+    EXPECT_DOUBLE_EQ(lp.Progress(), 1.0);
+    EXPECT_EQ(lp.MaxSpaceLength(), 1005 - 815);
+    EXPECT_TRUE(IsSoundBarSolution(lp, o));
+}
+
+TEST(LongMaterialSolve, RepeatedPatternTakesItsCountFromPartsAndStock) {
+    struct Case {
+        std::uint32_t parts, bars, patterns0Count;
+    };
+    // 250-unit pieces, four to a 1000-unit bar.
+    const Case cases[] = {{40, UnlimitedCount, 10}, {40, 3, 3}, {6, UnlimitedCount, 1}};
+    for (const Case& c : cases) {
+        const TRectPackingOptions o = MakeBarOptions(SimpleJob({{250, c.parts}}, {{1000, c.bars}}));
+        TLengthPacking lp(o, nullptr, {});
+        lp.Solve();
+        ASSERT_FALSE(lp.CrosscutList.empty());
+        EXPECT_EQ(lp.CrosscutList[0]->Count, c.patterns0Count) << c.parts << " parts, " << c.bars << " bars";
+        EXPECT_TRUE(IsSoundBarSolution(lp, o));
+    }
+}
+
+TEST(LongMaterialSolve, UseFirstBarsAreCutFirst) {
+    TBarJob job = SimpleJob({{400, 10}}, {{1000}, {800, 2, 0.0, false, true}});
+    const TRectPackingOptions o = MakeBarOptions(job);
+    TLengthPacking lp(o, nullptr, {});
+    lp.Solve();
+    ASSERT_GE(lp.CrosscutList.size(), 2u);
+    const std::int32_t useFirst = 1; // ordinary rows come first
+    ASSERT_TRUE(o.Source[useFirst].Priority);
+    EXPECT_EQ(lp.CrosscutList[0]->SourceIndex, useFirst);
+    EXPECT_EQ(lp.CrosscutList[0]->Count, 2u);
+    for (std::size_t i = 1; i < lp.CrosscutList.size(); ++i) EXPECT_EQ(lp.CrosscutList[i]->SourceIndex, 0);
+    EXPECT_EQ(I::RemainingSource(lp)[useFirst], 0u);
+    EXPECT_TRUE(IsSoundBarSolution(lp, o));
+}
+
+TEST(LongMaterialSolve, MergeJoinsEqualPatternsKeepingOrder) {
+    const TRectPackingOptions o = MakeBarOptions(SimpleJob({{400, 10}, {300, 10}}, {{1000}, {900}}));
+    TLengthPacking lp(o, nullptr, {});
+    const auto pattern = [](std::int32_t stock, std::vector<TPartsItem> items, std::uint32_t count) {
+        auto c = std::make_unique<TCrosscut>();
+        c->SourceIndex = stock;
+        c->PartsItems = std::move(items);
+        c->Count = count;
+        return c;
+    };
+    lp.CrosscutList.push_back(pattern(0, {{400, 0, 2}}, 1));
+    lp.CrosscutList.push_back(pattern(1, {{400, 0, 2}}, 2));
+    lp.CrosscutList.push_back(pattern(0, {{400, 0, 2}}, 3));
+    lp.CrosscutList.push_back(pattern(0, {{400, 0, 1}, {300, 1, 1}}, 1));
+    lp.CrosscutList.push_back(pattern(0, {{400, 0, 2}}, 4));
+    lp.Merge();
+    ASSERT_EQ(lp.CrosscutList.size(), 3u);
+    EXPECT_EQ(lp.CrosscutList[0]->Count, 8u);
+    EXPECT_EQ(lp.CrosscutList[1]->SourceIndex, 1);
+    EXPECT_EQ(lp.CrosscutList[2]->PartsItems.size(), 2u);
+}
+
+TEST(LongMaterialSolve, EndProcessingCountsAndCosts) {
+    struct Case {
+        bool processedBar;
+        bool minimizeCost;
+        std::int32_t processingCount;
+        double cost;
+    };
+    // Two processed pieces per bar, three bars of cost 10; one processing costs 0.5.
+    const Case cases[] = {{true, true, 3, 31.5}, {false, true, 6, 33.0}, {true, false, 0, 0.0}};
+    for (const Case& c : cases) {
+        TBarJob job = SimpleJob({{450, 6, true}}, {{1000, 3, 10.0, c.processedBar}}, 2);
+        job.EdgeProcessing = true;
+        job.ProcessedPartLength = 20;
+        job.LengthsChangeAfterProcessing = -4;
+        job.ProcessingCost = 0.5;
+        job.MinimizeCost = c.minimizeCost;
+        const TRectPackingOptions o = MakeBarOptions(job);
+        TLengthPacking lp(o, nullptr, {});
+        lp.Solve();
+        ASSERT_EQ(lp.CrosscutList.size(), 1u) << c.processedBar;
+        EXPECT_EQ(lp.CrosscutList[0]->Count, 3u);
+        EXPECT_EQ(lp.ProcessingCount(), c.processingCount) << c.processedBar << c.minimizeCost;
+        EXPECT_DOUBLE_EQ(lp.SumCost(), c.cost) << c.processedBar << c.minimizeCost;
+        EXPECT_TRUE(IsSoundBarSolution(lp, o));
+    }
+}
+
+TEST(LongMaterialSolve, ProcessedPieceTakesTheBarsProcessedEndAtItsOwnLength) {
+    // A processed part's working length is 454 + 2 + 4; on a processed-end bar one
+    // piece sits at the bar's end at 450 + 2.
+    TBarJob job = SimpleJob({{450, 2, true}}, {{1000, 1, 0.0, true}}, 2);
+    job.EdgeProcessing = true;
+    job.LengthsChangeAfterProcessing = -4;
+    const TRectPackingOptions o = MakeBarOptions(job);
+    TLengthPacking lp(o, nullptr, {});
+    lp.Solve();
+    ASSERT_EQ(lp.CrosscutList.size(), 1u);
+    EXPECT_EQ(lp.CrosscutList[0]->SumPartsLength, 456 * 2 - 4);
+    EXPECT_TRUE(IsSoundBarSolution(lp, o));
+}
+
+TEST(LongMaterialSolve, ProcessedFillNeverOverrunsAProcessedBar) {
+    // The processed part grows by 50 when processed: it cannot be a target on the
+    // processed bar, and as a fill piece it would take the bar's end at 1010.
+    TBarJob job = SimpleJob({{1010, 1, true}, {20, 3}}, {{1000, UnlimitedCount, 0.0, true}}, 0);
+    job.EdgeProcessing = true;
+    job.ProcessedPartLength = 10;
+    job.LengthsChangeAfterProcessing = 50;
+    const TRectPackingOptions o = MakeBarOptions(job);
+    TLengthPacking lp(o, nullptr, {});
+    lp.Solve();
+    EXPECT_EQ(lp.RemainingSumParts.load(), 1u);
+    ASSERT_EQ(lp.CrosscutList.size(), 1u);
+    EXPECT_EQ(lp.CrosscutList[0]->PartsItems, (TPartsItemDynArray{{20, 1, 3}}));
+    EXPECT_TRUE(IsSoundBarSolution(lp, o));
+}
+
+TEST(LongMaterialSolve, OpenLengthFollowsThePiecesWithEndProcessing) {
+    // Use-first processed bars, then ordinary ones; processing changes lengths by 10.
+    for (const std::int32_t change : {10, -10}) {
+        TBarJob job = SimpleJob({{600, 3, true}, {300, 5, true}, {200, 4}},
+                                {{1500}, {1200, 2, 0.0, true, true}, {1000, 1, 0.0, true}}, 3);
+        job.EdgeProcessing = true;
+        job.ProcessedPartLength = 15;
+        job.LengthsChangeAfterProcessing = change;
+        job.SearchLevel = 2;
+        const TRectPackingOptions o = MakeBarOptions(job);
+        TStacks stacks;
+        TLengthPacking lp(o, nullptr, stacks.Array);
+        lp.Solve();
+        EXPECT_EQ(lp.RemainingSumParts.load(), 0u);
+        EXPECT_EQ(lp.RemainingSumLength, 0) << "change " << change;
+        EXPECT_TRUE(IsSoundBarSolution(lp, o)) << "change " << change;
+        for (std::size_t i = 0; i < LengthPackingStackCount; ++i)
+            while (auto branch = stacks.Pop(i)) {
+                branch->Solve();
+                EXPECT_TRUE(IsSoundBarSolution(*branch, o)) << "change " << change << ", branch of list " << i;
+            }
+    }
+}
+
+TEST(LongMaterialSolve, BranchesGoToTheStackListsByBreadth) {
+    struct Case {
+        std::int32_t searchLevel;
+        std::size_t memoryMiB;
+        std::size_t listsUsed; // at most: the breadth
+    };
+    const Case cases[] = {{1, 0, 1}, {2, 0, 6}, {2, 300, 5}, {2, 4096, 1}};
+    for (const Case& c : cases) {
+        TBarJob job = SimpleJob({{480, 7}, {330, 9}, {270, 8}, {190, 11}, {120, 5}}, {{1000}, {1300, 4}, {700, 6}});
+        job.SearchLevel = c.searchLevel;
+        TRectPackingOptions o = MakeBarOptions(job);
+        std::atomic<std::size_t> memory{c.memoryMiB * 1024 * 1024};
+        o.PUsedMemory = &memory;
+        TStacks stacks;
+        TLengthPacking lp(o, nullptr, stacks.Array);
+        lp.Solve();
+        std::size_t highest = 0;
+        for (std::size_t i = 0; i < LengthPackingStackCount; ++i)
+            if (stacks.Lists[i]->Count() > 0) highest = i + 1;
+        EXPECT_GE(stacks.Lists[0]->Count(), 1u) << "level " << c.searchLevel;
+        EXPECT_LE(highest, c.listsUsed) << "level " << c.searchLevel << ", " << c.memoryMiB << " MiB";
+        if (c.listsUsed > 1) {
+            EXPECT_GT(highest, 1u);
+        }
+        // Every branch is a sound solution of its own once solved.
+        for (std::size_t i = 0; i < LengthPackingStackCount; ++i)
+            if (auto branch = stacks.Pop(i)) {
+                EXPECT_EQ(branch->CrosscutList.size() >= 1, true);
+                branch->Solve();
+                EXPECT_TRUE(IsSoundBarSolution(*branch, o));
+            }
+    }
+}
+
+TEST(LongMaterialSolve, TerminatedBeforeSolveKeepsInheritedPatterns) {
+    const TRectPackingOptions o = MakeBarOptions(SimpleJob({{400, 5}, {300, 4}}, {{1000}}));
+    {
+        TLengthPacking lp(o, nullptr, {});
+        lp.Terminate();
+        lp.Solve();
+        EXPECT_TRUE(lp.CrosscutList.empty());
+        EXPECT_TRUE(std::isnan(lp.Ratio()));
+        EXPECT_EQ(lp.MaxSpaceLength(), 0);
+        EXPECT_EQ(lp.RemainingSumParts.load(), 9u);
+    }
+    TLengthPacking root(o, nullptr, {});
+    TCrosscutList candidates;
+    EXPECT_FALSE(I::MakeCrosscuts(root, candidates, 0, 0, 1));
+    ASSERT_EQ(candidates.size(), 1u);
+    const std::uint32_t count = candidates[0]->Count;
+    std::unique_ptr<TLengthPacking> branch = I::CreateBranch(root, std::move(candidates[0]));
+    branch->Terminate();
+    branch->Solve();
+    ASSERT_EQ(branch->CrosscutList.size(), 1u);
+    EXPECT_EQ(branch->CrosscutList[0]->Count, count);
+    EXPECT_EQ(branch->RemainingSumParts.load(), 9u - count * 3u); // the fullest pattern: 400 + 300 + 300
+}
+
+TEST(LongMaterialSolve, TotalPartQuantityOverflowRaises) {
+    const TRectPackingOptions o = MakeBarOptions(SimpleJob({{400, 0xFFFFFFF0u}, {300, 0x20}}, {{1000}}));
+    EXPECT_THROW(TLengthPacking(o, nullptr, {}), std::overflow_error);
+}
+
+TEST(LongMaterialPatterns, ItemsAreNormalisedPerPartType) {
+    struct Case {
+        bool edge;
+        std::vector<std::int32_t> pieces; // part rows in enumeration order, target last
+        std::vector<std::pair<std::int32_t, std::int32_t>> items; // (row, count)
+    };
+    const Case cases[] = {
+        {false, {3, 3, 2, 1}, {{1, 1}, {3, 2}, {2, 1}}},       // target alone of its part: first
+        {false, {3, 2, 1, 1}, {{3, 1}, {2, 1}, {1, 2}}},       // target beside its own part
+        {false, {2}, {{2, 1}}},
+        {true, {3, 1, 3, 2}, {{1, 1}, {2, 1}, {3, 2}}},        // end processing: ascending rows
+    };
+    for (const Case& c : cases) {
+        TBarJob job = SimpleJob({{500, 9}, {400, 9}, {300, 9}, {200, 9}}, {{3000}});
+        job.EdgeProcessing = c.edge;
+        const TRectPackingOptions o = MakeBarOptions(job);
+        TLengthPacking lp(o, nullptr, {});
+        TPartsItemDynArray items;
+        for (std::int32_t r : c.pieces) items.push_back({o.Parts[static_cast<std::size_t>(r)].Length, r, 1});
+        TCrosscutOwner x = I::DPItemsToCrosscut(lp, 0, items);
+        ASSERT_TRUE(x);
+        std::vector<std::pair<std::int32_t, std::int32_t>> got;
+        for (const TPartsItem& item : x->PartsItems) got.push_back({item.Index, item.Count});
+        EXPECT_EQ(got, c.items);
+    }
+}
+
+TEST(LongMaterialPatterns, CountAndRemainingFollowThePattern) {
+    const TRectPackingOptions o = MakeBarOptions(SimpleJob({{400, 7}, {300, 9}}, {{1000}, {1000, 2}}));
+    TLengthPacking lp(o, nullptr, {});
+    const TPartsItemDynArray items{{300, 1, 1}, {300, 1, 1}, {400, 0, 1}};
+    // Unlimited stock: limited by the parts (9 div 2 = 4); two bars only: 2.
+    TCrosscutOwner unlimited = I::DPItemsToCrosscut(lp, 0, items);
+    TCrosscutOwner limited = I::DPItemsToCrosscut(lp, 1, items);
+    ASSERT_TRUE(unlimited && limited);
+    EXPECT_EQ(o.Source[0].Count, UnlimitedCount);
+    EXPECT_EQ(unlimited->Count, 4u);
+    EXPECT_EQ(limited->Count, 2u);
+    EXPECT_EQ(unlimited->RemainingParts, (std::vector<std::uint32_t>{3, 1}));
+    EXPECT_EQ(unlimited->RemainingSumParts, 4u);
+    EXPECT_DOUBLE_EQ(unlimited->Ratio, 1.0);
+    I::SetCrosscutCount(lp, *unlimited, 1);
+    EXPECT_EQ(unlimited->RemainingParts, (std::vector<std::uint32_t>{6, 7}));
+    EXPECT_EQ(unlimited->RemainingSumParts, 13u);
+    I::SetCrosscutCount(lp, *unlimited, 3);
+    EXPECT_EQ(unlimited->RemainingParts, (std::vector<std::uint32_t>{4, 3}));
+    EXPECT_EQ(unlimited->Count, 3u);
+}
+
+TEST(LongMaterialPatterns, CandidatesOfOneStockRow) {
+    const TRectPackingOptions o = MakeBarOptions(SimpleJob({{480, 3}, {330, 4}, {270, 4}, {190, 5}}, {{1000}}));
+    TLengthPacking lp(o, nullptr, {});
+    TCrosscutList one, six;
+    EXPECT_FALSE(I::MakeCrosscuts(lp, one, 0, 0, 1));
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_FALSE(I::MakeCrosscuts(lp, six, 0, 0, 6));
+    ASSERT_GT(six.size(), 1u);
+    EXPECT_LE(six.size(), 6u);
+    // pattern 0 is the fullest and comes first in both
+    EXPECT_EQ(six[0]->SumPartsLength, one[0]->SumPartsLength);
+    for (const auto& c : six) EXPECT_LE(c->SumPartsLength, 1000);
+}
+
+TEST(LongMaterialPatterns, ProcessedTargetLongerThanTheBarGivesNoCandidate) {
+    TBarJob job = SimpleJob({{1000, 1, true}}, {{1000, 1, 0.0, true}}, 3);
+    job.EdgeProcessing = true;
+    job.LengthsChangeAfterProcessing = 10;
+    job.Stock[0].Length = 995; // working length 998 < 1000 + 3
+    const TRectPackingOptions o = MakeBarOptions(job);
+    TLengthPacking lp(o, nullptr, {});
+    TCrosscutList candidates;
+    EXPECT_FALSE(I::MakeCrosscuts(lp, candidates, 0, 0, 3));
+    EXPECT_TRUE(candidates.empty());
+}
+
+TEST(LongMaterialPatterns, BalanceCountForPiecesOfOneLength) {
+    const TRectPackingOptions o = MakeBarOptions(SimpleJob({{300, 99}, {200, 99}}, {{1200}, {900}}));
+    TLengthPacking lp(o, nullptr, {});
+    const auto pattern = [&](std::int32_t stock, TPartsItemDynArray items, std::uint32_t count) {
+        TCrosscut c;
+        c.SourceIndex = stock;
+        c.PartsItems = std::move(items);
+        c.Count = count;
+        for (const auto& i : c.PartsItems) c.SumPartsLength += i.Length * i.Count;
+        return c;
+    };
+    // A: 3 x 300 on 900 (3 per bar), B: 4 x 300 on 1200 (4 per bar): lcm(3, 4) / 3 = 4.
+    const TCrosscut a = pattern(1, {{300, 0, 3}}, 5);
+    const TCrosscut b = pattern(0, {{300, 0, 4}}, 5);
+    EXPECT_EQ(I::BalanceCount(lp, a, b), 4);
+    EXPECT_EQ(I::BalanceCount(lp, pattern(1, {{300, 0, 3}}, 1), b), -1);                    // one bar
+    EXPECT_EQ(I::BalanceCount(lp, pattern(1, {{300, 0, 2}, {200, 1, 1}}, 5), b), -1);       // mixed lengths
+    EXPECT_EQ(I::BalanceCount(lp, pattern(1, {{350, 0, 2}}, 5), pattern(0, {{350, 0, 3}}, 5)), -1); // < 3 per bar
+}
+
+// Random bar jobs: kerf, trims, several bar lengths with counts, use-first bars,
+// end processing on and off, both objectives.
+TEST(LongMaterialSolve, GeneratedJobsConvertToSoundLayouts) {
+    std::mt19937 rng(2024);
+    const auto uni = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int round = 0; round < 60; ++round) {
+        TBarJob job;
+        job.Kerf = uni(0, 5);
+        job.LeftTrim = uni(0, 10);
+        job.RightTrim = uni(0, 10);
+        job.EdgeProcessing = round % 2 == 1;
+        job.ProcessedPartLength = uni(0, 30);
+        job.LengthsChangeAfterProcessing = uni(-20, 60);
+        job.ProcessingCost = 0.25;
+        job.MinimizeCost = round % 3 == 0;
+        job.SameSizePartsMerge = round % 4 < 2;
+        job.SearchLevel = uni(1, 2);
+        const int parts = uni(1, 8);
+        for (int i = 0; i < parts; ++i)
+            job.Parts.push_back({uni(50, 900), static_cast<std::uint32_t>(uni(1, 12)), uni(0, 2) == 0});
+        const int rows = uni(1, 4);
+        for (int i = 0; i < rows; ++i) {
+            test::TBarStock s;
+            s.Length = uni(900, 3000);
+            s.Count = uni(0, 2) == 0 ? UnlimitedCount : static_cast<std::uint32_t>(uni(1, 6));
+            s.Cost = uni(1, 30);
+            s.Processed = uni(0, 1) == 1;
+            s.UseFirst = uni(0, 4) == 0;
+            job.Stock.push_back(s);
+        }
+        job.Stock.push_back({3100, UnlimitedCount, 40.0, false, false}); // everything fits somewhere
+        const TRectPackingOptions o = MakeBarOptions(job);
+        TStacks stacks;
+        TLengthPacking lp(o, nullptr, stacks.Array);
+        lp.Solve();
+        ASSERT_TRUE(IsSoundBarSolution(lp, o)) << "round " << round;
+        lp.Merge();
+        ASSERT_TRUE(IsSoundBarSolution(lp, o)) << "round " << round << " after merging";
+        int solved = 0;
+        for (std::size_t i = 0; i < LengthPackingStackCount && solved < 6; ++i)
+            while (auto branch = stacks.Pop(i)) {
+                branch->Solve();
+                ASSERT_TRUE(IsSoundBarSolution(*branch, o)) << "round " << round << ", branch of list " << i;
+                if (++solved == 6) break;
+            }
+    }
+}
+
+} // namespace
+} // namespace tvm

@@ -1,0 +1,28 @@
+// Access to the 1D engine's private steps for the tests.
+#pragma once
+
+#include "engine/LongMaterialOptimizer.h"
+
+namespace tvm {
+
+struct TLengthPackingInspector {
+    static std::vector<std::uint32_t>& RemainingParts(TLengthPacking& lp) { return lp.RemainingParts; }
+    static std::vector<std::uint32_t>& RemainingSource(TLengthPacking& lp) { return lp.RemainingSource; }
+    static bool MakeCrosscuts(TLengthPacking& lp, TCrosscutList& candidates, std::int32_t target,
+                              std::int32_t stockIndex, std::int32_t wanted, TFilterCode fill = FilterAll) {
+        return lp.MakeCrosscuts(candidates, target, stockIndex, 0, wanted, fill);
+    }
+    static TCrosscutOwner DPItemsToCrosscut(const TLengthPacking& lp, std::int32_t stockIndex,
+                                            const TPartsItemDynArray& items) {
+        return lp.DPItemsToCrosscut(stockIndex, items, 1.0);
+    }
+    static void SetCrosscutCount(const TLengthPacking& lp, TCrosscut& c, std::uint32_t n) { lp.SetCrosscutCount(c, n); }
+    static std::int32_t BalanceCount(const TLengthPacking& lp, const TCrosscut& a, const TCrosscut& b) {
+        return lp.BalanceCount(a, b);
+    }
+    static std::unique_ptr<TLengthPacking> CreateBranch(const TLengthPacking& lp, TCrosscutOwner c) {
+        return lp.CreateBranch(std::move(c));
+    }
+};
+
+} // namespace tvm
