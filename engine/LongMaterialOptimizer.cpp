@@ -1,7 +1,7 @@
 #include "engine/LongMaterialOptimizer.h"
 
 #include "engine/BarLayout.h"
-#include "engine/LongMaterialShared.h"
+#include "engine/LengthValue.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "engine/LongMaterialOptimizer.h"
 
-#include "engine/LongMaterialShared.h"
+#include "engine/LengthValue.h"
 #include "engine/Numeric.h"
 #include "engine/SafeSort.h"
 
@@ -332,7 +332,7 @@ std::int32_t TLengthPacking::BalanceCount(const TCrosscut& a, const TCrosscut& b
     const std::int32_t na = Stock(a.SourceIndex).Length / avg;
     const std::int32_t nb = Stock(b.SourceIndex).Length / avg;
     if (na == 0) return -1;
-    return LeastCommonMultiple(na, nb) / na;
+    return static_cast<std::int32_t>(LeastCommonMultiple(na, nb) / na);
 }
 
 } // namespace tvm
