@@ -1,0 +1,465 @@
+#include "sheets/SheetBook.h"
+
+#include "engine/LengthValue.h"
+#include "engine/RectPacking.h"
+#include "platform/SettingsStore.h"
+#include "sheets/Precision.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tvm {
+
+namespace {
+
+const char* const kOption = "Option";
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+std::string ReadStr(const TSettingsIniFile& ri, const std::string& section,
+                    const std::string& ident, const std::string& def)
+{
+    return ri.ReadString(Q(section), Q(ident), Q(def)).toStdString();
+}
+
+int ReadInt(const TSettingsIniFile& ri, const std::string& section, const std::string& ident,
+            int def)
+{
+    return ri.ReadInteger(Q(section), Q(ident), def);
+}
+
+bool ReadBool(const TSettingsIniFile& ri, const std::string& section, const std::string& ident,
+              bool def)
+{
+    return ri.ReadBool(Q(section), Q(ident), def);
+}
+
+// Ends with "/" and the file name without folder.
+std::string FileNameWithoutFolder(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+TSheetBook::TSheetBook(TSettingsIniFile& ri, TShellServices& shell, TResultServices& results)
+    : RI(ri), Shell(shell), Results(results),
+      PartsBoardSizeSetFrame("PartsBoardSizeSetFrame", this),
+      SourceBoardSizeSetFrame("SourceBoardSizeSetFrame", this),
+      StockBoardSizeSetFrame("StockBoardSizeSetFrame", this),
+      UsedSourceBoardSizeSetFrame("UsedSourceBoardSizeSetFrame", this),
+      SpaceSetFrame("SpaceSetFrame", this),
+      CanNotArrangementSetFrame("CanNotArrangementSetFrame", this)
+{
+}
+
+TSheetBook::~TSheetBook()
+{
+    FreeAllSheets();
+}
+
+const TRectPackingOptions* TSheetBook::ActiveSheetOptions() const
+{
+    return ActiveSheet ? &ActiveSheet->Options : nullptr;
+}
+
+// ---- Sheet life cycle ----
+
+std::int32_t TSheetBook::GetDefaultKerfSize(TLengthFormat format, int precision, std::string& s)
+{
+    std::string ident;
+    const char* builtIn = "";
+    switch (format) {
+    case ftDecimals:
+        ident = "KerfSizeDec";
+        builtIn = "3";
+        break;
+    case ftFeetDecimalInches:
+        ident = "KerfSize_FeetDec_" + std::to_string(precision);
+        builtIn = "0.1\"";
+        break;
+    case ftFractionalInches:
+    case ftFeetFractionalInches:
+        ident = "KerfSize_FactIn_" + std::to_string(precision);
+        builtIn = "1/8\"";
+        break;
+    default:
+        s.clear();
+        return 0;
+    }
+    // A stored empty text is a kerf of 0 (the sheet settings store a kerf of 0 so).
+    if (RI.ValueExists(Q(kOption), Q(ident))) {
+        s = ReadStr(RI, kOption, ident, builtIn);
+        if (TrimSpaces(s).empty()) {
+            s.clear();
+            return 0;
+        }
+    } else {
+        s = builtIn;
+    }
+    std::int32_t value = 0;
+    if (TryStrToLengthValue(s, format, precision, value, false))
+        return value;
+    s = builtIn;
+    TryStrToLengthValue(s, format, precision, value, false);
+    return value;
+}
+
+std::int32_t TSheetBook::GetDefaultTrim(TLengthFormat format, int precision,
+                                        const std::string& positionStr, bool lineMode,
+                                        std::string& s)
+{
+    const std::string section =
+        std::string(lineMode ? "Option\\Trim1D" : "Option\\Trim2D") + std::string(EnumToIdent(format));
+    s = ReadStr(RI, section, positionStr, "");
+    std::int32_t value = 0;
+    if (TryStrToLengthValue(s, format, precision, value, false))
+        return value;
+    s.clear();
+    return 0;
+}
+
+std::int32_t TSheetBook::GetDefaultMaxCutLength(TLengthFormat format, int precision, std::string& s)
+{
+    std::string ident;
+    switch (format) {
+    case ftDecimals: ident = "MaxCutLength"; break;
+    case ftFeetDecimalInches: ident = "MaxCutLengthFeetDec_" + std::to_string(precision); break;
+    case ftFractionalInches:
+    case ftFeetFractionalInches: ident = "MaxCutLengthFactIn_" + std::to_string(precision); break;
+    default:
+        s.clear();
+        return NoCutLengthLimit;
+    }
+    s = ReadStr(RI, kOption, ident, "");
+    std::int32_t value = 0;
+    if (!TryStrToLengthValue(s, format, precision, value, false))
+        s.clear();
+    if (s.empty())
+        return NoCutLengthLimit;
+    if (value < 0 || value > NoCutLengthLimit) {
+        s.clear();
+        return NoCutLengthLimit;
+    }
+    return value;
+}
+
+PSheet TSheetBook::CreateSheet()
+{
+    auto* sheet = new TSheet();
+    TRectPackingOptions& o = sheet->Options;
+    o = TRectPackingOptions{};
+
+    o.ConvergenceJudgmentTime = ReadInt(RI, kOption, "ConvergenceJudgmentTime", 5);
+    o.MaxTryCount = ReadInt(RI, kOption, "MaxTryCount", 3000);
+    o.MaxImprovementCount = ReadInt(RI, kOption, "MaxImprovementCount", 1000);
+    o.LineMode = ReadInt(RI, kOption, "Problem", 1) == 0;
+    o.Parts = TSharedDynArray<TBoard>();
+    o.Source = TSharedDynArray<TBoard>();
+    o.MinimumNumber = 0;
+    o.SmallSourcePriorityPoint = ReadInt(RI, kOption, "SourcePriorityPoint", 5) / 100.0;
+
+    // A stored format outside the four reads as decimal units.
+    o.LengthFormat = IntToEnum<TLengthFormat>(ReadInt(RI, kOption, "LengthFormat", 0)).value_or(ftDecimals);
+    switch (o.LengthFormat) {
+    case ftDecimals: {
+        const int decimals = ReadInt(RI, kOption, "Decimals", 1);
+        o.Precision = (decimals >= 0 && decimals <= 2) ? decimals : 1;
+        break;
+    }
+    case ftFeetDecimalInches:
+        o.Precision = StrToPrecision(ReadStr(RI, kOption, "InchDecimals", "0.1\""),
+                                     o.LengthFormat, InvariantFormatSettings());
+        break;
+    case ftFractionalInches:
+    case ftFeetFractionalInches:
+        o.Precision = StrToPrecision(ReadStr(RI, kOption, "Precision", "1/16\""),
+                                     o.LengthFormat, InvariantFormatSettings());
+        break;
+    }
+
+    sheet->Name1 = GetUniqueTabCaption("Sheet");
+    sheet->Name2.clear();
+
+    o.MaxCutLength = GetDefaultMaxCutLength(o.LengthFormat, o.Precision, sheet->StrMaxCutLength);
+    o.LineHeightCount = 1;
+    o.SearchLevel = 1;
+    o.SumPartsQty = 0;
+    o.SameSizePartsMerge = ReadBool(RI, kOption, "IntegratingPartsSameSize", false);
+
+    o.LeftTrimSize = GetDefaultTrim(o.LengthFormat, o.Precision, "Left", o.LineMode, sheet->StrLeftTrimSize);
+    o.RightTrimSize = GetDefaultTrim(o.LengthFormat, o.Precision, "Right", o.LineMode, sheet->StrRightTrimSize);
+    o.TopTrimSize = GetDefaultTrim(o.LengthFormat, o.Precision, "Top", o.LineMode, sheet->StrTopTrimSize);
+    o.BottomTrimSize = GetDefaultTrim(o.LengthFormat, o.Precision, "Bottom", o.LineMode, sheet->StrBottomTrimSize);
+    o.KerfSize = GetDefaultKerfSize(o.LengthFormat, o.Precision, sheet->StrKerfSize);
+
+    o.ShowPanelNumber = true;
+    o.DrawRotationsNumberLimit = 0;
+    o.MethodOfLeavingRemnants =
+        IdentToEnum<TMethodOfLeavingRemnants>(ReadStr(RI, kOption, "MethodOfLeavingRemnants", "lrArea"), false)
+            .value_or(lrArea);
+    o.MinimizeCost = ReadStr(RI, kOption, "Objective", "MaximizeYield") == "MinimizeCost";
+    o.SwapXY = ReadBool(RI, kOption, "SwapXY", false);
+    o.PPYield = ReadInt(RI, kOption, "PPYield", 0) / 100.0;
+    sheet->DescriptionCount = ReadInt(RI, kOption, "DescriptionCount", 1);
+    const std::string edge = "Option\\EdgeProcessing";
+    o.EdgeProcessing = ReadBool(RI, edge, "", false);
+    sheet->StrProcessedPartLength = ReadStr(RI, edge, "ProcessedPartLength", "");
+    o.ProcessedPartLength =
+        StrToLengthValueDef(sheet->StrProcessedPartLength, o.LengthFormat, o.Precision, 0, false);
+    sheet->StrLengthsChangeAfterProcessing = ReadStr(RI, edge, "LengthsChangeAfterProcessing", "");
+    o.LengthsChangeAfterProcessing =
+        StrToLengthValueDef(sheet->StrLengthsChangeAfterProcessing, o.LengthFormat, o.Precision, 0, true);
+    double cost = 0;
+    o.ProcessingCost =
+        TryStrToFloat(ReadStr(RI, edge, "ProcessingCost", ""), cost, GlobalFormatSettings()) ? cost : 0.0;
+
+    o.SolvedVersion = Shell.ProgramVersion();
+
+    ResetScrollPositions(*sheet);
+    sheet->ScreenWidthRatio = 0;
+    sheet->ZoomRatio = 0;
+
+    sheet->RotateRadioGroupIndex = ReadInt(RI, kOption, "RotateRadioGroup", 0);
+    o.AllNoRotate = o.LineMode || sheet->RotateRadioGroupIndex == 1;
+    sheet->MaxWidth = 0;
+    sheet->Color = Shell.ButtonFaceColor();
+    sheet->Selected = false;
+    sheet->TabIndex = -1;
+    sheet->PrintingTarget = true;
+    sheet->PrintPagesCount = 0;
+    sheet->ListViewOrigin = Results.CandidateListOrigin();
+    sheet->ListViewHeight = 0;
+
+    sheet->ComparisonOrder = {rtYield, rtDrawingsQty, rtContiPartsArrange, rtPartsStraddlingPoint,
+                              rtRotationalRrocesses, rtMaxRemainingSize};
+    sheet->MultipleRectPacking = ReadBool(RI, kOption, "MultipleRectPacking", false);
+    sheet->StradPointReducSearch = ReadBool(RI, kOption, "StradPointReducSearch", false);
+    sheet->TrialsCount = 0;
+    sheet->ExecutionTime = 0;
+    return sheet;
+}
+
+void TSheetBook::RectPackingFreeSub(PSheet sheet)
+{
+    if (sheet == nullptr)
+        return;
+    ResetScrollPositions(*sheet);
+    sheet->Options.TopTrimSize = 0;
+    sheet->Options.BottomTrimSize = 0;
+    sheet->Options.LeftTrimSize = 0;
+    sheet->Options.RightTrimSize = 0;
+
+    auto& list = sheet->RectPackingList;
+    auto take = [&list](TRectPacking* rp) {
+        list.erase(std::remove(list.begin(), list.end(), rp), list.end());
+        delete rp;
+    };
+    if (sheet->RectPacking != nullptr) {
+        if (sheet->ProcessNumberPriorityRP != nullptr && sheet->ProcessNumberPriorityRP != sheet->RectPacking)
+            take(sheet->ProcessNumberPriorityRP);
+        if (sheet->RemnantsLengthPriorityRP != nullptr && sheet->RemnantsLengthPriorityRP != sheet->RectPacking)
+            take(sheet->RemnantsLengthPriorityRP);
+        take(sheet->RectPacking);
+        sheet->RectPacking = nullptr;
+        sheet->ProcessNumberPriorityRP = nullptr;
+        sheet->RemnantsLengthPriorityRP = nullptr;
+    }
+    for (TRectPacking* rp : list)
+        delete rp;
+    list.clear();
+
+    if (sheet == ActiveSheet) {
+        Results.ResetResultViews();
+        Results.UpdatePrintActions();
+    }
+}
+
+void TSheetBook::RectPackingFree()
+{
+    if (!Tabs.empty() && ActiveSheet != nullptr)
+        RectPackingFreeSub(ActiveSheet);
+}
+
+void TSheetBook::DisposeSheet(PSheet sheet)
+{
+    if (sheet == nullptr)
+        return;
+    if (sheet == ActiveSheet)
+        ActiveSheet = nullptr;
+    delete sheet;
+}
+
+void TSheetBook::FreeSheet(int tabIndex)
+{
+    if (tabIndex < 0 || tabIndex >= static_cast<int>(Tabs.size()))
+        return;
+    PSheet sheet = Tabs[static_cast<std::size_t>(tabIndex)].Sheet;
+    if (sheet == nullptr)
+        return;
+    RectPackingFreeSub(sheet);
+    DisposeSheet(sheet);
+    Tabs[static_cast<std::size_t>(tabIndex)].Sheet = nullptr;
+}
+
+void TSheetBook::FreeAllSheets()
+{
+    for (int i = 0; i < static_cast<int>(Tabs.size()); ++i)
+        FreeSheet(i);
+    Tabs.clear();
+    ActiveSheet = nullptr;
+}
+
+void TSheetBook::SetEdited(bool value)
+{
+    SetEditedNoRectPackingFree(value);
+    if (value)
+        RectPackingFreeSub(ActiveSheet);
+}
+
+void TSheetBook::SetEditedNoRectPackingFree(bool inEdited)
+{
+    std::string caption = Shell.ApplicationTitle() + " - " +
+                          (FileName.empty() ? std::string("無題") : FileNameWithoutFolder(FileName));
+    if (inEdited || SheetMemoModified)
+        caption += " -(更新)-";
+    Caption = caption;
+    FEdited = inEdited;
+}
+
+// ---- Tabs ----
+
+bool TSheetBook::ExistTabCaption(const std::string& s) const
+{
+    const QString wanted = Q(s);
+    for (const TSheetTab& tab : Tabs) {
+        if (Q(tab.Caption).compare(wanted, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::string TSheetBook::GetUniqueTabCaption(const std::string& s)
+{
+    std::string base = s;
+    while (!base.empty() && base.back() >= '0' && base.back() <= '9')
+        base.pop_back();
+    std::string caption = base + std::to_string(UniqueTabCaptionNumber);
+    while (ExistTabCaption(caption)) {
+        ++UniqueTabCaptionNumber;
+        caption = base + std::to_string(UniqueTabCaptionNumber);
+    }
+    return caption;
+}
+
+// ---- Grids and record ----
+
+void TSheetBook::SaveColNum(PSheet sheet)
+{
+    if (sheet == nullptr)
+        return;
+    sheet->PartsGridItemColNum = PartsBoardSizeSetFrame.DataItemColNum;
+    sheet->StocksGridItemColNum = SourceBoardSizeSetFrame.DataItemColNum;
+    sheet->FirstUsageStocksGridItemColNum = StockBoardSizeSetFrame.DataItemColNum;
+    sheet->UsedSourceGridItemColNum = UsedSourceBoardSizeSetFrame.DataItemColNum;
+}
+
+void TSheetBook::LoadColNum(PSheet sheet)
+{
+    if (sheet == nullptr)
+        return;
+    PartsBoardSizeSetFrame.DataItemColNum = sheet->PartsGridItemColNum;
+    SourceBoardSizeSetFrame.DataItemColNum = sheet->StocksGridItemColNum;
+    StockBoardSizeSetFrame.DataItemColNum = sheet->FirstUsageStocksGridItemColNum;
+    UsedSourceBoardSizeSetFrame.DataItemColNum = sheet->UsedSourceGridItemColNum;
+}
+
+void TSheetBook::GetGridIndexList(std::vector<std::int32_t>& list, const TGridModel& grid)
+{
+    list.resize(static_cast<std::size_t>(grid.RowCount()));
+    for (int r = 0; r < grid.RowCount(); ++r)
+        list[static_cast<std::size_t>(r)] = grid.RowObject(r);
+}
+
+void TSheetBook::SaveGridData(PSheet sheet)
+{
+    if (sheet == nullptr)
+        return;
+    SaveColNum(sheet);
+    sheet->Memo = SheetMemo;
+    PartsBoardSizeSetFrame.SaveToStringList(&sheet->PartsGridData);
+    SourceBoardSizeSetFrame.SaveToStringList(&sheet->StocksGridData);
+    StockBoardSizeSetFrame.SaveToStringList(&sheet->FirstUsageStocksGridData);
+    GetGridIndexList(sheet->PartsGridIndexList, PartsBoardSizeSetFrame.Grid);
+    GetGridIndexList(sheet->StocksGridIndexList, SourceBoardSizeSetFrame.Grid);
+    GetGridIndexList(sheet->FirstUsageStocksGridIndexList, StockBoardSizeSetFrame.Grid);
+}
+
+void TSheetBook::LoadGridData(PSheet sheet)
+{
+    if (sheet == nullptr)
+        return;
+    const bool edited = FEdited;
+    PartsBoardSizeSetFrame.LoadFromStringList(&sheet->PartsGridData);
+    SourceBoardSizeSetFrame.LoadFromStringList(&sheet->StocksGridData);
+    StockBoardSizeSetFrame.LoadFromStringList(&sheet->FirstUsageStocksGridData);
+    SheetMemo = sheet->Memo;
+    if (sheet->PartsGridItemColNum.colSizeX < 0)
+        SaveColNum(sheet);
+    auto restore = [](std::vector<std::int32_t>& list, TGridModel& grid) {
+        if (static_cast<int>(list.size()) == grid.RowCount()) {
+            for (int r = 0; r < grid.RowCount(); ++r)
+                grid.SetRowObject(r, list[static_cast<std::size_t>(r)]);
+        } else {
+            for (int r = 0; r < grid.RowCount(); ++r)
+                grid.SetRowObject(r, -1);
+            list.clear();
+        }
+    };
+    restore(sheet->PartsGridIndexList, PartsBoardSizeSetFrame.Grid);
+    restore(sheet->StocksGridIndexList, SourceBoardSizeSetFrame.Grid);
+    restore(sheet->FirstUsageStocksGridIndexList, StockBoardSizeSetFrame.Grid);
+    FEdited = edited;
+}
+
+// ---- Length texts ----
+
+std::string TSheetBook::ValueToStr(const TRectPackingOptions& sheetOptions, std::int64_t value,
+                                   const std::string& format) const
+{
+    return LengthValueToStr(value, sheetOptions.LengthFormat, sheetOptions.Precision,
+                            GlobalFormatSettings(), format);
+}
+
+double TSheetBook::ValueToDouble(const TRectPackingOptions& sheetOptions, std::int64_t value) const
+{
+    if (sheetOptions.LengthFormat != ftDecimals)
+        return std::numeric_limits<double>::quiet_NaN();
+    return static_cast<double>(value) / static_cast<double>(Pow10Int64(sheetOptions.Precision));
+}
+
+bool TSheetBook::TryStrToValue(const TRectPackingOptions& sheetOptions, const std::string& str,
+                               std::int32_t& value) const
+{
+    return TryStrToLengthValue(str, sheetOptions.LengthFormat, sheetOptions.Precision, value, false);
+}
+
+std::int32_t TSheetBook::StrToValueDef(const TRectPackingOptions& sheetOptions, const std::string& s,
+                                       std::int32_t def, const TFormatSettings& formatSettings,
+                                       bool negativeOK) const
+{
+    return StrToLengthValueDefFmt(s, sheetOptions.LengthFormat, sheetOptions.Precision, def,
+                                  formatSettings, negativeOK);
+}
+
+std::int32_t TSheetBook::StrToValueDef(const TRectPackingOptions& sheetOptions, const std::string& s,
+                                       std::int32_t def) const
+{
+    return StrToLengthValueDef(s, sheetOptions.LengthFormat, sheetOptions.Precision, def, false);
+}
+
+} // namespace tvm

@@ -1,0 +1,40 @@
+// Parts of the conversion of a sheet into solver input that need no sheet.
+#pragma once
+
+#include "engine/Records.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tvm {
+
+// Largest width or length, and height, by job kind and list.
+inline constexpr std::int32_t kMax1DLength = 130000;
+inline constexpr std::int32_t kMax2DStockWidth = 10000000;
+inline constexpr std::int32_t kMax2DPartSide = 65000;
+inline constexpr std::int32_t kMax2DHeight = 65000;
+// Longest kerf a sheet may have.
+inline constexpr std::int32_t kMaxKerfSize = 500;
+
+// The platform's locale-aware, case-sensitive comparison.
+int LocaleCompareText(std::string_view a, std::string_view b);
+
+// Sorts into the list order and, when merge is set, joins rows of equal size, rotation or
+// priority and processed end; sets each row's Index to its final position.
+void MergeSameSizeBoards(TBoardDynArray& boards, bool merge);
+
+// A flag cell: "True"/"False" in any case, or a number (not 0 is true); anything else false.
+bool ReadBooleanCell(const std::string& text);
+
+// Index of the smallest stock (scanning from the last) that holds the part, 0 for none.
+std::int32_t GetSmallestFitStockIndex(const TBoard& part, const TBoardDynArray& stocks);
+// Shortest part (1D) or smallest part side (2D); the int32 maximum without parts.
+std::int32_t GetMinPartSide(const TBoardDynArray& parts, bool lineMode);
+// The order in which parts are tried.
+std::vector<std::int32_t> PartsOrderOf(const TBoardDynArray& parts, const TBoardDynArray& stocks);
+// The count label pattern: trimmed; empty gives the fallback; "%d" put in front when the text
+// has no "%".
+std::string ClassifierPattern(const std::string& typed, const std::string& fallback);
+
+} // namespace tvm
