@@ -3,9 +3,9 @@
 #include "engine/LengthValue.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextEncoding.h"
+#include "sheets/SheetData.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <utility>
 
@@ -191,20 +191,6 @@ bool TBoardSizeSetModel::DataExistsColInRange(int aMin, int aMax) const
 
 namespace {
 
-std::optional<std::uint64_t> ParseCountText(const std::string& text)
-{
-    const std::string t = TrimSpaces(text);
-    std::uint64_t value = 0;
-    const char* first = t.data();
-    const char* last = t.data() + t.size();
-    if (first != last && *first == '+')
-        ++first;
-    auto [p, ec] = std::from_chars(first, last, value);
-    if (first == last || ec != std::errc() || p != last || value > UnlimitedCount)
-        return std::nullopt;
-    return value;
-}
-
 // Removes the thousands separators of a number text when each stands between digit groups
 // (a first group of one to three digits, then groups of three, all before the decimal
 // separator); nothing otherwise.
@@ -263,7 +249,7 @@ bool TBoardSizeSetModel::IsInvalidCell(int col, const std::string& text) const
         return v > limit;
     }
     if (col == m.colCount)
-        return !ParseCountText(text).has_value();
+        return !ParseCountCell(text).has_value();
     if (col == m.colCost || col == m.colSubtotalCost) {
         double v = 0;
         return !TryStrToFloat(text, v, GlobalFormatSettings()) || v < 0;

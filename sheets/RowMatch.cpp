@@ -4,25 +4,10 @@
 #include "sheets/SheetBook.h"
 #include "sheets/SheetData.h"
 
-#include <charconv>
 
 namespace tvm {
 
 namespace {
-
-std::optional<std::uint32_t> ParseUInt32(const std::string& text)
-{
-    const std::string t = TrimSpaces(text);
-    std::uint64_t value = 0;
-    const char* first = t.data();
-    const char* last = t.data() + t.size();
-    if (first != last && *first == '+')
-        ++first;
-    auto [p, ec] = std::from_chars(first, last, value);
-    if (first == last || ec != std::errc() || p != last || value > UnlimitedCount)
-        return std::nullopt;
-    return static_cast<std::uint32_t>(value);
-}
 
 bool PartsMatch(const TBoard& a, const TBoard& b)
 {
@@ -82,7 +67,7 @@ TBoard TSheetBook::GetPartsRowBoard(int aRow) const
         return b;
     b.Size.cy = height;
     b.Comment = RowComments(frame.Grid, aRow, map, frame.DescriptionCount());
-    b.Count = ParseUInt32(frame.Grid.Cell(map.colCount, aRow)).value_or(1);
+    b.Count = ParseCountCell(frame.Grid.Cell(map.colCount, aRow)).value_or(1);
     if (!o.LineMode) {
         switch (ActiveSheet->RotateRadioGroupIndex) {
         case 0: b.CanRotate = true; break;
@@ -126,7 +111,7 @@ TBoard TSheetBook::GetStockRowBoard(int aRow, const TBoardSizeSetModel& frame) c
         return b;
     b.Size.cy = height;
     b.Comment = RowComments(frame.Grid, aRow, map, frame.DescriptionCount());
-    b.Count = ParseUInt32(frame.Grid.Cell(map.colCount, aRow)).value_or(UnlimitedCount);
+    b.Count = ParseCountCell(frame.Grid.Cell(map.colCount, aRow)).value_or(UnlimitedCount);
     if (map.colCost >= 0) {
         double cost = 0;
         b.Cost = TryStrToFloat(frame.Grid.Cell(map.colCost, aRow), cost, GlobalFormatSettings()) ? cost : 0.0;

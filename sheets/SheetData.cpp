@@ -33,27 +33,26 @@ std::string CellAt(const std::vector<std::string>& cells, int col)
     return TrimSpaces(cells[static_cast<std::size_t>(col)]);
 }
 
-// A count cell: 0 for a text that is not a whole number from 0 to the 32-bit unsigned maximum,
-// so negative counts are out of range like 0.
-std::uint32_t ParseCount(const std::string& text)
-{
-    std::uint64_t value = 0;
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (first != last && *first == '+')
-        ++first;
-    auto [p, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || p != last || first == last || value > UnlimitedCount)
-        return 0;
-    return static_cast<std::uint32_t>(value);
-}
-
 bool SameGroup(const TBoard& a, const TBoard& b)
 {
     return a.Size == b.Size && a.CanRotate == b.CanRotate && a.ProcessedEnd == b.ProcessedEnd;
 }
 
 } // namespace
+
+std::optional<std::uint32_t> ParseCountCell(const std::string& text)
+{
+    const std::string t = TrimSpaces(text);
+    std::uint64_t value = 0;
+    const char* first = t.data();
+    const char* last = t.data() + t.size();
+    if (first != last && *first == '+')
+        ++first;
+    auto [p, ec] = std::from_chars(first, last, value);
+    if (first == last || ec != std::errc() || p != last || value > UnlimitedCount)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
 
 bool ReadBooleanCell(const std::string& text)
 {
@@ -257,7 +256,7 @@ TBoardDynArray TSheetBook::ReadGridBoards(const TSheet& sheet, const std::vector
         b.Size = {width, height};
 
         const std::string countText = CellAt(cells, map.colCount);
-        b.Count = countText.empty() ? defaultCount : ParseCount(countText);
+        b.Count = countText.empty() ? defaultCount : ParseCountCell(countText).value_or(0);
 
         if (!isParts) {
             b.Priority = firstUsage;

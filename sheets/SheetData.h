@@ -4,6 +4,7 @@
 #include "engine/Records.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ int LocaleCompareText(std::string_view a, std::string_view b);
 // Sorts into the list order and, when merge is set, joins rows of equal size, rotation or
 // priority and processed end; sets each row's Index to its final position.
 void MergeSameSizeBoards(TBoardDynArray& boards, bool merge);
+
+// A count cell: a whole number from 0 to the 32-bit unsigned maximum (blanks around it
+// allowed); nothing for any other text, negative numbers included.
+std::optional<std::uint32_t> ParseCountCell(const std::string& text);
 
 // A flag cell: "True"/"False" in any case, or a number (not 0 is true); anything else false.
 bool ReadBooleanCell(const std::string& text);
