@@ -1,0 +1,559 @@
+#include "app/TavelmorinMain.h"
+
+#include "app/ErrorLog.h"
+#include "app/LongLivedWindows.h"
+#include "app/OptionForm.h"
+#include "app/Version.h"
+#include "app/WindowPosition.h"
+#include "platform/SettingsStore.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTime>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+namespace tvm {
+
+TMainForm* MainForm = nullptr;
+
+QString ApplicationTitle()
+{
+    return QString::fromUtf8(ProductNameText);
+}
+
+TExitCodes& ProcessExitCodes()
+{
+    static TExitCodes codes;
+    return codes;
+}
+
+void RequestApplicationEnd()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+bool PrepareUnattendedPlatform(const QStringList& ProcessArgs)
+{
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return false;
+    if (!IsUnattendedCommandLine(ProcessArgs))
+        return false;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+TMainForm::TMainForm(const QStringList& ProcessArgs, QWidget* Parent)
+    : QMainWindow(Parent), ExitCodeList(ProcessExitCodes()),
+      FCommandLine(ProcessArgs, QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString())
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(ApplicationTitle());
+    BuildWindow();
+    FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    FormDestroy();
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+bool TMainForm::IsRunOrPrint() const
+{
+    return FindCmdLineSwitchEx(QStringLiteral("Run")) || FindCmdLineSwitchEx(QStringLiteral("Print"));
+}
+
+QString TMainForm::GetVersionInfo(const QString& KeyWord) const
+{
+    return tvm::GetVersionInfo(KeyWord);
+}
+
+QString TMainForm::GetWindowsVersion() const
+{
+    return tvm::GetWindowsVersion();
+}
+
+bool TMainForm::SolveActive() const
+{
+    return SolveingPanel && !SolveingPanel->isHidden();
+}
+
+void TMainForm::BuildWindow()
+{
+    auto* central = new QWidget(this);
+    auto* centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    centralLayout->setSpacing(0);
+    setCentralWidget(central);
+
+    auto named = [](auto* w, const char* name) {
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    };
+
+    LSplitter = named(new QSplitter(Qt::Horizontal, central), "LSplitter");
+    RzTabControl = named(new QTabBar(central), "RzTabControl");
+    RzTabControl->setShape(QTabBar::RoundedSouth);
+    RzTabControl->setExpanding(false);
+    centralLayout->addWidget(LSplitter, 1);
+    centralLayout->addWidget(RzTabControl);
+
+    // Left: the grid pages.
+    LPanel = named(new QWidget(LSplitter), "LPanel");
+    auto* lLayout = new QVBoxLayout(LPanel);
+    lLayout->setContentsMargins(0, 0, 0, 0);
+    BoardEditPageControl = named(new QTabWidget(LPanel), "BoardEditPageControl");
+    lLayout->addWidget(BoardEditPageControl);
+
+    auto page = [this, &named](const char* name, const char* caption) {
+        QWidget* w = named(new QWidget, name);
+        auto* layout = new QVBoxLayout(w);
+        layout->setContentsMargins(0, 0, 0, 0);
+        BoardEditPageControl->addTab(w, QString::fromUtf8(caption));
+        return w;
+    };
+    PartsTabSheet = page("PartsTabSheet", "部材");
+    PartsBoardSizeSetFrame = named(new QWidget(PartsTabSheet), "PartsBoardSizeSetFrame");
+    PartsTabSheet->layout()->addWidget(PartsBoardSizeSetFrame);
+
+    SourceTabSheet = page("SourceTabSheet", "資材");
+    BoardSplitter = named(new QSplitter(Qt::Vertical, SourceTabSheet), "BoardSplitter");
+    SourceTabSheet->layout()->addWidget(BoardSplitter);
+    SourceBoardSizeSetFrame = named(new QWidget(BoardSplitter), "SourceBoardSizeSetFrame");
+    StockBoardPanel = named(new QWidget(BoardSplitter), "StockBoardPanel");
+    auto* stockLayout = new QVBoxLayout(StockBoardPanel);
+    stockLayout->setContentsMargins(0, 0, 0, 0);
+    StockBoardTitlePanel = named(new QLabel(QStringLiteral("先行使用資材"), StockBoardPanel), "StockBoardTitlePanel");
+    StockBoardSizeSetFrame = named(new QWidget(StockBoardPanel), "StockBoardSizeSetFrame");
+    stockLayout->addWidget(StockBoardTitlePanel);
+    stockLayout->addWidget(StockBoardSizeSetFrame, 1);
+
+    SpaceTabSheet = page("SpaceTabSheet", "残材");
+    SpaceSetFrame = named(new QWidget(SpaceTabSheet), "SpaceSetFrame");
+    SpaceTabSheet->layout()->addWidget(SpaceSetFrame);
+
+    CanNotArrangementTabSheet = page("CanNotArrangementTabSheet", "未配置部材");
+    CanNotArrangementSetFrame = named(new QWidget(CanNotArrangementTabSheet), "CanNotArrangementSetFrame");
+    CanNotArrangementTabSheet->layout()->addWidget(CanNotArrangementSetFrame);
+
+    UsedSourceTabSheet = page("UsedSourceTabSheet", "使用資材");
+    ValueListSplitter = named(new QSplitter(Qt::Vertical, UsedSourceTabSheet), "ValueListSplitter");
+    UsedSourceTabSheet->layout()->addWidget(ValueListSplitter);
+    UsedSourceBoardSizeSetFrame = named(new QWidget(ValueListSplitter), "UsedSourceBoardSizeSetFrame");
+    ValuePanel = named(new QWidget(ValueListSplitter), "ValuePanel");
+    auto* valueLayout = new QVBoxLayout(ValuePanel);
+    valueLayout->setContentsMargins(0, 0, 0, 0);
+    ValueListEditor = named(new QTableWidget(0, 2, ValuePanel), "ValueListEditor");
+    valueLayout->addWidget(ValueListEditor);
+
+    MemoTabSheet = page("MemoTabSheet", "メモ");
+    SheetMemo = named(new QPlainTextEdit(MemoTabSheet), "SheetMemo");
+    SheetMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemoTabSheet->layout()->addWidget(SheetMemo);
+
+    for (QWidget* hidden : {SpaceTabSheet, CanNotArrangementTabSheet, UsedSourceTabSheet})
+        BoardEditPageControl->setTabVisible(BoardEditPageControl->indexOf(hidden), false);
+
+    // Middle: candidate list, layout view, 1D text; right: the debug panel.
+    RSplitter = named(new QSplitter(Qt::Horizontal, LSplitter), "RSplitter");
+    BackPanel = named(new QWidget(RSplitter), "BackPanel");
+    auto* backLayout = new QVBoxLayout(BackPanel);
+    backLayout->setContentsMargins(0, 0, 0, 0);
+    TopSplitter = named(new QSplitter(Qt::Vertical, BackPanel), "TopSplitter");
+    backLayout->addWidget(TopSplitter);
+    ListView = named(new QTreeWidget(TopSplitter), "ListView");
+    ListView->setRootIsDecorated(false);
+    ListView->hide();
+    BottomSplitter = named(new QSplitter(Qt::Vertical, TopSplitter), "BottomSplitter");
+    ScrollBox = named(new QScrollArea(BottomSplitter), "ScrollBox");
+    LineModeMemo = named(new QPlainTextEdit(BottomSplitter), "LineModeMemo");
+    LineModeMemo->setReadOnly(true);
+    LineModeMemo->hide();
+
+    DebugPanel = named(new QWidget(RSplitter), "DebugPanel");
+    auto* debugLayout = new QVBoxLayout(DebugPanel);
+    debugLayout->setContentsMargins(0, 0, 0, 0);
+    DebugSplitter = named(new QSplitter(Qt::Horizontal, DebugPanel), "DebugSplitter");
+    debugLayout->addWidget(DebugSplitter);
+    PanelTreeView = named(new QTreeWidget(DebugSplitter), "PanelTreeView");
+    auto* logPanel = new QWidget(DebugSplitter);
+    auto* logLayout = new QVBoxLayout(logPanel);
+    logLayout->setContentsMargins(0, 0, 0, 0);
+    ErrorLogMemo = named(new QPlainTextEdit(logPanel), "ErrorLogMemo");
+    ErrorTestButton = named(new QPushButton(QStringLiteral("例外テスト"), logPanel), "ErrorTestButton");
+    logLayout->addWidget(ErrorLogMemo, 1);
+    logLayout->addWidget(ErrorTestButton);
+    connect(ErrorTestButton, &QPushButton::clicked, this, &TMainForm::ErrorTestButtonClick);
+    DebugPanel->hide();
+    LSplitter->setStretchFactor(1, 1);
+    RSplitter->setStretchFactor(0, 1);
+
+    StatusBar = named(new QStatusBar(this), "StatusBar");
+    setStatusBar(StatusBar);
+
+    // Progress panels float over the window.
+    SolveingPanel = named(new QFrame(this), "SolveingPanel");
+    SolveingPanel->setFrameShape(QFrame::StyledPanel);
+    auto* solveLayout = new QVBoxLayout(SolveingPanel);
+    PassageLabel = named(new QLabel(SolveingPanel), "PassageLabel");
+    TrialCountLabel = named(new QLabel(SolveingPanel), "TrialCountLabel");
+    solveLayout->addWidget(PassageLabel);
+    solveLayout->addWidget(TrialCountLabel);
+    SolveingPanel->hide();
+    ProgressBarPanel = named(new QFrame(this), "ProgressBarPanel");
+    ProgressBarPanel->setFrameShape(QFrame::StyledPanel);
+    auto* progressLayout = new QVBoxLayout(ProgressBarPanel);
+    ProgressBar = named(new QProgressBar(ProgressBarPanel), "ProgressBar");
+    ProgressBar->setRange(0, 10000);
+    progressLayout->addWidget(ProgressBar);
+    ProgressBarPanel->hide();
+
+    // Actions.
+    auto action = [this, &named](const char* name, const char* caption) {
+        QAction* a = named(new QAction(QString::fromUtf8(caption), this), name);
+        addAction(a);
+        return a;
+    };
+    ToolOption = action("ToolOption", "オプション(&O)");
+    connect(ToolOption, &QAction::triggered, this, &TMainForm::ToolOptionExecute);
+    ViewFitWidth = action("ViewFitWidth", "幅を合わせる(&W)");
+    ViewFitWidth->setCheckable(true);
+    ViewZoomIn = action("ViewZoomIn", "拡大(&I)");
+    ViewZoomIn->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    ViewZoomOut = action("ViewZoomOut", "縮小(&O)");
+    ViewZoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    ViewCustom = action("ViewCustom", "ズーム率(&C)...");
+    ExportTextReport = action("ExportTextReport", "結果のテキストを保存(&L)...");
+    LayoutViewMenu = named(new QMenu(this), "LayoutViewMenu");
+    ReCalcMenu = LayoutViewMenu->addAction(QStringLiteral("ReCalc"));
+    ReCalcMenu->setObjectName(QStringLiteral("ReCalcMenu"));
+
+    auto* tools = menuBar()->addMenu(QStringLiteral("ツール(&T)"));
+    tools->addAction(ToolOption);
+}
+
+void TMainForm::FormCreate()
+{
+    // 1-2: number format for version numbers; the user-interface language.
+    FGlobalSettings = InvariantFormatSettings();
+    LangExt = QStringLiteral("JPN");
+
+    // 3
+    BoardEditPageControl->setCurrentIndex(0);
+    ExitCodeList.SetExitCode(0);
+    RandMode = false;
+    SetFormFont(this);
+
+    // 4
+    ExitCodeList.Clear();
+    FCommandLine.CMDParamLine.clear();
+    RI = std::make_unique<TSettingsIniFile>();
+    UsedMemory = 0;
+    CPU_UsageRate = 0;
+
+    // 5
+    PassageLabel->setText(QStringLiteral("経過時間") + QStringLiteral(": ")
+                          + QLocale().toString(QTime(0, 0), QLocale::LongFormat));
+    TrialCountLabel->setText(QStringLiteral("試行回数") + QStringLiteral(": 0"));
+    ValueListEditor->setShowGrid(true);
+
+    // 6
+    FileName.clear();
+    FEdited = false;
+    SheetMemo->document()->setModified(false);
+
+    // 7: QRandomGenerator::global() is seeded by the system.
+
+    // 8
+    FileHistoryList.clear();
+    UniqueTabCaptionNumber = 1;
+    ActiveFrame = PartsBoardSizeSetFrame;
+
+    // 9-10
+    CreateFirstSheet();
+    ErrorLogMemo->clear();
+
+    // 11
+    if (!FindCmdLineSwitchEx(QStringLiteral("DebugMode")))
+        ReCalcMenu->setVisible(false);
+
+    // 12
+    const bool registerFileType = FindCmdLineSwitchEx(QString::fromLatin1(FileTypeSwitch));
+    if (registerFileType) {
+        RegisterFileType(QCoreApplication::applicationFilePath(), QStringLiteral("%1"), QStringLiteral("tvmx"),
+                         QStringLiteral("LumenTascade"), QStringLiteral("Lumen Tascade File"));
+    }
+
+    // 14
+    ReadBatchFile();
+
+    // 15
+    if (registerFileType) {
+        QCoreApplication::processEvents();
+        RequestApplicationEnd();
+    }
+
+    // The first idle moment of the event loop.
+    QTimer::singleShot(0, this, &TMainForm::ApplicationEventsIdle);
+}
+
+void TMainForm::CreateFirstSheet()
+{
+    while (RzTabControl->count() > 0)
+        RzTabControl->removeTab(0);
+    const int tab = RzTabControl->addTab(QStringLiteral("Sheet") + QString::number(UniqueTabCaptionNumber));
+    RzTabControl->setCurrentIndex(tab);
+}
+
+void TMainForm::ReadBatchFile()
+{
+    BatchList.reset();
+    const QString batchFile = FindBatchFileArgument(FCommandLine.ProcessArgs());
+    if (batchFile.isEmpty())
+        return;
+    std::optional<QStringList> lines = ReadTextFileLines(batchFile);
+    if (!lines)
+        return;
+    QStringList kept;
+    for (const QString& line : *lines) {
+        if (IsDroppedBatchLine(line))
+            continue;
+        kept << line;
+    }
+    if (!kept.isEmpty())
+        BatchList = kept;
+}
+
+void TMainForm::ApplicationEventsIdle()
+{
+    if (Tag != 0)
+        return;
+    Tag = 1;
+    emit FirstIdle();
+}
+
+void TMainForm::showEvent(QShowEvent* Event)
+{
+    QMainWindow::showEvent(Event);
+    if (!FShownOnce) {
+        FShownOnce = true;
+        FormShow();
+    }
+}
+
+void TMainForm::FormShow()
+{
+    setUpdatesEnabled(false);
+    if (PartsBoardSizeSetFrame)
+        PartsBoardSizeSetFrame->setFocus();
+    setUpdatesEnabled(true);
+    update();
+}
+
+void TMainForm::closeEvent(QCloseEvent* Event)
+{
+    if (!FormClose()) {
+        Event->ignore();
+        return;
+    }
+    Event->accept();
+    RequestApplicationEnd();
+}
+
+bool TMainForm::FormClose()
+{
+    const bool runOrPrint = IsRunOrPrint();
+    if (!runOrPrint && SolveActive()) {
+        QMessageBox::warning(this, ApplicationTitle(),
+                             QStringLiteral("最適化途中です.\r\n強制終了させてから閉じてください."));
+        return false;
+    }
+    hide();
+    if (!runOrPrint && !FindCmdLineSwitchEx(QString::fromLatin1(FileTypeSwitch))) {
+        if (OptionForm)
+            RI->WriteBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), OptionForm->Options.SwapXYToggleSwitch);
+    }
+    if (OptionForm)
+        OptionForm->WriteReg();
+    RI->WriteString(QString(), QStringLiteral("ExeName"), QCoreApplication::applicationFilePath());
+    RI->WriteString(QString(), QStringLiteral("Version"), GetVersionInfo(QStringLiteral("ProductVersion")));
+    RI->WriteDateTime(QString(), QStringLiteral("LastUsageDateTime"), QDateTime::currentDateTime());
+    RI->UpdateFile();
+    return true;
+}
+
+void TMainForm::FormDestroy()
+{
+    // 1: the error log, read from the program's own command line.
+    FCommandLine.CMDParamLine.clear();
+    WriteErrorLog(FCommandLine, ExitCodeList);
+    // 2-3
+    while (RzTabControl && RzTabControl->count() > 0)
+        RzTabControl->removeTab(0);
+    RI.reset();
+    BatchList.reset();
+    FileHistoryList.clear();
+}
+
+void TMainForm::ToolOptionExecute()
+{
+    if (OptionForm)
+        OptionForm->exec();
+}
+
+void TMainForm::ErrorTestButtonClick()
+{
+    const std::vector<QString> list;
+    if (list.empty())
+        throw std::out_of_range("List index out of bounds (0)");
+}
+
+// ---- Unattended flow ----
+
+void TMainForm::LoadCMDLineOption()
+{
+    // The sheet options, list files, project and solve of the line are
+    // applied here as those layers land; nothing can start a run yet.
+    const bool runOrPrint = IsRunOrPrint();
+    if (!SolveActive() && (runOrPrint || BatchList))
+        CMDLineFinish();
+    if (BatchList && !SolveActive())
+        BatchExecute();
+}
+
+void TMainForm::CMDLineFinish()
+{
+    if (!BatchList || BatchList->isEmpty())
+        RequestApplicationEnd();
+}
+
+void TMainForm::BatchExecute()
+{
+    if (BatchList && !BatchList->isEmpty()) {
+        FCommandLine.CMDParamLine = BatchList->takeFirst();
+        LoadCMDLineOption();
+        return;
+    }
+    BatchList.reset();
+    FCommandLine.CMDParamLine.clear();
+    RequestApplicationEnd();
+}
+
+// ---------------------------------------------------------------------------
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject* Receiver, QEvent* Event)
+{
+    try {
+        return QApplication::notify(Receiver, Event);
+    } catch (const std::exception& e) {
+        ApplicationEventsException(e);
+    } catch (...) {
+        ApplicationEventsException(std::runtime_error("Unknown exception"));
+    }
+    return false;
+}
+
+void TApplication::ApplicationEventsException(const std::exception& E)
+{
+    if (MainForm && MainForm->FindCmdLineSwitchEx(QStringLiteral("Run")))
+        return;
+    if (!MainForm && TCommandLine(QCoreApplication::arguments()).HasSwitch(QStringLiteral("Run")))
+        return;
+    QMessageBox::critical(activeWindow(), ApplicationTitle(), QString::fromUtf8(E.what()));
+}
+
+int RunMainBlock(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    PrepareUnattendedPlatform(args);
+
+    // 1
+    TApplication app(argc, argv);
+    args = QCoreApplication::arguments();
+
+    // 3-4
+    const QString batchFile = FindBatchFileArgument(args);
+    const TCommandLine cmd(args);
+    const bool runOrPrint = cmd.HasSwitch(QStringLiteral("Run")) || cmd.HasSwitch(QStringLiteral("Print"));
+    TSplashForm* splash = nullptr;
+    if (!runOrPrint && batchFile.isEmpty()) {
+        splash = new TSplashForm;
+        splash->show();
+        splash->repaint();
+    }
+
+    // 5
+    QApplication::setApplicationDisplayName(ApplicationTitle());
+
+    // 6
+    auto* mainForm = new TMainForm(args);
+    MainForm = mainForm;
+    SheetPropertyForm = new TSheetPropertyForm(mainForm);
+    OptionForm = new TOptionForm(mainForm);
+    PrintSetUpForm = new TPrintSetUpForm(mainForm);
+    PrintPreViewForm = new TPrintPreViewForm(mainForm);
+    SetPartsColorForm = new TSetPartsColorForm(mainForm);
+
+    // 7
+    const bool showMainForm = !runOrPrint && !cmd.HasSwitch(QString::fromLatin1(FileTypeSwitch)) && batchFile.isEmpty();
+
+    // 8
+    if (!batchFile.isEmpty())
+        mainForm->BatchExecute();
+    else
+        mainForm->LoadCMDLineOption();
+
+    // 9
+    if (splash)
+        splash->Timer->start();
+    if (showMainForm)
+        mainForm->show();
+
+    // 10
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::exec();
+
+    // The dialogs go first, the main window last.
+    for (QDialog* dialog : std::initializer_list<QDialog*>{SetPartsColorForm, PrintPreViewForm, PrintSetUpForm,
+                                                          OptionForm, SheetPropertyForm})
+        delete dialog;
+    SetPartsColorForm = nullptr;
+    PrintPreViewForm = nullptr;
+    PrintSetUpForm = nullptr;
+    OptionForm = nullptr;
+    SheetPropertyForm = nullptr;
+    delete mainForm;
+    return ProcessExitStatus(ProcessExitCodes().ExitCode());
+}
+
+} // namespace tvm

@@ -1,0 +1,212 @@
+#pragma once
+// The main window shell and the program's main block.
+
+#include "app/CommandLine.h"
+#include "app/ExitCodes.h"
+#include "engine/NumberFormat.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QStringList>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+class QStatusBar;
+class QTabBar;
+class QTabWidget;
+class QTableWidget;
+class QTreeWidget;
+
+namespace tvm {
+
+class TSettingsIniFile;
+
+// The application title, also the caption of every message box.
+QString ApplicationTitle();
+
+// The exit codes of this process: one list and one process exit code.
+TExitCodes& ProcessExitCodes();
+
+// Asks the program to end. Queued, so a request made before the event loop
+// runs ends the loop as soon as it starts.
+void RequestApplicationEnd();
+
+// Selects Qt's offscreen platform for an unattended run without a display.
+// Call before the application object exists. Returns whether it did.
+bool PrepareUnattendedPlatform(const QStringList& ProcessArgs);
+
+// The switch that registers the project file type and ends the program.
+inline constexpr const char* FileTypeSwitch = "RegisterFileType";
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // Runs FormCreate. The settings store is opened in TAVELMORIN_CONFIG_DIR
+    // or the user's config folder.
+    explicit TMainForm(const QStringList& ProcessArgs, QWidget* Parent = nullptr);
+    // Runs FormDestroy.
+    ~TMainForm() override;
+
+    // ---- Command line and exit codes ----
+    TCommandLine& CommandLine() { return FCommandLine; }
+    const TCommandLine& CommandLine() const { return FCommandLine; }
+    bool FindCmdLineSwitchEx(const QString& Switch, const QString& Chars = QStringLiteral("-/"),
+                             bool IgnoreCase = true) const
+    {
+        return FCommandLine.FindCmdLineSwitchEx(Switch, Chars, IgnoreCase);
+    }
+    QString GetOptionStr(const QString& opStr) const { return FCommandLine.GetOptionStr(opStr); }
+    int CmdParamCount() const { return FCommandLine.CmdParamCount(); }
+    QString CmdParamStr(int Index) const { return FCommandLine.CmdParamStr(Index); }
+    void AddExitCode(int Code) { ExitCodeList.AddExitCode(Code); }
+    bool IsRunOrPrint() const;
+
+    // ---- Version ----
+    QString GetVersionInfo(const QString& KeyWord) const;
+    QString GetWindowsVersion() const;
+
+    // ---- Unattended flow ----
+    // Applies the command line in force to the active sheet and, when no run
+    // is active, finishes an unattended command line.
+    void LoadCMDLineOption();
+    // The unattended finish of one command line: ends the program unless
+    // batch lines remain.
+    void CMDLineFinish();
+    // One batch step: the next line, or the end of the program.
+    void BatchExecute();
+
+    // ---- Fields ----
+    TFormatSettings FGlobalSettings;       // '.' decimal, ',' thousands: for version numbers
+    QString LangExt;
+    std::unique_ptr<TSettingsIniFile> RI;
+    TExitCodes& ExitCodeList;
+    std::optional<QStringList> BatchList;
+    QStringList FileHistoryList;
+    std::atomic<std::uint64_t> UsedMemory{0};
+    std::atomic<double> CPU_UsageRate{0};
+    QString FileName;
+    int UniqueTabCaptionNumber = 1;
+    QWidget* ActiveFrame = nullptr;
+    bool RandMode = false;
+    int ThreadCount = -1;
+    QString PreSaveFileName;
+    double TotalSumPartsQty = 0;
+    std::uint32_t ExecutionTime = 0;
+    std::int64_t SumPanelSawCount = 0;
+    std::int64_t ProcessedPanelSawCount = 0;
+    std::uint64_t ProgressTickCount = 0;
+    int Tag = 0;
+
+    bool Edited() const { return FEdited; }
+    void SetEdited(bool Value) { FEdited = Value; }
+
+    // ---- Areas of the window ----
+    QTabBar* RzTabControl = nullptr;       // sheet tabs; each tab's data holds its sheet record
+    QSplitter* LSplitter = nullptr;
+    QWidget* LPanel = nullptr;
+    QTabWidget* BoardEditPageControl = nullptr;
+    QWidget* PartsTabSheet = nullptr;
+    QWidget* SourceTabSheet = nullptr;
+    QWidget* SpaceTabSheet = nullptr;
+    QWidget* CanNotArrangementTabSheet = nullptr;
+    QWidget* UsedSourceTabSheet = nullptr;
+    QWidget* MemoTabSheet = nullptr;
+    QWidget* PartsBoardSizeSetFrame = nullptr;
+    QWidget* SourceBoardSizeSetFrame = nullptr;
+    QWidget* StockBoardSizeSetFrame = nullptr;
+    QWidget* SpaceSetFrame = nullptr;
+    QWidget* CanNotArrangementSetFrame = nullptr;
+    QWidget* UsedSourceBoardSizeSetFrame = nullptr;
+    QSplitter* BoardSplitter = nullptr;
+    QWidget* StockBoardPanel = nullptr;
+    QLabel* StockBoardTitlePanel = nullptr;
+    QSplitter* ValueListSplitter = nullptr;
+    QWidget* ValuePanel = nullptr;
+    QTableWidget* ValueListEditor = nullptr;
+    QPlainTextEdit* SheetMemo = nullptr;
+    QSplitter* RSplitter = nullptr;
+    QWidget* BackPanel = nullptr;
+    QSplitter* TopSplitter = nullptr;
+    QTreeWidget* ListView = nullptr;
+    QSplitter* BottomSplitter = nullptr;
+    QScrollArea* ScrollBox = nullptr;
+    QPlainTextEdit* LineModeMemo = nullptr;
+    QWidget* DebugPanel = nullptr;
+    QSplitter* DebugSplitter = nullptr;
+    QTreeWidget* PanelTreeView = nullptr;
+    QPlainTextEdit* ErrorLogMemo = nullptr;
+    QPushButton* ErrorTestButton = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    QFrame* SolveingPanel = nullptr;
+    QLabel* PassageLabel = nullptr;
+    QLabel* TrialCountLabel = nullptr;
+    QFrame* ProgressBarPanel = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+
+    QMenu* LayoutViewMenu = nullptr;        // context menu of the layout view
+    QAction* ToolOption = nullptr;
+    QAction* ViewFitWidth = nullptr;
+    QAction* ViewZoomIn = nullptr;
+    QAction* ViewZoomOut = nullptr;
+    QAction* ViewCustom = nullptr;
+    QAction* ExportTextReport = nullptr;
+    QAction* ReCalcMenu = nullptr;
+
+    // Whether a solve runs (its progress panel is shown).
+    bool SolveActive() const;
+
+signals:
+    // The first idle moment of the event loop; emitted once.
+    void FirstIdle();
+
+public slots:
+    void ToolOptionExecute();
+    void ErrorTestButtonClick();
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    bool FormClose();
+    void FormDestroy();
+    void ApplicationEventsIdle();
+    void BuildWindow();
+    void CreateFirstSheet();
+    void ReadBatchFile();
+
+    TCommandLine FCommandLine;
+    bool FEdited = false;
+    bool FShownOnce = false;
+};
+
+// The single instances of the long-lived windows.
+extern TMainForm* MainForm;
+
+// Shows an exception that reached the event loop, unless "Run" is given.
+class TApplication : public QApplication {
+public:
+    TApplication(int& argc, char** argv);
+    bool notify(QObject* Receiver, QEvent* Event) override;
+    void ApplicationEventsException(const std::exception& E);
+};
+
+// The main block: start-up in its order, the event loop, shut-down.
+// Returns the process exit status.
+int RunMainBlock(int argc, char** argv);
+
+} // namespace tvm

@@ -1,0 +1,35 @@
+#pragma once
+// The program's user-interface font and the places of windows kept in the
+// settings section "Position".
+
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace tvm {
+
+class TSettingsIniFile;
+
+// The first installed of "Yu Gothic UI", "Meiryo UI", "MS UI Gothic" and
+// "Tahoma", else a CJK-capable fallback ("Noto Sans CJK JP" when installed).
+QString UIFontName();
+
+// Gives a window the user-interface font (the size stays).
+void SetFormFont(QWidget* Form);
+
+// The whole virtual desktop.
+QRect DesktopRect();
+
+// Stores left, top, width and height as Ident + "Left" ... when the window
+// is larger than 30 x 30 pixels.
+void WriteWindowPosition(TSettingsIniFile& RI, QWidget* Form, const QString& Ident);
+
+// Restores the stored place (and size unless PosOnly), the window's current
+// values being the defaults, and pulls the window onto the desktop.
+void ReadWindowPosition(TSettingsIniFile& RI, QWidget* Form, const QString& Ident, bool PosOnly);
+
+// Restores the stored size, the current one being the default.
+void ReadWindowSize(TSettingsIniFile& RI, QWidget* Form, const QString& Ident);
+
+} // namespace tvm
