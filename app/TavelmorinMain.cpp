@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -59,7 +60,12 @@ bool PrepareUnattendedPlatform(const QStringList& ProcessArgs)
 {
     if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return false;
-    if (!IsUnattendedCommandLine(ProcessArgs))
+    if (!IsUnattendedCommandLine(ProcessArgs)
+        && !TCommandLine(ProcessArgs).HasSwitch(QString::fromLatin1(FileTypeSwitch)))
+        return false;
+    // A platform chosen by the user stays unless it needs a display.
+    const QString chosen = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (!chosen.isEmpty() && !chosen.startsWith(QLatin1String("xcb")) && !chosen.startsWith(QLatin1String("wayland")))
         return false;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     return true;
@@ -338,8 +344,11 @@ void TMainForm::ReadBatchFile()
     if (batchFile.isEmpty())
         return;
     std::optional<QStringList> lines = ReadTextFileLines(batchFile);
-    if (!lines)
+    if (!lines) {
+        // An unreadable batch must not end the run as a success.
+        AddExitCode(100);
         return;
+    }
     QStringList kept;
     for (const QString& line : *lines) {
         if (IsDroppedBatchLine(line))

@@ -43,8 +43,10 @@ TExitCodes& ProcessExitCodes();
 // runs ends the loop as soon as it starts.
 void RequestApplicationEnd();
 
-// Selects Qt's offscreen platform for an unattended run without a display.
-// Call before the application object exists. Returns whether it did.
+// Selects Qt's offscreen platform when neither DISPLAY nor WAYLAND_DISPLAY is
+// set and the run shows no window ("Run", "Print", a batch file, the
+// file-type switch). Call before the application object exists. Returns
+// whether it did.
 bool PrepareUnattendedPlatform(const QStringList& ProcessArgs);
 
 // The switch that registers the project file type and ends the program.

@@ -1,0 +1,145 @@
+#include "app/TavelmorinMain.h"
+
+#include "AppTestSupport.h"
+#include "platform/SettingsStore.h"
+#include "platform/TextEncoding.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+namespace tvm {
+namespace {
+
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::TestApplication(); }
+    test::TFreshConfig Config;
+    QTemporaryDir Dir;
+};
+
+TEST_F(MainFormTest, FormCreateSetsUpTheWindow)
+{
+    ProcessExitCodes().AddExitCode(77);   // left from an earlier run in this process
+    TMainForm form({QStringLiteral("tavelmorin")});
+    EXPECT_EQ(form.ExitCodeList.ExitCode(), 0);
+    EXPECT_TRUE(form.ExitCodeList.IsEmpty());
+    ASSERT_TRUE(form.RI);
+    EXPECT_EQ(form.RI->Store().Folder(), Config.Path());
+    EXPECT_EQ(form.LangExt, QStringLiteral("JPN"));
+    EXPECT_EQ(form.FGlobalSettings.DecimalSeparator, ".");
+    EXPECT_EQ(form.FGlobalSettings.ThousandSeparator, ",");
+    EXPECT_EQ(form.UniqueTabCaptionNumber, 1);
+    EXPECT_EQ(form.ActiveFrame, form.PartsBoardSizeSetFrame);
+    EXPECT_FALSE(form.Edited());
+    EXPECT_FALSE(form.BatchList.has_value());
+    EXPECT_EQ(form.RzTabControl->count(), 1);
+    EXPECT_EQ(form.RzTabControl->shape(), QTabBar::RoundedSouth);
+    EXPECT_EQ(form.BoardEditPageControl->currentIndex(), 0);
+    EXPECT_EQ(form.BoardEditPageControl->count(), 6);
+    EXPECT_FALSE(form.BoardEditPageControl->isTabVisible(form.BoardEditPageControl->indexOf(form.SpaceTabSheet)));
+    EXPECT_TRUE(form.BoardEditPageControl->isTabVisible(form.BoardEditPageControl->indexOf(form.MemoTabSheet)));
+    EXPECT_EQ(form.TrialCountLabel->text(), QStringLiteral("試行回数: 0"));
+    EXPECT_FALSE(form.SolveActive());
+    EXPECT_FALSE(form.ReCalcMenu->isVisible());
+    EXPECT_EQ(form.ErrorLogMemo->toPlainText(), QString());
+}
+
+TEST_F(MainFormTest, DebugModeKeepsTheReCalcItem)
+{
+    TMainForm form({QStringLiteral("tavelmorin"), QStringLiteral("-debugmode")});
+    EXPECT_TRUE(form.ReCalcMenu->isVisible());
+}
+
+TEST_F(MainFormTest, FirstIdleComesOnce)
+{
+    TMainForm form({QStringLiteral("tavelmorin")});
+    QSignalSpy spy(&form, &TMainForm::FirstIdle);
+    EXPECT_EQ(form.Tag, 0);
+    QTest::qWait(20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(form.Tag, 1);
+}
+
+TEST_F(MainFormTest, FormDestroyWritesTheErrorLogOfTheOwnCommandLine)
+{
+    const QString log = Dir.filePath(QStringLiteral("log.txt"));
+    {
+        TMainForm form({QStringLiteral("tavelmorin"), QStringLiteral("/ErrorLog=") + log, QStringLiteral("/Encoding=UTF-8")});
+        form.AddExitCode(52);
+        form.AddExitCode(31);
+        form.CommandLine().CMDParamLine = QStringLiteral("tvm /ErrorLog=other.txt");   // a batch line in force
+    }
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = DecodeText(f.readAll(), TTextEncoding::Ansi);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n31,配置できなかった部材があります.\r\n52,無効な値です: /D=\r\n")))
+        << text.toStdString();
+    EXPECT_EQ(ProcessExitCodes().ExitCode(), 31);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("other.txt")));
+}
+
+TEST_F(MainFormTest, BatchListKeepsTheLinesToRun)
+{
+    const QString batch = Dir.filePath(QStringLiteral("job.TVMBAT"));
+    QFile f(batch);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("REM first\r\n\r\ntvm /Problem=1D\r\n  rem second\r\ntvm /Run\r\n");
+    f.close();
+    TMainForm form({QStringLiteral("tavelmorin"), QStringLiteral("/Run"), batch});
+    ASSERT_TRUE(form.BatchList.has_value());
+    EXPECT_EQ(*form.BatchList, (QStringList{QStringLiteral("tvm /Problem=1D"), QStringLiteral("tvm /Run")}));
+
+    // Each step puts the next line in force; after the last the list is gone.
+    form.BatchExecute();
+    EXPECT_FALSE(form.BatchList.has_value());
+    EXPECT_EQ(form.CommandLine().CMDParamLine, QString());
+}
+
+TEST_F(MainFormTest, UnattendedPlatformOnlyWithoutDisplay)
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+
+    struct Case {
+        QStringList args;
+        const char* platformBefore;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("t"), QStringLiteral("/Run")}, "", true},
+        {{QStringLiteral("t"), QStringLiteral("-print")}, "xcb", true},
+        {{QStringLiteral("t"), QStringLiteral("/RegisterFileType")}, "", true},
+        {{QStringLiteral("t"), QStringLiteral("/Run")}, "vnc", false},   // the user's own choice stays
+        {{QStringLiteral("t")}, "", false},
+        {{QStringLiteral("t"), QStringLiteral("Run")}, "", false},
+    };
+    for (const Case& c : cases) {
+        qputenv("QT_QPA_PLATFORM", c.platformBefore);
+        EXPECT_EQ(PrepareUnattendedPlatform(c.args), c.chosen) << c.args.join(u' ').toStdString();
+        if (c.chosen) {
+            EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray("offscreen"));
+        }
+    }
+    qputenv("DISPLAY", ":9");
+    qputenv("QT_QPA_PLATFORM", "");
+    EXPECT_FALSE(PrepareUnattendedPlatform({QStringLiteral("t"), QStringLiteral("/Run")}));
+
+    qputenv("DISPLAY", display);
+    qputenv("WAYLAND_DISPLAY", wayland);
+    qputenv("QT_QPA_PLATFORM", platform);
+}
+
+} // namespace
+} // namespace tvm

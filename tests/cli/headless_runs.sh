@@ -1,0 +1,54 @@
+#!/bin/sh
+# Runs the program without a display and checks how it ends.
+#   headless_runs.sh PROGRAM CASE
+set -u
+program="$1"
+case_name="$2"
+limit=10
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+mkdir config
+
+fail() {
+    echo "FAIL ($case_name): $*" >&2
+    exit 1
+}
+
+# Runs the program with no display, a fresh config folder and the time limit;
+# sets $status.
+run() {
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+        TAVELMORIN_CONFIG_DIR="$work/config" XDG_RUNTIME_DIR="$work" \
+        timeout "$limit" "$program" "$@" >"$work/out.txt" 2>&1
+    status=$?
+    [ "$status" -eq 124 ] && fail "did not end within $limit s"
+}
+
+case "$case_name" in
+run_without_work)
+    run /Run /ErrorLog=log.txt
+    [ "$status" -eq 0 ] || fail "exit status $status"
+    [ -e log.txt ] && fail "an error log was written"
+    ;;
+empty_batch)
+    printf 'REM nothing to do\r\n\r\n   \r\nrem also nothing\r\n' >jobs.tvmbat
+    run jobs.tvmbat /ErrorLog=log.txt
+    [ "$status" -eq 0 ] || fail "exit status $status"
+    [ -e log.txt ] && fail "an error log was written"
+    ;;
+register_file_type)
+    export XDG_DATA_HOME="$work/data" XDG_DATA_DIRS="$work/system"
+    run /RegisterFileType
+    [ "$status" -eq 0 ] || fail "exit status $status"
+    [ -f data/applications/lumentascade.desktop ] || fail "no desktop entry"
+    grep -q '^MimeType=application/x-lumentascade;$' data/applications/lumentascade.desktop || fail "no MIME type in the entry"
+    grep -q 'pattern="\*.tvmx"' data/mime/packages/lumentascade.xml || fail "no MIME glob"
+    ;;
+*)
+    fail "unknown case"
+    ;;
+esac
+cat "$work/out.txt"
+exit 0
