@@ -1,5 +1,8 @@
 #include "app/ErrorLog.h"
 
+#include "engine/Records.h"
+#include "sheets/ListFormats.h"
+
 #include <QFileInfo>
 #include <QLocale>
 
@@ -9,35 +12,11 @@ namespace tvm {
 
 namespace {
 
-QString TrimControls(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s.at(b).unicode() <= 32)
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= 32)
-        --e;
-    return s.mid(b, e - b);
-}
-
-QStringList SplitLines(const QString& text)
+QStringList SplitTextLines(const QString& text)
 {
     QStringList lines;
-    QString current;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r' || c == u'\n') {
-            lines << current;
-            current.clear();
-            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-                ++i;
-        } else {
-            current += c;
-        }
-    }
-    if (!current.isEmpty())
-        lines << current;
+    for (const std::string& line : SplitLines(text.toStdString()))
+        lines << QString::fromStdString(line);
     return lines;
 }
 
@@ -57,7 +36,7 @@ TTextEncoding GetOutputEncoding(const TCommandLine& CmdLine, TExitCodes& Codes)
 std::optional<QStringList> ReadTextFileLines(const QString& FileName)
 {
     try {
-        return SplitLines(ReadTextFile(FileName, TTextEncoding::Ansi));
+        return SplitTextLines(ReadTextFile(FileName, TTextEncoding::Ansi));
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -65,8 +44,9 @@ std::optional<QStringList> ReadTextFileLines(const QString& FileName)
 
 bool IsDroppedBatchLine(const QString& Line)
 {
-    const QString t = TrimControls(Line);
-    return t.isEmpty() || t.left(4).compare(QLatin1String("REM "), Qt::CaseInsensitive) == 0;
+    const std::string line = Line.toStdString();
+    const std::string_view t = TrimControls(line);
+    return t.empty() || (t.size() >= 4 && SameTextAscii(t.substr(0, 4), "REM "));
 }
 
 void WriteErrorLog(const TCommandLine& CmdLine, TExitCodes& Codes, const QDateTime& Now)

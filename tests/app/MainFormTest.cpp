@@ -2,6 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "platform/SettingsStore.h"
+#include "app/Version.h"
 #include "platform/TextEncoding.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
 
 namespace tvm {
 namespace {
@@ -102,6 +106,34 @@ TEST_F(MainFormTest, BatchListKeepsTheLinesToRun)
     form.BatchExecute();
     EXPECT_FALSE(form.BatchList.has_value());
     EXPECT_EQ(form.CommandLine().CMDParamLine, QString());
+}
+
+TEST_F(MainFormTest, InteractiveCloseWritesTheProgramValues)
+{
+    TMainForm form({QStringLiteral("tavelmorin")});
+    form.show();
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(form.isVisible());
+    TSettingsIniFile again(Config.Path());   // as the next start reads it
+    EXPECT_EQ(again.ReadString(QString(), QStringLiteral("Version"), {}), GetVersionInfo(QStringLiteral("ProductVersion")));
+    EXPECT_FALSE(again.ReadString(QString(), QStringLiteral("ExeName"), {}).isEmpty());
+    const QDateTime used = again.ReadDateTime(QString(), QStringLiteral("LastUsageDateTime"), QDateTime());
+    EXPECT_TRUE(used.isValid());
+    EXPECT_LE(std::abs(used.secsTo(QDateTime::currentDateTime())), 60);
+}
+
+TEST_F(MainFormTest, CloseIsRefusedWhileASolveRuns)
+{
+    TMainForm form({QStringLiteral("tavelmorin")});
+    form.show();
+    form.SolveingPanel->show();
+    QTimer::singleShot(0, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.RI->ValueExists(QString(), QStringLiteral("LastUsageDateTime")));
 }
 
 TEST_F(MainFormTest, UnattendedPlatformOnlyWithoutDisplay)
