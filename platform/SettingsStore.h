@@ -17,8 +17,7 @@
 
 namespace tvm {
 
-// Raised by the export and import and by a store whose file cannot be written
-// when the caller asked to be told.
+// Raised by the export and import, and by Flush when the store cannot be written.
 class ESettingsError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -159,6 +158,10 @@ class TSettingsIniFile {
 double DateTimeToSerial(const QDateTime& value);
 std::optional<QDateTime> SerialToDateTime(double serial);
 
+// `baseKey` is a key path inside the store. The store's root is the program's
+// own key, so the program passes an empty text; a key below it exports or
+// replaces only that part.
+//
 // The settings file (tvmini): one [section] per key below `baseKey` that
 // holds values, "name=value" lines; integers as decimal text, binary values as
 // "HEX:" and upper-case digits. A text that would not survive the line format
