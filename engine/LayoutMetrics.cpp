@@ -3,6 +3,7 @@
 #include "engine/Numeric.h"
 #include "engine/RectPacking.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -215,6 +216,44 @@ double TPanelSaw::AvgNumArrayParts() {
         FAvgNumArrayParts = blocks == 0 ? 0.0 : static_cast<double>(pieces) / blocks;
     }
     return FAvgNumArrayParts;
+}
+
+namespace {
+
+// An item of tab-delimited text: quoted when it holds a blank, a control
+// character or a double quote, inner quotes doubled.
+std::string DelimitedItem(const std::string& item) {
+    const bool quote = std::any_of(item.begin(), item.end(), [](char ch) {
+        return static_cast<unsigned char>(ch) <= 0x20 || ch == '"';
+    });
+    if (!quote) return item;
+    std::string out = "\"";
+    for (char ch : item) {
+        out += ch;
+        if (ch == '"') out += '"';
+    }
+    out += '"';
+    return out;
+}
+
+} // namespace
+
+void TPanelSaw::GetPartsTabTextList(std::vector<std::string>& Lines) const {
+    for (const auto& [row, pieces] : PartsQtyList) {
+        if (row < 0 || static_cast<std::size_t>(row) >= FPartsList.size()) continue;
+        const TBoard& part = FPartsList[static_cast<std::size_t>(row)];
+        std::vector<std::string> items(part.Comment.begin(), part.Comment.end());
+        items.push_back(RectPacking->ValueToStr(part.Size.cx));
+        if (!LineMode()) items.push_back(RectPacking->ValueToStr(part.Size.cy));
+        items.push_back(std::to_string(std::uint64_t{pieces} * Count));
+        items.push_back(std::to_string(LayoutNumber));
+        std::string line;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i > 0) line += '\t';
+            line += DelimitedItem(items[i]);
+        }
+        Lines.push_back(std::move(line));
+    }
 }
 
 } // namespace tvm

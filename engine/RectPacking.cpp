@@ -1,5 +1,6 @@
 #include "engine/RectPacking.h"
 
+#include "engine/LengthValue.h"
 #include "engine/Numeric.h"
 #include "engine/SafeSort.h"
 
@@ -66,6 +67,24 @@ std::int32_t TRectPacking::UpdateMaxRemainingPartsIndex() {
         }
     }
     return static_cast<std::int32_t>(RemainingParts.size());
+}
+
+std::string TRectPacking::ValueToStr(std::int32_t Value) const {
+    return LengthValueToStr(Value, Options.LengthFormat, FPrecision, GlobalFormatSettings(), "0.###");
+}
+
+std::string TRectPacking::TvmpSizeToStr(TSize Size, std::int32_t Precision, std::int32_t SourceIndex) const {
+    const TFormatSettings settings = GlobalFormatSettings();
+    auto text = [&](std::int64_t v) { return LengthValueToStr(v, Options.LengthFormat, Precision, settings, "0,.###"); };
+    if (SourceIndex >= 0 && FLineMode) return text(SourceWidth(SourceIndex));
+    if (FLineMode) return text(Size.cx);
+    std::int64_t w = Size.cx;
+    std::int64_t h = Size.cy;
+    if (SourceIndex >= 0) {
+        w += std::int64_t{Options.LeftTrimSize} + Options.RightTrimSize;
+        h += std::int64_t{Options.TopTrimSize} + Options.BottomTrimSize;
+    }
+    return Options.SwapXY ? text(h) + " * " + text(w) : text(w) + " * " + text(h);
 }
 
 std::int32_t TRectPacking::LeftTrim(std::int32_t ASourceIndex) const {

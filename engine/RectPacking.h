@@ -93,6 +93,12 @@ public:
     // quantity (stored and returned), else the number of part rows.
     std::int32_t UpdateMaxRemainingPartsIndex();
 
+    // A length in the solution's format and precision ("0.###").
+    std::string ValueToStr(std::int32_t Value) const;
+    // A size as text ("W * H", or "H * W" with SwapXY; 1D the length alone); with
+    // SourceIndex >= 0 the outer size of that stock row, trims included.
+    std::string TvmpSizeToStr(TSize Size, std::int32_t Precision, std::int32_t SourceIndex) const;
+
     // Trims and outer width of a stock row (1D end processing drops the trim
     // on the aligned side of a processed-end bar).
     std::int32_t LeftTrim(std::int32_t ASourceIndex) const;

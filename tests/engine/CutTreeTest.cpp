@@ -1,6 +1,7 @@
 #include "engine/CutTree.h"
 #include "engine/RectPacking.h"
 #include "engine_fixtures.h"
+#include "layout_check.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,7 @@ std::unique_ptr<TPanelSaw> BuildSample(TRectPacking& rp) {
 TEST_F(CutTreeTest, WalksCountFindAndRebuildQuantities) {
     auto layout = BuildSample(rp);
     EXPECT_TRUE(layout->CheckNode(layout->RootNode.get()));
+    EXPECT_TRUE(test::IsValidLayout(*layout, rp.Options));
     EXPECT_EQ(NodePartsCount(layout->RootNode.get()), 3);
     EXPECT_EQ(NodePartsCount(nullptr), 0);
     const PBoardNode found = layout->FindNode(1);
@@ -192,6 +194,7 @@ TEST_F(CutTreeTest, MirroringTwiceRestoresTheTree) {
         (layout.get()->*turn)();
         EXPECT_NE(Shapes(layout->RootNode.get()), before);
         EXPECT_TRUE(layout->CheckNode(layout->RootNode.get()));
+        EXPECT_TRUE(test::IsValidLayout(*layout, rp.Options));
         (layout.get()->*turn)();
         EXPECT_EQ(Shapes(layout->RootNode.get()), before);
     }
@@ -244,6 +247,7 @@ TEST_F(CutTreeTest, CheckNodeAcceptsTurnedBlocksSizedFromTheTurnedPart) {
     layout.HCut(block, 300);
     MakeBlock(layout, block->Child[0].get(), 0, 2, 1, true);
     EXPECT_TRUE(layout.CheckNode(layout.RootNode.get()));
+    EXPECT_TRUE(test::IsValidLayout(layout, rp.Options));
 }
 
 TEST(CutTree1DTest, CheckNodeAcceptsAProcessedBlockOfAnySize) {

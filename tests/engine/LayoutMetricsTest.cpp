@@ -48,6 +48,8 @@ struct OneBlock {
         }
         MakeBlock(*layout, node, 0, cols, rows);
         layout->Count = 1;
+        EXPECT_TRUE(layout->CheckNode(layout->RootNode.get()));
+        EXPECT_TRUE(test::IsValidLayout(*layout, rp.Options));
     }
 };
 

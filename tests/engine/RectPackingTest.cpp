@@ -200,3 +200,76 @@ TEST(RectPackingFigures, UpdateMaxRemainingPartsIndex) {
 
 } // namespace
 } // namespace tvm
+
+namespace tvm {
+namespace {
+
+TEST(RectPackingText, SizesWithTrimsAndSwap) {
+    struct Case {
+        bool lineMode, swap;
+        TSize size;
+        std::int32_t source;
+        const char* text;
+    };
+    const Case cases[] = {
+        {false, false, {1000, 500}, 0, "1,020 * 510"},
+        {false, true, {1000, 500}, 0, "510 * 1,020"},
+        {false, false, {1000, 500}, -1, "1,000 * 500"},
+        {false, true, {2500, 40}, -1, "40 * 2,500"},
+        {true, false, {3000, 1}, 0, "1,020"}, // the stock row's width with trims, not the size given
+        {true, false, {3000, 1}, -1, "3,000"},
+    };
+    for (const Case& c : cases) {
+        TRectPackingOptions job = test::Job({test::Row(10, 10, 1)}, {test::Row(1000, c.lineMode ? 1 : 500, 1)}, 0,
+                                            c.lineMode);
+        job.Precision = 0;
+        job.SwapXY = c.swap;
+        job.LeftTrimSize = job.RightTrimSize = 10;
+        job.TopTrimSize = job.BottomTrimSize = 5;
+        TRectPacking rp(job, {});
+        EXPECT_EQ(rp.TvmpSizeToStr(c.size, 0, c.source), c.text);
+    }
+}
+
+TEST(RectPackingText, ValueToStrUsesTheSolutionsPrecision) {
+    TRectPackingOptions job = test::Job({test::Row(10, 10, 1)}, {test::Row(1000, 500, 1)}, 0);
+    job.Precision = 1;
+    TRectPacking rp(job, {});
+    EXPECT_EQ(rp.ValueToStr(12345), "1234.5");
+    EXPECT_EQ(rp.ValueToStr(20), "2");
+}
+
+TEST(RectPackingText, PartsTabTextLines) {
+    TBoard a = test::Row(300, 200, 8);
+    a.Comment = {"door left", "oak"};
+    TBoard b = test::Row(100, 50, 8);
+    b.Comment = {"say \"hi\"", ""};
+    TRectPackingOptions job = test::Job({a, b}, {test::Row(1000, 500, 3)}, 0);
+    job.Precision = 1;
+    TRectPacking rp(job, {});
+    TPanelSaw l(&rp, 0, 0);
+    l.PartsQtyList = {{1, 2}, {0, 1}};
+    l.Count = 3;
+    l.LayoutNumber = 4;
+    std::vector<std::string> lines{"earlier"};
+    l.GetPartsTabTextList(lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"earlier", "\"door left\"\toak\t30\t20\t3\t4",
+                                               "\"say \"\"hi\"\"\"\t\t10\t5\t6\t4"}));
+}
+
+TEST(RectPackingText, BarPartsTabTextHasNoHeight) {
+    TBoard a = test::Bar(2500, 4, 0);
+    a.Comment = {"rail"};
+    TRectPackingOptions job = test::Job({a}, {test::Bar(6000, 3, 0)}, 0, true);
+    job.Precision = 0;
+    TRectPacking rp(job, {});
+    TPanelSaw l(&rp, 0, 0);
+    l.PartsQtyList = {{0, 2}};
+    l.Count = 1;
+    std::vector<std::string> lines;
+    l.GetPartsTabTextList(lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"rail\t2500\t2\t0"}));
+}
+
+} // namespace
+} // namespace tvm
