@@ -381,6 +381,11 @@ void TRectPacking::Partitive() {
             rest = std::move(right);
         }
         if (rest) pieces.push_back(std::move(rest));
+        if (pieces.empty()) { // a cut without pieces: nothing to split
+            --splitNumber;
+            result.push_back(std::move(layout));
+            continue;
+        }
         for (TBoardNodePtr& piece : pieces) piece->Parent = nullptr;
         // b. Join neighbours while the joint width stays below the limit.
         std::vector<TBoardNodePtr> joined;

@@ -254,6 +254,17 @@ TEST(SolutionPartitive, SplitsAtTopLevelCutsAndJoinsBelowTheLimit) {
     }
 }
 
+TEST(SolutionPartitive, SplitsMirroredLayoutsIntoSoundPieces) {
+    TRectPackingOptions job;
+    auto rp = Strips({500, 499, 600}, 1000, &job);
+    rp->SetPartsAlignment(paLowerRight);
+    rp->Partitive();
+    // Mirrored, the long part lies left of the top cut: a left part is finished whatever its width.
+    EXPECT_EQ(Widths(*rp), (std::vector<std::int32_t>{1102, 500}));
+    EXPECT_TRUE(rp->Check());
+    EXPECT_TRUE(test::IsValidSolution(*rp, job));
+}
+
 TEST(SolutionPartitive, LeavesWhatFitsAndWhatWasSplitBefore) {
     auto exact = Strips({500, 497}, 1000); // exactly 1000 wide
     exact->Partitive();
@@ -266,6 +277,15 @@ TEST(SolutionPartitive, LeavesWhatFitsAndWhatWasSplitBefore) {
     twice->Options.MaxCutLength = 400;
     twice->Partitive();
     EXPECT_EQ(Widths(*twice), first);
+
+    auto empty = Strips({500, 499, 600}, 1000);
+    TPanelSaw& bare = *empty->PanelSawList[0];
+    bare.RootNode->Child[0].reset();
+    bare.RootNode->Child[1].reset();
+    bare.SpaceList.clear();
+    empty->Partitive();
+    ASSERT_EQ(empty->PanelSawList.size(), 1u);
+    EXPECT_EQ(empty->PanelSawList[0].get(), &bare);
 
     TRectPackingOptions job;
     auto bars = Strips({500, 499, 600}, 1000, &job);
