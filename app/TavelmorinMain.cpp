@@ -1,11 +1,14 @@
 #include "app/TavelmorinMain.h"
 
+#include "app/AppServices.h"
 #include "app/ErrorLog.h"
 #include "app/LongLivedWindows.h"
 #include "app/OptionForm.h"
 #include "app/Version.h"
 #include "app/WindowPosition.h"
 #include "platform/SettingsStore.h"
+#include "sheets/Sheet.h"
+#include "sheets/SheetBook.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -280,8 +283,12 @@ void TMainForm::FormCreate()
     ExitCodeList.Clear();
     FCommandLine.CMDParamLine.clear();
     RI = std::make_unique<TSettingsIniFile>();
-    UsedMemory = 0;
-    CPU_UsageRate = 0;
+    ShellServices = std::make_unique<TAppShellServices>(
+        FCommandLine, []() -> const TOptionsModel* { return OptionForm ? &OptionForm->Options : nullptr; });
+    Sheets = std::make_unique<TSheetBook>(*RI, *ShellServices, ResultServices);
+    Sheets->RectPackingFree();
+    Sheets->UsedMemory = 0;
+    Sheets->CPU_UsageRate = 0;
 
     // 5
     PassageLabel->setText(QStringLiteral("経過時間") + QStringLiteral(": ")
@@ -290,15 +297,19 @@ void TMainForm::FormCreate()
     ValueListEditor->setShowGrid(true);
 
     // 6
-    FileName.clear();
-    FEdited = false;
+    Sheets->FileName.clear();
+    Sheets->SetEdited(false);
+    for (TBoardSizeSetModel* frame : {&Sheets->PartsBoardSizeSetFrame, &Sheets->SourceBoardSizeSetFrame,
+                                      &Sheets->StockBoardSizeSetFrame})
+        frame->Edited = false;
     SheetMemo->document()->setModified(false);
+    Sheets->SheetMemoModified = false;
 
     // 7: QRandomGenerator::global() is seeded by the system.
 
     // 8
     FileHistoryList.clear();
-    UniqueTabCaptionNumber = 1;
+    Sheets->UniqueTabCaptionNumber = 1;
     ActiveFrame = PartsBoardSizeSetFrame;
 
     // 9-10
@@ -333,8 +344,15 @@ void TMainForm::CreateFirstSheet()
 {
     while (RzTabControl->count() > 0)
         RzTabControl->removeTab(0);
-    const int tab = RzTabControl->addTab(QStringLiteral("Sheet") + QString::number(UniqueTabCaptionNumber));
+    Sheets->Tabs.clear();
+    const PSheet sheet = Sheets->CreateSheet();
+    const QString caption = QString::fromStdString(GetSheetName(sheet));
+    Sheets->Tabs.push_back(TSheetTab{caption.toStdString(), sheet->Color, sheet});
+    const int tab = RzTabControl->addTab(caption);
+    RzTabControl->setTabData(tab, QVariant::fromValue(quintptr(sheet)));
     RzTabControl->setCurrentIndex(tab);
+    Sheets->ActiveSheet = sheet;
+    Sheets->SaveGridData(sheet);
 }
 
 void TMainForm::ReadBatchFile()
@@ -413,7 +431,17 @@ bool TMainForm::FormClose()
     RI->WriteString(QString(), QStringLiteral("ExeName"), QCoreApplication::applicationFilePath());
     RI->WriteString(QString(), QStringLiteral("Version"), GetVersionInfo(QStringLiteral("ProductVersion")));
     RI->WriteDateTime(QString(), QStringLiteral("LastUsageDateTime"), QDateTime::currentDateTime());
+    if (OptionForm && OptionForm->Options.ResetColumOrderSpeedButtonDown)
+        RI->EraseSection(QStringLiteral("ColumOrder"));
     RI->UpdateFile();
+    if (OptionForm && OptionForm->Options.ImportRegSpeedButtonDown
+        && QFileInfo(OptionForm->Options.SettingImportFileName).isFile()) {
+        try {
+            ImportIniToRegIni(RI->Store(), QString(), OptionForm->Options.SettingImportFileName);
+        } catch (const std::exception& e) {
+            QMessageBox::critical(this, ApplicationTitle(), QString::fromUtf8(e.what()));
+        }
+    }
     return true;
 }
 
@@ -423,8 +451,14 @@ void TMainForm::FormDestroy()
     FCommandLine.CMDParamLine.clear();
     WriteErrorLog(FCommandLine, ExitCodeList);
     // 2-3
+    if (Sheets) {
+        for (int i = 0; i < int(Sheets->Tabs.size()); ++i)
+            Sheets->FreeSheet(i);
+    }
     while (RzTabControl && RzTabControl->count() > 0)
         RzTabControl->removeTab(0);
+    Sheets.reset();
+    ShellServices.reset();
     RI.reset();
     BatchList.reset();
     FileHistoryList.clear();

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/ExitCodes.h"
 #include "engine/NumberFormat.h"
+#include "sheets/ShellServices.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -31,7 +32,9 @@ class QTreeWidget;
 
 namespace tvm {
 
+class TAppShellServices;
 class TSettingsIniFile;
+class TSheetBook;
 
 // The application title, also the caption of every message box.
 QString ApplicationTitle();
@@ -96,26 +99,25 @@ public:
     TExitCodes& ExitCodeList;
     std::optional<QStringList> BatchList;
     QStringList FileHistoryList;
-    std::atomic<std::uint64_t> UsedMemory{0};
-    std::atomic<double> CPU_UsageRate{0};
-    QString FileName;
-    int UniqueTabCaptionNumber = 1;
     QWidget* ActiveFrame = nullptr;
     bool RandMode = false;
     int ThreadCount = -1;
     QString PreSaveFileName;
-    double TotalSumPartsQty = 0;
     std::uint32_t ExecutionTime = 0;
     std::int64_t SumPanelSawCount = 0;
     std::int64_t ProcessedPanelSawCount = 0;
     std::uint64_t ProgressTickCount = 0;
     int Tag = 0;
 
-    bool Edited() const { return FEdited; }
-    void SetEdited(bool Value) { FEdited = Value; }
+    // The sheets: their records on the tabs, the active sheet, the list
+    // frames' data, the document's file name and edited state, the measured
+    // memory and processor use.
+    std::unique_ptr<TAppShellServices> ShellServices;
+    TPlaceholderResultServices ResultServices;
+    std::unique_ptr<TSheetBook> Sheets;
 
     // ---- Areas of the window ----
-    QTabBar* RzTabControl = nullptr;       // sheet tabs; each tab's data holds its sheet record
+    QTabBar* RzTabControl = nullptr;       // sheet tabs; each tab's data holds its sheet record (PSheet)
     QSplitter* LSplitter = nullptr;
     QWidget* LPanel = nullptr;
     QTabWidget* BoardEditPageControl = nullptr;
@@ -192,7 +194,6 @@ private:
     void ReadBatchFile();
 
     TCommandLine FCommandLine;
-    bool FEdited = false;
     bool FShownOnce = false;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/SettingsStore.h"
 #include "app/Version.h"
 #include "platform/TextEncoding.h"
+#include "sheets/SheetBook.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +41,19 @@ TEST_F(MainFormTest, FormCreateSetsUpTheWindow)
     EXPECT_EQ(form.LangExt, QStringLiteral("JPN"));
     EXPECT_EQ(form.FGlobalSettings.DecimalSeparator, ".");
     EXPECT_EQ(form.FGlobalSettings.ThousandSeparator, ",");
-    EXPECT_EQ(form.UniqueTabCaptionNumber, 1);
     EXPECT_EQ(form.ActiveFrame, form.PartsBoardSizeSetFrame);
-    EXPECT_FALSE(form.Edited());
     EXPECT_FALSE(form.BatchList.has_value());
+    ASSERT_TRUE(form.Sheets);
+    EXPECT_FALSE(form.Sheets->Edited());
+    EXPECT_TRUE(form.Sheets->FileName.empty());
+    // The first sheet: one tab whose data is the active sheet's record.
     EXPECT_EQ(form.RzTabControl->count(), 1);
+    ASSERT_EQ(form.Sheets->Tabs.size(), 1u);
+    ASSERT_NE(form.Sheets->ActiveSheet, nullptr);
+    EXPECT_EQ(form.Sheets->Tabs[0].Sheet, form.Sheets->ActiveSheet);
+    EXPECT_EQ(form.RzTabControl->tabData(0).value<quintptr>(), quintptr(form.Sheets->ActiveSheet));
+    EXPECT_EQ(form.RzTabControl->tabText(0), QStringLiteral("Sheet1"));
+    EXPECT_EQ(form.RzTabControl->currentIndex(), 0);
     EXPECT_EQ(form.RzTabControl->shape(), QTabBar::RoundedSouth);
     EXPECT_EQ(form.BoardEditPageControl->currentIndex(), 0);
     EXPECT_EQ(form.BoardEditPageControl->count(), 6);
@@ -54,6 +63,19 @@ TEST_F(MainFormTest, FormCreateSetsUpTheWindow)
     EXPECT_FALSE(form.SolveActive());
     EXPECT_FALSE(form.ReCalcMenu->isVisible());
     EXPECT_EQ(form.ErrorLogMemo->toPlainText(), QString());
+}
+
+TEST_F(MainFormTest, FirstSheetTakesTheStoredDefaults)
+{
+    {
+        TSettingsIniFile store(Config.Path());
+        store.WriteInteger(QStringLiteral("Option"), QStringLiteral("Problem"), 0);   // 1D
+        store.WriteInteger(QStringLiteral("Option"), QStringLiteral("ConvergenceJudgmentTime"), 12);
+    }
+    TMainForm form({QStringLiteral("tavelmorin")});
+    ASSERT_NE(form.Sheets->ActiveSheet, nullptr);
+    EXPECT_TRUE(form.Sheets->ActiveSheet->Options.LineMode);
+    EXPECT_EQ(form.Sheets->ActiveSheet->Options.ConvergenceJudgmentTime, 12);
 }
 
 TEST_F(MainFormTest, DebugModeKeepsTheReCalcItem)

@@ -1,0 +1,74 @@
+#include "app/AppServices.h"
+
+#include "app/CommandLine.h"
+#include "app/OptionsModel.h"
+#include "app/TavelmorinMain.h"
+#include "app/Version.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QPalette>
+
+#include <utility>
+
+namespace tvm {
+
+TAppShellServices::TAppShellServices(const TCommandLine& CmdLine, std::function<const TOptionsModel*()> Options)
+    : FCommandLine(CmdLine), FOptions(std::move(Options))
+{
+}
+
+void TAppShellServices::AddExitCode(int code)
+{
+    ProcessExitCodes().AddExitCode(code);
+}
+
+bool TAppShellServices::RunSwitch() const
+{
+    return FCommandLine.HasSwitch(QStringLiteral("Run"));
+}
+
+double TAppShellServices::ProgramVersion() const
+{
+    bool ok = false;
+    const double v = GetVersionInfo(QStringLiteral("ProductVersion")).toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+TSheetOptionValues SheetOptionValues(const TOptionsModel& Options)
+{
+    TSheetOptionValues v;
+    v.YieldIncSawTrimming = Options.YieldIncSawTrimmingCheckBox;
+    v.ShowPanelNumber = Options.ShowPanelNumberCheckBox;
+    v.NoReCalc = Options.NoReCalcCheckBox;
+    v.ShowTrimming = Options.ShowTrimmingCheckBox;
+    v.QuantityIndication = Options.QuantityIndicationRadioGroup;
+    v.Classifier1D = Options.Classifier1DLabeledEdit.toStdString();
+    v.Classifier2D = Options.Classifier2DLabeledEdit.toStdString();
+    v.PartsAlignment1DIndex = Options.PartsAlignment1DComboBox;
+    v.PartsAlignment2DIndex = Options.PartsAlignment2DComboBox;
+    return v;
+}
+
+TSheetOptionValues TAppShellServices::OptionValues() const
+{
+    const TOptionsModel* options = FOptions ? FOptions() : nullptr;
+    return options ? SheetOptionValues(*options) : SheetOptionValues(TOptionsModel());
+}
+
+std::string TAppShellServices::ApplicationTitle() const
+{
+    return tvm::ApplicationTitle().toStdString();
+}
+
+TColor ToTColor(const QColor& Color)
+{
+    return TColor(Color.red()) | (TColor(Color.green()) << 8) | (TColor(Color.blue()) << 16);
+}
+
+TColor TAppShellServices::ButtonFaceColor() const
+{
+    return ToTColor(QApplication::palette().color(QPalette::Button));
+}
+
+} // namespace tvm
