@@ -22,6 +22,22 @@ QStringList SplitTextLines(const QString& text)
 
 } // namespace
 
+QString LongTimeText(const QLocale& Locale, const QTime& Time)
+{
+    // Drop the time-zone field 't' (outside quoted text) and the blanks around it.
+    const QString format = Locale.timeFormat(QLocale::LongFormat);
+    QString kept;
+    bool quoted = false;
+    for (QChar c : format) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && c == u't')
+            continue;
+        kept += c;
+    }
+    return Locale.toString(Time, kept.simplified());
+}
+
 TTextEncoding GetOutputEncoding(const TCommandLine& CmdLine, TExitCodes& Codes)
 {
     const QString value = CmdLine.GetOptionStr(QStringLiteral("/Encoding="));
@@ -68,7 +84,7 @@ void WriteErrorLog(const TCommandLine& CmdLine, TExitCodes& Codes, const QDateTi
         lines = *earlier;
     }
     const QLocale locale;
-    lines << locale.toString(Now.date(), QLocale::ShortFormat) + u' ' + locale.toString(Now.time(), QLocale::LongFormat);
+    lines << locale.toString(Now.date(), QLocale::ShortFormat) + u' ' + LongTimeText(locale, Now.time());
     for (int code : codes)
         lines << QString::number(code) + u',' + GetExitCodeMessage(code);
 

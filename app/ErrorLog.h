@@ -6,6 +6,7 @@
 #include "platform/TextEncoding.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QStringList>
 
 #include <optional>
@@ -23,6 +24,9 @@ TTextEncoding GetOutputEncoding(const TCommandLine& CmdLine, TExitCodes& Codes);
 // keeps the earlier lines. A failure sets the process exit code to 221. The
 // list is emptied once the block is written.
 void WriteErrorLog(const TCommandLine& CmdLine, TExitCodes& Codes, const QDateTime& Now = QDateTime::currentDateTime());
+
+// A time in the locale's long time format without the time zone.
+QString LongTimeText(const QLocale& Locale, const QTime& Time);
 
 // The lines of a text file decoded by its byte-order mark, else as UTF-8 when
 // valid, else CP932; nothing when it cannot be read or decoded. A final line

@@ -292,7 +292,7 @@ void TMainForm::FormCreate()
 
     // 5
     PassageLabel->setText(QStringLiteral("経過時間") + QStringLiteral(": ")
-                          + QLocale().toString(QTime(0, 0), QLocale::LongFormat));
+                          + LongTimeText(QLocale(), QTime(0, 0)));
     TrialCountLabel->setText(QStringLiteral("試行回数") + QStringLiteral(": 0"));
     ValueListEditor->setShowGrid(true);
 

@@ -2,6 +2,7 @@
 // The main window shell and the program's main block.
 
 #include "app/CommandLine.h"
+#include "app/ErrorLog.h"
 #include "app/ExitCodes.h"
 #include "engine/NumberFormat.h"
 #include "sheets/ShellServices.h"
@@ -76,6 +77,8 @@ public:
     int CmdParamCount() const { return FCommandLine.CmdParamCount(); }
     QString CmdParamStr(int Index) const { return FCommandLine.CmdParamStr(Index); }
     void AddExitCode(int Code) { ExitCodeList.AddExitCode(Code); }
+    // The encoding of "/Encoding=" for the error log and the result files.
+    TTextEncoding GetOutputEncoding() { return tvm::GetOutputEncoding(FCommandLine, ExitCodeList); }
     bool IsRunOrPrint() const;
 
     // ---- Version ----

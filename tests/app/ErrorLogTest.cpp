@@ -66,7 +66,7 @@ protected:
     QString DateLine() const
     {
         const QLocale l;
-        return l.toString(Now.date(), QLocale::ShortFormat) + u' ' + l.toString(Now.time(), QLocale::LongFormat);
+        return l.toString(Now.date(), QLocale::ShortFormat) + u' ' + LongTimeText(l, Now.time());
     }
 };
 
@@ -191,6 +191,19 @@ TEST_F(ErrorLogFile, UnwritableOrUnreadableLogSets221AndKeepsEarlierLines)
         WriteErrorLog(Line({QStringLiteral("/ErrorLog=") + log}), codes, Now);
         EXPECT_EQ(codes.ExitCode(), 221);
         EXPECT_EQ(ReadBytes(log), bad);
+    }
+}
+
+TEST(ErrorLog, LongTimeHasNoTimeZone)
+{
+    const QTime t(5, 6, 7);
+    for (const QLocale& l : {QLocale::c(), QLocale(QLocale::Japanese, QLocale::Japan), QLocale(QLocale::German)}) {
+        const QString text = LongTimeText(l, t);
+        EXPECT_TRUE(text.contains(QStringLiteral("07"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("UTC")) || text.contains(QStringLiteral("GMT"))
+                     || text.contains(QStringLiteral("JST")) || text.contains(QStringLiteral("CET")))
+            << text.toStdString();
+        EXPECT_EQ(text, text.trimmed());
     }
 }
 

@@ -38,6 +38,14 @@ empty_batch)
     [ "$status" -eq 0 ] || fail "exit status $status"
     [ -e log.txt ] && fail "an error log was written"
     ;;
+unreadable_batch)
+    # A batch that cannot be decoded records 100; the error log lists it.
+    printf 'tvm /Run\r\n\201 bad\r\n' >jobs.tvmbat
+    run jobs.tvmbat /ErrorLog=log.txt /Encoding=UTF-8
+    [ "$status" -eq 100 ] || fail "exit status $status"
+    [ -f log.txt ] || fail "no error log"
+    grep -q '^100,' log.txt || fail "code 100 not in the log"
+    ;;
 register_file_type)
     export XDG_DATA_HOME="$work/data" XDG_DATA_DIRS="$work/system"
     run /RegisterFileType
