@@ -403,6 +403,20 @@ void TMainForm::FormShow()
     update();
 }
 
+void TMainForm::resizeEvent(QResizeEvent* Event)
+{
+    QMainWindow::resizeEvent(Event);
+    CenterProgressPanels();
+}
+
+void TMainForm::CenterProgressPanels()
+{
+    for (QFrame* panel : {SolveingPanel, ProgressBarPanel}) {
+        if (panel && !panel->isHidden())
+            panel->move(width() / 2 - panel->width() / 2, height() / 2 - panel->height() / 2);
+    }
+}
+
 void TMainForm::closeEvent(QCloseEvent* Event)
 {
     if (!FormClose()) {

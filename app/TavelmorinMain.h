@@ -171,6 +171,9 @@ public:
     QAction* ExportTextReport = nullptr;
     QAction* ReCalcMenu = nullptr;
 
+    // Centres the visible progress panels over the window.
+    void CenterProgressPanels();
+
     // Whether a solve runs (its progress panel is shown).
     bool SolveActive() const;
 
@@ -185,6 +188,7 @@ public slots:
 protected:
     void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
 
 private:
     void FormCreate();

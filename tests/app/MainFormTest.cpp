@@ -158,6 +158,19 @@ TEST_F(MainFormTest, CloseIsRefusedWhileASolveRuns)
     EXPECT_FALSE(form.RI->ValueExists(QString(), QStringLiteral("LastUsageDateTime")));
 }
 
+TEST_F(MainFormTest, ProgressPanelsStayCentred)
+{
+    TMainForm form({QStringLiteral("tavelmorin")});
+    form.resize(600, 400);
+    form.show();
+    form.ProgressBarPanel->resize(200, 40);
+    form.ProgressBarPanel->show();
+    form.resize(800, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.ProgressBarPanel->pos(), QPoint(form.width() / 2 - 100, form.height() / 2 - 20));
+    EXPECT_TRUE(form.SolveingPanel->isHidden());
+}
+
 TEST_F(MainFormTest, UnattendedPlatformOnlyWithoutDisplay)
 {
     const QByteArray display = qgetenv("DISPLAY");
