@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <random>
 #include <stdexcept>
 
@@ -435,6 +438,47 @@ TEST(LongMaterialSolve, GeneratedJobsConvertToSoundLayouts) {
                 if (++solved == 6) break;
             }
     }
+}
+
+// Falkenauer's bin packing instances (as extracted by the bench build): every
+// result converts to sound bars, places every item and uses no fewer bars than
+// the optimum.
+TEST(LongMaterialSolve, FalkenauerInstancesConvertToSoundLayouts) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(TAVELMORIN_BENCH_DATA_DIR) / "1d";
+    if (!fs::is_directory(root / "Falkenauer")) GTEST_SKIP() << "instance sets not extracted";
+    std::map<std::string, std::int64_t> optimum;
+    {
+        std::ifstream in(root / "Bounds.txt");
+        std::string name;
+        std::int64_t lb = 0, ub = 0;
+        while (in >> name >> lb >> ub) optimum[name] = lb;
+    }
+    int instances = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root / "Falkenauer")) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".txt") continue;
+        std::ifstream in(entry.path());
+        std::int64_t n = 0, capacity = 0;
+        in >> n >> capacity;
+        std::map<std::int32_t, std::uint32_t> counts;
+        for (std::int64_t i = 0, w = 0; i < n && in >> w; ++i) ++counts[static_cast<std::int32_t>(w)];
+        TBarJob job;
+        for (const auto& [length, count] : counts) job.Parts.push_back({length, count});
+        job.Stock.push_back({static_cast<std::int32_t>(capacity)});
+        const TRectPackingOptions o = MakeBarOptions(job);
+        TLengthPacking lp(o, nullptr, {});
+        lp.Solve();
+        lp.Merge();
+        const std::string name = entry.path().stem().string();
+        EXPECT_EQ(lp.RemainingSumParts.load(), 0u) << name;
+        ASSERT_TRUE(IsSoundBarSolution(lp, o)) << name;
+        std::int64_t bars = 0;
+        for (const TCrosscutOwner& c : lp.CrosscutList) bars += c->Count;
+        ASSERT_TRUE(optimum.contains(name)) << name;
+        EXPECT_GE(bars, optimum[name]) << name;
+        ++instances;
+    }
+    EXPECT_EQ(instances, 160);
 }
 
 } // namespace

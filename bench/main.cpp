@@ -1,0 +1,20 @@
+// tavelmorin-bench: solves benchmark instances and jobs with the engines and reports.
+#include "bench/Bench1d.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void Usage() {
+    std::fprintf(stderr, "usage: tavelmorin-bench 1d PATH|JOB.json [--csp] [--kerf K] [--threads T]\n"
+                         "                          [--memory-mib M] [--json DIR] [--csv OUT]\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "1d") == 0) return tvm::bench::Run1d(argc - 1, argv + 1);
+    Usage();
+    return 2;
+}
