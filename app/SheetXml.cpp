@@ -1,0 +1,636 @@
+#include "app/SheetXml.h"
+
+#include "app/SheetXmlValues.h"
+#include "app/StoredResults.h"
+#include "engine/LengthValue.h"
+#include "engine/Numeric.h"
+#include "platform/AtomicFile.h"
+#include "platform/SettingsStore.h"
+#include "sheets/ListFormats.h"
+#include "sheets/Precision.h"
+#include "sheets/SheetBook.h"
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+
+namespace tvm {
+namespace {
+
+// A document file is read whole; larger files are refused.
+constexpr std::uint64_t MaxSheetDocumentSize = std::uint64_t(512) << 20;
+
+std::string Trimmed(std::string_view s) { return std::string(TrimControls(s)); }
+
+std::string_view Attr(pugi::xml_node e, const char* name) { return e.attribute(name).value(); }
+
+void Put(pugi::xml_node e, const char* name, std::string_view value) {
+    e.append_attribute(name) = std::string(value).c_str();
+}
+
+// The first character of a UTF-8 text; empty for an empty text.
+std::string FirstCharacter(std::string_view s) {
+    if (s.empty())
+        return {};
+    const auto lead = static_cast<unsigned char>(s.front());
+    std::size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    n = std::min(n, s.size());
+    return std::string(s.substr(0, n));
+}
+
+std::string CommentAttrName(std::size_t k) { return k == 0 ? "Comment" : "Comment" + std::to_string(k + 1); }
+
+bool TickedText(std::string_view cell) {
+    const std::string_view t = TrimControls(cell);
+    return !t.empty() && t != "0";
+}
+
+const char* FigureSortOrderName(bool lineMode, int index) {
+    static const char* const names1D[] = {"sotRemnantsSize", "sotPartsValue", "sotDrawingsQty"};
+    static const char* const names2D[] = {"sotSourceSize", "sotPartsStraddlingPoint", "sotRatio"};
+    if (index < 0 || index > 2)
+        index = 0;
+    return lineMode ? names1D[index] : names2D[index];
+}
+
+// ---- Writing ----
+
+void WriteOption(ISheetXmlHost& host, pugi::xml_node root, const TSheet& s) {
+    TSheetBook& book = host.Book();
+    const TRectPackingOptions& o = s.Options;
+    pugi::xml_node e = root.append_child("Option");
+    Put(e, "SheetName1", s.Name1);
+    Put(e, "SheetName2", s.Name2);
+    Put(e, "Material", s.Name1);
+    Put(e, "Thickness", s.Name2);
+    Put(e, "SameSizePartsMerge", BoolToText(o.SameSizePartsMerge));
+    Put(e, "TabColor", s.Color == book.Shell.ButtonFaceColor() ? std::string() : ColorToIdentText(s.Color));
+    Put(e, "Problem", o.LineMode ? "1D" : "2D");
+    Put(e, "LengthFormat", EnumToIdent(o.LengthFormat));
+    Put(e, "Precision", PrecisionToComboBoxItem(o.Precision, o.LengthFormat, GlobalFormatSettings()));
+    if (o.LengthFormat == ftDecimals)
+        e.append_attribute("Decimals") = o.Precision;
+    e.append_attribute("Rotate") = s.RotateRadioGroupIndex;
+    e.append_attribute("SmallSourcePriorityPoint") = RoundHalfEvenToInt32(o.SmallSourcePriorityPoint * 100);
+    e.append_attribute("PartsColorListType") = host.PartsColorListType();
+    Put(e, "KerfSize", Trimmed(s.StrKerfSize));
+    e.append_attribute("ConvergenceJudgmentTime") = o.ConvergenceJudgmentTime;
+    Put(e, "TopTrimSize", Trimmed(s.StrTopTrimSize));
+    Put(e, "BottomTrimSize", Trimmed(s.StrBottomTrimSize));
+    Put(e, "LeftTrimSize", Trimmed(s.StrLeftTrimSize));
+    Put(e, "RightTrimSize", Trimmed(s.StrRightTrimSize));
+    Put(e, "Objective", o.MinimizeCost ? "MinimizeCost" : "MaximizeYield");
+    Put(e, "FigureSortOrder", FigureSortOrderName(o.LineMode, host.FigureSortOrderIndex(o.LineMode)));
+    e.append_attribute("DescriptionCount") = s.DescriptionCount;
+    Put(e, "DescriptionTitle", GridRowJoin(s.DescriptionTitle));
+    if (o.LineMode) {
+        Put(e, "PlacementPriority1D", EnumToIdent(o.PlacementPriority1D));
+        Put(e, "EdgeProcessing", BoolToText(o.EdgeProcessing));
+        Put(e, "ComparisonOrder", RectCompTypeToStr(s.ComparisonOrder));
+        if (o.EdgeProcessing) {
+            Put(e, "ProcessingCost", XmlNumberText(o.ProcessingCost));
+            Put(e, "LengthsChangeAfterProcessing", s.StrLengthsChangeAfterProcessing);
+            Put(e, "ProcessedPartLength", s.StrProcessedPartLength);
+        }
+    } else {
+        Put(e, "MethodOfLeavingRemnants", EnumToIdent(o.MethodOfLeavingRemnants));
+        Put(e, "MaxCutLength", Trimmed(s.StrMaxCutLength));
+        const bool multiple = s.MultipleRectPacking || s.RectPackingList.size() > 1;
+        Put(e, "ComparisonOrder", multiple ? std::string("rtMultipleCandidates") : RectCompTypeToStr(s.ComparisonOrder));
+        if (multiple) {
+            e.append_attribute("PPYield") = RoundHalfEvenToInt32(o.PPYield * 100);
+            Put(e, "StradPointReducSearch", BoolToText(o.StradPointReducSearch));
+        }
+    }
+}
+
+void WriteList(pugi::xml_node root, const char* name, const std::vector<std::string>& lines,
+               const TDataItemColNum& map, int descriptionCount) {
+    pugi::xml_node list = root.append_child(name);
+    for (const std::string& line : lines) {
+        const std::vector<std::string> cells = GridRowSplit(line);
+        auto cell = [&](int col) -> std::string {
+            return col >= 0 && static_cast<std::size_t>(col) < cells.size() ? cells[col] : std::string();
+        };
+        auto has = [&](int col) { return col >= 0 && static_cast<std::size_t>(col) < cells.size(); };
+        pugi::xml_node b = list.append_child("Board");
+        for (int k = 0; k < descriptionCount && static_cast<std::size_t>(k) < map.colDescription.size(); ++k)
+            if (map.colDescription[k] >= 0)
+                Put(b, CommentAttrName(k).c_str(), cell(map.colDescription[k]));
+        if (map.colSizeX >= 0)
+            Put(b, "Width", cell(map.colSizeX));
+        if (map.colSizeY >= 0)
+            Put(b, "Height", cell(map.colSizeY));
+        if (map.colCount >= 0)
+            Put(b, "Count", cell(map.colCount));
+        if (map.colRotation >= 0)
+            Put(b, "CanRotate", TickedText(cell(map.colRotation)) ? "1" : "0");
+        if (map.colLEnd >= 0)
+            Put(b, "LEnd", has(map.colLEnd) ? Trimmed(cell(map.colLEnd)) : std::string("0"));
+        if (map.colREnd >= 0)
+            Put(b, "REnd", has(map.colREnd) ? Trimmed(cell(map.colREnd)) : std::string("0"));
+        if (map.colCost >= 0)
+            Put(b, "Cost", cell(map.colCost));
+    }
+}
+
+// The results a sheet's document holds, each set to the upper-left alignment while it is written.
+class TAlignmentGuard {
+public:
+    TAlignmentGuard(ISheetXmlHost& host, const TSheet& s) {
+        const TSheetOptionValues opt = host.Book().Shell.OptionValues();
+        FTarget = OptionAlignment(s.Options.LineMode, opt.PartsAlignment1DIndex, opt.PartsAlignment2DIndex);
+        auto add = [&](TRectPacking* r) {
+            if (r && std::find(FResults.begin(), FResults.end(), r) == FResults.end())
+                FResults.push_back(r);
+        };
+        add(s.RectPacking);
+        add(s.ProcessNumberPriorityRP);
+        add(s.RemnantsLengthPriorityRP);
+        for (TRectPacking* r : s.RectPackingList)
+            add(r);
+        for (TRectPacking* r : FResults)
+            r->SetPartsAlignment(paUpperLeft);
+    }
+    ~TAlignmentGuard() {
+        for (TRectPacking* r : FResults)
+            r->SetPartsAlignment(FTarget);
+    }
+    TAlignmentGuard(const TAlignmentGuard&) = delete;
+    TAlignmentGuard& operator=(const TAlignmentGuard&) = delete;
+
+private:
+    std::vector<TRectPacking*> FResults;
+    TPartsAlignment FTarget = paUpperLeft;
+};
+
+TStoredResultsContext ResultsContext(ISheetXmlHost& host, const TSheet& s) {
+    TStoredResultsContext ctx;
+    TSheetBook& book = host.Book();
+    const TRectPackingOptions options = s.Options;
+    ctx.LengthText = [&book, options](std::int64_t v) { return book.ValueToStr(options, v, "0.#"); };
+    ctx.LeftTrim = s.Options.LeftTrimSize;
+    ctx.TopTrim = s.Options.TopTrimSize;
+    ctx.Progress = &host.Progress();
+    ctx.ProgressView = &host.ProgressView();
+    return ctx;
+}
+
+void WriteResults(ISheetXmlHost& host, pugi::xml_node root, const TSheet& s) {
+    const TStoredResultsContext ctx = ResultsContext(host, s);
+    const TRectPacking* shown = s.RectPacking;
+    if (s.Options.LineMode) {
+        if (s.ProcessNumberPriorityRP && s.ProcessNumberPriorityRP != shown)
+            WriteResultList(root, "ProcessNumberPriorityPanelSawList", *s.ProcessNumberPriorityRP, ctx);
+        if (s.RemnantsLengthPriorityRP && s.RemnantsLengthPriorityRP != shown)
+            WriteResultList(root, "RemnantsLengthPriorityPanelSawList", *s.RemnantsLengthPriorityRP, ctx);
+        WriteResultList(root, "PanelSawList", *shown, ctx);
+    } else {
+        WriteResultList(root, "PanelSawList", *shown, ctx);
+        if (!s.RectPackingList.empty()) {
+            pugi::xml_node list = root.append_child("RectPackingList");
+            for (std::size_t i = 0; i < s.RectPackingList.size(); ++i) {
+                if (s.RectPackingList[i] == shown)
+                    list.append_child("ReferToPanelSawList");
+                else
+                    WriteResultList(list, ("List_" + std::to_string(i)).c_str(), *s.RectPackingList[i], ctx);
+            }
+        }
+    }
+}
+
+std::string BuildDocument(ISheetXmlHost& host, const TSheet& s) {
+    pugi::xml_document doc;
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    pugi::xml_node root = doc.append_child("Tavelmorin");
+    Put(root, "FileTypeVersion", SheetFileTypeVersion);
+    Put(root, "ExeFileVersion", host.ExeFileVersionText());
+    Put(root, "WindowsVersion", host.WindowsVersionText());
+    pugi::xml_node fs = root.append_child("FormatSettings");
+    Put(fs, "DecimalSeparator", GlobalFormatSettings().DecimalSeparator);
+    Put(fs, "ThousandSeparator", GlobalFormatSettings().ThousandSeparator);
+    WriteOption(host, root, s);
+    WriteList(root, "SourceBoardList", s.StocksGridData, s.StocksGridItemColNum, s.DescriptionCount);
+    WriteList(root, "StockBoardList", s.FirstUsageStocksGridData, s.FirstUsageStocksGridItemColNum, s.DescriptionCount);
+    WriteList(root, "PartsBoardList", s.PartsGridData, s.PartsGridItemColNum, s.DescriptionCount);
+    std::unique_ptr<TAlignmentGuard> aligned;
+    if (s.RectPacking) {
+        aligned = std::make_unique<TAlignmentGuard>(host, s);
+        const TStoredResultsContext ctx = ResultsContext(host, s);
+        WriteSourceBoardData(root, *s.RectPacking, ctx);
+        WritePartsBoardData(root, *s.RectPacking, ctx);
+    }
+    pugi::xml_node memo = root.append_child("Memo");
+    for (const std::string& line : s.Memo)
+        memo.append_child("Line").text() = line.c_str();
+    if (s.RectPacking) {
+        host.WritePartsColorList(root);
+        WriteResults(host, root, s);
+        host.WritePrintSetUp(root, s);
+    }
+    std::ostringstream out;
+    doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    return out.str();
+}
+
+// ---- Reading ----
+
+class TWriteOptionsOnExit {
+public:
+    explicit TWriteOptionsOnExit(ISheetXmlHost& host) : FHost(host) {}
+    ~TWriteOptionsOnExit() {
+        try {
+            FHost.WriteOptionSettings();
+        } catch (...) {
+        }
+    }
+    TWriteOptionsOnExit(const TWriteOptionsOnExit&) = delete;
+    TWriteOptionsOnExit& operator=(const TWriteOptionsOnExit&) = delete;
+
+private:
+    ISheetXmlHost& FHost;
+};
+
+struct TReadState {
+    ISheetXmlHost& Host;
+    TSheetBook& Book;
+    TSheet& S;
+    TFormatSettings Doc; // the document's separators
+    double ExeFileVersion = 0;
+};
+
+std::int32_t LengthValue(TReadState& st, const std::string& text, std::int32_t def, bool negativeOK) {
+    return st.Book.StrToValueDef(st.S.Options, text, def, st.Doc, negativeOK);
+}
+
+void ReadOption(TReadState& st, pugi::xml_node e) {
+    TSheet& s = st.S;
+    TRectPackingOptions& o = s.Options;
+    o.LineMode = Attr(e, "Problem") == "1D";
+    o.LengthFormat = IdentToEnum<TLengthFormat>(Attr(e, "LengthFormat"), true).value_or(ftDecimals);
+    o.Precision = StrToPrecision(Trimmed(Attr(e, "Precision")), o.LengthFormat, st.Doc);
+    o.MinimizeCost = Attr(e, "Objective") == "MinimizeCost";
+    s.DescriptionCount = std::min(IntText(Attr(e, "DescriptionCount")).value_or(1), 3);
+
+    s.Name1 = std::string(Attr(e, "SheetName1"));
+    if (s.Name1.empty())
+        s.Name1 = std::string(Attr(e, "Material"));
+    if (!s.Name1.empty() && st.Book.ExistTabCaption(s.Name1))
+        s.Name1 = st.Book.GetUniqueTabCaption(s.Name1 + "_#");
+    else if (s.Name1.empty())
+        s.Name1 = st.Book.GetUniqueTabCaption("Sheet");
+    s.Name2 = std::string(Attr(e, "SheetName2"));
+    if (s.Name2.empty())
+        s.Name2 = std::string(Attr(e, "Thickness"));
+
+    const TColor noColor = st.Book.Shell.ButtonFaceColor();
+    const std::string_view tabColor = Attr(e, "TabColor");
+    s.Color = tabColor.empty() ? noColor : IdentTextToColor(tabColor).value_or(noColor);
+    st.Host.RefreshTabColors();
+
+    o.SameSizePartsMerge = BoolText(Attr(e, "SameSizePartsMerge")).value_or(false);
+    const std::int32_t rotate = IntText(Attr(e, "Rotate")).value_or(0);
+    s.RotateRadioGroupIndex = rotate >= 0 && rotate <= 2 ? rotate : 0;
+    o.SmallSourcePriorityPoint =
+        o.MinimizeCost ? 0.0 : IntText(Attr(e, "SmallSourcePriorityPoint")).value_or(5) / 100.0;
+
+    auto lengthText = [&](const char* name, std::string& text, std::int32_t& value) {
+        text = std::string(Attr(e, name));
+        value = LengthValue(st, text, 0, false);
+    };
+    if (!o.LineMode) {
+        lengthText("TopTrimSize", s.StrTopTrimSize, o.TopTrimSize);
+        lengthText("BottomTrimSize", s.StrBottomTrimSize, o.BottomTrimSize);
+    }
+    lengthText("LeftTrimSize", s.StrLeftTrimSize, o.LeftTrimSize);
+    lengthText("RightTrimSize", s.StrRightTrimSize, o.RightTrimSize);
+    o.ConvergenceJudgmentTime = IntText(Attr(e, "ConvergenceJudgmentTime")).value_or(5);
+
+    if (!o.LineMode) {
+        o.EdgeProcessing = false;
+        o.MethodOfLeavingRemnants =
+            IdentToEnum<TMethodOfLeavingRemnants>(Attr(e, "MethodOfLeavingRemnants"), true).value_or(lrArea);
+        s.StrMaxCutLength = std::string(Attr(e, "MaxCutLength"));
+        o.MaxCutLength = TrimControls(s.StrMaxCutLength).empty()
+                             ? NoCutLengthLimit
+                             : LengthValue(st, s.StrMaxCutLength, NoCutLengthLimit, false);
+        if (o.ConvergenceJudgmentTime > 0)
+            s.MultipleRectPacking = Trimmed(Attr(e, "ComparisonOrder")) == "rtMultipleCandidates";
+        s.ComparisonOrder = DefaultComparisonOrder;
+        if (s.MultipleRectPacking) {
+            o.PPYield = IntText(Attr(e, "PPYield")).value_or(0) / 100.0;
+            o.StradPointReducSearch = BoolText(Attr(e, "StradPointReducSearch")).value_or(false);
+            s.StradPointReducSearch = o.StradPointReducSearch;
+        }
+    } else {
+        const std::string_view priority = Attr(e, "PlacementPriority1D");
+        o.PlacementPriority1D = priority.empty() || priority == "lrProcesses" ? lrProcesses : lrRemnants;
+        o.EdgeProcessing = BoolText(Attr(e, "EdgeProcessing")).value_or(false);
+        if (o.EdgeProcessing) {
+            o.ProcessingCost = XmlNumberValue(Attr(e, "ProcessingCost")).value_or(0.0);
+            s.StrLengthsChangeAfterProcessing = std::string(Attr(e, "LengthsChangeAfterProcessing"));
+            o.LengthsChangeAfterProcessing = LengthValue(st, s.StrLengthsChangeAfterProcessing, 0, true);
+            lengthText("ProcessedPartLength", s.StrProcessedPartLength, o.ProcessedPartLength);
+        }
+    }
+
+    std::int32_t colouring = IntText(Attr(e, "PartsColorListType")).value_or(1);
+    if (colouring < 0 || colouring >= st.Host.PartsColorListTypeCount())
+        colouring = 0;
+    st.Host.SetPartsColorListType(colouring);
+    lengthText("KerfSize", s.StrKerfSize, o.KerfSize);
+    s.DescriptionTitle = GridRowSplit(Attr(e, "DescriptionTitle"));
+    for (std::size_t k = 0; k < s.DescriptionTitle.size() && k < 3; ++k)
+        st.Host.SetDescriptionTitle(static_cast<int>(k) + 1, s.DescriptionTitle[k]);
+}
+
+void ReadList(pugi::xml_node list, TBoardSizeSetModel& frame, int descriptionCount) {
+    frame.Clear();
+    int rows = 0;
+    for (pugi::xml_node c = list.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element)
+            ++rows;
+    frame.Grid.SetRowCount(std::max(rows, 1));
+    const TDataItemColNum& map = frame.DataItemColNum;
+    int row = 0;
+    for (pugi::xml_node c = list.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        if (std::string_view(c.name()) == "Board") {
+            auto set = [&](int col, std::string_view text) {
+                if (col >= 0)
+                    frame.Grid.SetCell(col, row, std::string(text));
+            };
+            for (int k = 0; k < descriptionCount && static_cast<std::size_t>(k) < map.colDescription.size(); ++k)
+                set(map.colDescription[k], Attr(c, CommentAttrName(k).c_str()));
+            set(map.colSizeX, Attr(c, "Width"));
+            set(map.colSizeY, Attr(c, "Height"));
+            set(map.colCount, Attr(c, "Count"));
+            set(map.colRotation, TickedText(Attr(c, "CanRotate")) ? "1" : "0");
+            set(map.colLEnd, TickedText(Attr(c, "LEnd")) ? "1" : "0");
+            set(map.colCost, Attr(c, "Cost"));
+        }
+        ++row;
+    }
+}
+
+void ConvertTypedLengths(TReadState& st) {
+    TSheet& s = st.S;
+    const TRectPackingOptions& o = s.Options;
+    auto convert = [&](std::string& text, bool negativeOK) {
+        std::int32_t v = 0;
+        if (TryStrToLengthValueFmt(text, o.LengthFormat, o.Precision, st.Doc, v, negativeOK))
+            text = LengthValueToStr(v, o.LengthFormat, o.Precision, GlobalFormatSettings(), "0.###");
+    };
+    convert(s.StrKerfSize, false);
+    convert(s.StrTopTrimSize, false);
+    convert(s.StrBottomTrimSize, false);
+    convert(s.StrLeftTrimSize, false);
+    convert(s.StrRightTrimSize, false);
+    convert(s.StrMaxCutLength, false);
+    convert(s.StrProcessedPartLength, false);
+    convert(s.StrLengthsChangeAfterProcessing, true);
+}
+
+// Reads one result; a result that fails its verification is a failure of the whole reading.
+TRectPacking* ReadVerified(TReadState& st, pugi::xml_node parent, const char* name, TPartsAlignment alignment,
+                           const TStoredResultsContext& ctx) {
+    TReadResult r = ReadResultList(parent, name, st.S.Options, alignment, ctx);
+    if (!r.Result)
+        return nullptr;
+    if (!r.Verified())
+        throw EStoredResultError("A stored result failed its verification.");
+    r.Result->Options.SolvedVersion = st.ExeFileVersion;
+    st.Host.ApplyResultFonts(*r.Result);
+    return r.Result.release();
+}
+
+void ReadResults(TReadState& st, pugi::xml_node root) {
+    TSheet& s = st.S;
+    const TStoredResultsContext ctx = ResultsContext(st.Host, s);
+    const TSheetOptionValues opt = st.Book.Shell.OptionValues();
+    const TPartsAlignment alignment =
+        OptionAlignment(s.Options.LineMode, opt.PartsAlignment1DIndex, opt.PartsAlignment2DIndex);
+    try {
+        s.RectPacking = ReadVerified(st, root, "PanelSawList", alignment, ctx);
+        if (!s.RectPacking)
+            return;
+        if (!s.RectPacking->LineMode()) {
+            const pugi::xml_node list = root.child("RectPackingList");
+            if (list) {
+                s.RectPackingList.clear();
+                bool shownListed = false;
+                for (pugi::xml_node c = list.first_child(); c; c = c.next_sibling()) {
+                    if (c.type() != pugi::node_element)
+                        continue;
+                    const std::string_view name = c.name();
+                    if (name == "ReferToPanelSawList") {
+                        // The shown result is listed once, so that it is freed once.
+                        if (!shownListed)
+                            s.RectPackingList.push_back(s.RectPacking);
+                        shownListed = true;
+                    } else if (name.find("List_") != std::string_view::npos) {
+                        TReadResult r = ReadResultList(list, c.name(), s.Options, alignment, ctx);
+                        if (r.Verified()) {
+                            r.Result->Options.SolvedVersion = st.ExeFileVersion;
+                            st.Host.ApplyResultFonts(*r.Result);
+                            s.RectPackingList.push_back(r.Result.release());
+                        }
+                    }
+                }
+            }
+        } else if (s.Options.PlacementPriority1D == lrRemnants) {
+            s.RemnantsLengthPriorityRP = s.RectPacking;
+            s.ProcessNumberPriorityRP = ReadVerified(st, root, "ProcessNumberPriorityPanelSawList", alignment, ctx);
+        } else {
+            s.ProcessNumberPriorityRP = s.RectPacking;
+            s.RemnantsLengthPriorityRP = ReadVerified(st, root, "RemnantsLengthPriorityPanelSawList", alignment, ctx);
+        }
+        s.RectPacking->Options.SolvedVersion = st.ExeFileVersion;
+    } catch (const std::exception&) {
+        st.Book.RectPackingFreeSub(&s);
+        if (st.Book.Shell.RunSwitch())
+            st.Book.Shell.AddExitCode(100);
+        else
+            st.Host.ShowMessage("再計算が必要です.\n" + s.Name1 + " " + s.Name2, TMessageIcon::Warning);
+    }
+}
+
+} // namespace
+
+int GetSumPanelSawCount(const TSheet* Sheet) {
+    if (!Sheet || !Sheet->RectPacking)
+        return 0;
+    const TRectPacking* shown = Sheet->RectPacking;
+    auto layouts = [](const TRectPacking* r) { return r ? static_cast<int>(r->PanelSawList.size()) : 0; };
+    int n = layouts(shown);
+    if (Sheet->Options.LineMode) {
+        if (Sheet->ProcessNumberPriorityRP != shown)
+            n += layouts(Sheet->ProcessNumberPriorityRP);
+        if (Sheet->RemnantsLengthPriorityRP != shown)
+            n += layouts(Sheet->RemnantsLengthPriorityRP);
+    } else {
+        for (const TRectPacking* r : Sheet->RectPackingList)
+            if (r != shown)
+                n += layouts(r);
+    }
+    return n;
+}
+
+std::string SaveToXML(ISheetXmlHost& Host, int TabIndex) {
+    TSheetBook& book = Host.Book();
+    if (TabIndex < 0 || static_cast<std::size_t>(TabIndex) >= book.Tabs.size() || !book.Tabs[TabIndex].Sheet)
+        return {};
+    return BuildDocument(Host, *book.Tabs[TabIndex].Sheet);
+}
+
+void SaveToXML(ISheetXmlHost& Host, const std::filesystem::path& FileName, int TabIndex) {
+    AtomicWriteFile(FileName, SaveToXML(Host, TabIndex));
+}
+
+std::string LoadFromXML(ISheetXmlHost& Host, std::string_view Document, PSheet Sheet) {
+    TWriteOptionsOnExit writeOptions(Host);
+    pugi::xml_document doc;
+    // No document type is parsed and only the predefined entities are known, so nothing outside
+    // the document is ever read.
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(Document.data(), Document.size(), pugi::parse_default, pugi::encoding_auto);
+    if (!parsed)
+        throw ESheetDocumentError(std::string("無効なファイル形式です.\n") + parsed.description());
+    const pugi::xml_node root = doc.document_element();
+    if (std::string_view(root.name()) != "Tavelmorin")
+        throw ESheetDocumentError("無効なファイル形式です.");
+
+    TSheetBook& book = Host.Book();
+    TSheet& s = *Sheet;
+    TReadState st{Host, book, s, GlobalFormatSettings()};
+    s.Options.SwapXY = book.RI.ReadBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), false);
+    if (const pugi::xml_node fs = root.child("FormatSettings")) {
+        if (const std::string d = FirstCharacter(Attr(fs, "DecimalSeparator")); !d.empty())
+            st.Doc.DecimalSeparator = d;
+        if (const std::string t = FirstCharacter(Attr(fs, "ThousandSeparator")); !t.empty())
+            st.Doc.ThousandSeparator = t;
+    }
+    st.ExeFileVersion = VersionTextValue(Attr(root, "ExeFileVersion"));
+    s.FileTypeVersion = VersionTextValue(Attr(root, "FileTypeVersion"));
+    if (s.FileTypeVersion > VersionTextValue(SheetFileTypeVersion) && !book.Shell.RunSwitch())
+        Host.ShowMessage("新形式のファイルです. バージョンアップしてください.", TMessageIcon::Information);
+
+    if (const pugi::xml_node option = root.child("Option"))
+        ReadOption(st, option);
+
+    Host.SetBoardSizeSetFrameMode(&s);
+    s.PartsGridData.clear();
+    s.StocksGridData.clear();
+    s.FirstUsageStocksGridData.clear();
+    const pugi::xml_node parts = root.child("PartsBoardList");
+    const pugi::xml_node stocks = root.child("SourceBoardList");
+    if (!parts || !stocks)
+        throw ESheetDocumentError("無効なファイル形式です.");
+    ReadList(parts, book.PartsBoardSizeSetFrame, s.DescriptionCount);
+    ReadList(stocks, book.SourceBoardSizeSetFrame, s.DescriptionCount);
+    if (const pugi::xml_node first = root.child("StockBoardList"))
+        ReadList(first, book.StockBoardSizeSetFrame, s.DescriptionCount);
+    else
+        book.StockBoardSizeSetFrame.Clear();
+
+    if (st.Doc != GlobalFormatSettings()) {
+        for (TBoardSizeSetModel* frame :
+             {&book.PartsBoardSizeSetFrame, &book.SourceBoardSizeSetFrame, &book.StockBoardSizeSetFrame})
+            frame->ChangeFormatSettings(st.Doc, GlobalFormatSettings());
+        ConvertTypedLengths(st);
+    }
+
+    s.Memo.clear();
+    if (const pugi::xml_node memo = root.child("Memo"))
+        for (pugi::xml_node line = memo.child("Line"); line; line = line.next_sibling("Line"))
+            s.Memo.emplace_back(line.text().get());
+    book.SheetMemo = s.Memo;
+
+    Host.ReadPartsColorList(root);
+    Host.ReadPrintSetUp(root, s, st.Doc);
+
+    Host.SetBoardSizeSetFrameMode(&s);
+    book.SaveColNum(&s);
+    book.SaveGridData(&s);
+    bool haveInput = true;
+    try {
+        book.GetSheetData(&s);
+    } catch (const TSheetInputError&) {
+        haveInput = false;
+    }
+    if (haveInput && !s.Options.Parts.empty() && !s.Options.Source.empty())
+        ReadResults(st, root);
+    return {};
+}
+
+std::string LoadFromXML(ISheetXmlHost& Host, const std::filesystem::path& FileName, PSheet Sheet) {
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(FileName, MaxSheetDocumentSize);
+    } catch (const std::exception& e) {
+        throw ESheetDocumentError(std::string("ファイルオープン時にエラーが発生しました.\n") + e.what());
+    }
+    return LoadFromXML(Host, std::string_view(bytes), Sheet);
+}
+
+// ---- The container on the sheet book ----
+
+int TSheetBookContainerHost::TabCount() const { return static_cast<int>(FHost.Book().Tabs.size()); }
+
+std::string TSheetBookContainerHost::TabCaption(int TabIndex) const { return FHost.Book().Tabs[TabIndex].Caption; }
+
+bool TSheetBookContainerHost::TabHasSheet(int TabIndex) const { return FHost.Book().Tabs[TabIndex].Sheet != nullptr; }
+
+int TSheetBookContainerHost::SumPanelSawCount(int TabIndex) const {
+    return GetSumPanelSawCount(FHost.Book().Tabs[TabIndex].Sheet);
+}
+
+std::string TSheetBookContainerHost::SaveSheetDocument(int TabIndex) { return SaveToXML(FHost, TabIndex); }
+
+void TSheetBookContainerHost::AppendSheetFromDocument(std::string_view Document) {
+    TSheetBook& book = FHost.Book();
+    PSheet sheet = book.CreateSheet();
+    // The caption comes from the document; until then the tab has none.
+    book.Tabs.push_back({std::string(), sheet->Color, sheet});
+    const PSheet previous = book.ActiveSheet;
+    book.ActiveSheet = sheet;
+    try {
+        LoadFromXML(FHost, Document, sheet);
+    } catch (...) {
+        book.FreeSheet(static_cast<int>(book.Tabs.size()) - 1);
+        book.Tabs.pop_back();
+        book.ActiveSheet = previous;
+        throw;
+    }
+    TSheetTab& tab = book.Tabs.back();
+    tab.Caption = TrimControls(sheet->Name2).empty() ? sheet->Name1 : sheet->Name1 + "_" + sheet->Name2;
+    tab.Color = sheet->Color;
+}
+
+void TSheetBookContainerHost::AppendDefaultSheet() {
+    TSheetBook& book = FHost.Book();
+    PSheet sheet = book.CreateSheet();
+    sheet->Name1 = "Sheet1";
+    book.Tabs.push_back({sheet->Name1, sheet->Color, sheet});
+    book.ActiveSheet = sheet;
+}
+
+void TSheetBookContainerHost::RenumberTabIndexes() {
+    TSheetBook& book = FHost.Book();
+    for (std::size_t i = 0; i < book.Tabs.size(); ++i)
+        if (book.Tabs[i].Sheet)
+            book.Tabs[i].Sheet->TabIndex = static_cast<int>(i);
+}
+
+void TSheetBookContainerHost::ReportOpenFailure(const std::string& Message) {
+    TSheetBook& book = FHost.Book();
+    if (book.Shell.RunSwitch())
+        book.Shell.AddExitCode(100);
+    else
+        FHost.ShowMessage(Message, TMessageIcon::Error);
+}
+
+} // namespace tvm

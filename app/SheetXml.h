@@ -1,0 +1,104 @@
+// The sheet document: one sheet with its settings, lists, memo and stored results as XML.
+#pragma once
+
+#include "app/LayoutProgress.h"
+#include "app/ProjectFiles.h"
+#include "engine/NumberFormat.h"
+#include "sheets/Sheet.h"
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tvm {
+
+class TSheetBook;
+class TRectPacking;
+
+inline constexpr const char* SheetFileTypeVersion = "3.8";
+
+enum class TMessageIcon { Error, Warning, Information };
+
+// What the sheet documents need of the main window besides the sheets: the options dialog's values,
+// message boxes, the version texts and the layout progress.
+class ISheetXmlHost {
+public:
+    virtual ~ISheetXmlHost() = default;
+    virtual TSheetBook& Book() = 0;
+
+    // The options dialog's part colouring mode (index 0 to PartsColorListTypeCount() - 1).
+    virtual int PartsColorListType() const = 0;
+    virtual void SetPartsColorListType(int Index) = 0;
+    virtual int PartsColorListTypeCount() const { return 4; }
+    // The options dialog's comment titles (Number 1 to 3).
+    virtual void SetDescriptionTitle(int Number, const std::string& Title) = 0;
+    // The options dialog's order of layouts within a solution (1D or 2D combo box index).
+    virtual int FigureSortOrderIndex(bool LineMode) const = 0;
+    // Writes the options dialog's settings to the settings store.
+    virtual void WriteOptionSettings() = 0;
+    // Colours every tab in its sheet's colour.
+    virtual void RefreshTabColors() = 0;
+    // Gives the grid frames their column sets from the sheet.
+    virtual void SetBoardSizeSetFrameMode(PSheet Sheet) = 0;
+    // Gives a result read from a document the options dialog's fonts.
+    virtual void ApplyResultFonts(TRectPacking& Result) = 0;
+
+    virtual void ShowMessage(const std::string& Text, TMessageIcon Icon) = 0;
+    // The program's version number text ("ProductVersion") and the system's version text.
+    virtual std::string ExeFileVersionText() const = 0;
+    virtual std::string WindowsVersionText() const = 0;
+
+    virtual TLayoutProgress& Progress() = 0;
+    virtual ILayoutProgressView& ProgressView() = 0;
+
+    // The page setup and the part colour list carried by documents with results; by default
+    // documents are written without them and read ignoring them.
+    virtual void WritePartsColorList(pugi::xml_node /*Root*/) {}
+    virtual void WritePrintSetUp(pugi::xml_node /*Root*/, const TSheet& /*Sheet*/) {}
+    virtual void ReadPartsColorList(pugi::xml_node /*Root*/) {}
+    virtual void ReadPrintSetUp(pugi::xml_node /*Root*/, TSheet& /*Sheet*/, const TFormatSettings& /*DocumentSettings*/) {}
+};
+
+// The number of PanelSaw elements SaveToXML writes for a sheet.
+int GetSumPanelSawCount(const TSheet* Sheet);
+
+// The document of the sheet of tab TabIndex; empty for a tab without a sheet record. The caller has
+// copied the visible grids into the active sheet first. The results are written in the upper-left
+// alignment and set back to the options' alignment afterwards, also on failure.
+std::string SaveToXML(ISheetXmlHost& Host, int TabIndex);
+// The same into a file, which is replaced only by a complete document.
+void SaveToXML(ISheetXmlHost& Host, const std::filesystem::path& FileName, int TabIndex);
+
+// Reads a document into Sheet, a new sheet that is the active sheet of its own tab. A document that
+// is not well-formed, has another root or lacks the parts or stock list throws ESheetDocumentError;
+// stored results that cannot be rebuilt are dropped with a message (exit code 100 under "Run").
+// Returns an empty text.
+std::string LoadFromXML(ISheetXmlHost& Host, std::string_view Document, PSheet Sheet);
+std::string LoadFromXML(ISheetXmlHost& Host, const std::filesystem::path& FileName, PSheet Sheet);
+
+// The project container on the sheet book: every tab's sheet as a document.
+class TSheetBookContainerHost : public IProjectContainerHost {
+public:
+    explicit TSheetBookContainerHost(ISheetXmlHost& Host) : FHost(Host) {}
+
+    int TabCount() const override;
+    std::string TabCaption(int TabIndex) const override;
+    bool TabHasSheet(int TabIndex) const override;
+    int SumPanelSawCount(int TabIndex) const override;
+    std::string SaveSheetDocument(int TabIndex) override;
+    void AppendSheetFromDocument(std::string_view Document) override;
+    void AppendDefaultSheet() override;
+    void RenumberTabIndexes() override;
+    void SuspendTabDrawing(bool) override {}
+    void SetProgressLabel(const std::string&) override {}
+    void ReportOpenFailure(const std::string& Message) override;
+    TLayoutProgress& Progress() override { return FHost.Progress(); }
+    ILayoutProgressView& ProgressView() override { return FHost.ProgressView(); }
+
+private:
+    ISheetXmlHost& FHost;
+};
+
+} // namespace tvm

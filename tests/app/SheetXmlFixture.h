@@ -1,0 +1,82 @@
+// A sheet book with a recording host for the sheet document tests.
+#pragma once
+
+#include "app/SheetXml.h"
+#include "app/StoredResults.h"
+#include "sheets/SheetFixture.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tvm::testing {
+
+class TXmlHost : public ISheetXmlHost {
+public:
+    explicit TXmlHost(TSheetBook& book) : FBook(book) {}
+    TSheetBook& Book() override { return FBook; }
+    int PartsColorListType() const override { return ColorListType; }
+    void SetPartsColorListType(int Index) override { ColorListType = Index; }
+    void SetDescriptionTitle(int Number, const std::string& Title) override {
+        Titles.resize(std::max<std::size_t>(Titles.size(), Number));
+        Titles[Number - 1] = Title;
+    }
+    int FigureSortOrderIndex(bool) const override { return 1; }
+    void WriteOptionSettings() override { ++OptionWrites; }
+    void RefreshTabColors() override {}
+    void SetBoardSizeSetFrameMode(PSheet s) override {
+        const bool line = s->Options.LineMode;
+        for (TBoardSizeSetModel* f : {&FBook.PartsBoardSizeSetFrame, &FBook.SourceBoardSizeSetFrame,
+                                      &FBook.StockBoardSizeSetFrame, &FBook.UsedSourceBoardSizeSetFrame})
+            f->SetDescriptionCount(s->DescriptionCount);
+        const bool edge = line && s->Options.EdgeProcessing;
+        FBook.PartsBoardSizeSetFrame.SetMode(line ? (edge ? modeOneSidedProcessing : modeLine)
+                                                  : (s->RotateRadioGroupIndex == 2 ? modeCheck : modeNoCheck));
+        const TMode stock = line ? (edge ? modeOneSidedProcessingSource : modeLineSource) : modeSource;
+        FBook.SourceBoardSizeSetFrame.SetMode(stock);
+        FBook.StockBoardSizeSetFrame.SetMode(stock);
+    }
+    void ApplyResultFonts(TRectPacking&) override {}
+    void ShowMessage(const std::string& Text, TMessageIcon Icon) override { Messages.push_back({Text, Icon}); }
+    std::string ExeFileVersionText() const override { return "1.00"; }
+    std::string WindowsVersionText() const override { return ""; }
+    TLayoutProgress& Progress() override { return Counts; }
+    ILayoutProgressView& ProgressView() override { return View; }
+
+    int ColorListType = 2;
+    std::vector<std::string> Titles;
+    int OptionWrites = 0;
+    std::vector<std::pair<std::string, TMessageIcon>> Messages;
+    TLayoutProgress Counts;
+    TNoLayoutProgressView View;
+
+private:
+    TSheetBook& FBook;
+};
+
+class SheetXmlTest : public SheetBookTest {
+protected:
+    SheetXmlTest() : Host(*Book) {}
+
+    // A new sheet in its own tab, active, frames set for it.
+    PSheet NewActiveSheet() {
+        PSheet s = AddSheet();
+        Book->ActiveSheet = s;
+        Host.SetBoardSizeSetFrameMode(s);
+        Book->SaveColNum(s);
+        return s;
+    }
+    // Reads a document into a new sheet, the way the container does.
+    PSheet Read(const std::string& doc) {
+        PSheet s = NewActiveSheet();
+        Book->Tabs.back().Caption.clear();
+        LoadFromXML(Host, std::string_view(doc), s);
+        Book->Tabs.back().Caption = GetSheetName(s);
+        return s;
+    }
+    void FreeAll() { Book->FreeAllSheets(); }
+
+    TXmlHost Host;
+};
+
+} // namespace tvm::testing

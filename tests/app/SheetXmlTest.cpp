@@ -1,0 +1,384 @@
+#include "SheetXmlFixture.h"
+
+#include "app/SheetXmlValues.h"
+
+#include "TempFolder.h"
+#include "engine/engine_fixtures.h"
+#include "sheets/ListFormats.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace tvm::testing {
+namespace {
+
+struct TCells {
+    std::string Comment = {}, Width = {}, Height = {}, Count = {}, Rotation = {}, LEnd = {}, Cost = {};
+};
+
+// One grid-row line laid out by the column map.
+std::string LineFor(const TDataItemColNum& map, const TCells& c) {
+    std::vector<std::string> cells(static_cast<std::size_t>(std::max(LayoutColumnCount(map), 1)));
+    auto put = [&](int col, const std::string& text) {
+        if (col >= 0 && static_cast<std::size_t>(col) < cells.size())
+            cells[col] = text;
+    };
+    if (!map.colDescription.empty())
+        put(map.colDescription[0], c.Comment);
+    put(map.colSizeX, c.Width);
+    put(map.colSizeY, c.Height);
+    put(map.colCount, c.Count);
+    put(map.colRotation, c.Rotation);
+    put(map.colLEnd, c.LEnd);
+    put(map.colCost, c.Cost);
+    return GridRowJoin(cells);
+}
+
+// The document with the version attributes of the root removed, for comparing two writes.
+std::string WithoutVersions(const std::string& doc) {
+    pugi::xml_document d;
+    EXPECT_TRUE(d.load_string(doc.c_str()));
+    d.document_element().remove_attribute("ExeFileVersion");
+    d.document_element().remove_attribute("WindowsVersion");
+    std::ostringstream out;
+    d.save(out, "", pugi::format_raw);
+    return out.str();
+}
+
+class SheetDocumentTest : public SheetXmlTest {
+protected:
+    // Parts A 300x200 (4, may rotate), B 100x100 (10); stock 1000x500 (5); kerf 3; whole units.
+    PSheet Make2D() {
+        PSheet s = AddSheet();
+        s->Options.Precision = 0;
+        s->StrKerfSize = "3";
+        s->RotateRadioGroupIndex = 2;
+        Book->ActiveSheet = s;
+        Host.SetBoardSizeSetFrameMode(s);
+        Book->SaveColNum(s);
+        s->PartsGridData = {LineFor(s->PartsGridItemColNum, {"A, \"big\"", "300", "200", "4", "1"}),
+                            LineFor(s->PartsGridItemColNum, {"B", "100", "100", "10", "0"})};
+        s->StocksGridData = {LineFor(s->StocksGridItemColNum, {"panel", "1000", "500", "5", "", "", "2.5"}), "",
+                             LineFor(s->StocksGridItemColNum, {"", "", "", "", "", "", ""})};
+        s->FirstUsageStocksGridData = {LineFor(s->FirstUsageStocksGridItemColNum, {})};
+        s->Memo = {"first line", "", "third <line> & more"};
+        s->DescriptionTitle = {"Name, with comma"};
+        Book->GetSheetData(s);
+        EXPECT_EQ(s->Options.Parts.size(), 2u);
+        EXPECT_EQ(s->Options.Source.size(), 1u);
+        return s;
+    }
+
+    static std::unique_ptr<TRectPacking> Result2D(const TRectPackingOptions& options) {
+        auto r = std::make_unique<TRectPacking>(options, TRectPackingThreadListDynArray{});
+        auto layout = std::make_unique<TPanelSaw>(r.get(), 0, 0);
+        layout->Count = 1;
+        PBoardNode root = layout->RootNode.get();
+        layout->VCut(root, 603);
+        layout->HCut(root->Child[0].get(), 403);
+        test::MakeBlock(*layout, root->Child[0]->Child[0].get(), 0, 2, 2);
+        layout->HCut(root->Child[1].get(), 100);
+        PBoardNode strip = root->Child[1]->Child[0].get();
+        layout->VCut(strip, 306);
+        test::MakeBlock(*layout, strip->Child[0].get(), 1, 3, 1);
+        r->PanelSawList.push_back(std::move(layout));
+        r->ExecutionTime = 321;
+        r->RemainingParts = {0, 7};
+        r->RemainingSumParts = 7;
+        r->RemainingSource = {4};
+        EXPECT_TRUE(r->Check());
+        return r;
+    }
+
+    std::string Save(PSheet s) { return SaveToXML(Host, s->TabIndex); }
+};
+
+TEST_F(SheetDocumentTest, TwoDimensionalSheetWithCandidatesRoundTrips) {
+    PSheet s = Make2D();
+    s->RectPackingList.push_back(Result2D(s->Options).release());
+    s->RectPacking = Result2D(s->Options).release();
+    s->RectPackingList.push_back(s->RectPacking);
+    const std::string first = Save(s);
+    EXPECT_NE(first.find("<ReferToPanelSawList"), std::string::npos);
+    EXPECT_NE(first.find("<List_0"), std::string::npos);
+    EXPECT_NE(first.find("ComparisonOrder=\"rtMultipleCandidates\""), std::string::npos);
+    FreeAll();
+
+    PSheet back = Read(first);
+    ASSERT_TRUE(back->RectPacking);
+    EXPECT_TRUE(back->RectPacking->Check());
+    ASSERT_EQ(back->RectPackingList.size(), 2u);
+    EXPECT_EQ(back->RectPackingList[1], back->RectPacking);
+    EXPECT_TRUE(back->MultipleRectPacking);
+    EXPECT_EQ(back->RectPacking->Options.SolvedVersion, 1.0) << "results carry the writing program's version";
+    EXPECT_EQ(back->Name1, "Sheet1");
+    EXPECT_TRUE(Host.Messages.empty());
+    EXPECT_EQ(WithoutVersions(Save(back)), WithoutVersions(first));
+}
+
+TEST_F(SheetDocumentTest, ListsMemoAndSettingsComeBackAsTyped) {
+    PSheet s = Make2D();
+    s->Name2 = "18mm";
+    s->StrLeftTrimSize = " 5 ";
+    s->StrMaxCutLength = "900";
+    const std::vector<std::string> parts = s->PartsGridData, stocks = s->StocksGridData;
+    const std::string doc = Save(s);
+    FreeAll();
+    Host.Titles.clear();
+    PSheet back = Read(doc);
+    EXPECT_EQ(back->PartsGridData, parts);
+    EXPECT_EQ(back->StocksGridData.size(), 3u) << "empty lines stay as empty rows";
+    EXPECT_EQ(back->StocksGridData[0], stocks[0]);
+    EXPECT_EQ(back->Memo, (std::vector<std::string>{"first line", "", "third <line> & more"}));
+    EXPECT_EQ(back->Name2, "18mm");
+    EXPECT_EQ(back->StrLeftTrimSize, "5");
+    EXPECT_EQ(back->Options.LeftTrimSize, 5);
+    EXPECT_EQ(back->Options.MaxCutLength, 900);
+    EXPECT_EQ(back->Options.KerfSize, 3);
+    EXPECT_EQ(back->RotateRadioGroupIndex, 2);
+    EXPECT_EQ(back->DescriptionTitle, (std::vector<std::string>{"Name, with comma"}));
+    EXPECT_EQ(Host.Titles, (std::vector<std::string>{"Name, with comma"}));
+    EXPECT_EQ(Host.ColorListType, 2);
+    EXPECT_FALSE(back->RectPacking);
+    EXPECT_GE(Host.OptionWrites, 1);
+}
+
+TEST_F(SheetDocumentTest, DocumentSeparatorsAreConvertedToTheReader) {
+    SetGlobalFormatSettings({",", "."});
+    PSheet s = Make2D();
+    s->PartsGridData[0] = LineFor(s->PartsGridItemColNum, {"A", "12,5", "200", "4", "1"});
+    s->StrKerfSize = "3,5";
+    s->Options.Precision = 1;
+    const std::string doc = Save(s);
+    EXPECT_NE(doc.find("DecimalSeparator=\",\""), std::string::npos);
+    FreeAll();
+
+    SetGlobalFormatSettings({".", ","});
+    PSheet back = Read(doc);
+    SetGlobalFormatSettings({".", ","});
+    EXPECT_EQ(back->StrKerfSize, "3.5");
+    EXPECT_EQ(back->Options.KerfSize, 35);
+    const std::vector<std::string> cells = GridRowSplit(back->PartsGridData[0]);
+    EXPECT_EQ(cells[back->PartsGridItemColNum.colSizeX], "12.5");
+}
+
+TEST_F(SheetDocumentTest, UnreadableDocumentsThrowAndLeaveTheSheet) {
+    PSheet s = Make2D();
+    const std::string good = Save(s);
+    auto without = [&](const char* child) {
+        pugi::xml_document d;
+        d.load_string(good.c_str());
+        d.document_element().remove_child(child);
+        std::ostringstream out;
+        d.save(out, "", pugi::format_raw);
+        return out.str();
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"not XML", "this is not <xml"},
+        {"empty", ""},
+        {"wrong root", "<?xml version=\"1.0\"?><Other><Option/></Other>"},
+        {"no parts list", without("PartsBoardList")},
+        {"no stock list", without("SourceBoardList")},
+        {"entity declaration",
+         "<?xml version=\"1.0\"?><!DOCTYPE Tavelmorin [<!ENTITY x SYSTEM \"/etc/passwd\">]><Tavelmorin>&x;</Tavelmorin>"},
+    };
+    for (const auto& [what, doc] : cases) {
+        SCOPED_TRACE(what);
+        PSheet t = NewActiveSheet();
+        const std::string name = t->Name1;
+        EXPECT_THROW(LoadFromXML(Host, std::string_view(doc), t), ESheetDocumentError);
+        EXPECT_TRUE(t->PartsGridData.empty());
+        EXPECT_FALSE(t->RectPacking);
+    }
+    PSheet t = NewActiveSheet();
+    EXPECT_NO_THROW(LoadFromXML(Host, std::string_view(without("StockBoardList")), t))
+        << "the use-first stock list is optional";
+}
+
+TEST_F(SheetDocumentTest, BrokenStoredResultsAreDroppedWithTheListsKept) {
+    using Edit = std::function<void(pugi::xml_node root)>;
+    auto tree = [](pugi::xml_node root) { return root.child("PanelSawList").child("PanelSaw").child("BoardNode"); };
+    const std::pair<const char*, Edit> cases[] = {
+        {"unknown category", [&](pugi::xml_node r) { tree(r).attribute("Category") = "cgNothing"; }},
+        {"part index out of range",
+         [&](pugi::xml_node r) { tree(r).first_child().first_child().attribute("PartsIndex") = 9; }},
+        {"count of 0", [](pugi::xml_node r) { r.child("PanelSawList").child("PanelSaw").attribute("Count") = "0"; }},
+        {"missing execution time", [](pugi::xml_node r) { r.child("PanelSawList").remove_attribute("ExecutionTime"); }},
+        {"third child node", [&](pugi::xml_node r) { tree(r).append_copy(tree(r).first_child()); }},
+        {"deep tree", [&](pugi::xml_node r) {
+             pugi::xml_node n = tree(r);
+             n.remove_children();
+             for (int i = 0; i < 100000; ++i) {
+                 n = n.append_child("BoardNode");
+                 n.append_attribute("Category") = "cgHCut";
+                 for (const char* a : {"SizeX", "SizeY", "OriginX", "OriginY"})
+                     n.append_attribute(a) = 1;
+             }
+         }},
+    };
+    for (bool run : {false, true}) {
+        for (const auto& [what, edit] : cases) {
+            SCOPED_TRACE(what);
+            FreeAll();
+            Host.Messages.clear();
+            Shell.Codes.clear();
+            Shell.Run = run;
+            PSheet s = Make2D();
+            s->RectPacking = Result2D(s->Options).release();
+            pugi::xml_document d;
+            d.load_string(Save(s).c_str());
+            edit(d.document_element());
+            std::ostringstream out;
+            d.save(out, "", pugi::format_raw);
+            FreeAll();
+            PSheet back = Read(out.str());
+            EXPECT_FALSE(back->RectPacking);
+            EXPECT_TRUE(back->RectPackingList.empty());
+            EXPECT_EQ(back->PartsGridData.size(), 2u) << "the lists stay";
+            if (run) {
+                EXPECT_TRUE(Host.Messages.empty());
+                EXPECT_EQ(Shell.Codes, std::vector<int>{100});
+            } else {
+                ASSERT_EQ(Host.Messages.size(), 1u);
+                EXPECT_EQ(Host.Messages[0].first, "再計算が必要です.\nSheet1 ");
+                EXPECT_EQ(Host.Messages[0].second, TMessageIcon::Warning);
+            }
+        }
+    }
+    Shell.Run = false;
+}
+
+TEST_F(SheetDocumentTest, FailingCandidateIsDroppedAlone) {
+    PSheet s = Make2D();
+    s->RectPacking = Result2D(s->Options).release();
+    s->RectPackingList = {Result2D(s->Options).release(), s->RectPacking, Result2D(s->Options).release()};
+    pugi::xml_document d;
+    d.load_string(Save(s).c_str());
+    d.document_element().child("RectPackingList").child("List_2").child("PanelSaw").child("BoardNode").attribute(
+        "SizeX") = 999;
+    std::ostringstream out;
+    d.save(out, "", pugi::format_raw);
+    FreeAll();
+    PSheet back = Read(out.str());
+    ASSERT_TRUE(back->RectPacking);
+    ASSERT_EQ(back->RectPackingList.size(), 2u);
+    EXPECT_EQ(back->RectPackingList[1], back->RectPacking);
+    EXPECT_TRUE(Host.Messages.empty());
+}
+
+TEST_F(SheetDocumentTest, OptionValuesReadByTheirRules) {
+    PSheet s = Make2D();
+    const std::string good = Save(s);
+    auto withOption = [&](std::initializer_list<std::pair<const char*, const char*>> attrs) {
+        pugi::xml_document d;
+        d.load_string(good.c_str());
+        pugi::xml_node o = d.document_element().child("Option");
+        for (auto [name, value] : attrs) {
+            if (value)
+                (o.attribute(name) ? o.attribute(name) : o.append_attribute(name)) = value;
+            else
+                o.remove_attribute(name);
+        }
+        std::ostringstream out;
+        d.save(out, "", pugi::format_raw);
+        return out.str();
+    };
+    FreeAll();
+    PSheet a = Read(withOption({{"SmallSourcePriorityPoint", "7"}, {"DescriptionCount", "5"}, {"Rotate", "9"}}));
+    EXPECT_DOUBLE_EQ(a->Options.SmallSourcePriorityPoint, 0.07);
+    EXPECT_EQ(a->DescriptionCount, 3);
+    EXPECT_EQ(a->RotateRadioGroupIndex, 0);
+    PSheet b = Read(withOption({{"SmallSourcePriorityPoint", "7"}, {"Objective", "MinimizeCost"}}));
+    EXPECT_EQ(b->Options.SmallSourcePriorityPoint, 0.0);
+    EXPECT_TRUE(b->Options.MinimizeCost);
+    PSheet c = Read(withOption({{"SmallSourcePriorityPoint", nullptr}, {"ComparisonOrder", "rtYield,rtDrawingsQty"}}));
+    EXPECT_DOUBLE_EQ(c->Options.SmallSourcePriorityPoint, 0.05);
+    EXPECT_EQ(c->ComparisonOrder, DefaultComparisonOrder);
+    EXPECT_FALSE(c->MultipleRectPacking);
+    EXPECT_EQ(c->Name1.rfind("Sheet1_#", 0), 0u) << "a name that is already a tab caption gets a suffix";
+    PSheet d = Read(withOption({{"ComparisonOrder", "rtMultipleCandidates"}, {"ConvergenceJudgmentTime", "0"}}));
+    EXPECT_FALSE(d->MultipleRectPacking) << "with convergence 0 the new sheet's mode stays";
+    PSheet e = Read(withOption({{"TabColor", "clRed"}, {"PartsColorListType", "7"}, {"Precision", "0.01"}}));
+    EXPECT_EQ(e->Color, 0x0000FF);
+    EXPECT_EQ(Host.ColorListType, 0);
+    EXPECT_EQ(e->Options.Precision, 2);
+    PSheet f = Read(withOption({{"Problem", "1D"}, {"TopTrimSize", "7"}, {"LeftTrimSize", "4"}}));
+    EXPECT_TRUE(f->Options.LineMode);
+    EXPECT_EQ(f->Options.LeftTrimSize, 4);
+    EXPECT_EQ(f->StrTopTrimSize, "") << "a 1D sheet takes only the left and right trims";
+}
+
+TEST_F(SheetDocumentTest, OneDimensionalSheetKeepsBothResults) {
+    PSheet s = AddSheet();
+    s->Options.LineMode = true;
+    s->Options.Precision = 0;
+    s->StrKerfSize = "5";
+    Book->ActiveSheet = s;
+    Host.SetBoardSizeSetFrameMode(s);
+    Book->SaveColNum(s);
+    s->PartsGridData = {LineFor(s->PartsGridItemColNum, {"a", "400", "", "5"}),
+                        LineFor(s->PartsGridItemColNum, {"b", "250", "", "4"})};
+    s->StocksGridData = {LineFor(s->StocksGridItemColNum, {"bar", "2000", "", "3"})};
+    s->FirstUsageStocksGridData = {LineFor(s->FirstUsageStocksGridItemColNum, {})};
+    Book->GetSheetData(s);
+    ASSERT_EQ(s->Options.Parts.size(), 2u);
+    auto bars = [&](std::map<std::int32_t, std::uint32_t> qty, std::uint32_t count) {
+        auto r = std::make_unique<TRectPacking>(s->Options, TRectPackingThreadListDynArray{});
+        auto layout = std::make_unique<TPanelSaw>(r.get(), 0, 0);
+        layout->Count = count;
+        layout->PartsQtyList = qty;
+        layout->LineQtyToCutLayout();
+        r->PanelSawList.push_back(std::move(layout));
+        r->RemainingSource = {3 - count};
+        return r.release();
+    };
+    s->ProcessNumberPriorityRP = bars({{0, 2}, {1, 2}}, 2);
+    s->RemnantsLengthPriorityRP = bars({{0, 3}}, 1);
+    s->RectPacking = s->ProcessNumberPriorityRP;
+    Host.Counts.SumPanelSawCount = 0;
+    EXPECT_EQ(GetSumPanelSawCount(s), 2);
+    const std::string first = Save(s);
+    EXPECT_NE(first.find("<RemnantsLengthPriorityPanelSawList"), std::string::npos);
+    EXPECT_EQ(first.find("<ProcessNumberPriorityPanelSawList"), std::string::npos);
+    FreeAll();
+    PSheet back = Read(first);
+    ASSERT_TRUE(back->RectPacking);
+    EXPECT_EQ(back->ProcessNumberPriorityRP, back->RectPacking);
+    ASSERT_TRUE(back->RemnantsLengthPriorityRP);
+    EXPECT_TRUE(back->RemnantsLengthPriorityRP->Check());
+    EXPECT_EQ(WithoutVersions(Save(back)), WithoutVersions(first));
+}
+
+TEST_F(SheetDocumentTest, ProjectContainerRoundTripsThroughTheSheetBook) {
+    test::TTempFolder dir;
+    PSheet a = Make2D();
+    a->RectPacking = Result2D(a->Options).release();
+    Make2D();
+    Book->Tabs[1].Caption = Book->Tabs[0].Caption; // two tabs of one caption
+    TSheetBookContainerHost container(Host);
+    SaveToFile(container, dir / "p.tvmx");
+    const std::string firstDoc = WithoutVersions(Save(Book->Tabs[0].Sheet));
+    FreeAll();
+    ASSERT_TRUE(LoadFromZipFile(container, dir / "p.tvmx"));
+    ASSERT_EQ(Book->Tabs.size(), 2u);
+    EXPECT_TRUE(Book->Tabs[0].Sheet->RectPacking);
+    EXPECT_FALSE(Book->Tabs[1].Sheet->RectPacking);
+    EXPECT_EQ(Book->Tabs[1].Sheet->TabIndex, 1);
+    EXPECT_EQ(WithoutVersions(Save(Book->Tabs[0].Sheet)), firstDoc);
+    EXPECT_EQ(Host.Counts.SumPanelSawCount, 1);
+
+    // A container holding one broken sheet: the good sheet stays with its result, the failure is told.
+    const std::string good = Save(Book->Tabs[0].Sheet);
+    test::TTempFolder::Spit(dir / "bad.tvmx", BuildZipArchive({{"a.xml", good}, {"b.xml", "<Other/>"}}));
+    FreeAll();
+    EXPECT_FALSE(LoadFromZipFile(container, dir / "bad.tvmx"));
+    ASSERT_EQ(Book->Tabs.size(), 1u);
+    EXPECT_TRUE(Book->Tabs[0].Sheet->RectPacking);
+    ASSERT_EQ(Host.Messages.size(), 1u);
+    EXPECT_NE(Host.Messages[0].first.find("bad.tvmx"), std::string::npos);
+    EXPECT_EQ(Host.Messages[0].second, TMessageIcon::Error);
+}
+
+} // namespace
+} // namespace tvm::testing
