@@ -7,6 +7,7 @@
 #include "sheets/Precision.h"
 #include "sheets/SheetBook.h"
 
+#include <QCollator>
 #include <QString>
 
 #include <algorithm>
@@ -18,8 +19,9 @@ namespace tvm {
 
 int LocaleCompareText(std::string_view a, std::string_view b)
 {
-    const int c = QString::localeAwareCompare(QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size())),
-                                              QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())));
+    thread_local const QCollator collator; // the user's locale, case-sensitive
+    const int c = collator.compare(QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size())),
+                                   QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())));
     return (c > 0) - (c < 0);
 }
 
