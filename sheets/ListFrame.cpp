@@ -3,6 +3,7 @@
 #include "engine/LengthValue.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextEncoding.h"
+#include "sheets/Sheet.h"
 #include "sheets/SheetData.h"
 
 #include <algorithm>
@@ -169,6 +170,76 @@ void TBoardSizeSetModel::LoadFromStream(std::string_view block)
             throw TListFormatError("list block: odd length of a UTF-16 column");
         return DecodeToUtf8(bytes, TTextEncoding::Utf16LE);
     });
+}
+
+void TBoardSizeSetModel::MoveColumn(int fromCol, int toCol)
+{
+    if (fromCol == toCol || fromCol < 0 || toCol < 0 || fromCol >= Grid.ColCount() || toCol >= Grid.ColCount())
+        return;
+    DataItemColMove(fromCol, toCol, DataItemColNum);
+    std::vector<std::string> cells;
+    for (int r = 0; r < Grid.RowCount(); ++r)
+        cells.push_back(Grid.Cell(fromCol, r));
+    Grid.DeleteColumn(fromCol);
+    Grid.InsertColumn(toCol);
+    for (int r = 0; r < Grid.RowCount(); ++r)
+        Grid.SetCell(toCol, r, std::move(cells[static_cast<std::size_t>(r)]));
+    if (LayoutChanged)
+        LayoutChanged();
+}
+
+std::vector<TColumnHeader> TBoardSizeSetModel::Headers(const TSheet* activeSheet) const
+{
+    const TDataItemColNum& m = DataItemColNum;
+    std::vector<TColumnHeader> headers(static_cast<std::size_t>(LayoutColumnCount(m)));
+    auto at = [&](int col) -> TColumnHeader* {
+        return (col >= 0 && static_cast<std::size_t>(col) < headers.size()) ? &headers[static_cast<std::size_t>(col)]
+                                                                            : nullptr;
+    };
+    auto set = [&](int col, std::string caption, TCellAlignment alignment) {
+        if (TColumnHeader* h = at(col)) {
+            h->Caption = std::move(caption);
+            h->Alignment = alignment;
+        }
+    };
+    for (std::size_t i = 0; i < m.colDescription.size(); ++i) {
+        if (TColumnHeader* h = at(m.colDescription[i])) {
+            h->Caption = GetDescriptionTitle(activeSheet, static_cast<int>(i));
+            h->Alignment = TCellAlignment::Left;
+            h->FixedWidth = DescriptionCount() <= 1;
+        }
+    }
+    const bool line = IsLineMode(FMode);
+    set(m.colSizeX, line ? "長さ" : HorizontalSize, TCellAlignment::Right);
+    set(m.colSizeY, VerticalSize, TCellAlignment::Right);
+    set(m.colCount, line ? "本数" : "枚数", TCellAlignment::Right);
+    set(m.colRotation, "回転", TCellAlignment::Centre);
+    set(m.colLEnd, "加工", TCellAlignment::Centre);
+    set(m.colCost, "単価", TCellAlignment::Right);
+    set(m.colSubtotalCost, "単価小計", TCellAlignment::Right);
+    return headers;
+}
+
+std::vector<int> TBoardSizeSetModel::ColumnWidths(const std::vector<int>& sectionWidths, int clientWidth,
+                                                  const std::function<int(const std::string&)>& measure) const
+{
+    const TRectPackingOptions* o = FHost ? FHost->ActiveSheetOptions() : nullptr;
+    if (Max2DXLength == 0 || o == nullptr)
+        return sectionWidths;
+    TColumnWidthInput in;
+    in.sectionWidths = sectionWidths;
+    in.clientWidth = clientWidth;
+    in.descriptionCount = DescriptionCount();
+    in.lengthFormat = o->LengthFormat;
+    const TFormatSettings fs = GlobalFormatSettings();
+    in.sizeXText = LengthValueToStr(Max1DXLength - 3, o->LengthFormat, o->Precision, fs, "0.###");
+    if (DataItemColNum.colSizeY >= 0)
+        in.sizeYText = LengthValueToStr(MaxYLength - 3, o->LengthFormat, o->Precision, fs, "0.###");
+    in.subtotalCaption = "単価小計";
+    in.rotationCaption = "回転";
+    in.processedEndCaption = "加工";
+    in.measure = measure;
+    return ApplyColumnWidthRule(DataItemColNum, in);
 }
 
 bool TBoardSizeSetModel::ColumnHasData(int col) const

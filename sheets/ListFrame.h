@@ -16,6 +16,16 @@
 namespace tvm {
 
 class TSettingsIniFile;
+struct TSheet;
+
+enum class TCellAlignment { Left, Centre, Right };
+
+// One header section of a list grid.
+struct TColumnHeader {
+    std::string Caption;
+    TCellAlignment Alignment = TCellAlignment::Right;
+    bool FixedWidth = true;
+};
 
 // What a frame needs of the main window.
 class TListFrameHost {
@@ -79,6 +89,15 @@ public:
     void LoadFromStream(std::string_view block);
     // Rewrites the width, height and cost cells from one set of separators to another.
     void ChangeFormatSettings(const TFormatSettings& from, const TFormatSettings& to);
+
+    // Moves a grid column with its cells and renumbers the map (a dragged header section).
+    void MoveColumn(int fromCol, int toCol);
+    // The header sections of the current map; comment titles from the active sheet.
+    std::vector<TColumnHeader> Headers(const TSheet* activeSheet) const;
+    // The width rule for the given section widths and grid client width; the widths unchanged
+    // while the lengths limits are not set, without comment columns or without an active sheet.
+    std::vector<int> ColumnWidths(const std::vector<int>& sectionWidths, int clientWidth,
+                                  const std::function<int(const std::string&)>& measure) const;
 
     // Some cell of columns aMin..aMax holds more than blanks.
     bool DataExistsColInRange(int aMin, int aMax) const;

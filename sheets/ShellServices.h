@@ -65,7 +65,8 @@ public:
     virtual TTextEncoding GetExportEncoding(int index) const = 0;
 };
 
-// Placeholders until the result views exist: nothing runs, nothing is shown.
+// Placeholders until the result views exist: nothing runs, nothing is shown; the process
+// memory is measured.
 class TPlaceholderResultServices : public TResultServices {
 public:
     bool RunActive() const override { return false; }

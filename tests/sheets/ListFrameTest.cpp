@@ -264,3 +264,67 @@ TEST_F(ListFrameTest, InvalidCells)
 
 } // namespace
 } // namespace tvm::testing
+
+namespace tvm::testing {
+namespace {
+
+TEST_F(ListFrameTest, DraggedColumnTakesItsCells)
+{
+    Parts().SetMode(modeNoCheck); // c0 X Y N
+    Parts().Grid.SetRowCells(0, {"a", "100", "200", "3"});
+    int rebuilt = 0;
+    Parts().LayoutChanged = [&rebuilt] { ++rebuilt; };
+    Parts().MoveColumn(0, 2);
+    EXPECT_EQ(Parts().GetStrDataItemColNum(), "colSizeX,colSizeY,colDescription0,colCount");
+    EXPECT_EQ(Parts().Grid.RowCells(0), (Lines{"100", "200", "a", "3"}));
+    EXPECT_EQ(rebuilt, 1);
+    Parts().StoreColumnOrder();
+    EXPECT_EQ(Ini->ReadString(QStringLiteral("ColumOrder\\DescriptionCount_1"),
+                              QStringLiteral("modeNoCheck_PartsBoardSizeSetFrame"), QString()),
+              QStringLiteral("colSizeX,colSizeY,colDescription0,colCount"));
+    Parts().MoveColumn(1, 1);
+    EXPECT_EQ(rebuilt, 1);
+}
+
+TEST_F(ListFrameTest, HeaderCaptions)
+{
+    Sheet->DescriptionCount = 2;
+    Parts().SetDescriptionCount(2);
+    Parts().HorizontalSize = "横";
+    Parts().VerticalSize = "縦";
+    Parts().SetMode(modeCheck);
+    const std::vector<TColumnHeader> h = Parts().Headers(Sheet);
+    std::vector<std::string> captions;
+    for (const TColumnHeader& c : h)
+        captions.push_back(c.Caption);
+    EXPECT_EQ(captions, (Lines{"コメント 1", "コメント 2", "横", "縦", "枚数", "回転"}));
+    EXPECT_EQ(h[0].Alignment, TCellAlignment::Left);
+    EXPECT_FALSE(h[0].FixedWidth);
+    EXPECT_EQ(h[5].Alignment, TCellAlignment::Centre);
+    EXPECT_EQ(h[2].Alignment, TCellAlignment::Right);
+
+    Stock().SetMode(modeLineSource);
+    std::vector<std::string> line;
+    for (const TColumnHeader& c : Stock().Headers(Sheet))
+        line.push_back(c.Caption);
+    EXPECT_EQ(line, (Lines{"コメント 1", "長さ", "本数", "単価"})); // the sheet has two comment columns
+}
+
+TEST_F(ListFrameTest, WidthRuleGivesTheCommentColumnWhatIsLeft)
+{
+    Sheet->Options.Precision = 1;
+    Parts().SetMode(modeLine); // c0 X N
+    auto measure = [](const std::string& s) { return static_cast<int>(s.size()) * 7; };
+    const std::vector<int> before = {100, 100, 100};
+    EXPECT_EQ(Parts().ColumnWidths(before, 800, measure), before); // limits not set yet
+    Parts().Max1DXLength = 1300000;
+    Parts().Max2DXLength = 650000;
+    Parts().MaxYLength = 650000;
+    // 129999.7 is eight characters: ten 8s.
+    const std::vector<int> w = Parts().ColumnWidths(before, 800, measure);
+    EXPECT_EQ(w, (std::vector<int>{800 - 70 - 42, 70, 42}));
+    EXPECT_EQ(Parts().ColumnWidths(before, 500, measure)[0], 500 - 70 - 42);
+}
+
+} // namespace
+} // namespace tvm::testing
