@@ -59,6 +59,7 @@ TSheetBook::TSheetBook(TSettingsIniFile& ri, TShellServices& shell, TResultServi
 
 TSheetBook::~TSheetBook()
 {
+    ActiveSheet = nullptr; // the views may be gone already: free without touching them
     FreeAllSheets();
 }
 

@@ -57,6 +57,28 @@ TEST_F(SheetDataTest, PartsRowsSkippedTakenOrRecorded)
     }
 }
 
+TEST_F(SheetDataTest, LengthLimitsByJobAndList)
+{
+    struct Case { bool lineMode; bool parts; const char* line; bool taken; int code; };
+    const Case cases[] = {
+        {true, true, "a,130000,1", true, 0},
+        {true, true, "a,130001,1", false, 112},
+        {true, false, "s,130001,1,", false, 122},
+        {false, false, "s,10000000,65000,1,", true, 0},
+        {false, false, "s,10000001,100,1,", false, 122},
+        {false, false, "s,100,65001,1,", false, 122},
+        {false, true, "p,65000,65000,1,0", true, 0},
+    };
+    for (const Case& c : cases) {
+        PSheet s = c.lineMode ? Sheet1D(false) : Sheet2D();
+        (c.parts ? s->PartsGridData : s->StocksGridData) = {c.line};
+        Shell.Codes.clear();
+        Book->GetSheetData(s);
+        EXPECT_EQ((c.parts ? s->Options.Parts : s->Options.Source).size(), c.taken ? 1u : 0u) << c.line;
+        EXPECT_EQ(Shell.Codes, c.code ? std::vector<int>{c.code} : std::vector<int>{}) << c.line;
+    }
+}
+
 TEST_F(SheetDataTest, StockCountsAndCodes)
 {
     PSheet s = Sheet2D();
