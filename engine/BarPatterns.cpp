@@ -1,6 +1,7 @@
 #include "engine/BarPatterns.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <unordered_set>
 
@@ -43,6 +44,20 @@ void TSubsetSumTable::Build(std::span<const std::int32_t> weights, std::int32_t 
         }
         const unsigned top = static_cast<unsigned>(bound) % 64;
         if (top != 63) dst[dstLast] &= (std::uint64_t{1} << (top + 1)) - 1;
+    }
+}
+
+std::int32_t TSubsetSumTable::HighestAtMost(std::size_t row, std::int32_t sum) const {
+    if (sum > FBound[row]) sum = FBound[row];
+    if (sum < 0) return -1;
+    const std::uint64_t* words = &FWords[row * FStride];
+    std::size_t w = static_cast<std::size_t>(sum) / 64;
+    const unsigned top = static_cast<unsigned>(sum) % 64;
+    std::uint64_t bits = words[w] & (top == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (top + 1)) - 1);
+    for (;;) {
+        if (bits != 0) return static_cast<std::int32_t>(w * 64 + 63 - static_cast<std::size_t>(std::countl_zero(bits)));
+        if (w == 0) return -1;
+        bits = words[--w];
     }
 }
 
@@ -221,8 +236,11 @@ void EnumeratePatterns(const TPatternSearch& search, std::int32_t target, std::i
         }
         const std::int64_t floor = std::int64_t{capacity} - parts[shortest].Length + 1;
 
+        // Sums from the capacity down; only those some selection reaches can give a pattern.
         TSelectionWalk walk(table, items, parts, targetPiece, limit, patterns);
-        for (std::int32_t s = capacity; s >= 0; --s) {
+        for (std::int32_t s = table.HighestAtMost(items.size(), capacity); s >= 0;
+             s = table.HighestAtMost(items.size(), s - 1)) {
+            if (!patterns.empty() && s < floor) break; // the scan would have stopped above this sum
             walk.Visit(items.size(), s);
             if (static_cast<std::int64_t>(patterns.size()) >= limit) break;
             if (s <= floor && !patterns.empty()) break;

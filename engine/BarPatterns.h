@@ -52,6 +52,8 @@ public:
         const std::uint64_t word = FWords[row * FStride + static_cast<std::size_t>(sum) / 64];
         return (word >> (static_cast<unsigned>(sum) % 64)) & 1u;
     }
+    // The largest sum up to `sum` that row `row` holds; -1 when none.
+    std::int32_t HighestAtMost(std::size_t row, std::int32_t sum) const;
     std::size_t Rows() const { return FBound.size(); }
     std::size_t AllocatedBytes() const { return FAllocatedWords * sizeof(std::uint64_t); }
     void Release();

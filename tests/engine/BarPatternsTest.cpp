@@ -105,9 +105,12 @@ TEST(BarPatterns, SubsetSumTableMatchesBruteForce) {
                     if (row[static_cast<std::size_t>(s)]) next[static_cast<std::size_t>(s + weights[k - 1])] = true;
                 row = next;
             }
+            std::int32_t highest = -1;
             for (std::int32_t s = -1; s <= capacity + 70; ++s) {
                 const bool expected = s >= 0 && s <= capacity && row[static_cast<std::size_t>(s)];
                 ASSERT_EQ(table.Test(k, s), expected) << "round " << round << " row " << k << " sum " << s;
+                if (expected) highest = s;
+                ASSERT_EQ(table.HighestAtMost(k, s), highest) << "round " << round << " row " << k << " sum " << s;
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "length_packing_inspector.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <filesystem>
@@ -295,6 +296,50 @@ TEST(LongMaterialSolve, TerminatedBeforeSolveKeepsInheritedPatterns) {
 TEST(LongMaterialSolve, TotalPartQuantityOverflowRaises) {
     const TRectPackingOptions o = MakeBarOptions(SimpleJob({{400, 0xFFFFFFF0u}, {300, 0x20}}, {{1000}}));
     EXPECT_THROW(TLengthPacking(o, nullptr, {}), std::overflow_error);
+}
+
+// Lowers the address-space limit of the test process while it lives.
+class TAddressSpaceLimit {
+public:
+    explicit TAddressSpaceLimit(std::uint64_t headroomBytes) {
+        getrlimit(RLIMIT_AS, &FSaved);
+        std::ifstream statm("/proc/self/statm");
+        std::uint64_t pages = 0;
+        statm >> pages;
+        rlimit lower = FSaved;
+        lower.rlim_cur = pages * 4096 + headroomBytes;
+        FActive = setrlimit(RLIMIT_AS, &lower) == 0;
+    }
+    ~TAddressSpaceLimit() { setrlimit(RLIMIT_AS, &FSaved); }
+    bool Active() const { return FActive; }
+
+private:
+    rlimit FSaved{};
+    bool FActive = false;
+};
+
+TEST(LongMaterialSolve, RunningOutOfMemoryResetsTheSolutionAndPropagates) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sanitizers reserve address space of their own";
+#endif
+    // A bar of two thousand million units: its table needs gigabytes.
+    std::vector<test::TBarPart> parts;
+    for (std::int32_t i = 0; i < 5; ++i) parts.push_back({400000000 + i * 1000, 3});
+    // One use-first bar takes a piece first; the long bar's table then fails.
+    const TRectPackingOptions o =
+        MakeBarOptions(SimpleJob(parts, {{2000000000}, {400010000, 1, 0.0, false, true}}));
+    TLengthPacking lp(o, nullptr, {});
+    {
+        TAddressSpaceLimit limit(std::uint64_t{512} << 20);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_THROW(lp.Solve(), std::bad_alloc);
+    }
+    EXPECT_TRUE(std::isnan(lp.Ratio()));
+    EXPECT_TRUE(lp.CrosscutList.empty());
+    EXPECT_EQ(lp.SumSourceLength(), 0);
+    EXPECT_EQ(lp.SumCost(), 0.0);
+    EXPECT_FALSE(lp.Solved());
+    EXPECT_EQ(I::TableBytes(lp), 0u);
 }
 
 TEST(LongMaterialPatterns, ItemsAreNormalisedPerPartType) {

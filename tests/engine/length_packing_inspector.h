@@ -20,6 +20,7 @@ struct TLengthPackingInspector {
     static std::int32_t BalanceCount(const TLengthPacking& lp, const TCrosscut& a, const TCrosscut& b) {
         return lp.BalanceCount(a, b);
     }
+    static std::size_t TableBytes(const TLengthPacking& lp) { return lp.FTable.AllocatedBytes(); }
     static std::unique_ptr<TLengthPacking> CreateBranch(const TLengthPacking& lp, TCrosscutOwner c) {
         return lp.CreateBranch(std::move(c));
     }
