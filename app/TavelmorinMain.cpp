@@ -269,17 +269,16 @@ void TMainForm::BuildWindow()
 
 void TMainForm::FormCreate()
 {
-    // 1-2: number format for version numbers; the user-interface language.
+    // Number format for version numbers; the user-interface language.
     FGlobalSettings = InvariantFormatSettings();
     LangExt = QStringLiteral("JPN");
 
-    // 3
     BoardEditPageControl->setCurrentIndex(0);
     ExitCodeList.SetExitCode(0);
     RandMode = false;
     SetFormFont(this);
 
-    // 4
+    // Exit codes, the settings store and the sheets.
     ExitCodeList.Clear();
     FCommandLine.CMDParamLine.clear();
     RI = std::make_unique<TSettingsIniFile>();
@@ -290,13 +289,13 @@ void TMainForm::FormCreate()
     Sheets->UsedMemory = 0;
     Sheets->CPU_UsageRate = 0;
 
-    // 5
+    // Progress labels.
     PassageLabel->setText(QStringLiteral("経過時間") + QStringLiteral(": ")
                           + LongTimeText(QLocale(), QTime(0, 0)));
     TrialCountLabel->setText(QStringLiteral("試行回数") + QStringLiteral(": 0"));
     ValueListEditor->setShowGrid(true);
 
-    // 6
+    // An untitled, unedited document.
     Sheets->FileName.clear();
     Sheets->SetEdited(false);
     for (TBoardSizeSetModel* frame : {&Sheets->PartsBoardSizeSetFrame, &Sheets->SourceBoardSizeSetFrame,
@@ -305,32 +304,27 @@ void TMainForm::FormCreate()
     SheetMemo->document()->setModified(false);
     Sheets->SheetMemoModified = false;
 
-    // 7: QRandomGenerator::global() is seeded by the system.
+    // QRandomGenerator::global() is seeded by the system.
 
-    // 8
     FileHistoryList.clear();
     Sheets->UniqueTabCaptionNumber = 1;
     ActiveFrame = PartsBoardSizeSetFrame;
 
-    // 9-10
     CreateFirstSheet();
     ErrorLogMemo->clear();
 
-    // 11
     if (!FindCmdLineSwitchEx(QStringLiteral("DebugMode")))
         ReCalcMenu->setVisible(false);
 
-    // 12
     const bool registerFileType = FindCmdLineSwitchEx(QString::fromLatin1(FileTypeSwitch));
     if (registerFileType) {
         RegisterFileType(QCoreApplication::applicationFilePath(), QStringLiteral("%1"), QStringLiteral("tvmx"),
                          QStringLiteral("LumenTascade"), QStringLiteral("Lumen Tascade File"));
     }
 
-    // 14
     ReadBatchFile();
 
-    // 15
+    // The file-type switch ends the program without showing a window.
     if (registerFileType) {
         QCoreApplication::processEvents();
         RequestApplicationEnd();
@@ -461,10 +455,9 @@ bool TMainForm::FormClose()
 
 void TMainForm::FormDestroy()
 {
-    // 1: the error log, read from the program's own command line.
+    // The error log is named and encoded by the program's own command line.
     FCommandLine.CMDParamLine.clear();
     WriteErrorLog(FCommandLine, ExitCodeList);
-    // 2-3
     if (Sheets) {
         for (int i = 0; i < int(Sheets->Tabs.size()); ++i)
             Sheets->FreeSheet(i);
@@ -554,11 +547,10 @@ int RunMainBlock(int argc, char** argv)
         args << QString::fromLocal8Bit(argv[i]);
     PrepareUnattendedPlatform(args);
 
-    // 1
     TApplication app(argc, argv);
     args = QCoreApplication::arguments();
 
-    // 3-4
+    // No splash window for an unattended run.
     const QString batchFile = FindBatchFileArgument(args);
     const TCommandLine cmd(args);
     const bool runOrPrint = cmd.HasSwitch(QStringLiteral("Run")) || cmd.HasSwitch(QStringLiteral("Print"));
@@ -569,10 +561,9 @@ int RunMainBlock(int argc, char** argv)
         splash->repaint();
     }
 
-    // 5
     QApplication::setApplicationDisplayName(ApplicationTitle());
 
-    // 6
+    // The long-lived windows, the main window first: it opens the settings store.
     auto* mainForm = new TMainForm(args);
     MainForm = mainForm;
     SheetPropertyForm = new TSheetPropertyForm(mainForm);
@@ -581,22 +572,19 @@ int RunMainBlock(int argc, char** argv)
     PrintPreViewForm = new TPrintPreViewForm(mainForm);
     SetPartsColorForm = new TSetPartsColorForm(mainForm);
 
-    // 7
     const bool showMainForm = !runOrPrint && !cmd.HasSwitch(QString::fromLatin1(FileTypeSwitch)) && batchFile.isEmpty();
 
-    // 8
+    // A batch runs its lines; otherwise the command line is applied, also when it holds no switch.
     if (!batchFile.isEmpty())
         mainForm->BatchExecute();
     else
         mainForm->LoadCMDLineOption();
 
-    // 9
     if (splash)
         splash->Timer->start();
     if (showMainForm)
         mainForm->show();
 
-    // 10
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::exec();
 
