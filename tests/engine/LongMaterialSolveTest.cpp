@@ -437,6 +437,49 @@ TEST(LongMaterialPatterns, BalanceCountForPiecesOfOneLength) {
     EXPECT_EQ(I::BalanceCount(lp, pattern(1, {{350, 0, 2}}, 5), pattern(0, {{350, 0, 3}}, 5)), -1); // < 3 per bar
 }
 
+TEST(LongMaterialPatterns, ShortBarFilledWellEndsThePass) {
+    struct Case {
+        double smallSource;
+        std::int32_t part;
+        std::vector<bool> slotsFilled; // rows tried from the shortest: 910, 1000, 2000, 3000
+    };
+    // Row j ends the pass when its fullest pattern's ratio exceeds (1 - point)^j.
+    const Case cases[] = {
+        {0.05, 455, {true, true, true, false}},  // 910/910 = 1 is not above 1; 1820/2000 > 0.9025
+        {0.05, 450, {true, true, true, true}},   // 0.9 is not above 0.9025; 2700/3000 > 0.857
+        {0.05, 500, {true, true, false, false}}, // 1000/1000 > 0.95
+        {0.0, 500, {true, true, true, true}},    // no early end
+    };
+    for (const Case& c : cases) {
+        TRectPackingOptions o = MakeBarOptions(SimpleJob({{c.part, 40}}, {{3000}, {2000}, {1000}, {910}}));
+        o.SmallSourcePriorityPoint = c.smallSource;
+        TLengthPacking lp(o, nullptr, {});
+        const std::vector<TCrosscutList> slots = I::CollectCrosscuts(lp, 1);
+        ASSERT_EQ(slots.size(), 4u);
+        std::vector<bool> filled;
+        for (const TCrosscutList& slot : slots) filled.push_back(!slot.empty());
+        EXPECT_EQ(filled, c.slotsFilled) << c.smallSource << ", part " << c.part;
+    }
+}
+
+TEST(LongMaterialPatterns, EqualSizeMergeBalancesBarCounts) {
+    // 290-unit pieces: 3 on a 910 bar (ratio 0.956), 4 on a 1200 bar (0.967, ten bars).
+    // Balancing takes lcm(4, 3) / 4 = 3 bars off the longer bar's pattern.
+    for (const bool merge : {false, true}) {
+        TBarJob job = SimpleJob({{290, 40}}, {{1200}, {910}});
+        job.SameSizePartsMerge = merge;
+        TRectPackingOptions o = MakeBarOptions(job);
+        o.SmallSourcePriorityPoint = 0.0;
+        TLengthPacking lp(o, nullptr, {});
+        const std::vector<TCrosscutList> slots = I::CollectCrosscuts(lp, 1);
+        ASSERT_EQ(slots.size(), 2u);
+        ASSERT_EQ(slots[1].size(), 1u);
+        EXPECT_EQ(slots[1][0]->SourceIndex, 0);
+        EXPECT_EQ(slots[1][0]->Count, merge ? 7u : 10u);
+        EXPECT_EQ(slots[1][0]->RemainingParts[0], merge ? 12u : 0u);
+    }
+}
+
 // Random bar jobs: kerf, trims, several bar lengths with counts, use-first bars,
 // end processing on and off, both objectives.
 TEST(LongMaterialSolve, GeneratedJobsConvertToSoundLayouts) {

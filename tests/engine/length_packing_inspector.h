@@ -3,6 +3,8 @@
 
 #include "engine/LongMaterialOptimizer.h"
 
+#include <algorithm>
+
 namespace tvm {
 
 struct TLengthPackingInspector {
@@ -19,6 +21,15 @@ struct TLengthPackingInspector {
     static void SetCrosscutCount(const TLengthPacking& lp, TCrosscut& c, std::uint32_t n) { lp.SetCrosscutCount(c, n); }
     static std::int32_t BalanceCount(const TLengthPacking& lp, const TCrosscut& a, const TCrosscut& b) {
         return lp.BalanceCount(a, b);
+    }
+    // One pass of the pattern search over every row and part, as a step runs it.
+    static std::vector<TCrosscutList> CollectCrosscuts(TLengthPacking& lp, std::int32_t breadth) {
+        lp.FBreadth = breadth;
+        lp.FSlots.clear();
+        lp.FSlots.resize(static_cast<std::size_t>(std::min(lp.StockCount(), 5)));
+        bool found = false, dropped = false;
+        lp.CollectCrosscuts(FilterAll, FilterAll, FilterAll, found, dropped);
+        return std::move(lp.FSlots);
     }
     static std::size_t TableBytes(const TLengthPacking& lp) { return lp.FTable.AllocatedBytes(); }
     static std::unique_ptr<TLengthPacking> CreateBranch(const TLengthPacking& lp, TCrosscutOwner c) {
