@@ -506,6 +506,7 @@ void TMainForm::CMDLineFinish()
 void TMainForm::BatchExecute()
 {
     if (BatchList && !BatchList->isEmpty()) {
+        Sheets->RectPackingFree();
         FCommandLine.CMDParamLine = BatchList->takeFirst();
         LoadCMDLineOption();
         return;
