@@ -1,5 +1,10 @@
 #include "app/LegacyReader.h"
 
+#include "platform/AtomicFile.h"
+#include "platform/TextEncoding.h"
+#include "sheets/ListFormats.h"
+#include "sheets/SheetBook.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -94,6 +99,101 @@ TTvmpFile ParseTvmp(std::string_view Bytes) {
         f.ColorList = std::string(in.Take(in.Remaining()));
     }
     return f;
+}
+
+namespace {
+
+// Lines the block can hold at most: more grid rows than that would only stay empty.
+int BoundedRowCount(std::int32_t headerRows, std::size_t blockSize) {
+    const std::int64_t most = static_cast<std::int64_t>(blockSize) + 1;
+    return static_cast<int>(std::clamp<std::int64_t>(headerRows, 1, std::min<std::int64_t>(most, 1 << 24)));
+}
+
+void LoadList(const TTvmpFile& f, const std::string& block, std::int32_t rows, TBoardSizeSetModel& frame,
+              std::vector<std::string>& into, bool rotationColumn) {
+    frame.Clear();
+    if (!block.empty()) {
+        frame.Grid.SetRowCount(BoundedRowCount(rows, block.size()));
+        frame.LoadFromStreamShiftJis(block);
+        // Files of versions 1 and 2 keep one rotation setting for every part in the header.
+        constexpr int OldRotationColumn = 4;
+        if (rotationColumn && f.Header.Version <= 2 && frame.Grid.ColCount() > OldRotationColumn)
+            for (int r = 0; r < frame.Grid.RowCount(); ++r)
+                frame.Grid.SetCell(OldRotationColumn, r, f.Header.Rotation == 1 ? "1" : "0");
+        frame.SaveToStringList(&into);
+    }
+}
+
+} // namespace
+
+void LoadFromTvmp(ILegacyProjectHost& Host, std::string_view Bytes, PSheet Sheet) {
+    TSheetBook& book = Host.Book();
+    book.RectPackingFree();
+    const TTvmpFile f = ParseTvmp(Bytes);
+    const TTvmpHeader& h = f.Header;
+    TSheet& s = *Sheet;
+    TRectPackingOptions& o = s.Options;
+    s.Name1 = book.GetUniqueTabCaption("Sheet");
+    s.Name2.clear();
+
+    // Lengths are decimal lengths; a precision outside what the format knows reads as 1.
+    const std::int32_t precision = h.Precision <= 2 ? h.Precision : 1;
+    o.LengthFormat = ftDecimals;
+    o.Precision = precision;
+    o.LineMode = false;
+    o.KerfSize = h.KerfSize();
+    s.StrKerfSize = book.ValueToStr(o, o.KerfSize, "0.#");
+    if (h.Alignment <= paLowerRight)
+        Host.SetPartsAlignment2DIndex(h.Alignment);
+    o.MaxCutLength = h.MaxCutLength();
+    s.StrMaxCutLength = o.MaxCutLength == NoCutLengthLimit ? std::string() : book.ValueToStr(o, o.MaxCutLength, "0.#");
+    Host.ApplyOptionDialog();
+
+    LoadList(f, f.PartsBlock, h.PartsRowCount, book.PartsBoardSizeSetFrame, s.PartsGridData, true);
+    if (const int rotate = h.RotateRadioGroupIndex(); rotate >= 0)
+        s.RotateRadioGroupIndex = rotate;
+    Host.SetBoardSizeSetFrameMode(&s);
+    LoadList(f, f.StocksBlock, h.StocksRowCount, book.SourceBoardSizeSetFrame, s.StocksGridData, false);
+    book.StockBoardSizeSetFrame.Clear();
+
+    if (!f.MemoBlock.empty()) {
+        const TTextEncoding memoEncoding = h.Version >= 5 ? TTextEncoding::Utf16LE : TTextEncoding::Cp932;
+        s.Memo = SplitLines(DecodeToUtf8(f.MemoBlock, memoEncoding));
+    } else {
+        s.Memo.clear();
+    }
+    book.SheetMemo = s.Memo;
+
+    // Stored unchanged: the older files keep the priority as the number itself.
+    o.SmallSourcePriorityPoint = h.SmallSourcePriority;
+    o.Precision = precision;
+
+    if (f.ResultMarker > 0) {
+        try {
+            book.GetSheetData(nullptr);
+        } catch (const TSheetInputError&) {
+            return;
+        }
+        if (o.Parts.empty() || o.Source.empty())
+            return;
+        Host.SetExecutionTime(h.ExecutionTime < 0 ? 0u : static_cast<std::uint32_t>(h.ExecutionTime));
+    }
+    if (f.HasColorList)
+        Host.LoadPartsColorList(f.ColorList);
+    else
+        Host.SetDefaultPartsColorList();
+    Host.SetPartsStyle(&s);
+    Host.WriteOptionSettings();
+}
+
+void LoadFromTvmp(ILegacyProjectHost& Host, const std::filesystem::path& OpenFileName, PSheet Sheet) {
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(OpenFileName, TvmpMaxFileSize);
+    } catch (const std::exception& e) {
+        throw ETvmpReadError(e.what());
+    }
+    LoadFromTvmp(Host, std::string_view(bytes), Sheet);
 }
 
 } // namespace tvm

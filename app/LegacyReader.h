@@ -1,7 +1,10 @@
 // Reader of the older single-sheet project files (".tvmp").
 #pragma once
 
+#include "app/SheetXml.h"
+
 #include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -63,5 +66,27 @@ inline constexpr std::uint64_t TvmpMaxFileSize = std::uint64_t(1) << 30;
 // Splits a file's bytes. Throws ETvmpAbort for a wrong magic and ETvmpReadError for a block that runs
 // past the end of the file; a block of a non-empty list of version 5 or later throws ETvmpUnsupported.
 TTvmpFile ParseTvmp(std::string_view Bytes);
+
+// What the older project reader needs of the main window besides the sheet documents' services.
+class ILegacyProjectHost : public ISheetXmlHost {
+public:
+    // Selects the entry of the options dialog's 2D alignment list.
+    virtual void SetPartsAlignment2DIndex(int Index) = 0;
+    // Applies the options dialog to the program as its OK button does.
+    virtual void ApplyOptionDialog() = 0;
+    // The main window's run time of the shown result.
+    virtual void SetExecutionTime(std::uint32_t Milliseconds) = 0;
+    // The part colour list: from an embedded colour list file, or the default list.
+    virtual void LoadPartsColorList(std::string_view ColorListFile) = 0;
+    virtual void SetDefaultPartsColorList() = 0;
+    // Gives the sheet's shown result the colour list's part styles.
+    virtual void SetPartsStyle(PSheet Sheet) = 0;
+};
+
+// Reads an older project file into Sheet, a new sheet that is the active sheet of its own tab. The
+// whole file is checked before anything changes: a wrong magic throws ETvmpAbort, a block running
+// past the end ETvmpReadError, lists of format version 5 and later ETvmpUnsupported.
+void LoadFromTvmp(ILegacyProjectHost& Host, const std::filesystem::path& OpenFileName, PSheet Sheet);
+void LoadFromTvmp(ILegacyProjectHost& Host, std::string_view Bytes, PSheet Sheet);
 
 } // namespace tvm

@@ -1,6 +1,7 @@
 // A sheet book with a recording host for the sheet document tests.
 #pragma once
 
+#include "app/LegacyReader.h"
 #include "app/SheetXml.h"
 #include "app/StoredResults.h"
 #include "sheets/SheetFixture.h"
@@ -11,7 +12,7 @@
 
 namespace tvm::testing {
 
-class TXmlHost : public ISheetXmlHost {
+class TXmlHost : public ILegacyProjectHost {
 public:
     explicit TXmlHost(TSheetBook& book) : FBook(book) {}
     TSheetBook& Book() override { return FBook; }
@@ -43,6 +44,18 @@ public:
     TLayoutProgress& Progress() override { return Counts; }
     ILayoutProgressView& ProgressView() override { return View; }
 
+    void SetPartsAlignment2DIndex(int Index) override { Alignment2D = Index; }
+    void ApplyOptionDialog() override { ++OptionApplies; }
+    void SetExecutionTime(std::uint32_t Milliseconds) override { ExecutionTime = Milliseconds; }
+    void LoadPartsColorList(std::string_view File) override { ColorList = std::string(File); }
+    void SetDefaultPartsColorList() override { ColorList = "default"; }
+    void SetPartsStyle(PSheet) override { ++PartsStyles; }
+
+    int Alignment2D = -1;
+    int OptionApplies = 0;
+    std::uint32_t ExecutionTime = 0;
+    std::string ColorList;
+    int PartsStyles = 0;
     int ColorListType = 2;
     std::vector<std::string> Titles;
     int OptionWrites = 0;
