@@ -6,6 +6,8 @@
 #include "engine/engine_fixtures.h"
 #include "sheets/ListFormats.h"
 
+#include "DeepTree.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -154,9 +156,14 @@ TEST_F(SheetDocumentTest, DocumentSeparatorsAreConvertedToTheReader) {
     EXPECT_NE(doc.find("DecimalSeparator=\",\""), std::string::npos);
     FreeAll();
 
+    PSheet same = Read(doc);
+    EXPECT_EQ(same->StrKerfSize, "3,5") << "read under the writer's separators nothing changes";
+    EXPECT_EQ(same->Options.KerfSize, 35);
+    EXPECT_EQ(GridRowSplit(same->PartsGridData[0])[same->PartsGridItemColNum.colSizeX], "12,5");
+
     SetGlobalFormatSettings({".", ","});
+    FreeAll();
     PSheet back = Read(doc);
-    SetGlobalFormatSettings({".", ","});
     EXPECT_EQ(back->StrKerfSize, "3.5");
     EXPECT_EQ(back->Options.KerfSize, 35);
     const std::vector<std::string> cells = GridRowSplit(back->PartsGridData[0]);
@@ -207,14 +214,8 @@ TEST_F(SheetDocumentTest, BrokenStoredResultsAreDroppedWithTheListsKept) {
         {"missing execution time", [](pugi::xml_node r) { r.child("PanelSawList").remove_attribute("ExecutionTime"); }},
         {"third child node", [&](pugi::xml_node r) { tree(r).append_copy(tree(r).first_child()); }},
         {"deep tree", [&](pugi::xml_node r) {
-             pugi::xml_node n = tree(r);
-             n.remove_children();
-             for (int i = 0; i < 100000; ++i) {
-                 n = n.append_child("BoardNode");
-                 n.append_attribute("Category") = "cgHCut";
-                 for (const char* a : {"SizeX", "SizeY", "OriginX", "OriginY"})
-                     n.append_attribute(a) = 1;
-             }
+             tree(r).remove_children();
+             test::AppendDeepBoardNodeChain(tree(r), 100000);
          }},
     };
     for (bool run : {false, true}) {
@@ -307,6 +308,36 @@ TEST_F(SheetDocumentTest, OptionValuesReadByTheirRules) {
     EXPECT_TRUE(f->Options.LineMode);
     EXPECT_EQ(f->Options.LeftTrimSize, 4);
     EXPECT_EQ(f->StrTopTrimSize, "") << "a 1D sheet takes only the left and right trims";
+    PSheet g = Read(withOption({{"Problem", "1D"},
+                                {"EdgeProcessing", "true"},
+                                {"ProcessingCost", "2.5"},
+                                {"LengthsChangeAfterProcessing", "-2"},
+                                {"ProcessedPartLength", "7"},
+                                {"PlacementPriority1D", "lrremnants"}}));
+    EXPECT_TRUE(g->Options.EdgeProcessing);
+    EXPECT_EQ(g->Options.ProcessingCost, 2.5);
+    EXPECT_EQ(g->Options.LengthsChangeAfterProcessing, -2);
+    EXPECT_EQ(g->StrLengthsChangeAfterProcessing, "-2");
+    EXPECT_EQ(g->Options.ProcessedPartLength, 7);
+    EXPECT_EQ(g->Options.PlacementPriority1D, lrRemnants);
+    PSheet h = Read(withOption({{"EdgeProcessing", "true"}}));
+    EXPECT_FALSE(h->Options.EdgeProcessing) << "a 2D sheet has no end processing";
+
+    // A newer document is read all the same, after a notice (none under "Run").
+    pugi::xml_document newer;
+    newer.load_string(good.c_str());
+    newer.document_element().attribute("FileTypeVersion") = "3.9";
+    std::ostringstream out;
+    newer.save(out, "", pugi::format_raw);
+    Host.Messages.clear();
+    PSheet n = Read(out.str());
+    ASSERT_EQ(Host.Messages.size(), 1u);
+    EXPECT_EQ(Host.Messages[0].second, TMessageIcon::Information);
+    EXPECT_EQ(n->PartsGridData.size(), 2u);
+    Shell.Run = true;
+    Read(out.str());
+    Shell.Run = false;
+    EXPECT_EQ(Host.Messages.size(), 1u);
 }
 
 TEST_F(SheetDocumentTest, OneDimensionalSheetKeepsBothResults) {
@@ -348,6 +379,31 @@ TEST_F(SheetDocumentTest, OneDimensionalSheetKeepsBothResults) {
     ASSERT_TRUE(back->RemnantsLengthPriorityRP);
     EXPECT_TRUE(back->RemnantsLengthPriorityRP->Check());
     EXPECT_EQ(WithoutVersions(Save(back)), WithoutVersions(first));
+
+    // Shown: the longest-remnants result; the other one is stored beside it.
+    back->Options.PlacementPriority1D = lrRemnants;
+    back->RectPacking = back->RemnantsLengthPriorityRP;
+    const std::string second = Save(back);
+    EXPECT_NE(second.find("<ProcessNumberPriorityPanelSawList"), std::string::npos);
+    FreeAll();
+    PSheet again = Read(second);
+    ASSERT_TRUE(again->RectPacking);
+    EXPECT_EQ(again->RemnantsLengthPriorityRP, again->RectPacking);
+    ASSERT_TRUE(again->ProcessNumberPriorityRP);
+    EXPECT_NE(again->ProcessNumberPriorityRP, again->RectPacking);
+    EXPECT_EQ(again->ProcessNumberPriorityRP->PanelSawList.size(), 1u);
+}
+
+TEST_F(SheetDocumentTest, DocumentFilesAreWrittenWholeAndReadBounded) {
+    test::TTempFolder dir;
+    PSheet s = Make2D();
+    SaveToXML(Host, dir / "sheet.xml", s->TabIndex);
+    EXPECT_EQ(test::TTempFolder::Slurp(dir / "sheet.xml"), Save(s));
+    EXPECT_EQ(dir.EntryCount(), 1u);
+    PSheet back = NewActiveSheet();
+    LoadFromXML(Host, dir / "sheet.xml", back);
+    EXPECT_EQ(back->PartsGridData, s->PartsGridData);
+    EXPECT_THROW(LoadFromXML(Host, dir / "missing.xml", NewActiveSheet()), ESheetDocumentError);
 }
 
 TEST_F(SheetDocumentTest, ProjectContainerRoundTripsThroughTheSheetBook) {
@@ -378,6 +434,13 @@ TEST_F(SheetDocumentTest, ProjectContainerRoundTripsThroughTheSheetBook) {
     ASSERT_EQ(Host.Messages.size(), 1u);
     EXPECT_NE(Host.Messages[0].first.find("bad.tvmx"), std::string::npos);
     EXPECT_EQ(Host.Messages[0].second, TMessageIcon::Error);
+
+    Shell.Run = true;
+    FreeAll();
+    EXPECT_FALSE(LoadFromZipFile(container, dir / "bad.tvmx"));
+    Shell.Run = false;
+    EXPECT_EQ(Shell.LastCode, 100) << "under Run the failure is an exit code";
+    EXPECT_EQ(Host.Messages.size(), 1u);
 }
 
 } // namespace

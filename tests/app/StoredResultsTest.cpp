@@ -2,6 +2,8 @@
 
 #include "engine/engine_fixtures.h"
 
+#include "DeepTree.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -227,12 +229,7 @@ TEST(StoredResults, DeepTreeIsRefusedWithoutExhaustingTheStack) {
     pugi::xml_node list = WriteResultList(doc, "PanelSawList", *job.Result, PlainContext());
     pugi::xml_node n = list.child("PanelSaw").child("BoardNode");
     n.remove_children();
-    for (int depth = 0; depth < 100000; ++depth) {
-        n = n.append_child("BoardNode");
-        n.append_attribute("Category") = "cgHCut";
-        for (const char* a : {"SizeX", "SizeY", "OriginX", "OriginY"})
-            n.append_attribute(a) = 1;
-    }
+    test::AppendDeepBoardNodeChain(n, 100000);
     EXPECT_THROW(ReadResultList(doc, "PanelSawList", job.Options, paUpperLeft, PlainContext()),
                  ECreatePanelSawNodeError);
 }

@@ -1,0 +1,19 @@
+// A stored cut tree nested far deeper than any layout, for the bounded-reading tests.
+#pragma once
+
+#include <pugixml.hpp>
+
+namespace tvm::test {
+
+// Appends a chain of Depth horizontal-cut BoardNode elements below Parent.
+inline void AppendDeepBoardNodeChain(pugi::xml_node Parent, int Depth) {
+    pugi::xml_node n = Parent;
+    for (int i = 0; i < Depth; ++i) {
+        n = n.append_child("BoardNode");
+        n.append_attribute("Category") = "cgHCut";
+        for (const char* a : {"SizeX", "SizeY", "OriginX", "OriginY"})
+            n.append_attribute(a) = 1;
+    }
+}
+
+} // namespace tvm::test
