@@ -1,0 +1,108 @@
+#include "app/ProjectFilesHost.h"
+
+#include "platform/SettingsStore.h"
+#include "sheets/SheetBook.h"
+
+namespace tvm {
+
+TProjectFilesHost::TProjectFilesHost(TSheetBook& Book, TOptionsModel& Options, TSettingsIniFile& RI,
+                                     TProjectFilesWindow Window, std::string ExeFileVersion,
+                                     std::string WindowsVersion)
+    : FBook(Book), FOptions(Options), FRI(RI), FWindow(std::move(Window)), FExeFileVersion(std::move(ExeFileVersion)),
+      FWindowsVersion(std::move(WindowsVersion)) {}
+
+void TProjectFilesHost::SetDescriptionTitle(int Number, const std::string& Title) {
+    if (Number >= 1 && Number <= 3)
+        FOptions.DescriptionTitleLabeledEdit[Number - 1] = QString::fromStdString(Title);
+}
+
+int TProjectFilesHost::FigureSortOrderIndex(bool LineMode) const {
+    return LineMode ? FOptions.FigureSortOrder1DComboBox : FOptions.FigureSortOrder2DComboBox;
+}
+
+void TProjectFilesHost::WriteOptionSettings() { FOptions.WriteReg(FRI); }
+
+void TProjectFilesHost::RefreshTabColors() {
+    for (TSheetTab& tab : FBook.Tabs)
+        if (tab.Sheet)
+            tab.Color = tab.Sheet->Color;
+    if (FWindow.RefreshTabColors)
+        FWindow.RefreshTabColors();
+}
+
+void TProjectFilesHost::SetBoardSizeSetFrameMode(PSheet Sheet) {
+    if (!Sheet)
+        return;
+    const bool line = Sheet->Options.LineMode;
+    const bool edge = line && Sheet->Options.EdgeProcessing;
+    TBoardSizeSetModel* frames[] = {&FBook.PartsBoardSizeSetFrame,     &FBook.SourceBoardSizeSetFrame,
+                                    &FBook.StockBoardSizeSetFrame,     &FBook.UsedSourceBoardSizeSetFrame,
+                                    &FBook.SpaceSetFrame,              &FBook.CanNotArrangementSetFrame};
+    for (TBoardSizeSetModel* f : frames)
+        f->SwapXYState = Sheet->Options.SwapXY;
+    FBook.SpaceSetFrame.SetDescriptionCount(1);
+    for (TBoardSizeSetModel* f : {&FBook.CanNotArrangementSetFrame, &FBook.PartsBoardSizeSetFrame,
+                                  &FBook.SourceBoardSizeSetFrame, &FBook.StockBoardSizeSetFrame,
+                                  &FBook.UsedSourceBoardSizeSetFrame})
+        f->SetDescriptionCount(Sheet->DescriptionCount);
+    if (line) {
+        FBook.PartsBoardSizeSetFrame.SetMode(edge ? modeOneSidedProcessing : modeLine);
+        FBook.SourceBoardSizeSetFrame.SetMode(edge ? modeOneSidedProcessingSource : modeLineSource);
+        FBook.StockBoardSizeSetFrame.SetMode(edge ? modeOneSidedProcessingSource : modeLineSource);
+        FBook.UsedSourceBoardSizeSetFrame.SetMode(edge ? modeUsedOneSidedProcessingSource : modeUsedLineSource);
+        FBook.SpaceSetFrame.SetMode(edge ? modeOneSidedProcessing : modeLine);
+        FBook.CanNotArrangementSetFrame.SetMode(edge ? modeOneSidedProcessing : modeLine);
+    } else {
+        const int rotate = Sheet->RotateRadioGroupIndex;
+        if (rotate == 0 || rotate == 1)
+            FBook.PartsBoardSizeSetFrame.SetMode(modeNoCheck);
+        else if (rotate == 2)
+            FBook.PartsBoardSizeSetFrame.SetMode(modeCheck);
+        FBook.SourceBoardSizeSetFrame.SetMode(modeSource);
+        FBook.StockBoardSizeSetFrame.SetMode(modeSource);
+        FBook.UsedSourceBoardSizeSetFrame.SetMode(modeUsedSource);
+        FBook.SpaceSetFrame.SetMode(modeNoCheck);
+        FBook.CanNotArrangementSetFrame.SetMode(FBook.PartsBoardSizeSetFrame.Mode());
+    }
+}
+
+void TProjectFilesHost::ApplyResultFonts(TRectPacking& Result) {
+    if (FWindow.ApplyResultFonts)
+        FWindow.ApplyResultFonts(Result);
+}
+
+void TProjectFilesHost::ShowMessage(const std::string& Text, TMessageIcon Icon) {
+    if (FWindow.ShowMessage)
+        FWindow.ShowMessage(Text, Icon);
+}
+
+ILayoutProgressView& TProjectFilesHost::ProgressView() {
+    return FWindow.ProgressView ? *FWindow.ProgressView : static_cast<ILayoutProgressView&>(FNoView);
+}
+
+void TProjectFilesHost::ApplyOptionDialog() {
+    if (FWindow.ApplyOptionDialog)
+        FWindow.ApplyOptionDialog();
+}
+
+void TProjectFilesHost::SetExecutionTime(std::uint32_t Milliseconds) {
+    if (FWindow.SetExecutionTime)
+        FWindow.SetExecutionTime(Milliseconds);
+}
+
+void TProjectFilesHost::LoadPartsColorList(std::string_view ColorListFile) {
+    if (FWindow.LoadPartsColorList)
+        FWindow.LoadPartsColorList(ColorListFile);
+}
+
+void TProjectFilesHost::SetDefaultPartsColorList() {
+    if (FWindow.SetDefaultPartsColorList)
+        FWindow.SetDefaultPartsColorList();
+}
+
+void TProjectFilesHost::SetPartsStyle(PSheet Sheet) {
+    if (FWindow.SetPartsStyle)
+        FWindow.SetPartsStyle(Sheet);
+}
+
+} // namespace tvm

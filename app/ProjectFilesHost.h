@@ -1,0 +1,68 @@
+// The project files' services on the sheet book and the options model; what only the main window can
+// do (message boxes, tab colours, fonts, the part colour list) comes in as callbacks.
+#pragma once
+
+#include "app/LegacyReader.h"
+#include "app/OptionsModel.h"
+
+#include <functional>
+#include <string>
+
+namespace tvm {
+
+class TSettingsIniFile;
+
+struct TProjectFilesWindow {
+    std::function<void(const std::string&, TMessageIcon)> ShowMessage;
+    std::function<void()> RefreshTabColors;
+    // The options dialog's OK: applies the options to the program.
+    std::function<void()> ApplyOptionDialog;
+    std::function<void(TRectPacking&)> ApplyResultFonts;
+    std::function<void(std::uint32_t)> SetExecutionTime;
+    std::function<void(std::string_view)> LoadPartsColorList;
+    std::function<void()> SetDefaultPartsColorList;
+    std::function<void(PSheet)> SetPartsStyle;
+    ILayoutProgressView* ProgressView = nullptr;
+};
+
+class TProjectFilesHost : public ILegacyProjectHost {
+public:
+    TProjectFilesHost(TSheetBook& Book, TOptionsModel& Options, TSettingsIniFile& RI, TProjectFilesWindow Window,
+                      std::string ExeFileVersion, std::string WindowsVersion);
+
+    TSheetBook& Book() override { return FBook; }
+    int PartsColorListType() const override { return FOptions.SetPartsColorComboBox; }
+    void SetPartsColorListType(int Index) override { FOptions.SetPartsColorComboBox = Index; }
+    int PartsColorListTypeCount() const override { return TOptionsModel::SetPartsColorItems; }
+    void SetDescriptionTitle(int Number, const std::string& Title) override;
+    int FigureSortOrderIndex(bool LineMode) const override;
+    void WriteOptionSettings() override;
+    void RefreshTabColors() override;
+    // The six frames take the sheet's kind, rotation setting, end processing and comment count.
+    void SetBoardSizeSetFrameMode(PSheet Sheet) override;
+    void ApplyResultFonts(TRectPacking& Result) override;
+    void ShowMessage(const std::string& Text, TMessageIcon Icon) override;
+    std::string ExeFileVersionText() const override { return FExeFileVersion; }
+    std::string WindowsVersionText() const override { return FWindowsVersion; }
+    TLayoutProgress& Progress() override { return FProgress; }
+    ILayoutProgressView& ProgressView() override;
+
+    void SetPartsAlignment2DIndex(int Index) override { FOptions.PartsAlignment2DComboBox = Index; }
+    void ApplyOptionDialog() override;
+    void SetExecutionTime(std::uint32_t Milliseconds) override;
+    void LoadPartsColorList(std::string_view ColorListFile) override;
+    void SetDefaultPartsColorList() override;
+    void SetPartsStyle(PSheet Sheet) override;
+
+private:
+    TSheetBook& FBook;
+    TOptionsModel& FOptions;
+    TSettingsIniFile& FRI;
+    TProjectFilesWindow FWindow;
+    std::string FExeFileVersion;
+    std::string FWindowsVersion;
+    TLayoutProgress FProgress;
+    TNoLayoutProgressView FNoView;
+};
+
+} // namespace tvm
