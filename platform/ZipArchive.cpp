@@ -92,6 +92,11 @@ std::string BuildZipArchive(const std::vector<TZipEntryData>& Entries) {
 
 struct TZipReader::TImpl {
     zip_t* Archive = nullptr;
+    // Also runs when the reader's constructor throws after opening.
+    ~TImpl() {
+        if (Archive)
+            zip_discard(Archive);
+    }
 };
 
 TZipReader::TZipReader(const std::filesystem::path& FileName, const TZipReadLimits& Limits)
@@ -108,10 +113,7 @@ TZipReader::TZipReader(const std::filesystem::path& FileName, const TZipReadLimi
     FCount = static_cast<std::uint64_t>(n);
 }
 
-TZipReader::~TZipReader() {
-    if (FImpl && FImpl->Archive)
-        zip_discard(FImpl->Archive);
-}
+TZipReader::~TZipReader() = default;
 
 std::string TZipReader::Name(std::uint64_t Index) const {
     if (Index >= FCount)
