@@ -212,8 +212,9 @@ TPrepared Prepare(const TJob& job, const std::atomic<std::size_t>* memory) {
         b.ProcessedEnd = job.EdgeProcessing && p.Processed;
         std::int64_t length = std::int64_t{p.Length} + job.Kerf;
         if (b.ProcessedEnd) {
+            // A piece whose cut length would not be positive gets a length no bar holds.
             length -= job.ChangeAfterProcessing;
-            if (length <= 0) length = job.Kerf + 65001;
+            if (length <= job.Kerf) length = job.Kerf + 65001;
         }
         b.Length = static_cast<std::int32_t>(length);
         if (p.Length > 0 && p.Count > 0) parts.push_back(std::move(b));

@@ -65,8 +65,9 @@ inline TRectPackingOptions MakeBarOptions(const TBarJob& job) {
         b.ProcessedEnd = job.EdgeProcessing && p.Processed;
         b.Length = p.Length + job.Kerf;
         if (b.ProcessedEnd) {
+            // A piece whose cut length would not be positive gets a length no bar holds.
             b.Length -= job.LengthsChangeAfterProcessing;
-            if (b.Length <= 0) b.Length = job.Kerf + 65001;
+            if (b.Length <= job.Kerf) b.Length = job.Kerf + 65001;
         }
         total += p.Count;
         if (shortest == 0 || p.Length < shortest) shortest = p.Length;
