@@ -175,6 +175,8 @@ bool LoadFromZipFile(IProjectContainerHost& Host, const std::filesystem::path& F
     }
     if (Host.TabCount() == 0)
         Host.AppendDefaultSheet();
+    else if (!ok)
+        Host.ActivateTab(0);
     if (!message.empty())
         Host.ReportOpenFailure(message);
     Host.SuspendTabDrawing(false);

@@ -39,6 +39,8 @@ public:
     virtual void AppendDefaultSheet() = 0;
     // Sets every sheet's TabIndex to its tab's position.
     virtual void RenumberTabIndexes() = 0;
+    // Selects the tab and makes its sheet the active sheet.
+    virtual void ActivateTab(int TabIndex) = 0;
     virtual void SuspendTabDrawing(bool Suspend) = 0;
     virtual void SetProgressLabel(const std::string& Text) = 0;
 
@@ -69,7 +71,8 @@ void SaveToFile(IProjectContainerHost& Host, const std::filesystem::path& FileNa
 
 // Appends the container's sheets after the existing tabs. Returns false after reporting a failure
 // (the file is not a readable archive, holds no sheet, or a sheet document cannot be read); the
-// sheets read intact stay with their results, and a project left without a tab gets "Sheet1".
+// sheets read intact stay with their results, the first tab is then active, and a project left without
+// a tab gets "Sheet1".
 bool LoadFromZipFile(IProjectContainerHost& Host, const std::filesystem::path& FileName);
 
 } // namespace tvm

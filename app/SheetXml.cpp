@@ -479,6 +479,13 @@ int GetSumPanelSawCount(const TSheet* Sheet) {
     return n;
 }
 
+int GetTotalSumPanelSawCount(const TSheetBook& Book) {
+    int n = 0;
+    for (const TSheetTab& tab : Book.Tabs)
+        n += GetSumPanelSawCount(tab.Sheet);
+    return n;
+}
+
 std::string SaveToXML(ISheetXmlHost& Host, int TabIndex) {
     TSheetBook& book = Host.Book();
     if (TabIndex < 0 || static_cast<std::size_t>(TabIndex) >= book.Tabs.size() || !book.Tabs[TabIndex].Sheet)
@@ -623,6 +630,12 @@ void TSheetBookContainerHost::RenumberTabIndexes() {
     for (std::size_t i = 0; i < book.Tabs.size(); ++i)
         if (book.Tabs[i].Sheet)
             book.Tabs[i].Sheet->TabIndex = static_cast<int>(i);
+}
+
+void TSheetBookContainerHost::ActivateTab(int TabIndex) {
+    TSheetBook& book = FHost.Book();
+    if (TabIndex >= 0 && static_cast<std::size_t>(TabIndex) < book.Tabs.size())
+        book.ActiveSheet = book.Tabs[TabIndex].Sheet;
 }
 
 void TSheetBookContainerHost::ReportOpenFailure(const std::string& Message) {

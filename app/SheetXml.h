@@ -61,8 +61,9 @@ public:
     virtual void ReadPrintSetUp(pugi::xml_node /*Root*/, TSheet& /*Sheet*/, const TFormatSettings& /*DocumentSettings*/) {}
 };
 
-// The number of PanelSaw elements SaveToXML writes for a sheet.
+// The number of PanelSaw elements SaveToXML writes for a sheet, and for all tabs.
 int GetSumPanelSawCount(const TSheet* Sheet);
+int GetTotalSumPanelSawCount(const TSheetBook& Book);
 
 // The document of the sheet of tab TabIndex; empty for a tab without a sheet record. The caller has
 // copied the visible grids into the active sheet first. The results are written in the upper-left
@@ -91,6 +92,7 @@ public:
     void AppendSheetFromDocument(std::string_view Document) override;
     void AppendDefaultSheet() override;
     void RenumberTabIndexes() override;
+    void ActivateTab(int TabIndex) override;
     void SuspendTabDrawing(bool) override {}
     void SetProgressLabel(const std::string&) override {}
     void ReportOpenFailure(const std::string& Message) override;

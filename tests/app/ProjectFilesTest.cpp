@@ -21,6 +21,7 @@ public:
     std::vector<Tab> Tabs;
     std::vector<std::string> Failures;
     int FailOnSave = -1;
+    int Active = -1;
     TLayoutProgress Counts;
     TNoLayoutProgressView View;
 
@@ -43,6 +44,7 @@ public:
         for (std::size_t i = 0; i < Tabs.size(); ++i)
             Tabs[i].TabIndex = static_cast<int>(i);
     }
+    void ActivateTab(int i) override { Active = i; }
     void SuspendTabDrawing(bool) override {}
     void SetProgressLabel(const std::string&) override {}
     void ReportOpenFailure(const std::string& m) override { Failures.push_back(m); }
@@ -141,6 +143,7 @@ TEST(ProjectContainer, UnreadableContainersAreReportedNeverOpenedEmpty) {
             EXPECT_EQ(host.Tabs[0].Caption, "Sheet1");
         } else {
             EXPECT_EQ(host.Tabs.size(), c.sheetsRead) << "intact sheets stay";
+            EXPECT_EQ(host.Active, 0) << "the first sheet is shown after a failure";
         }
         EXPECT_EQ(TTempFolder::Slurp(file), c.bytes) << "the file is not touched";
 

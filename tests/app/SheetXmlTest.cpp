@@ -423,6 +423,7 @@ TEST_F(SheetDocumentTest, ProjectContainerRoundTripsThroughTheSheetBook) {
     EXPECT_EQ(Book->Tabs[1].Sheet->TabIndex, 1);
     EXPECT_EQ(WithoutVersions(Save(Book->Tabs[0].Sheet)), firstDoc);
     EXPECT_EQ(Host.Counts.SumPanelSawCount, 1);
+    EXPECT_EQ(GetTotalSumPanelSawCount(*Book), 1);
 
     // A container holding one broken sheet: the good sheet stays with its result, the failure is told.
     const std::string good = Save(Book->Tabs[0].Sheet);
@@ -431,6 +432,7 @@ TEST_F(SheetDocumentTest, ProjectContainerRoundTripsThroughTheSheetBook) {
     EXPECT_FALSE(LoadFromZipFile(container, dir / "bad.tvmx"));
     ASSERT_EQ(Book->Tabs.size(), 1u);
     EXPECT_TRUE(Book->Tabs[0].Sheet->RectPacking);
+    EXPECT_EQ(Book->ActiveSheet, Book->Tabs[0].Sheet);
     ASSERT_EQ(Host.Messages.size(), 1u);
     EXPECT_NE(Host.Messages[0].first.find("bad.tvmx"), std::string::npos);
     EXPECT_EQ(Host.Messages[0].second, TMessageIcon::Error);
