@@ -101,11 +101,7 @@ std::vector<std::string> LineModeTextLines(const TSheet& sheet, const TResultTex
                                    FloatToStrGeneral(layout->GetVRatio(r->Options.YieldIncSawTrimming),
                                                      GlobalFormatSettings()) +
                                    "\t";
-        std::vector<std::string> partLines;
-        layout->GetPartsTabTextList(partLines);
-        for (const std::string& l : partLines)
-            lines.push_back(prefix + l);
-        lines.emplace_back();
+        AddLayoutPartLines(*layout, prefix, lines);
     }
     return lines;
 }

@@ -261,13 +261,18 @@ std::vector<std::string> MakeTextReport(const TSheet& sheet, const TResultTextOp
                                    ResultLengthText(o, layout->Width()) + "\t" +
                                    ResultLengthText(o, FramedHeight(*r, layout->SourceIndex)) + "\t" +
                                    F(layout->GetVRatio(r->Options.YieldIncSawTrimming)) + "\t";
-        std::vector<std::string> partLines;
-        layout->GetPartsTabTextList(partLines);
-        for (const std::string& l : partLines)
-            lines.push_back(prefix + l);
-        lines.emplace_back();
+        AddLayoutPartLines(*layout, prefix, lines);
     }
     return lines;
+}
+
+void AddLayoutPartLines(TPanelSaw& layout, const std::string& prefix, std::vector<std::string>& lines)
+{
+    std::vector<std::string> partLines;
+    layout.GetPartsTabTextList(partLines);
+    for (const std::string& l : partLines)
+        lines.push_back(prefix + l);
+    lines.emplace_back();
 }
 
 void CalcPartsUnitCost(TSheet& sheet, bool unitDivYield)

@@ -10,6 +10,8 @@
 
 namespace tvm {
 
+class TPanelSaw;
+
 // Option values of the options dialog that the result texts read.
 struct TResultTextOptions {
     // Captions of the width and height columns as typed; blank gives "横" and "縦".
@@ -37,6 +39,10 @@ std::vector<std::string> SaveToLayoutCSVData(const TSheet& sheet);
 // The tab-separated report of a 2D result: a header, then per layout its part lines and an
 // empty line.
 std::vector<std::string> MakeTextReport(const TSheet& sheet, const TResultTextOptions& options);
+
+// Appends the layout's part lines (TPanelSaw::GetPartsTabTextList), each after the prefix,
+// then one empty line: a layout block of the text report and of the 1D text.
+void AddLayoutPartLines(TPanelSaw& layout, const std::string& prefix, std::vector<std::string>& lines);
 
 // Writes each part's share of the used stock's cost into the part rows of the sheet and of
 // every result holding them: part area / used stock area (trims included) x total cost,
