@@ -1,0 +1,576 @@
+#include "app/RunLifecycle.h"
+
+#include "app/ErrorLog.h"
+#include "engine/NumberFormat.h"
+#include "engine/Numeric.h"
+#include "engine/RectPacking.h"
+#include "sheets/ListFiles.h"
+#include "sheets/SheetBook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTime>
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace tvm {
+
+namespace {
+
+constexpr std::uint64_t kDayMs = 86'400'000;
+constexpr int kProgressMax = 10000;
+constexpr double kVersionTolerance = 0.0001;
+
+QString Utf8(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+bool NoYield(TRectPacking& rp)
+{
+    const double r = rp.Ratio();
+    return std::isnan(r) || IsZero(r);
+}
+
+bool FullyPriced(const TRectPackingOptions& o)
+{
+    for (const TBoard& b : o.Source)
+        if (!(b.Cost > 0) || IsZero(b.Cost))
+            return false;
+    return true;
+}
+
+bool HasData(const TSheet& s)
+{
+    return !s.Options.Parts.empty() && !s.Options.Source.empty();
+}
+
+} // namespace
+
+QString ElapsedText(std::uint64_t ElapsedMs, const QLocale& Locale)
+{
+    QString prefix;
+    if (ElapsedMs >= kDayMs)
+        prefix = QString::number(ElapsedMs / kDayMs) + QStringLiteral("d ");
+    const QTime t = QTime(0, 0).addMSecs(static_cast<int>(ElapsedMs % kDayMs));
+    return prefix + LongTimeText(Locale, t);
+}
+
+double ProgressEstimate(const TRunSnapshot& Run, const TTickSheet& Sheet, std::uint64_t Now, double p)
+{
+    const std::int32_t cjt = Sheet.ConvergenceJudgmentTime;
+    double base = 0.4;
+    double k = -0.005;
+    if (Sheet.LineMode) {
+        base = 0.05;
+        k = -0.0004;
+    }
+    if (!Sheet.LineMode && Sheet.MultipleRectPacking) {
+        base = 0.2;
+        k = -0.0025;
+    }
+    if (!Sheet.LineMode && Sheet.StradPointReducSearch) {
+        base = 0.1;
+        k = -0.00125;
+    }
+    if (cjt == 0)
+        base = 1.0;
+    if (cjt == 0 || Run.TotalCalculated < 1)
+        return base * p;
+    const double scale = 0.15 * cjt + 4.25;
+    double t = scale;
+    if (!Sheet.LineMode) {
+        const double first = static_cast<double>(Run.FirstCalcedTime) - static_cast<double>(Run.SolveStartTime);
+        t = first * 0.005 * scale;
+    }
+    if (IsZero(t))
+        return 0.0;
+    const double since = static_cast<double>(Now) - static_cast<double>(Run.FirstCalcedTime);
+    return base + (1.0 - std::exp(k * since / t)) * (1.0 - base);
+}
+
+std::optional<TTickTexts> TickTexts(const TRunSnapshot& Run, const TTickSheet& Sheet, std::uint64_t Now,
+                                    std::uint64_t SolvingStartedTime, const QLocale& Locale)
+{
+    TTickTexts r;
+    r.SolvingLabel = QStringLiteral("最適化中...") + QStringLiteral(" ") + Sheet.Caption;
+    if (Sheet.TabCount > 1)
+        r.SolvingLabel += QStringLiteral(" %1/%2").arg(Run.TabIndex + 1).arg(Sheet.TabCount);
+    r.PassageLabel = QStringLiteral("経過時間") + QStringLiteral(": ") + ElapsedText(Now - SolvingStartedTime, Locale);
+    double p = 0;
+    if (Run.TotalCalculated == 0) {
+        if (!Run.SolvingProgress)
+            return std::nullopt;
+        p = std::isnan(*Run.SolvingProgress) ? 0.0 : *Run.SolvingProgress;
+    } else if (!Run.SolvingProgress) {
+        return std::nullopt;
+    }
+    const TFormatSettings fs = GlobalFormatSettings();
+    r.TrialCountLabel = QStringLiteral("試行回数") + QStringLiteral(": ")
+                        + Utf8(Run.TotalCalculated != 0 ? FormatFloat("0,", Run.TotalCalculated, fs)
+                                                        : FormatFloat("0,.00", std::min(p, 0.99), fs));
+    const double e = ProgressEstimate(Run, Sheet, Now, p);
+    r.Marquee = e >= 0.99 && Sheet.ConvergenceJudgmentTime != 0;
+    r.Position = static_cast<int>(std::trunc(e * kProgressMax));
+    return r;
+}
+
+bool IsRecoveryCopyName(const QString& FileName)
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9A-Fa-f]{32}\\.tvmx$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(FileName).hasMatch();
+}
+
+// ---------------------------------------------------------------------------
+
+TRunLifecycle::TRunLifecycle(TRunServices Services) : S(std::move(Services))
+{
+    static IRunViews noViews;
+    if (!S.Views)
+        S.Views = &noViews;
+}
+
+TRunLifecycle::~TRunLifecycle() = default;
+
+bool TRunLifecycle::RunSwitch() const
+{
+    return S.CmdLine->HasSwitch(QStringLiteral("Run"));
+}
+
+void TRunLifecycle::SetPlacementPriority1D(bool On)
+{
+    if (FPlacementPriority1D == On)
+        return;
+    FPlacementPriority1D = On;
+    // The switch's click: the shown result follows it.
+    TSheet* sheet = S.Sheets->ActiveSheet;
+    if (!sheet || !sheet->RectPacking || !sheet->Options.LineMode || !sheet->ProcessNumberPriorityRP
+        || !sheet->RemnantsLengthPriorityRP)
+        return;
+    sheet->Options.PlacementPriority1D = On ? lrRemnants : lrProcesses;
+    TRectPacking* wanted = On ? sheet->RemnantsLengthPriorityRP : sheet->ProcessNumberPriorityRP;
+    if (sheet->RectPacking == wanted)
+        return;
+    sheet->RectPacking = wanted;
+    ZKPDone();
+}
+
+void TRunLifecycle::ToolRecalculationExecute()
+{
+    for (const TSheetTab& tab : S.Sheets->Tabs)
+        if (tab.Sheet && tab.Sheet->RectPacking)
+            S.Sheets->RectPackingFreeSub(tab.Sheet);
+    S.Sheets->RectPackingFree();
+    S.Sheets->SetEdited(true);
+    ToolSolveExecute();
+}
+
+void TRunLifecycle::ToolSolveExecute()
+{
+    TSheetBook& book = *S.Sheets;
+    TSheet* active = book.ActiveSheet;
+    // 1
+    if (FSolveingPanel || (active && active->RectPacking && active->RectPacking->Solving()))
+        return;
+    // 3
+    if (active && active->RectPacking && NoYield(*active->RectPacking))
+        book.RectPackingFree();
+    // 4: results with unplaced parts or of another version are computed again.
+    for (const TSheetTab& tab : book.Tabs) {
+        TSheet* s = tab.Sheet;
+        if (!s || !s->RectPacking)
+            continue;
+        if (s->RectPacking->RemainingSumParts.load() > 0
+            || std::fabs(s->Options.SolvedVersion - S.ProgramVersion) > kVersionTolerance)
+            book.RectPackingFreeSub(s);
+    }
+    // 5
+    SolvingStartedTime = S.TickCount();
+    S.Views->SetTotalProgress(0, false);
+    // 6
+    if (active && !active->RectPacking)
+        book.SaveGridData(active);
+    // 7
+    for (const TSheetTab& tab : book.Tabs)
+        if (tab.Sheet)
+            tab.Sheet->Options.Precision = book.GetRequiredPrecision(tab.Sheet);
+    // 8
+    try {
+        book.GetSheetData(nullptr);
+    } catch (const TSheetInputError& e) {
+        if (!RunSwitch())
+            S.Views->ShowError(QString::fromStdString(e.what()), QString());
+        return;
+    }
+    // 9
+    bool any = false;
+    for (const TSheetTab& tab : book.Tabs)
+        any = any || (tab.Sheet && HasData(*tab.Sheet));
+    if (!any)
+        return;
+    // 10-11
+    if (!StartChecks())
+        return;
+    // 12
+    StartRun();
+}
+
+bool TRunLifecycle::StartChecks()
+{
+    TSheetBook& book = *S.Sheets;
+    const bool run = RunSwitch();
+    // End processing.
+    for (const TSheetTab& tab : book.Tabs) {
+        TSheet* s = tab.Sheet;
+        if (!s || !s->Options.LineMode || !s->Options.EdgeProcessing)
+            continue;
+        const TRectPackingOptions& o = s->Options;
+        for (const TBoard& part : o.Parts) {
+            if (!part.ProcessedEnd)
+                continue;
+            QString text;
+            if (part.Size.cx < o.ProcessedPartLength)
+                text = QStringLiteral("「加工部分の長さ」設定に対して加工付き部材のサイズが無効な値です.");
+            else if (part.Length > o.KerfSize + 65000)
+                text = QStringLiteral("「後から加工することで変化する長さ」設定が加工付き部材のサイズに対して無効な値です.");
+            else
+                continue;
+            QStringList comments;
+            for (const std::string& c : part.Comment)
+                comments << Utf8(c);
+            text += QStringLiteral("\r\n") + comments.join(u',') + QStringLiteral(" (")
+                    + Utf8(book.ValueToStr(o, part.Size.cx, "0.#")) + QStringLiteral(")");
+            if (!run)
+                S.Views->ShowError(text, QString());
+            S.Codes->AddExitCode(112);
+            return false;
+        }
+    }
+    // Costs.
+    if (run) {
+        for (const TSheetTab& tab : book.Tabs)
+            if (tab.Sheet && tab.Sheet->Options.MinimizeCost)
+                tab.Sheet->Options.MinimizeCost = FullyPriced(tab.Sheet->Options);
+        return true;
+    }
+    QStringList missing;
+    for (const TSheetTab& tab : book.Tabs) {
+        const TSheet* s = tab.Sheet;
+        if (!s)
+            continue;
+        const TRectPackingOptions& o = s->Options;
+        if ((o.MinimizeCost && !FullyPriced(o)) || (o.LineMode && o.EdgeProcessing && IsZero(o.ProcessingCost)))
+            missing << Utf8(GetSheetName(s));
+    }
+    const QString objective = QStringLiteral("資材コストの最小化");
+    if (!missing.isEmpty()) {
+        QString text = QStringLiteral("「%s」オプションを利用するときは、すべての資材単価と\r\n"
+                                      "１次元は「後から部材を加工するコスト」を設定してください. ");
+        text.replace(QStringLiteral("%s"), objective);
+        S.Views->ShowError(text + QStringLiteral("\r\n") + missing.join(QStringLiteral("\r\n")), objective);
+        return false;
+    }
+    QStringList disordered;
+    for (const TSheetTab& tab : book.Tabs) {
+        const TSheet* s = tab.Sheet;
+        if (!s || !s->Options.MinimizeCost || s->Options.Source.size() == 1)
+            continue;
+        const TRectPackingOptions& o = s->Options;
+        const bool ends = o.LineMode && o.EdgeProcessing;
+        bool listed = false;
+        for (std::size_t i = 0; i < o.Source.size() && !listed; ++i)
+            for (std::size_t j = 0; j < i && !listed; ++j) {
+                const bool pi = ends && o.Source[i].ProcessedEnd;
+                const bool pj = ends && o.Source[j].ProcessedEnd;
+                if (pi == pj && (o.Source[j].Cost < o.Source[i].Cost || SameValue(o.Source[j].Cost, o.Source[i].Cost)))
+                    listed = true;
+            }
+        if (listed)
+            disordered << Utf8(GetSheetName(s));
+    }
+    if (!disordered.isEmpty()) {
+        const QString text = disordered.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")
+                             + QStringLiteral("サイズの小さな資材よりも同じか低い価格をつけている資材があります.")
+                             + QStringLiteral("\r\n") + QStringLiteral("続行しますか？");
+        if (!S.Views->AskYesNo(text, objective))
+            return false;
+    }
+    return true;
+}
+
+void TRunLifecycle::WriteRecoveryCopy()
+{
+    PreSaveFileName.clear();
+    if (!S.TempFolder || !S.SaveRecoveryCopy)
+        return;
+    try {
+        const QDir dir(S.TempFolder());
+        for (const QString& name : dir.entryList(QDir::Files))
+            if (IsRecoveryCopyName(name))
+                QFile::remove(dir.filePath(name));
+        PreSaveFileName = dir.filePath(QUuid::createUuid().toString(QUuid::Id128).toUpper() + QStringLiteral(".tvmx"));
+        S.SaveRecoveryCopy(PreSaveFileName);
+    } catch (const std::exception&) {
+        // The run starts without a recovery copy.
+        if (!PreSaveFileName.isEmpty())
+            QFile::remove(PreSaveFileName);
+        PreSaveFileName.clear();
+    }
+}
+
+void TRunLifecycle::StartRun()
+{
+    IRunViews& v = *S.Views;
+    // 1-3
+    v.InvalidateMenu();
+    v.SetTrialCountLabel(QStringLiteral("試行回数") + QStringLiteral(": 0"));
+    v.SetPassageLabel(QStringLiteral("経過時間") + QStringLiteral(": ") + LongTimeText(QLocale(), QTime(0, 0)));
+    FSolveingPanel = true;
+    FFailureShown = false;
+    v.ShowSolvingPanel(true);
+    v.EnableTerminate(true);
+    v.SetSolvingLabel(QStringLiteral("最適化中..."));
+    // 4
+    TRunInputs inputs;
+    inputs.RunSwitch = RunSwitch();
+    inputs.Version = S.ProgramVersion;
+    inputs.ThreadCount = S.ThreadCount ? S.ThreadCount() : -1;
+    const TRunOptionValues options = S.Options ? S.Options() : TRunOptionValues{};
+    inputs.SortType1D = options.SortType1D;
+    inputs.SortType2D = options.SortType2D;
+    // 5
+    WriteRecoveryCopy();
+    inputs.RecoveryCopy = PreSaveFileName;
+    // 6-7
+    FSolver = S.CreateSolver(inputs);
+    FSolver->Start([this]() { OnSolverTerminated(); });
+    if (S.EnableTimer)
+        S.EnableTimer(true);
+}
+
+void TRunLifecycle::OnSolverTerminated()
+{
+    ZKPDone();
+    if (AfterRunFinished)
+        AfterRunFinished();
+}
+
+void TRunLifecycle::HandOverFailure(const QString& Text)
+{
+    if (FFailureShown)
+        return;
+    FFailureShown = true;
+    if (!RunSwitch())
+        S.Views->ShowError(Text, QString());
+}
+
+void TRunLifecycle::TimerTimer()
+{
+    if (!FSolver || !FSolveingPanel)
+        return;
+    const std::uint64_t now = S.TickCount();
+    if (S.ProcessMemory)
+        S.Sheets->UsedMemory.store(S.ProcessMemory());
+    const TRunSnapshot run = FSolver->Snapshot();
+    TSheetBook& book = *S.Sheets;
+    if (run.TabIndex < 0 || run.TabIndex >= static_cast<int>(book.Tabs.size()) || !book.Tabs[run.TabIndex].Sheet)
+        return;
+    const TSheet& sheet = *book.Tabs[run.TabIndex].Sheet;
+    FSolver->ConvergenceTick(now);
+    TTickSheet ts;
+    ts.ConvergenceJudgmentTime = sheet.Options.ConvergenceJudgmentTime;
+    ts.LineMode = sheet.Options.LineMode;
+    ts.MultipleRectPacking = sheet.MultipleRectPacking;
+    ts.StradPointReducSearch = sheet.StradPointReducSearch;
+    ts.Caption = S.TabCaption ? S.TabCaption(run.TabIndex) : Utf8(book.Tabs[run.TabIndex].Caption);
+    ts.TabCount = static_cast<int>(book.Tabs.size());
+    const std::optional<TTickTexts> texts = TickTexts(run, ts, now, SolvingStartedTime, QLocale());
+    if (!texts)
+        return;
+    S.Views->SetSolvingLabel(texts->SolvingLabel);
+    S.Views->SetPassageLabel(texts->PassageLabel);
+    S.Views->SetTrialCountLabel(texts->TrialCountLabel);
+    S.Views->SetTotalProgress(texts->Position, texts->Marquee);
+}
+
+void TRunLifecycle::ToolTerminateExecute()
+{
+    if (!FSolveingPanel || !FSolver)
+        return;
+    if (S.EnableTimer)
+        S.EnableTimer(false);
+    S.Views->SetSolvingLabel(QStringLiteral("強制終了中..."));
+    S.Views->EnableTerminate(false);
+    S.Codes->AddExitCode(11);
+    FSolver->TerminateExecute();
+    FSolver->Terminate();
+}
+
+void TRunLifecycle::ZKPDone()
+{
+    if (FInZKPDone)
+        return;
+    FInZKPDone = true;
+    struct TGuard {
+        bool& Flag;
+        ~TGuard() { Flag = false; }
+    } guard{FInZKPDone};
+
+    IRunViews& v = *S.Views;
+    TSheetBook& book = *S.Sheets;
+    const bool finishesRun = FSolveingPanel;
+    if (S.EnableTimer)
+        S.EnableTimer(false);
+
+    TSheet* sheet = book.ActiveSheet;
+    bool shown = false;
+    if (sheet) {
+        v.RecolorTabs();
+        // 5: a stopped run leaves nothing without yield behind.
+        if (sheet->RectPacking && sheet->RectPacking->Terminated.load() && NoYield(*sheet->RectPacking))
+            book.RectPackingFree();
+        if (!sheet->RectPacking) {
+            v.ClearResultViews();
+        } else {
+            // 9
+            if (sheet->RectPackingList.size() == 1)
+                sheet->RectPacking = sheet->RectPackingList.front();
+            // 1D: the shown result follows the result switch.
+            if (sheet->Options.LineMode && sheet->ProcessNumberPriorityRP && sheet->RemnantsLengthPriorityRP) {
+                FPlacementPriority1D = sheet->Options.PlacementPriority1D == lrRemnants;
+                sheet->RectPacking =
+                    FPlacementPriority1D ? sheet->RemnantsLengthPriorityRP : sheet->ProcessNumberPriorityRP;
+            }
+            TRectPacking& rp = *sheet->RectPacking;
+            const TRunOptionValues options = S.Options ? S.Options() : TRunOptionValues{};
+            // 14
+            rp.SetPartsAlignment(rp.LineMode() ? options.PartsAlignment1D : options.PartsAlignment2D);
+            // 20
+            if (rp.RemainingSumParts.load() > 0)
+                S.Codes->AddExitCode(31);
+            // 21
+            if (options.SplitDrawing)
+                rp.Partitive();
+            // 23
+            if (S.Builders.CalcPartsUnitCost)
+                S.Builders.CalcPartsUnitCost(*sheet);
+            v.ShowResult(*sheet);
+            shown = true;
+        }
+    }
+
+    const bool unattended = RunSwitch() || S.CmdLine->HasSwitch(QStringLiteral("Print"));
+    if (finishesRun && unattended) {
+        CMDLineFinish();
+    } else if (shown) {
+        if (!RunSwitch())
+            v.ShowLayouts(*sheet);
+        TRectPacking& rp = *sheet->RectPacking;
+        if (finishesRun && rp.RemainingSumParts.load() > 0 && !RunSwitch() && !rp.Terminated.load())
+            v.ShowInformation(QStringLiteral("配置不可能な部材があります."));
+    }
+
+    // Common end.
+    if (finishesRun) {
+        FSolveingPanel = false;
+        v.ShowSolvingPanel(false);
+    }
+    v.ReviveMenu();
+    if (finishesRun) {
+        FSolver.reset();
+        // The thread deletes the recovery copy; make sure none outlives the run.
+        if (!PreSaveFileName.isEmpty()) {
+            QFile::remove(PreSaveFileName);
+            PreSaveFileName.clear();
+        }
+    }
+}
+
+TSheet* TRunLifecycle::FirstSheet() const
+{
+    return S.Sheets->Tabs.empty() ? nullptr : S.Sheets->Tabs.front().Sheet;
+}
+
+void TRunLifecycle::WriteResultFiles(TSheet& Active)
+{
+    const TCommandLine& cmd = *S.CmdLine;
+    const TTextEncoding encoding = GetOutputEncoding(cmd, *S.Codes);
+    auto option = [&cmd](std::initializer_list<const char*> names) {
+        for (const char* n : names) {
+            const QString v = cmd.GetOptionStr(QString::fromLatin1(n));
+            if (!v.isEmpty())
+                return v;
+        }
+        return QString();
+    };
+    using TBuilder = std::function<std::vector<std::string>(TSheet&)>;
+    auto write = [&](const QString& file, const TBuilder& builder, TSheet* sheet, int code) {
+        if (file.isEmpty())
+            return;
+        try {
+            if (!builder || !sheet)
+                throw std::runtime_error("no result list");
+            WriteListFile(file, builder(*sheet), encoding);
+        } catch (const std::exception&) {
+            S.Codes->AddExitCode(code);
+        }
+    };
+    const TResultFileBuilders& b = S.Builders;
+    write(option({"/SavePartsData="}), b.Parts, FirstSheet(), 211);
+    write(option({"/SaveStocksData=", "/SaveSourceData="}), b.Stocks, FirstSheet(), 212);
+    write(option({"/SaveRemnantsData=", "/SaveSpaceData="}), b.Remnants, &Active, 213);
+    const QString report = option({"/SaveTextReport="});
+    if (!report.isEmpty()) {
+        const bool csv = QFileInfo(report).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0;
+        const TBuilder& builder = csv ? b.LayoutCsv : (Active.RectPacking->LineMode() ? b.LineText : b.TextReport);
+        write(report, builder, &Active, 214);
+    }
+}
+
+void TRunLifecycle::CMDLineFinish()
+{
+    TSheet* active = S.Sheets->ActiveSheet;
+    if (active && active->RectPacking && !active->RectPacking->Solving()) {
+        // The project: a failed save or an unknown extension records 100; the
+        // result files are written all the same.
+        const QString save = S.CmdLine->GetOptionStr(QStringLiteral("/Save="));
+        if (!save.isEmpty()) {
+            const QString ext = QFileInfo(save).suffix().toLower();
+            try {
+                if (ext == QLatin1String("tvmx") && S.SaveProject)
+                    S.SaveProject(save);
+                else if (ext == QLatin1String("xml") && S.SaveSheetDocument)
+                    S.SaveSheetDocument(save, static_cast<int>(std::find_if(S.Sheets->Tabs.begin(), S.Sheets->Tabs.end(),
+                                                                            [active](const TSheetTab& t) {
+                                                                                return t.Sheet == active;
+                                                                            })
+                                                               - S.Sheets->Tabs.begin()));
+                else
+                    S.Codes->AddExitCode(100);
+            } catch (const std::exception&) {
+                S.Codes->AddExitCode(100);
+            }
+        }
+        WriteResultFiles(*active);
+        if (S.CmdLine->HasSwitch(QStringLiteral("Print"))) {
+            bool printed = false;
+            try {
+                printed = S.Print && S.Print();
+            } catch (const std::exception&) {
+                printed = false;
+            }
+            if (!printed)
+                S.Codes->AddExitCode(247);
+        }
+    }
+    if (!S.BatchLinesRemain || !S.BatchLinesRemain())
+        S.RequestEnd();
+}
+
+} // namespace tvm

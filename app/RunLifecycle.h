@@ -1,0 +1,228 @@
+#pragma once
+// One solve run from the solve command to the solve-finished handler, without
+// widgets: the checks and freeing before the run, the recovery copy, the start
+// of the solver thread, the progress timer's tick, the stop command, the
+// decisions of the solve-finished handler (ZKPDone) and the unattended finish.
+// The views the run fills are an interface that the window implements.
+
+#include "app/CommandLine.h"
+#include "app/ExitCodes.h"
+#include "engine/Records.h"
+#include "sheets/Sheet.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tvm {
+
+class TSheetBook;
+
+// The options dialog's settings a run reads.
+struct TRunOptionValues {
+    TSortType SortType1D = sotRemnantsSize;
+    TSortType SortType2D = sotSourceSize;
+    TPartsAlignment PartsAlignment1D = paUpperLeft;
+    TPartsAlignment PartsAlignment2D = paUpperLeft;
+    bool SplitDrawing = false;
+};
+
+// What the run takes from the windows before the thread starts.
+struct TRunInputs {
+    std::int32_t ThreadCount = -1;
+    bool RunSwitch = false;
+    TSortType SortType1D = sotRemnantsSize;
+    TSortType SortType2D = sotSourceSize;
+    TComparisonOrder ListComparisonOrder{rtYield, rtDrawingsQty, rtContiPartsArrange, rtPartsStraddlingPoint,
+                                         rtRotationalRrocesses, rtMaxRemainingSize};
+    double Version = 0.0;
+    QString RecoveryCopy; // empty: none
+};
+
+// The shared state of a run that a tick reads.
+struct TRunSnapshot {
+    std::int32_t TabIndex = -1;
+    std::int32_t TotalCalculated = 0;
+    std::uint64_t ImprovementTime = 0;
+    std::uint64_t FirstCalcedTime = 0;
+    std::uint64_t SolveStartTime = 0;
+    bool LineMode = false;
+    // The largest progress among the candidates being solved; nothing when
+    // the run has no solving list of its kind yet.
+    std::optional<double> SolvingProgress;
+};
+
+// One run of the solver thread.
+class ISolverRun {
+public:
+    virtual ~ISolverRun() = default;
+    // Starts the thread; OnTerminated runs on the main thread once it ended.
+    virtual void Start(std::function<void()> OnTerminated) = 0;
+    // Ends the search of the sheet being solved.
+    virtual void TerminateExecute() = 0;
+    // Ends the whole run after the current sheet.
+    virtual void Terminate() = 0;
+    virtual TRunSnapshot Snapshot() const = 0;
+    // Ends the sheet being solved when it has converged; true when it did.
+    virtual bool ConvergenceTick(std::uint64_t Now) = 0;
+};
+
+// The views a run fills; every member does nothing by default, so that an
+// unattended run needs no window.
+class IRunViews {
+public:
+    virtual ~IRunViews() = default;
+    virtual void InvalidateMenu() {}
+    virtual void ReviveMenu() {}
+    virtual void ShowSolvingPanel(bool /*Visible*/) {}
+    virtual void SetSolvingLabel(const QString&) {}
+    virtual void SetPassageLabel(const QString&) {}
+    virtual void SetTrialCountLabel(const QString&) {}
+    virtual void SetTotalProgress(int /*Position*/, bool /*Marquee*/) {}
+    virtual void EnableTerminate(bool) {}
+    virtual void ShowError(const QString& /*Text*/, const QString& /*Caption*/) {}
+    // A question with Yes and No; true for Yes.
+    virtual bool AskYesNo(const QString& /*Text*/, const QString& /*Caption*/) { return true; }
+    virtual void ShowInformation(const QString& /*Text*/) {}
+    virtual void RecolorTabs() {}
+    // Empties the candidate list, value list, result grids and 1D text.
+    virtual void ClearResultViews() {}
+    // Fills the result views of the active sheet's shown result.
+    virtual void ShowResult(TSheet& /*Sheet*/) {}
+    // Draws the layouts (interactive runs only).
+    virtual void ShowLayouts(TSheet& /*Sheet*/) {}
+};
+
+// The line builders of the result files and the unit cost.
+struct TResultFileBuilders {
+    std::function<std::vector<std::string>(TSheet&)> Parts;      // "/SavePartsData="
+    std::function<std::vector<std::string>(TSheet&)> Stocks;     // "/SaveStocksData=" | "/SaveSourceData="
+    std::function<std::vector<std::string>(TSheet&)> Remnants;   // "/SaveRemnantsData=" | "/SaveSpaceData="
+    std::function<std::vector<std::string>(TSheet&)> LayoutCsv;  // "/SaveTextReport=" with ".csv"
+    std::function<std::vector<std::string>(TSheet&)> TextReport; // 2D text report
+    std::function<std::vector<std::string>(TSheet&)> LineText;   // 1D text
+    std::function<void(TSheet&)> CalcPartsUnitCost;
+};
+
+// What the run needs of the program.
+struct TRunServices {
+    TSheetBook* Sheets = nullptr;
+    const TCommandLine* CmdLine = nullptr;
+    TExitCodes* Codes = nullptr;
+    std::function<TRunOptionValues()> Options;
+    IRunViews* Views = nullptr;
+    std::function<std::unique_ptr<ISolverRun>(const TRunInputs&)> CreateSolver;
+    std::function<void(bool)> EnableTimer;
+    std::function<std::uint64_t()> TickCount;
+    std::function<std::size_t()> ProcessMemory;
+    // The folder of the recovery copies and the writer of one (throws).
+    std::function<QString()> TempFolder;
+    std::function<void(const QString&)> SaveRecoveryCopy;
+    // "/Save=": the project (".tvmx") and the current tab's sheet document (".xml"); both throw.
+    std::function<void(const QString&)> SaveProject;
+    std::function<void(const QString&, int)> SaveSheetDocument;
+    // Printing under "Print"; false on failure. Without it printing fails.
+    std::function<bool()> Print;
+    TResultFileBuilders Builders;
+    // Batch lines are still to run.
+    std::function<bool()> BatchLinesRemain;
+    std::function<void()> RequestEnd;
+    std::function<int()> ThreadCount;
+    std::function<QString(int)> TabCaption;
+    double ProgramVersion = 0.0;
+};
+
+// Texts and bar of one progress tick.
+struct TTickTexts {
+    QString SolvingLabel;
+    QString PassageLabel;
+    QString TrialCountLabel;
+    int Position = 0; // of 10000
+    bool Marquee = false;
+};
+
+// The sheet being solved as a tick sees it.
+struct TTickSheet {
+    std::int32_t ConvergenceJudgmentTime = 5;
+    bool LineMode = false;
+    bool MultipleRectPacking = false;
+    bool StradPointReducSearch = false;
+    QString Caption;
+    int TabCount = 1;
+};
+
+// Elapsed time as the progress panel shows it: "1d " from a full day on, then
+// the time of day in the locale's long time format.
+QString ElapsedText(std::uint64_t ElapsedMs, const QLocale& Locale);
+// The estimate E (0..1) of the progress bar.
+double ProgressEstimate(const TRunSnapshot& Run, const TTickSheet& Sheet, std::uint64_t Now, double p);
+// The labels and bar of one tick; nothing when the run has no solving list yet.
+std::optional<TTickTexts> TickTexts(const TRunSnapshot& Run, const TTickSheet& Sheet, std::uint64_t Now,
+                                    std::uint64_t SolvingStartedTime, const QLocale& Locale);
+
+// The names of earlier recovery copies: 32 hexadecimal digits and ".tvmx".
+bool IsRecoveryCopyName(const QString& FileName);
+
+class TRunLifecycle {
+public:
+    explicit TRunLifecycle(TRunServices Services);
+    ~TRunLifecycle();
+    TRunLifecycle(const TRunLifecycle&) = delete;
+    TRunLifecycle& operator=(const TRunLifecycle&) = delete;
+
+    // A run is active (the progress panel is shown).
+    bool RunActive() const { return FSolveingPanel; }
+
+    // The solve command: starts a run, or returns without one.
+    void ToolSolveExecute();
+    // Frees every result, then solves.
+    void ToolRecalculationExecute();
+    // The progress timer's tick.
+    void TimerTimer();
+    // The stop command.
+    void ToolTerminateExecute();
+    // Shows the active sheet's result; finishes a run when one is active.
+    // A call from inside itself returns at once.
+    void ZKPDone();
+    // The unattended finish of a command line or batch line.
+    void CMDLineFinish();
+    // A failure of the solver, handed to the main thread: the first of a run
+    // is shown once, unless "Run" is in force.
+    void HandOverFailure(const QString& Text);
+
+    // Called after ZKPDone when a batch runs (the next batch line).
+    std::function<void()> AfterRunFinished;
+
+    // The 1D result switch (on = longest remnants); setting it applies it to
+    // the active sheet's shown result.
+    bool PlacementPriority1D() const { return FPlacementPriority1D; }
+    void SetPlacementPriority1D(bool On);
+
+    QString PreSaveFileName;
+    std::uint64_t SolvingStartedTime = 0;
+    ISolverRun* ZKMSolver() const { return FSolver.get(); }
+
+private:
+    bool RunSwitch() const;
+    bool StartChecks();
+    void StartRun();
+    void WriteRecoveryCopy();
+    void OnSolverTerminated();
+    void WriteResultFiles(TSheet& Active);
+    TSheet* FirstSheet() const;
+
+    TRunServices S;
+    std::unique_ptr<ISolverRun> FSolver;
+    bool FSolveingPanel = false;
+    bool FInZKPDone = false;
+    bool FFailureShown = false;
+    bool FPlacementPriority1D = false;
+};
+
+} // namespace tvm

@@ -1,0 +1,369 @@
+#include "app/RunLifecycle.h"
+
+#include "engine/RectPacking.h"
+#include "sheets/SheetFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace tvm {
+namespace {
+
+// A solver that runs only when the test says so.
+class TFakeSolver : public ISolverRun {
+public:
+    void Start(std::function<void()> OnTerminated) override
+    {
+        Handler = std::move(OnTerminated);
+        ++Starts;
+    }
+    void TerminateExecute() override { ++TerminateExecutes; }
+    void Terminate() override { ++Terminates; }
+    TRunSnapshot Snapshot() const override { return Run; }
+    bool ConvergenceTick(std::uint64_t) override { return false; }
+
+    std::function<void()> Handler;
+    TRunSnapshot Run;
+    int Starts = 0;
+    int TerminateExecutes = 0;
+    int Terminates = 0;
+};
+
+class TRecordingViews : public IRunViews {
+public:
+    void ShowError(const QString& Text, const QString&) override { Errors << Text; }
+    void ShowInformation(const QString& Text) override { Infos << Text; }
+    void ShowResult(TSheet&) override
+    {
+        ++Results;
+        if (OnShowResult)
+            OnShowResult();
+    }
+    void ClearResultViews() override { ++Clears; }
+    QStringList Errors;
+    QStringList Infos;
+    int Results = 0;
+    int Clears = 0;
+    std::function<void()> OnShowResult;
+};
+
+class RunLifecycleTest : public testing::SheetBookTest {
+protected:
+    RunLifecycleTest()
+    {
+        Sheet = AddSheet();
+        Activate(Sheet);
+        TRunServices s;
+        s.Sheets = Book.get();
+        s.CmdLine = &Cmd;
+        s.Codes = &Codes;
+        s.Views = &Views;
+        s.CreateSolver = [this](const TRunInputs& in) {
+            Inputs = in;
+            auto solver = std::make_unique<TFakeSolver>();
+            Solver = solver.get();
+            return solver;
+        };
+        s.EnableTimer = [this](bool on) { TimerOn = on; };
+        s.TickCount = [this] { return Now; };
+        s.TempFolder = [this] { return Temp.path(); };
+        s.SaveRecoveryCopy = [](const QString& f) {
+            QFile file(f);
+            if (!file.open(QIODevice::WriteOnly))
+                throw std::runtime_error("cannot write");
+            file.write("PK");
+        };
+        s.SaveProject = [this](const QString& f) {
+            if (f.contains(QStringLiteral("missing/")))
+                throw std::runtime_error("cannot save");
+            Saved << f;
+        };
+        s.Builders.Parts = [this](TSheet&) {
+            ++Built;
+            return std::vector<std::string>{"1,600,400"};
+        };
+        s.Builders.Stocks = [](TSheet&) -> std::vector<std::string> { throw std::runtime_error("broken"); };
+        s.BatchLinesRemain = [this] { return LinesRemain; };
+        s.RequestEnd = [this] { ++EndRequests; };
+        s.ProgramVersion = 1.0;
+        Run = std::make_unique<TRunLifecycle>(std::move(s));
+    }
+
+    void Line(const char* text)
+    {
+        Cmd.CMDParamLine = QStringLiteral("tvm ") + QString::fromUtf8(text);
+    }
+    void Lists(std::vector<std::string> parts, std::vector<std::string> stocks)
+    {
+        Book->PartsBoardSizeSetFrame.LoadFromStringList(&parts);
+        Book->SourceBoardSizeSetFrame.LoadFromStringList(&stocks);
+    }
+    // The run hands a result to the sheet and ends.
+    void Finish(std::uint32_t unplaced = 0)
+    {
+        ASSERT_NE(Solver, nullptr);
+        auto* rp = new TRectPacking(Sheet->Options, {});
+        rp->RemainingSumParts = unplaced;
+        Sheet->RectPacking = rp;
+        auto handler = Solver->Handler;
+        handler();
+    }
+    QString File(const char* name) const { return Temp.filePath(QString::fromUtf8(name)); }
+
+    PSheet Sheet = nullptr;
+    QTemporaryDir Temp;
+    TCommandLine Cmd{{QStringLiteral("tavelmorin")}, QStringLiteral("tavelmorin")};
+    TExitCodes Codes;
+    TRecordingViews Views;
+    TFakeSolver* Solver = nullptr;
+    TRunInputs Inputs;
+    bool TimerOn = false;
+    std::uint64_t Now = 1000;
+    QStringList Saved;
+    int Built = 0;
+    bool LinesRemain = false;
+    int EndRequests = 0;
+    std::unique_ptr<TRunLifecycle> Run;
+};
+
+TEST_F(RunLifecycleTest, NothingToSolveStartsNoRun)
+{
+    Line("/Run");
+    Lists({"A,600,400,1"}, {});   // no stock
+    Run->ToolSolveExecute();
+    EXPECT_EQ(Solver, nullptr);
+    EXPECT_FALSE(Run->RunActive());
+    EXPECT_TRUE(Codes.Codes().empty());
+}
+
+TEST_F(RunLifecycleTest, RunStartsWithRecoveryCopyAndEndsWithoutIt)
+{
+    QFile old(File("0123456789ABCDEF0123456789abcdef.tvmx"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    QFile other(File("keep.tvmx"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+
+    Line("/Run");
+    Lists({"A,600,400,1"}, {"S,1200,800,1,"});
+    Run->ToolSolveExecute();
+    ASSERT_NE(Solver, nullptr);
+    EXPECT_TRUE(Run->RunActive());
+    EXPECT_TRUE(TimerOn);
+    EXPECT_TRUE(Inputs.RunSwitch);
+    EXPECT_FALSE(old.exists());
+    EXPECT_TRUE(other.exists());
+    ASSERT_FALSE(Inputs.RecoveryCopy.isEmpty());
+    EXPECT_TRUE(IsRecoveryCopyName(QFileInfo(Inputs.RecoveryCopy).fileName()));
+    EXPECT_TRUE(QFile::exists(Inputs.RecoveryCopy));
+    EXPECT_EQ(Sheet->Options.Parts.size(), 1u);
+
+    // A second solve command while the run is active does nothing.
+    Run->ToolSolveExecute();
+    EXPECT_EQ(Solver->Starts, 1);
+
+    Finish();
+    EXPECT_FALSE(Run->RunActive());
+    EXPECT_FALSE(TimerOn);
+    EXPECT_FALSE(QFile::exists(Inputs.RecoveryCopy));
+    EXPECT_EQ(Run->ZKMSolver(), nullptr);
+    EXPECT_EQ(EndRequests, 1);
+}
+
+TEST_F(RunLifecycleTest, StopRecordsElevenOnlyWhileARunIsActive)
+{
+    Run->ToolTerminateExecute();
+    EXPECT_TRUE(Codes.Codes().empty());
+    Lists({"A,600,400,1"}, {"S,1200,800,1,"});
+    Run->ToolSolveExecute();
+    Run->ToolTerminateExecute();
+    EXPECT_EQ(Codes.Codes(), std::vector<int>{11});
+    EXPECT_EQ(Solver->TerminateExecutes, 1);
+    EXPECT_EQ(Solver->Terminates, 1);
+    EXPECT_FALSE(TimerOn);
+}
+
+TEST_F(RunLifecycleTest, UnattendedFinishWritesFilesAndRecordsFailures)
+{
+    const QString parts = File("parts.csv");
+    Line(QStringLiteral("/Run /Save=%1 /SavePartsData=%2 /SaveStocksData=%3 /SaveSourceData=%4")
+             .arg(File("job.txt"), parts, File("stocks.csv"), File("other.csv"))
+             .toUtf8()
+             .constData());
+    Lists({"A,600,400,2"}, {"S,1200,800,1,"});
+    Run->ToolSolveExecute();
+    Finish(1);
+    // 31 for the unplaced part, 100 for the ".txt" project, 212 for the stock list.
+    EXPECT_EQ(Codes.Codes(), (std::vector<int>{31, 100, 212}));
+    EXPECT_EQ(Codes.ExitCode(), 212);
+    EXPECT_TRUE(Saved.isEmpty());
+    QFile f(parts);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("1,600,400\r\n"));
+    EXPECT_FALSE(QFile::exists(File("other.csv")));   // only the first of the two names is used
+    EXPECT_TRUE(Views.Infos.isEmpty());                // no message under "Run"
+}
+
+TEST_F(RunLifecycleTest, FailedProjectSaveStillWritesTheResultFiles)
+{
+    Line(QStringLiteral("/Run /Save=%1 /SavePartsData=%2")
+             .arg(File("missing/job.tvmx"), File("parts.csv"))
+             .toUtf8()
+             .constData());
+    Lists({"A,600,400,1"}, {"S,1200,800,1,"});
+    Run->ToolSolveExecute();
+    Finish();
+    EXPECT_EQ(Codes.Codes(), std::vector<int>{100});
+    EXPECT_TRUE(QFile::exists(File("parts.csv")));
+}
+
+TEST_F(RunLifecycleTest, BatchLinesLeftKeepTheProgramRunning)
+{
+    LinesRemain = true;
+    int after = 0;
+    Run->AfterRunFinished = [&after] { ++after; };
+    Line("/Run");
+    Lists({"A,600,400,1"}, {"S,1200,800,1,"});
+    Run->ToolSolveExecute();
+    Finish();
+    EXPECT_EQ(EndRequests, 0);
+    EXPECT_EQ(after, 1);
+}
+
+TEST_F(RunLifecycleTest, ZKPDoneIsNotReenteredFromTheViews)
+{
+    Lists({"A,600,400,1"}, {"S,1200,800,1,"});
+    Run->ToolSolveExecute();
+    Views.OnShowResult = [this] { Run->ZKPDone(); };
+    Finish();
+    EXPECT_EQ(Views.Results, 1);
+    // Interactive: the unplaced-parts message is not shown for a complete result.
+    EXPECT_TRUE(Views.Infos.isEmpty());
+}
+
+TEST_F(RunLifecycleTest, InteractiveRunShowsUnplacedPartsOnce)
+{
+    Lists({"A,600,400,1"}, {"S,1200,800,1,"});
+    Run->ToolSolveExecute();
+    Finish(1);
+    EXPECT_EQ(Views.Infos, QStringList{QStringLiteral("配置不可能な部材があります.")});
+    Run->ZKPDone();   // a later rebuild, as on a tab change
+    EXPECT_EQ(Views.Infos.size(), 1);
+    EXPECT_EQ(EndRequests, 0);
+}
+
+TEST_F(RunLifecycleTest, FirstSolverFailureShownOnceAndNotUnderRun)
+{
+    Lists({"A,600,400,1"}, {"S,1200,800,1,"});
+    Run->ToolSolveExecute();
+    Run->HandOverFailure(QStringLiteral("one"));
+    Run->HandOverFailure(QStringLiteral("two"));
+    EXPECT_EQ(Views.Errors, QStringList{QStringLiteral("one")});
+    Finish();
+
+    Line("/Run");
+    Book->RectPackingFree();
+    Run->ToolSolveExecute();
+    Run->HandOverFailure(QStringLiteral("three"));
+    EXPECT_EQ(Views.Errors.size(), 1);
+}
+
+TEST_F(RunLifecycleTest, InputChecksStopTheCommand)
+{
+    // A processed-end part shorter than the processed length: 112, no run.
+    Line("/Run");
+    Sheet->Options.LineMode = true;
+    Sheet->Options.EdgeProcessing = true;
+    Sheet->StrProcessedPartLength = "100";
+    Activate(Sheet);
+    Lists({"A,50,1,1"}, {"S,1000,1,,"});
+    Run->ToolSolveExecute();
+    EXPECT_EQ(Solver, nullptr);
+    EXPECT_EQ(Codes.Codes(), std::vector<int>{112});
+}
+
+TEST_F(RunLifecycleTest, UnderRunCostObjectiveWithoutPricesSolvesForYield)
+{
+    Line("/Run");
+    Sheet->Options.MinimizeCost = true;
+    Lists({"A,600,400,1"}, {"S,1200,800,1,0"});
+    Run->ToolSolveExecute();
+    ASSERT_NE(Solver, nullptr);
+    EXPECT_FALSE(Sheet->Options.MinimizeCost);
+}
+
+TEST_F(RunLifecycleTest, PriceOrderQuestionAndMissingPrices)
+{
+    Sheet->Options.MinimizeCost = true;
+    Lists({"A,600,400,1"}, {"S,1200,800,1,0"});
+    Run->ToolSolveExecute();
+    EXPECT_EQ(Solver, nullptr);
+    ASSERT_EQ(Views.Errors.size(), 1);
+    EXPECT_TRUE(Views.Errors[0].startsWith(QStringLiteral("「資材コストの最小化」オプション")));
+    EXPECT_TRUE(Codes.Codes().empty());
+}
+
+TEST(RunProgress, ElapsedTextShowsDaysFromOneFullDay)
+{
+    const QLocale c = QLocale::c();
+    EXPECT_EQ(ElapsedText(26ull * 3600 * 1000, c), QStringLiteral("1d 02:00:00"));
+    EXPECT_EQ(ElapsedText(23ull * 3600 * 1000, c), QStringLiteral("23:00:00"));
+}
+
+TEST(RunProgress, TickTexts)
+{
+    TRunSnapshot run;
+    run.TabIndex = 1;
+    run.SolvingProgress = 0.45;
+    TTickSheet sheet;
+    sheet.Caption = QStringLiteral("Oak");
+    sheet.TabCount = 3;
+    std::optional<TTickTexts> t = TickTexts(run, sheet, 5000, 1000, QLocale::c());
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->SolvingLabel, QStringLiteral("最適化中... Oak 2/3"));
+    EXPECT_EQ(t->PassageLabel, QStringLiteral("経過時間: 00:00:04"));
+    EXPECT_EQ(t->TrialCountLabel, QStringLiteral("試行回数: 0.45"));
+    EXPECT_EQ(t->Position, static_cast<int>(0.4 * 0.45 * 10000));
+
+    run.SolvingProgress = 1.0;                      // never above 0.99 on the label
+    EXPECT_EQ(TickTexts(run, sheet, 5000, 1000, QLocale::c())->TrialCountLabel, QStringLiteral("試行回数: 0.99"));
+
+    sheet.TabCount = 1;
+    run.TotalCalculated = 12345;
+    run.FirstCalcedTime = 2000;
+    run.SolveStartTime = 1000;
+    t = TickTexts(run, sheet, 100000, 1000, QLocale::c());
+    EXPECT_EQ(t->SolvingLabel, QStringLiteral("最適化中... Oak"));
+    EXPECT_EQ(t->TrialCountLabel, QStringLiteral("試行回数: 12,345"));
+
+    run.SolvingProgress.reset();                    // no solving list yet
+    EXPECT_FALSE(TickTexts(run, sheet, 5000, 1000, QLocale::c()));
+}
+
+TEST(RunProgress, EstimateByKindOfSheet)
+{
+    TRunSnapshot run;
+    TTickSheet sheet;
+    sheet.ConvergenceJudgmentTime = 0;
+    EXPECT_DOUBLE_EQ(ProgressEstimate(run, sheet, 0, 0.5), 0.5);   // CJT 0: base 1
+    sheet.ConvergenceJudgmentTime = 5;
+    sheet.LineMode = true;
+    EXPECT_DOUBLE_EQ(ProgressEstimate(run, sheet, 0, 0.5), 0.025);
+    run.TotalCalculated = 3;
+    run.FirstCalcedTime = 1000;
+    const double t = 0.15 * 5 + 4.25;
+    EXPECT_DOUBLE_EQ(ProgressEstimate(run, sheet, 3000, 0), 0.05 + (1 - std::exp(-0.0004 * 2000 / t)) * 0.95);
+    sheet.LineMode = false;
+    sheet.StradPointReducSearch = true;
+    run.SolveStartTime = 1000;  // no time to the first trial: 0
+    EXPECT_DOUBLE_EQ(ProgressEstimate(run, sheet, 3000, 0), 0.0);
+}
+
+} // namespace
+} // namespace tvm
