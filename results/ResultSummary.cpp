@@ -4,6 +4,9 @@
 #include "engine/RectPacking.h"
 #include "results/ResultTexts.h"
 
+#include "engine/Numeric.h"
+
+#include <algorithm>
 #include <limits>
 
 namespace tvm {
@@ -33,6 +36,18 @@ std::string GetResultSummaryText(TRectPacking& packing, const TSheet* activeShee
     }
     line("実行時間", RunTimeText(packing.ExecutionTime, fs, options.TimeSeparator));
     return text;
+}
+
+int ValueListHeightLimit(int rowHeight, int lineCount)
+{
+    return RoundHalfEvenToInt32(static_cast<double>(rowHeight) * (lineCount + 0.5));
+}
+
+int ValueListSplitterSize(int proposed, bool panelVisible, int rowHeight, int lineCount)
+{
+    if (!panelVisible || lineCount < 1)
+        return proposed;
+    return std::min(proposed, ValueListHeightLimit(rowHeight, lineCount));
 }
 
 } // namespace tvm

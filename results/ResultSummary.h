@@ -17,4 +17,12 @@ class TRectPacking;
 std::string GetResultSummaryText(TRectPacking& packing, const TSheet* activeSheet,
                                  const TResultTextOptions& options);
 
+// The height the value list needs for its lines: half a row more than the lines, rounded
+// (halves to even). Limits the value panel's splitter and sizes the panel after a solve.
+int ValueListHeightLimit(int rowHeight, int lineCount);
+
+// The splitter's new size: the proposed one, limited to ValueListHeightLimit when the panel is
+// shown and the list holds lines.
+int ValueListSplitterSize(int proposed, bool panelVisible, int rowHeight, int lineCount);
+
 } // namespace tvm

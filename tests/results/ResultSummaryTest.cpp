@@ -60,5 +60,15 @@ TEST(GetResultSummaryText, CostLineFollowsTheActiveSheet) {
     EXPECT_EQ(t.substr(0, t.find("\r\n")), "資材価格合計=1,000");
 }
 
+TEST(ValueListSplitter, StopsHalfARowBelowTheLines) {
+    EXPECT_EQ(ValueListHeightLimit(18, 7), 135);  // 18 x 7.5
+    EXPECT_EQ(ValueListHeightLimit(17, 3), 60);   // 59.5 to the even 60
+    EXPECT_EQ(ValueListHeightLimit(19, 0), 10);   // 9.5 to the even 10
+    EXPECT_EQ(ValueListSplitterSize(500, true, 18, 7), 135);
+    EXPECT_EQ(ValueListSplitterSize(100, true, 18, 7), 100);
+    EXPECT_EQ(ValueListSplitterSize(500, true, 18, 0), 500); // empty list: not limited
+    EXPECT_EQ(ValueListSplitterSize(500, false, 18, 7), 500);
+}
+
 } // namespace
 } // namespace tvm
