@@ -1,0 +1,245 @@
+#include "engine/PanelSearch.h"
+
+#include "engine/Numeric.h"
+#include "engine/RectPacking.h"
+#include "engine/RectSolve.h"
+#include "engine/SafeSort.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace tvm {
+
+namespace {
+
+constexpr std::int32_t kBranchLevels = 4;
+
+bool IsEmptyLayout(const TPanelSaw& panel) {
+    return panel.SpaceList.size() == 1 && panel.SpaceList[0] == panel.RootNode.get();
+}
+
+bool IsStarted(const TPanelSaw& panel, std::size_t row) {
+    return panel.RemainingParts[row] != panel.PartsList()[row].Count;
+}
+
+std::int32_t FirstPartsIndexFor(const TPanelSaw& panel, const TSize& size) {
+    std::int32_t index = 0;
+    BoardListFind(panel.PartsList(), size, index);
+    return index;
+}
+
+// Applies a candidate on a branch copy and pushes the copy.
+void PushBranch(TPanelSaw& panel, const TAC& ac, bool verticalFirst, std::size_t stack) {
+    PBoardNode node = ac.SpaceNode;
+    std::unique_ptr<TPanelSaw> copy = panel.CopyBranch(node);
+    TAC mapped = ac;
+    mapped.SpaceNode = node;
+    ApplyArrangement(*copy, mapped, verticalFirst);
+    auto& stacks = *panel.PanelStackList;
+    stacks[std::min(stack, stacks.size() - 1)].push_back(std::move(copy));
+}
+
+} // namespace
+
+std::int32_t GetSearchWidth(std::int64_t areaRatio) {
+    if (areaRatio < 28) return 5;
+    if (areaRatio < 82) return 4;
+    if (areaRatio < 244) return 3;
+    if (areaRatio < 730) return 2;
+    return 1;
+}
+
+bool AddArrangements(TPanelSaw& panel, TACList& list, std::int32_t partsIndex, PBoardNode spaceNode,
+                     std::int32_t firstPartsIndex, bool startedPartsOnly) {
+    const std::size_t before = list.size();
+    const TSize& size = panel.PartsList()[static_cast<std::size_t>(partsIndex)].Size;
+    MakeLineArrangement(panel, list, size.cx, partsIndex, firstPartsIndex, false, spaceNode, startedPartsOnly);
+    MakeLineArrangement(panel, list, size.cy, partsIndex, firstPartsIndex, false, spaceNode, startedPartsOnly);
+    MakeLineArrangement(panel, list, size.cx, partsIndex, firstPartsIndex, true, spaceNode, startedPartsOnly);
+    MakeLineArrangement(panel, list, size.cy, partsIndex, firstPartsIndex, true, spaceNode, startedPartsOnly);
+    return list.size() > before;
+}
+
+void ReduceArrangements(const TPanelSaw& panel, TACList& list) {
+    for (std::size_t i = list.size(); i-- > 1;) {
+        if (SameValue(list[i].SqrValue, list[i - 1].SqrValue) && list[i].Size == list[i - 1].Size)
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    const std::int32_t minimum = panel.RectPacking->MinimumNumber;
+    for (std::size_t i = 0; i < list.size();) {
+        const TAC& c = list[i];
+        bool drop = false;
+        if (c.PartsDynArray.size() == 1 && c.LineCount == 1) {
+            const TSize& space = c.SpaceNode->Size;
+            const std::int64_t beside =
+                c.LengthWays ? std::int64_t{space.cx} - c.Size.cx : std::int64_t{space.cy} - c.Size.cy;
+            if (beside < minimum) {
+                const TParts piece = c.PartsDynArray[0];
+                for (std::size_t j = 0; j < list.size() && !drop; ++j) {
+                    if (j == i) continue;
+                    const auto& other = list[j].PartsDynArray;
+                    drop = std::find(other.begin(), other.end(), piece) != other.end();
+                }
+            }
+        }
+        if (drop)
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+    }
+}
+
+bool AutoArrangement(TPanelSaw& panel, bool startedPartsOnly, std::int32_t targetPartsIndex) {
+    const auto& parts = panel.PartsList();
+    TACList list;
+    if (IsEmptyLayout(panel) && targetPartsIndex > -1) {
+        const std::size_t t = static_cast<std::size_t>(targetPartsIndex);
+        if (panel.RemainingParts[t] == 0) return false;
+        if (startedPartsOnly && !IsStarted(panel, t)) return false;
+        const std::int32_t first = FirstPartsIndexFor(panel, panel.RootNode->Size);
+        if (!AddArrangements(panel, list, targetPartsIndex, panel.RootNode.get(), first, startedPartsOnly))
+            return false;
+    } else {
+        auto& spaces = panel.SpaceList;
+        spaces.erase(std::remove(spaces.begin(), spaces.end(), nullptr), spaces.end());
+        SafeStableSort(spaces.begin(), spaces.end(),
+                       [](PBoardNode a, PBoardNode b) { return Area(a->Size) > Area(b->Size); });
+        const std::int32_t minimum = panel.RectPacking->MinimumNumber;
+        const std::int64_t rootArea = Area(panel.RootNode->Size);
+        for (std::size_t s = spaces.size(); s-- > 0 && list.empty();) {
+            const PBoardNode space = spaces[s];
+            if (space->Size.cx < minimum || space->Size.cy < minimum) continue;
+            const std::int32_t first = FirstPartsIndexFor(panel, space->Size);
+            std::int32_t width = 0;
+            std::int32_t added = 0;
+            for (std::size_t row = static_cast<std::size_t>(std::max(panel.MaxRemainingPartsIndex, first));
+                 row < parts.size(); ++row) {
+                if (panel.RemainingParts[row] == 0) continue;
+                if (startedPartsOnly && !IsStarted(panel, row)) continue;
+                if (!AddArrangements(panel, list, static_cast<std::int32_t>(row), space, first, startedPartsOnly))
+                    continue;
+                if (added == 0) width = GetSearchWidth(rootArea / Area(parts[row].Size));
+                if (++added >= width) break;
+            }
+        }
+        if (list.empty()) return false;
+    }
+
+    SafeStableSort(list.begin(), list.end(), [](const TAC& a, const TAC& b) {
+        if (const int c = CompareValue(a.SqrValue, b.SqrValue)) return c > 0;
+        if (a.Size.cx != b.Size.cx) return a.Size.cx > b.Size.cx;
+        return a.Size.cy > b.Size.cy;
+    });
+
+    const std::int32_t maxCut = panel.MaxCutLength;
+    const std::int32_t minimum = panel.RectPacking->MinimumNumber;
+    const std::int32_t kerf = panel.KerfSize();
+    const TSize space = list.front().SpaceNode->Size;
+    const bool tooLong = space.cx > maxCut || space.cy > maxCut;
+    auto verticalFirst = [&](const TAC& c) {
+        if (tooLong) return space.cx > maxCut;
+        return std::int64_t{space.cx} - c.Size.cx > std::int64_t{space.cy} - c.Size.cy;
+    };
+    // The rest that the other cut order leaves.
+    auto otherRest = [&](const TAC& c, bool vf) {
+        return vf ? std::int64_t{space.cy} - c.Size.cy : std::int64_t{space.cx} - c.Size.cx;
+    };
+
+    if (panel.Level < kBranchLevels && panel.PanelStackList != nullptr) {
+        ReduceArrangements(panel, list);
+        for (std::size_t i = 1; i < list.size(); ++i) {
+            const TAC& c = list[i];
+            const bool vf = verticalFirst(c);
+            PushBranch(panel, c, vf, i);
+            if (!tooLong && otherRest(c, vf) > std::int64_t{minimum} + kerf) PushBranch(panel, c, !vf, i);
+        }
+        const TAC& best = list.front();
+        const bool vf = verticalFirst(best);
+        if (!tooLong && otherRest(best, vf) >= minimum) PushBranch(panel, best, !vf, 0);
+    }
+    ApplyArrangement(panel, list.front(), verticalFirst(list.front()));
+    return true;
+}
+
+void Solve(TPanelSaw& panel, std::int32_t targetPartsIndex) {
+    while (AutoArrangement(panel, false, targetPartsIndex)) {
+    }
+}
+
+void EliminationUcutPartsSolve(TPanelSaw& panel, std::int32_t targetPartsIndex) {
+    while (AutoArrangement(panel, true, targetPartsIndex)) {
+    }
+}
+
+void CalcCount(TPanelSaw& panel) {
+    if (panel.Count > 0) return;
+    std::uint32_t n = std::numeric_limits<std::uint32_t>::max();
+    for (const auto& [row, perPanel] : panel.PartsQtyList) {
+        if (perPanel == 0) continue;
+        n = std::min(n, panel.RemainingParts[static_cast<std::size_t>(row)] / perPanel + 1);
+        if (n == 1) break;
+    }
+    n = std::min(n, panel.RectPacking->RemainingSource[static_cast<std::size_t>(panel.SourceIndex)]);
+    if (n > 1) {
+        for (const auto& [row, perPanel] : panel.PartsQtyList) {
+            const std::uint32_t extra = (n - 1) * perPanel;
+            panel.RemainingParts[static_cast<std::size_t>(row)] -= extra;
+            panel.RemainingSumParts -= extra;
+        }
+    }
+    panel.Count = n;
+}
+
+void ReCalc(TPanelSaw& panel) {
+    const double ratio = panel.Ratio();
+    if (std::isnan(ratio) || IsZero(ratio)) return;
+    TRectPacking& owner = *panel.RectPacking;
+    if (owner.Options.NoReCalc || panel.IsReCalc || panel.RemainingSumParts == 0 || panel.PartitionCount > 0) {
+        CalcCount(panel);
+        return;
+    }
+
+    // The sub-job: this layout's pieces on one piece of its stock row.
+    TRectPackingOptions options = owner.Options;
+    options.NoReCalc = true;
+    std::vector<TBoard> source = owner.Options.Source.Copy();
+    for (std::size_t i = 0; i < source.size(); ++i)
+        source[i].Count = static_cast<std::int32_t>(i) == panel.SourceIndex ? 1 : 0;
+    std::vector<TBoard> parts = owner.Options.Parts.Copy();
+    for (TBoard& p : parts) p.Count = 0;
+    std::uint32_t pieces = 0;
+    std::int32_t minimum = std::numeric_limits<std::int32_t>::max();
+    for (const auto& [row, perPanel] : panel.PartsQtyList) {
+        if (perPanel == 0) continue;
+        TBoard& p = parts[static_cast<std::size_t>(row)];
+        p.Count = perPanel;
+        pieces += perPanel;
+        minimum = std::min({minimum, p.Size.cx, p.Size.cy});
+    }
+    options.Source = std::move(source);
+    options.Parts = std::move(parts);
+    options.MinimumNumber = minimum;
+    options.SRemainingSumParts = pieces;
+
+    auto sub = std::make_unique<TRectPacking>(options, TRectPackingThreadListDynArray{});
+    Solve(*sub);
+    if (sub->RemainingSumParts == 0 && !sub->PanelSawList.empty() &&
+        ComparePanelSaw(owner, *sub->PanelSawList.front(), panel) >= 0) {
+        TPanelSaw& better = *sub->PanelSawList.front();
+        panel.RootNode = std::move(better.RootNode);
+        panel.SpaceList = std::move(better.SpaceList);
+        better.SpaceList.clear();
+        panel.Bitmap.reset();
+        panel.ResetFigures();
+        owner.ResetFigures();
+    }
+    panel.PanelStackList = nullptr;
+    Solve(panel, -1);
+    CalcCount(panel);
+    sub.reset();
+    panel.IsReCalc = true;
+}
+
+} // namespace tvm

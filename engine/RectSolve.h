@@ -1,0 +1,37 @@
+// The 2D job solve: use-first stock, then panel after panel the best
+// single-panel layouts of a few target parts on a few stock rows; runners-up
+// become alternative partial solutions on the run's stack lists.
+#pragma once
+
+#include "engine/PanelSearch.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace tvm {
+
+class TPanelSaw;
+class TRectPacking;
+
+// 1 when A is the better layout of one stock panel, -1 when worse, 0 when no key decides.
+int ComparePanelSaw(const TRectPacking& rp, TPanelSaw& a, TPanelSaw& b);
+
+// The best layout found for one piece of stock row `sourceIndex`, starting
+// with the target part row (-1: none); nullptr when it holds no part.
+// The caller owns the result.
+std::unique_ptr<TPanelSaw> RootBoardSolve(TRectPacking& rp, std::int32_t sourceIndex, std::int32_t targetPartsIndex,
+                          bool priorityContinuousPartsLayout);
+
+// Fills the stock rows to be used first, smallest first.
+void PrioritySolve(TRectPacking& rp);
+
+// Builds (or continues) the solution; a cancelled solve leaves no layout.
+void Solve(TRectPacking& rp);
+
+// Answers kept per step for the process memory in use (bytes).
+std::int32_t GetAnswerLimit(std::size_t usedMemory);
+// Target parts per stock row for stock area div part area.
+std::int32_t GetTargetWidth(std::int64_t areaRatio);
+
+} // namespace tvm

@@ -1,0 +1,364 @@
+#include "engine/StripCandidates.h"
+
+#include "engine/Numeric.h"
+#include "engine/RectPacking.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+namespace tvm {
+
+namespace {
+
+constexpr std::size_t kMaxKnapsackItems = 640;
+
+// A piece in the orientation chosen for one strip.
+struct TOriented {
+    bool Ok = false;
+    bool Rotate = false;
+    std::int32_t Thickness = 0; // side across the strip
+    std::int32_t Length = 0;    // side along the strip
+};
+
+bool LongerThanCut(const TBoard& part, std::int32_t maxCutLength) {
+    return part.Size.cx > maxCutLength || part.Size.cy > maxCutLength;
+}
+
+// The orientation rule: unrotated when rotation is forbidden; the way it fits
+// when it fits one way; turned only when that brings the thickness strictly nearer.
+TOriented Orient(const TBoard& part, const TSize& space, std::int32_t thickness, bool lengthWays) {
+    const std::int32_t w = part.Size.cx;
+    const std::int32_t h = part.Size.cy;
+    const bool fitsPlain = w <= space.cx && h <= space.cy;
+    const bool fitsTurned = part.CanRotate && h <= space.cx && w <= space.cy;
+    TOriented o;
+    if (!fitsPlain && !fitsTurned) return o;
+    const std::int32_t thickPlain = lengthWays ? w : h;
+    const std::int32_t thickTurned = lengthWays ? h : w;
+    bool rotate = !fitsPlain;
+    if (fitsPlain && fitsTurned)
+        rotate = std::llabs(std::int64_t{thickTurned} - thickness) < std::llabs(std::int64_t{thickPlain} - thickness);
+    o.Ok = true;
+    o.Rotate = rotate;
+    o.Thickness = rotate ? thickTurned : thickPlain;
+    o.Length = rotate ? thickPlain : thickTurned;
+    return o;
+}
+
+// Reused per thread: the best-value table and the bit-packed take flags.
+struct TKnapsackScratch {
+    std::vector<std::uint64_t> Best;
+    std::vector<std::uint64_t> Take;
+};
+
+TKnapsackScratch& Scratch() {
+    thread_local TKnapsackScratch scratch;
+    return scratch;
+}
+
+// 0/1 knapsack of capacity `capacity` maximising total value; appends the
+// chosen items' pieces. Of equal totals the earlier items' solution stays.
+void KnapsackSelect(const TKnapsackItemDynArray& items, std::uint32_t capacity, TPartsDynArray& out) {
+    TKnapsackScratch& s = Scratch();
+    const std::size_t cells = std::size_t{capacity} + 1;
+    const std::size_t words = (cells + 63) / 64;
+    s.Best.assign(cells, 0);
+    if (s.Take.size() < items.size() * words) s.Take.resize(items.size() * words);
+    std::fill(s.Take.begin(), s.Take.begin() + static_cast<std::ptrdiff_t>(items.size() * words), 0);
+    std::uint64_t* best = s.Best.data();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::uint32_t weight = items[i].Weight;
+        if (weight > capacity) continue;
+        const std::uint64_t value = items[i].Value;
+        std::uint64_t* take = s.Take.data() + i * words;
+        for (std::size_t c = capacity;; --c) {
+            const std::uint64_t candidate = value + best[c - weight];
+            if (candidate > best[c]) {
+                best[c] = candidate;
+                take[c >> 6] |= std::uint64_t{1} << (c & 63);
+            }
+            if (c == weight) break;
+        }
+    }
+    std::size_t c = capacity;
+    for (std::size_t i = items.size(); i-- > 0;) {
+        const std::uint64_t* take = s.Take.data() + i * words;
+        if ((take[c >> 6] >> (c & 63)) & 1u) {
+            out.push_back(items[i].Parts);
+            c -= items[i].Weight;
+        }
+    }
+}
+
+// Thickness and length of a piece as it lies in a strip.
+void PieceSides(const TBoard& part, bool rotate, bool lengthWays, std::int32_t& thickness, std::int32_t& length) {
+    const std::int32_t w = rotate ? part.Size.cy : part.Size.cx;
+    const std::int32_t h = rotate ? part.Size.cx : part.Size.cy;
+    thickness = lengthWays ? w : h;
+    length = lengthWays ? h : w;
+}
+
+} // namespace
+
+std::int32_t GetFitSourceIndex(const TPanelSaw& panel, std::int32_t partRow) {
+    const TBoard& part = panel.PartsList()[static_cast<std::size_t>(partRow)];
+    const auto& source = panel.SourceList();
+    for (std::size_t i = source.size(); i-- > 0;) {
+        const TSize& s = source[i].Size;
+        if ((part.Size.cx <= s.cx && part.Size.cy <= s.cy) ||
+            (part.CanRotate && part.Size.cy <= s.cx && part.Size.cx <= s.cy))
+            return static_cast<std::int32_t>(i);
+    }
+    return 0;
+}
+
+bool IsSmallSourceAbundant(const TPanelSaw& panel) {
+    const auto& parts = panel.PartsList();
+    const auto& source = panel.SourceList();
+    const auto& remainingSource = panel.RectPacking->RemainingSource;
+    const std::int32_t s = panel.SourceIndex;
+    double a = 0.0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::uint32_t left = panel.RemainingParts[i];
+        if (left == 0 || GetFitSourceIndex(panel, static_cast<std::int32_t>(i)) > s) continue;
+        a += static_cast<double>(Area(parts[i].Size)) * static_cast<double>(left);
+    }
+    double b = 0.0;
+    double n = 0.0;
+    double c = 0.0;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const double rs = static_cast<double>(remainingSource[i]);
+        const double area = static_cast<double>(Area(source[i].Size));
+        if (static_cast<std::int32_t>(i) <= s) {
+            b += rs * area;
+            n += rs;
+        } else {
+            c += rs * area;
+        }
+    }
+    return a / b + 1.0 / n > 0.4 && c / b > 1.0;
+}
+
+double GetArrangementValue(const TPanelSaw& panel, const TAC& ac) {
+    const auto& parts = panel.PartsList();
+    const bool notLastStock = static_cast<std::size_t>(panel.SourceIndex) + 1 < panel.SourceList().size();
+    int abundant = -1; // not yet computed
+    double sum = 0.0;
+    for (std::size_t k = ac.PartsDynArray.size(); k-- > 0;) {
+        const std::int32_t row = ac.PartsDynArray[k].Index;
+        const double value = Pow43(static_cast<double>(Area(parts[static_cast<std::size_t>(row)].Size)));
+        bool reduced = false;
+        if (notLastStock) {
+            if (abundant < 0) abundant = IsSmallSourceAbundant(panel) ? 1 : 0;
+            reduced = abundant == 1 && GetFitSourceIndex(panel, row) > panel.SourceIndex;
+        }
+        sum += reduced ? 0.8 * value : value;
+    }
+    return static_cast<double>(ac.LineCount) * sum;
+}
+
+void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness, std::int32_t targetPartsIndex,
+                         std::int32_t firstPartsIndex, bool lengthWays, PBoardNode spaceNode, bool startedPartsOnly) {
+    const auto& parts = panel.PartsList();
+    const std::int32_t kerf = panel.KerfSize();
+    const std::int32_t maxCut = panel.MaxCutLength;
+    const TSize space = spaceNode->Size;
+    const std::int32_t alongSide = lengthWays ? space.cy : space.cx;
+    const std::int32_t acrossSide = lengthWays ? space.cx : space.cy;
+
+    // Capacity along the strip.
+    const std::int64_t l0 = std::min<std::int64_t>(std::int64_t{alongSide} + kerf, std::int64_t{maxCut} + kerf);
+
+    // The target piece.
+    const TBoard& target = parts[static_cast<std::size_t>(targetPartsIndex)];
+    if (panel.RemainingParts[static_cast<std::size_t>(targetPartsIndex)] == 0 || LongerThanCut(target, maxCut))
+        return;
+    const TOriented targetPiece = Orient(target, space, thickness, lengthWays);
+    if (!targetPiece.Ok) return;
+    const std::int64_t targetWeight = std::int64_t{targetPiece.Length} + kerf;
+    const std::int64_t capacity = std::max<std::int64_t>(l0 - targetWeight, 0);
+
+    // Companion items.
+    TKnapsackItemDynArray items;
+    std::vector<std::uint32_t> multiplicity;
+    std::uint32_t minWeight = std::numeric_limits<std::uint32_t>::max();
+    if (capacity >= panel.RectPacking->MinimumNumber) {
+        const std::int32_t lo = RoundHalfEvenToInt32(0.75 * thickness);
+        const std::int32_t hi = RoundHalfEvenToInt32(1.25 * thickness);
+        const std::size_t maxItems = std::min<std::size_t>(panel.RemainingSumParts, kMaxKnapsackItems);
+        const bool merge = panel.RectPacking->Options.SameSizePartsMerge;
+        auto available = [&](std::size_t row) -> std::uint32_t {
+            std::uint32_t left = panel.RemainingParts[row];
+            if (static_cast<std::int32_t>(row) == targetPartsIndex && left > 0) --left;
+            return left;
+        };
+        const std::size_t start =
+            static_cast<std::size_t>(std::max(panel.MaxRemainingPartsIndex, std::max(firstPartsIndex, 0)));
+        items.reserve(maxItems);
+        for (std::size_t row = start; row < parts.size(); ++row) {
+            if (items.size() >= maxItems) break;
+            const std::uint32_t avail = available(row);
+            if (avail == 0) continue;
+            const TBoard& part = parts[row];
+            if (startedPartsOnly && panel.RemainingParts[row] == part.Count) continue;
+            if (LongerThanCut(part, maxCut)) continue;
+            if (!merge && row > 0 && parts[row - 1].Size == part.Size && available(row - 1) > 0) continue;
+            const TOriented piece = Orient(part, space, thickness, lengthWays);
+            if (!piece.Ok) continue;
+            if (!(lo < piece.Thickness && piece.Thickness < hi)) continue;
+            const std::uint32_t weight = static_cast<std::uint32_t>(piece.Length + kerf);
+            minWeight = std::min(minWeight, weight);
+            if (weight > capacity) continue;
+            TKnapsackItem item;
+            item.Value = static_cast<std::uint32_t>(Area(part.Size));
+            item.Weight = weight;
+            item.Parts = TParts{static_cast<std::int32_t>(row), piece.Rotate};
+            item.Count = 1;
+            items.push_back(item);
+            multiplicity.push_back(std::min<std::uint32_t>(static_cast<std::uint32_t>(capacity) / weight, avail));
+        }
+        // Further copies, round by round.
+        const std::size_t originals = items.size();
+        const std::uint32_t most =
+            multiplicity.empty() ? 0 : *std::max_element(multiplicity.begin(), multiplicity.end());
+        for (std::uint32_t j = 1; j < most && items.size() < maxItems; ++j) {
+            for (std::size_t i = 0; i < originals && items.size() < maxItems; ++i)
+                if (multiplicity[i] > j) items.push_back(items[i]);
+        }
+    }
+
+    TAC ac;
+    ac.LengthWays = lengthWays;
+    ac.SpaceNode = spaceNode;
+    ac.PartsLength = thickness;
+    ac.TargetPartsIndex = targetPartsIndex;
+    ac.SqrValue = 0.0;
+    if (items.size() == 1) {
+        ac.PartsDynArray.push_back(items[0].Parts);
+    } else if (items.size() >= 2) {
+        ac.PartsDynArray.reserve(1 + static_cast<std::size_t>((capacity + targetWeight) / minWeight));
+        KnapsackSelect(items, static_cast<std::uint32_t>(capacity), ac.PartsDynArray);
+    }
+    ac.PartsDynArray.push_back(TParts{targetPartsIndex, targetPiece.Rotate});
+    std::stable_sort(ac.PartsDynArray.begin(), ac.PartsDynArray.end(),
+                     [](const TParts& a, const TParts& b) { return a.Index < b.Index; });
+
+    // Size of one strip.
+    std::int64_t along = 0;
+    std::int32_t across = 0;
+    for (const TParts& p : ac.PartsDynArray) {
+        std::int32_t t = 0;
+        std::int32_t len = 0;
+        PieceSides(parts[static_cast<std::size_t>(p.Index)], p.Rotate, lengthWays, t, len);
+        along += std::int64_t{len} + kerf;
+        across = std::max(across, t);
+    }
+    along -= kerf;
+    ac.Size = lengthWays ? TSize{across, static_cast<std::int32_t>(along)}
+                         : TSize{static_cast<std::int32_t>(along), across};
+    ac.LineCount = 1;
+    ac.SqrValue = GetArrangementValue(panel, ac);
+    list.push_back(ac);
+
+    // Multi-line copy.
+    std::int64_t lines = (std::int64_t{std::min(maxCut, acrossSide)} + kerf) / (std::int64_t{across} + kerf);
+    if (lines > 1) {
+        for (std::size_t k = 0; k < ac.PartsDynArray.size();) {
+            const std::int32_t row = ac.PartsDynArray[k].Index;
+            std::size_t e = k;
+            while (e < ac.PartsDynArray.size() && ac.PartsDynArray[e].Index == row) ++e;
+            const std::int64_t perStrip = static_cast<std::int64_t>(e - k);
+            lines = std::min<std::int64_t>(lines, panel.RemainingParts[static_cast<std::size_t>(row)] / perStrip);
+            k = e;
+        }
+    }
+    if (lines > 1) {
+        TAC multi = ac;
+        multi.LineCount = static_cast<std::int32_t>(lines);
+        const std::int32_t acrossAll = static_cast<std::int32_t>((std::int64_t{across} + kerf) * lines - kerf);
+        if (lengthWays)
+            multi.Size.cx = acrossAll;
+        else
+            multi.Size.cy = acrossAll;
+        multi.SqrValue = ac.SqrValue * static_cast<double>(lines);
+        list.push_back(std::move(multi));
+    }
+}
+
+void ApplyArrangement(TPanelSaw& panel, const TAC& ac, bool verticalFirst) {
+    const auto& parts = panel.PartsList();
+    const std::int32_t kerf = panel.KerfSize();
+    const std::int32_t w = ac.Size.cx;
+    const std::int32_t h = ac.Size.cy;
+
+    // The strip's rectangle at the space's origin.
+    PBoardNode area = ac.SpaceNode;
+    auto cutWidth = [&](PBoardNode node, std::int32_t width) -> PBoardNode {
+        if (node->Size.cx <= width) return node;
+        panel.VCut(node, width);
+        return node->Child[0].get();
+    };
+    auto cutHeight = [&](PBoardNode node, std::int32_t height) -> PBoardNode {
+        if (node->Size.cy <= height) return node;
+        panel.HCut(node, height);
+        return node->Child[0].get();
+    };
+    if (verticalFirst)
+        area = cutHeight(cutWidth(area, w), h);
+    else
+        area = cutWidth(cutHeight(area, h), w);
+
+    // The blocks, one per run of pieces of one part row.
+    for (std::size_t k = 0; k < ac.PartsDynArray.size() && area != nullptr;) {
+        const TParts piece = ac.PartsDynArray[k];
+        std::size_t e = k;
+        while (e < ac.PartsDynArray.size() && ac.PartsDynArray[e].Index == piece.Index) ++e;
+        const std::int32_t run = static_cast<std::int32_t>(e - k);
+        k = e;
+
+        const TBoard& part = parts[static_cast<std::size_t>(piece.Index)];
+        const std::int32_t pw = piece.Rotate ? part.Size.cy : part.Size.cx;
+        const std::int32_t ph = piece.Rotate ? part.Size.cx : part.Size.cy;
+        const std::int32_t cols = ac.LengthWays ? ac.LineCount : run;
+        const std::int32_t rows = ac.LengthWays ? run : ac.LineCount;
+        const std::int32_t blockW = static_cast<std::int32_t>((std::int64_t{pw} + kerf) * cols - kerf);
+        const std::int32_t blockH = static_cast<std::int32_t>((std::int64_t{ph} + kerf) * rows - kerf);
+
+        PBoardNode next = nullptr;
+        PBoardNode block = area;
+        if (ac.LengthWays) {
+            if (area->Size.cy > blockH) {
+                panel.HCut(area, blockH);
+                block = area->Child[0].get();
+                next = area->Child[1].get();
+            }
+            block = cutWidth(block, blockW);
+        } else {
+            if (area->Size.cx > blockW) {
+                panel.VCut(area, blockW);
+                block = area->Child[0].get();
+                next = area->Child[1].get();
+            }
+            block = cutHeight(block, blockH);
+        }
+
+        auto& spaces = panel.SpaceList;
+        const auto listed = std::find(spaces.begin(), spaces.end(), block);
+        if (listed != spaces.end()) spaces.erase(listed);
+        block->Category = piece.Rotate ? cgPartsLength : cgPartsSide;
+        block->PartsIndex = piece.Index;
+        block->colCount = cols;
+        block->RowCount = rows;
+
+        const std::uint32_t n = static_cast<std::uint32_t>(cols) * static_cast<std::uint32_t>(rows);
+        panel.RemainingParts[static_cast<std::size_t>(piece.Index)] -= n;
+        panel.RemainingSumParts -= n;
+        panel.PartsQtyList[piece.Index] += n;
+        area = next;
+    }
+    panel.FSumPartsValue += ac.SqrValue;
+    panel.ResetFigures();
+}
+
+} // namespace tvm

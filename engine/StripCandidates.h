@@ -1,0 +1,64 @@
+// Strip candidates of the 2D engine: a row of part blocks laid along one side
+// of a free space, chosen by a 0/1 knapsack over the remaining parts, scored,
+// and cut into the panel's tree.
+#pragma once
+
+#include "engine/CutTree.h"
+#include "engine/Records.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tvm {
+
+class TPanelSaw;
+
+// A part row in one orientation (Rotate: width and height swapped).
+struct TParts {
+    std::int32_t Index = 0;
+    bool Rotate = false;
+    friend bool operator==(const TParts&, const TParts&) = default;
+};
+using TPartsDynArray = std::vector<TParts>;
+
+// One piece offered to the strip knapsack.
+struct TKnapsackItem {
+    std::uint32_t Value = 0;  // the part's area
+    std::uint32_t Weight = 0; // its length along the strip plus the kerf
+    TParts Parts;
+    std::uint32_t Count = 1;
+};
+using TKnapsackItemDynArray = std::vector<TKnapsackItem>;
+
+// One strip candidate.
+struct TAC {
+    TPartsDynArray PartsDynArray; // one entry per piece, by part row ascending
+    bool LengthWays = false;      // true: along the space's height (thickness in x)
+    PBoardNode SpaceNode = nullptr;
+    TSize Size;                   // the rectangle of the strip with all its lines
+    std::int32_t LineCount = 1;
+    std::int32_t PartsLength = 0; // the thickness the candidate was built for
+    std::int32_t TargetPartsIndex = 0;
+    double SqrValue = 0.0;
+};
+using TACList = std::vector<TAC>;
+
+// Appends zero, one (single strip) or two (and its multi-line copy) candidates.
+void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness, std::int32_t targetPartsIndex,
+                         std::int32_t firstPartsIndex, bool lengthWays, PBoardNode spaceNode, bool startedPartsOnly);
+
+// Score of a candidate: LineCount x the sum of its pieces' area^(4/3), parts a
+// smaller stock could take counting 0.8 while smaller stock is plentiful.
+double GetArrangementValue(const TPanelSaw& panel, const TAC& ac);
+
+// Whether smaller stock than the panel's row is plentiful for the parts left.
+bool IsSmallSourceAbundant(const TPanelSaw& panel);
+
+// The last (smallest) stock row that the part fits, or 0.
+std::int32_t GetFitSourceIndex(const TPanelSaw& panel, std::int32_t partRow);
+
+// Cuts the candidate's rectangle from its space, makes its part blocks and
+// books the pieces on the panel.
+void ApplyArrangement(TPanelSaw& panel, const TAC& ac, bool verticalFirst);
+
+} // namespace tvm
