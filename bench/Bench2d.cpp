@@ -66,7 +66,7 @@ struct TJob {
 };
 
 struct TArgs {
-    std::string Input;
+    std::vector<std::string> Inputs;
     std::int32_t N = 0; // 0: every size
     bool Rotate = false;
     std::int32_t Threads = 0;
@@ -116,9 +116,9 @@ std::map<std::string, std::int64_t> ReadBestKnown(const fs::path& path) {
     return values;
 }
 
-std::vector<TJob> ReadClassesFile(const TArgs& args) {
-    const fs::path path(args.Input);
-    const auto lines = ReadIntegerLines(args.Input);
+std::vector<TJob> ReadClassesFile(const std::string& input, const TArgs& args) {
+    const fs::path path(input);
+    const auto lines = ReadIntegerLines(input);
     const auto best = ReadBestKnown(path.parent_path() / (args.Rotate ? "best_known_3nhr.csv" : "best_known_3nho.csv"));
     std::vector<TJob> jobs;
     std::size_t at = 0;
@@ -373,13 +373,13 @@ bool ParseArgs(int argc, char** argv, TArgs& args) {
             if (a == "--memory-mib") args.MemoryMiB = std::strtoull(v, nullptr, 10);
             if (a == "--json") args.JsonDir = v;
             if (a == "--csv") args.CsvPath = v;
-        } else if (!a.empty() && a[0] != '-' && args.Input.empty()) {
-            args.Input = a;
+        } else if (!a.empty() && a[0] != '-') {
+            args.Inputs.push_back(a);
         } else {
             return false;
         }
     }
-    return !args.Input.empty();
+    return !args.Inputs.empty();
 }
 
 } // namespace
@@ -387,13 +387,20 @@ bool ParseArgs(int argc, char** argv, TArgs& args) {
 int Run2d(int argc, char** argv) {
     TArgs args;
     if (!ParseArgs(argc, argv, args)) {
-        std::fprintf(stderr, "usage: tavelmorin-bench 2d FILE.2bp|JOB.json [--n N] [--rotate] [--threads T] "
+        std::fprintf(stderr, "usage: tavelmorin-bench 2d FILE.2bp|JOB.json... [--n N] [--rotate] [--threads T] "
                              "[--memory-mib M] [--json DIR] [--csv OUT]\n");
         return 2;
     }
     try {
-        const bool isJob = fs::path(args.Input).extension() == ".json";
-        std::vector<TJob> jobs = isJob ? std::vector<TJob>{ReadJobFile(args.Input)} : ReadClassesFile(args);
+        std::vector<TJob> jobs;
+        for (const std::string& input : args.Inputs) {
+            if (fs::path(input).extension() == ".json") {
+                jobs.push_back(ReadJobFile(input));
+            } else {
+                std::vector<TJob> more = ReadClassesFile(input, args);
+                jobs.insert(jobs.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+            }
+        }
         const int threads = args.Threads > 0 ? args.Threads : tbb::info::default_concurrency();
         tbb::global_control parallelism(tbb::global_control::max_allowed_parallelism,
                                         static_cast<std::size_t>(threads));

@@ -3,7 +3,7 @@
 
 namespace tvm::bench {
 
-// tavelmorin-bench 2d FILE.2bp|JOB.json [options]; argv[0] is "2d".
+// tavelmorin-bench 2d FILE.2bp|JOB.json... [options]; argv[0] is "2d".
 int Run2d(int argc, char** argv);
 
 } // namespace tvm::bench
