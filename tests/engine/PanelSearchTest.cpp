@@ -1,0 +1,181 @@
+#include "engine/PanelSearch.h"
+
+#include "engine/RectPacking.h"
+#include "engine_fixtures.h"
+#include "layout_check.h"
+#include "solve2d_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+namespace tvm {
+namespace {
+
+using test::Row;
+using test::SortedJob;
+
+struct TSearchFixture {
+    std::atomic<std::size_t> Memory{0};
+    TRectPackingOptions Options;
+    std::unique_ptr<TRectPacking> Solution;
+    std::unique_ptr<TPanelSaw> Panel;
+    TPanelSawStackList Stacks{32};
+
+    TSearchFixture(std::vector<TBoard> parts, std::vector<TBoard> stock, std::int32_t kerf = 0,
+                   std::int32_t maxCutLength = NoCutLengthLimit) {
+        Options = SortedJob(std::move(parts), std::move(stock), kerf, &Memory);
+        Options.MaxCutLength = maxCutLength;
+        Solution = std::make_unique<TRectPacking>(Options, TRectPackingThreadListDynArray{});
+        Panel = std::make_unique<TPanelSaw>(Solution.get(), 0, 0);
+    }
+    std::size_t Pushed() const {
+        std::size_t n = 0;
+        for (const auto& s : Stacks) n += s.size();
+        return n;
+    }
+};
+
+TEST(PanelSearch, SearchWidthByAreaRatio) {
+    const std::pair<std::int64_t, std::int32_t> cases[] = {{4, 5},   {27, 5},  {28, 4},  {81, 4},  {82, 3},
+                                                           {100, 3}, {243, 3}, {244, 2}, {729, 2}, {730, 1},
+                                                           {1000, 1}};
+    for (const auto& [ratio, width] : cases) EXPECT_EQ(GetSearchWidth(ratio), width) << ratio;
+}
+
+TEST(PanelSearch, EmptyLayoutWithUsedUpTargetFailsAtOnce) {
+    TSearchFixture f({Row(30, 30, 2), Row(10, 10, 2)}, {Row(100, 100, 1, false)});
+    f.Panel->RemainingParts[0] = 0;
+    EXPECT_FALSE(AutoArrangement(*f.Panel, false, 0));
+    EXPECT_EQ(f.Panel->SpaceList.size(), 1u);
+    EXPECT_EQ(f.Panel->RootNode->Category, cgSpace);
+}
+
+TEST(PanelSearch, EliminationOfUncutPartsPlacesOnlyStartedRows) {
+    TSearchFixture f({Row(30, 30, 2), Row(10, 10, 2)}, {Row(100, 100, 1, false)});
+    EliminationUcutPartsSolve(*f.Panel, -1);
+    EXPECT_TRUE(f.Panel->PartsQtyList.empty());
+    EXPECT_EQ(f.Panel->RootNode->Category, cgSpace);
+
+    // Row 1 started on an earlier layout: only its last piece is placed.
+    f.Panel->RemainingParts[1] = 1;
+    f.Panel->RemainingSumParts = 3;
+    EliminationUcutPartsSolve(*f.Panel, -1);
+    EXPECT_EQ(f.Panel->PartsQtyList, (std::map<std::int32_t, std::uint32_t>{{1, 1}}));
+    EXPECT_EQ(f.Panel->RemainingParts[0], 2u);
+}
+
+TEST(PanelSearch, BranchesOnlyAboveDepthFourWithStacks) {
+    struct Case {
+        std::int32_t Level;
+        bool WithStacks;
+        bool Pushes;
+    };
+    for (const Case c : {Case{0, true, true}, Case{3, true, true}, Case{4, true, false}, Case{0, false, false}}) {
+        TSearchFixture f({Row(60, 40, 3), Row(30, 20, 6), Row(25, 15, 4)}, {Row(200, 100, 1, false)});
+        f.Panel->Level = c.Level;
+        if (c.WithStacks) f.Panel->PanelStackList = &f.Stacks;
+        ASSERT_TRUE(AutoArrangement(*f.Panel, false, -1));
+        EXPECT_EQ(f.Pushed() > 0, c.Pushes) << "level " << c.Level << " stacks " << c.WithStacks;
+        for (const auto& stack : f.Stacks)
+            for (const auto& branch : stack) {
+                EXPECT_EQ(branch->Level, c.Level + 1);
+                EXPECT_TRUE(test::IsValidLayout(*branch, f.Options));
+            }
+    }
+}
+
+TEST(PanelSearch, SpaceWiderThanTheLongestCutIsCutVerticallyWithoutOtherOrderCopies) {
+    TSearchFixture f({Row(300, 200, 10), Row(200, 100, 10)}, {Row(2000, 500, 1, false)}, 0, 1000);
+    f.Panel->PanelStackList = &f.Stacks;
+    ASSERT_TRUE(AutoArrangement(*f.Panel, false, 0));
+    EXPECT_EQ(f.Panel->RootNode->Category, cgVCut);
+    for (const auto& stack : f.Stacks)
+        for (const auto& branch : stack) EXPECT_EQ(branch->RootNode->Category, cgVCut);
+    Solve(*f.Panel, 0);
+    EXPECT_TRUE(test::IsValidLayout(*f.Panel, f.Options));
+}
+
+TEST(PanelSearch, SpaceBelowTheSmallestUsableDimensionIsNeverFilled) {
+    TSearchFixture f({Row(20, 20, 3)}, {Row(100, 30, 1, false)});
+    f.Solution->MinimumNumber = 50;
+    Solve(*f.Panel, -1);
+    EXPECT_TRUE(f.Panel->PartsQtyList.empty());
+    EXPECT_EQ(f.Panel->RootNode->Category, cgSpace);
+}
+
+TEST(PanelSearch, ReduceArrangementsDropsRepeatsAndCoveredSinglePieces) {
+    TSearchFixture f({Row(30, 30, 4), Row(20, 20, 4)}, {Row(100, 100, 1, false)});
+    f.Solution->MinimumNumber = 25;
+    const PBoardNode space = f.Panel->RootNode.get();
+    auto candidate = [&](double value, TSize size, TPartsDynArray pieces, std::int32_t lines = 1) {
+        TAC ac;
+        ac.SqrValue = value;
+        ac.Size = size;
+        ac.PartsDynArray = std::move(pieces);
+        ac.LineCount = lines;
+        ac.SpaceNode = space;
+        return ac;
+    };
+    TACList list = {
+        candidate(9.0, {60, 30}, {{0, false}, {0, false}}),
+        candidate(9.0, {60, 30}, {{0, false}, {1, false}}), // equal score and size: dropped
+        candidate(5.0, {100, 80}, {{1, false}}),             // leaves 20 < 25 below, piece held by another: dropped
+        candidate(4.0, {30, 80}, {{0, true}}),               // turned piece held nowhere else: kept
+        candidate(3.0, {20, 20}, {{1, false}}),              // leaves 80 below: kept
+    };
+    ReduceArrangements(*f.Panel, list);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_DOUBLE_EQ(list[0].SqrValue, 9.0);
+    EXPECT_DOUBLE_EQ(list[1].SqrValue, 4.0);
+    EXPECT_DOUBLE_EQ(list[2].SqrValue, 3.0);
+}
+
+TEST(PanelSearch, CalcCountRepeatsTheLayoutWhileQuantitiesAndStockLast) {
+    struct Case {
+        std::uint32_t Stock;
+        std::uint32_t Count;
+        std::uint32_t Remaining;
+    };
+    for (const Case c : {Case{UnlimitedCount, 5, 0}, Case{3, 3, 4}}) {
+        TSearchFixture f({Row(50, 50, 10)}, {Row(100, 50, c.Stock, false)});
+        f.Panel->PartsQtyList[0] = 2;
+        f.Panel->RemainingParts[0] = 8; // the first panel's pieces are placed
+        f.Panel->RemainingSumParts = 8;
+        CalcCount(*f.Panel);
+        EXPECT_EQ(f.Panel->Count, c.Count) << c.Stock;
+        EXPECT_EQ(f.Panel->RemainingParts[0], c.Remaining);
+        EXPECT_EQ(f.Panel->RemainingSumParts, c.Remaining);
+        CalcCount(*f.Panel); // counted once
+        EXPECT_EQ(f.Panel->Count, c.Count);
+    }
+}
+
+TEST(PanelSearch, ReCalcOfASplitPieceOnlyCounts) {
+    TSearchFixture f({Row(40, 40, 8), Row(30, 20, 3)}, {Row(100, 100, UnlimitedCount, false)});
+    Solve(*f.Panel, 0);
+    f.Panel->PartitionCount = 2;
+    const std::string before = test::TreeText(*f.Panel);
+    ReCalc(*f.Panel);
+    EXPECT_FALSE(f.Panel->IsReCalc);
+    EXPECT_GT(f.Panel->Count, 0u);
+    EXPECT_EQ(test::TreeText(*f.Panel), before);
+}
+
+TEST(PanelSearch, ReCalcKeepsThePiecesAndCountsTheLayout) {
+    TSearchFixture f({Row(45, 30, 5), Row(30, 20, 7), Row(12, 9, 9)}, {Row(100, 100, 2, false)}, 2);
+    Solve(*f.Panel, 1);
+    const auto pieces = f.Panel->PartsQtyList;
+    ASSERT_FALSE(pieces.empty());
+    ReCalc(*f.Panel);
+    EXPECT_TRUE(f.Panel->IsReCalc);
+    EXPECT_GE(f.Panel->Count, 1u);
+    EXPECT_LE(f.Panel->Count, 2u);
+    for (const auto& [row, n] : pieces) EXPECT_GE(f.Panel->PartsQtyList.at(row), n);
+    EXPECT_TRUE(f.Panel->CheckNode(f.Panel->RootNode.get()));
+    EXPECT_TRUE(test::IsValidLayout(*f.Panel, f.Options));
+}
+
+} // namespace
+} // namespace tvm

@@ -1,0 +1,272 @@
+#include "engine/StripCandidates.h"
+
+#include "engine/RectPacking.h"
+#include "engine_fixtures.h"
+#include "layout_check.h"
+#include "solve2d_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+namespace tvm {
+namespace {
+
+using test::Row;
+using test::SortedJob;
+
+struct TPanelFixture {
+    std::atomic<std::size_t> Memory{0};
+    TRectPackingOptions Options;
+    std::unique_ptr<TRectPacking> Solution;
+    std::unique_ptr<TPanelSaw> Panel;
+
+    TPanelFixture(std::vector<TBoard> parts, std::vector<TBoard> stock, std::int32_t kerf,
+                  std::int32_t minimumNumber = -1, std::int32_t maxCutLength = NoCutLengthLimit,
+                  bool merge = false) {
+        Options = SortedJob(std::move(parts), std::move(stock), kerf, &Memory);
+        if (minimumNumber >= 0) Options.MinimumNumber = minimumNumber;
+        Options.MaxCutLength = maxCutLength;
+        Options.SameSizePartsMerge = merge;
+        Solution = std::make_unique<TRectPacking>(Options, TRectPackingThreadListDynArray{});
+        Panel = std::make_unique<TPanelSaw>(Solution.get(), 0, 0);
+    }
+    PBoardNode Root() const { return Panel->RootNode.get(); }
+    TACList Build(std::int32_t thickness, std::int32_t target, bool lengthWays, bool startedOnly = false) {
+        TACList list;
+        MakeLineArrangement(*Panel, list, thickness, target, 0, lengthWays, Root(), startedOnly);
+        return list;
+    }
+};
+
+std::vector<std::int32_t> Rows(const TAC& ac) {
+    std::vector<std::int32_t> rows;
+    for (const TParts& p : ac.PartsDynArray) rows.push_back(p.Index);
+    return rows;
+}
+
+TEST(StripCandidates, WorkedExampleBuildsAndAppliesExactly) {
+    TPanelFixture f({Row(400, 300, 1, false), Row(300, 280, 2, false), Row(200, 200, 3, false)},
+                    {Row(1000, 500, 1, false)}, 0, 100);
+    const TACList list = f.Build(300, 0, false);
+    ASSERT_EQ(list.size(), 1u); // 500 div 300 = 1 line: no multi-line copy
+    const TAC& ac = list[0];
+    EXPECT_EQ(Rows(ac), (std::vector<std::int32_t>{0, 1, 1}));
+    for (const TParts& p : ac.PartsDynArray) EXPECT_FALSE(p.Rotate);
+    EXPECT_EQ(ac.Size, (TSize{1000, 300}));
+    EXPECT_EQ(ac.LineCount, 1);
+    EXPECT_EQ(ac.PartsLength, 300);
+    EXPECT_FALSE(ac.LengthWays);
+    EXPECT_DOUBLE_EQ(ac.SqrValue, Pow43(120000.0) + 2 * Pow43(84000.0));
+
+    ApplyArrangement(*f.Panel, ac, false);
+    const TBoardNode* root = f.Root();
+    ASSERT_EQ(root->Category, cgHCut);
+    const TBoardNode* strip = root->Child[0].get();
+    const TBoardNode* below = root->Child[1].get();
+    EXPECT_EQ(below->Category, cgSpace);
+    EXPECT_EQ(below->Size, (TSize{1000, 200}));
+    EXPECT_EQ(below->Origin, (TPoint{0, 300}));
+    ASSERT_EQ(strip->Category, cgVCut);
+    const TBoardNode* first = strip->Child[0].get();
+    EXPECT_EQ(first->Category, cgPartsSide);
+    EXPECT_EQ(first->PartsIndex, 0);
+    EXPECT_EQ(first->Size, (TSize{400, 300}));
+    EXPECT_EQ(first->colCount, 1);
+    EXPECT_EQ(first->RowCount, 1);
+    const TBoardNode* rest = strip->Child[1].get();
+    ASSERT_EQ(rest->Category, cgHCut);
+    const TBoardNode* second = rest->Child[0].get();
+    EXPECT_EQ(second->PartsIndex, 1);
+    EXPECT_EQ(second->Size, (TSize{600, 280}));
+    EXPECT_EQ(second->Origin, (TPoint{400, 0}));
+    EXPECT_EQ(second->colCount, 2);
+    EXPECT_EQ(second->RowCount, 1);
+    EXPECT_EQ(rest->Child[1]->Size, (TSize{600, 20}));
+    EXPECT_EQ(rest->Child[1]->Category, cgSpace);
+
+    EXPECT_EQ(f.Panel->SpaceList.size(), 2u);
+    EXPECT_EQ(f.Panel->RemainingParts, (std::vector<std::uint32_t>{0, 0, 3}));
+    EXPECT_EQ(f.Panel->RemainingSumParts, 3u);
+    EXPECT_EQ(f.Panel->PartsQtyList, (std::map<std::int32_t, std::uint32_t>{{0, 1}, {1, 2}}));
+    EXPECT_DOUBLE_EQ(f.Panel->SumPartsValue(), ac.SqrValue);
+    EXPECT_TRUE(f.Panel->CheckNode(root));
+    EXPECT_TRUE(test::IsValidLayout(*f.Panel, f.Options));
+}
+
+// Thickness window lo < t < hi with lo, hi rounded halves to even.
+TEST(StripCandidates, ThicknessWindowAdmitsOnlyNearThicknesses) {
+    struct Case {
+        std::int32_t Thickness;
+        std::vector<std::int32_t> Rows;
+    };
+    const Case cases[] = {
+        {1, {0}},    // window (1, 1): empty
+        {2, {0}},    // window (2, 2): empty
+        {3, {0, 2}}, // window (2, 4): thickness 3 only
+        {4, {0, 1}}, // window (3, 5): thickness 4 only
+    };
+    for (const Case& c : cases) {
+        // Target 50 x 3; companions of thickness 4, 3 and 2 along the width.
+        TPanelFixture f({Row(50, 3, 1, false), Row(10, 4, 1, false), Row(10, 3, 1, false), Row(10, 2, 1, false)},
+                        {Row(100, 100, 1, false)}, 0, 1);
+        const TACList list = f.Build(c.Thickness, 0, false);
+        ASSERT_FALSE(list.empty()) << c.Thickness;
+        EXPECT_EQ(Rows(list[0]), c.Rows) << "thickness " << c.Thickness;
+    }
+}
+
+TEST(StripCandidates, TargetThatCannotBePlacedGivesNoCandidate) {
+    {
+        TPanelFixture f({Row(50, 3, 1, false)}, {Row(100, 100, 1, false)}, 0, 1, 40); // longer than the cut
+        EXPECT_TRUE(f.Build(3, 0, false).empty());
+    }
+    {
+        TPanelFixture f({Row(150, 3, 1, false)}, {Row(100, 200, 1, false)}, 0, 1); // fits only turned
+        EXPECT_TRUE(f.Build(3, 0, false).empty());
+    }
+    {
+        TPanelFixture f({Row(50, 3, 1, false)}, {Row(100, 100, 1, false)}, 0, 1);
+        f.Panel->RemainingParts[0] = 0;
+        f.Panel->RemainingSumParts = 0;
+        EXPECT_TRUE(f.Build(3, 0, false).empty());
+    }
+}
+
+TEST(StripCandidates, OrientationRule) {
+    struct Case {
+        TBoard Part;
+        TSize Space;
+        std::int32_t Thickness;
+        bool Rotated;
+    };
+    const Case cases[] = {
+        {Row(30, 20, 1), {100, 100}, 30, true},   // turned: thickness (its width) equals 30
+        {Row(30, 20, 1), {100, 100}, 20, false},  // unturned thickness equals 20
+        {Row(20, 20, 1), {100, 100}, 20, false},  // square: tie stays unturned
+        {Row(30, 60, 1), {100, 40}, 60, true},    // fits only turned, even though farther from 60
+        {Row(30, 20, 1, false), {100, 100}, 30, false}, // may not rotate
+    };
+    for (const Case& c : cases) {
+        TPanelFixture f({c.Part}, {Row(c.Space.cx, c.Space.cy, 1, false)}, 0, 1);
+        const TACList list = f.Build(c.Thickness, 0, false);
+        ASSERT_FALSE(list.empty());
+        ASSERT_EQ(list[0].PartsDynArray.size(), 1u);
+        EXPECT_EQ(list[0].PartsDynArray[0].Rotate, c.Rotated)
+            << c.Part.Size.cx << "x" << c.Part.Size.cy << " thickness " << c.Thickness;
+    }
+}
+
+TEST(StripCandidates, ShortRestGivesTargetAloneWithMultiLineCopy) {
+    // L0 = 100, target weight 90: L = 10 < MinimumNumber 20.
+    TPanelFixture f({Row(90, 10, 5, false), Row(10, 10, 5, false)}, {Row(100, 100, 1, false)}, 0, 20);
+    const TACList list = f.Build(10, 0, false);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(Rows(list[0]), (std::vector<std::int32_t>{0}));
+    EXPECT_EQ(list[1].LineCount, 5); // 100 div 10 = 10 lines, 5 pieces remaining
+    EXPECT_EQ(list[1].Size, (TSize{90, 50}));
+    EXPECT_DOUBLE_EQ(list[1].SqrValue, 5 * list[0].SqrValue);
+}
+
+TEST(StripCandidates, SameSizeRowsWithoutMergingOfferTheSecondOnlyWhenTheFirstIsUsedUp) {
+    auto build = [](bool merge, bool firstUsedUp) {
+        TPanelFixture f({Row(50, 3, 1, false), Row(10, 3, 2, false), Row(10, 3, 2, false)},
+                        {Row(100, 100, 1, false)}, 0, 1, NoCutLengthLimit, merge);
+        if (firstUsedUp) {
+            f.Panel->RemainingParts[1] = 0;
+            f.Panel->RemainingSumParts -= 2;
+        }
+        return Rows(f.Build(3, 0, false).at(0));
+    };
+    EXPECT_EQ(build(false, false), (std::vector<std::int32_t>{0, 1, 1}));
+    EXPECT_EQ(build(false, true), (std::vector<std::int32_t>{0, 2, 2}));
+    EXPECT_EQ(build(true, false), (std::vector<std::int32_t>{0, 1, 1, 2, 2}));
+}
+
+TEST(StripCandidates, AtMost640ItemsEnterTheKnapsack) {
+    TPanelFixture f({Row(4, 4, 1000, false)}, {Row(5000, 4, 1, false)}, 0, 1);
+    const TACList list = f.Build(4, 0, false);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].PartsDynArray.size(), 641u); // 640 items and the target
+    EXPECT_EQ(list[0].Size, (TSize{641 * 4, 4}));
+}
+
+TEST(StripCandidates, KnapsackFillsTheLengthBest) {
+    // L = 100 - 40 = 60: 30 + 30 (area 2 x 300) beats 50 (area 500).
+    TPanelFixture f({Row(40, 10, 1, false), Row(50, 10, 1, false), Row(30, 10, 2, false)}, {Row(100, 100, 1, false)},
+                    0, 1);
+    const std::int32_t target = 1; // rows sorted: 50x10, 40x10, 30x10
+    ASSERT_EQ(f.Options.Parts[1].Size, (TSize{40, 10}));
+    const TACList list = f.Build(10, target, false);
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(Rows(list[0]), (std::vector<std::int32_t>{1, 2, 2}));
+    EXPECT_EQ(list[0].Size, (TSize{100, 10}));
+}
+
+TEST(StripCandidates, MultiLineCopyNeverExceedsARowsRemainingQuantity) {
+    // Two pieces of the row per strip, 5 remaining: at most 2 lines.
+    TPanelFixture f({Row(40, 10, 5, false)}, {Row(100, 100, 1, false)}, 0, 1);
+    const TACList list = f.Build(10, 0, false);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].PartsDynArray.size(), 2u);
+    EXPECT_EQ(list[1].LineCount, 2);
+}
+
+TEST(StripCandidates, BlockSizesCountTheKerf) {
+    // Three 100 x 50 pieces along the width in 2 lines, kerf 3: a 306 x 103 block.
+    TPanelFixture f({Row(100, 50, 6, false)}, {Row(400, 200, 1, false)}, 3, 1);
+    const TACList list = f.Build(50, 0, false);
+    ASSERT_EQ(list.size(), 2u);
+    const TAC& multi = list[1];
+    EXPECT_EQ(multi.PartsDynArray.size(), 3u);
+    EXPECT_EQ(multi.LineCount, 2);
+    EXPECT_EQ(multi.Size, (TSize{306, 103}));
+    ApplyArrangement(*f.Panel, multi, true);
+    const TBoardNode* block = f.Root()->Child[0]->Child[0].get();
+    EXPECT_EQ(block->Category, cgPartsSide);
+    EXPECT_EQ(block->Size, (TSize{306, 103}));
+    EXPECT_EQ(block->colCount, 3);
+    EXPECT_EQ(block->RowCount, 2);
+    EXPECT_EQ(f.Panel->RemainingParts[0], 0u);
+    EXPECT_TRUE(test::IsValidLayout(*f.Panel, f.Options));
+
+    // A block of one piece is exactly the part.
+    TPanelFixture g({Row(100, 50, 1, false)}, {Row(400, 200, 1, false)}, 3, 1);
+    ApplyArrangement(*g.Panel, g.Build(50, 0, false).at(0), true);
+    EXPECT_EQ(g.Root()->Child[0]->Child[0]->Size, (TSize{100, 50}));
+}
+
+TEST(StripCandidates, StripAlongTheHeightStacksBlocksDownward) {
+    TPanelFixture f({Row(30, 40, 1, false), Row(30, 20, 2, false)}, {Row(100, 100, 1, false)}, 2, 1);
+    const TACList list = f.Build(30, 0, true);
+    ASSERT_FALSE(list.empty());
+    const TAC& ac = list[0];
+    EXPECT_TRUE(ac.LengthWays);
+    EXPECT_EQ(Rows(ac), (std::vector<std::int32_t>{0, 1, 1}));
+    EXPECT_EQ(ac.Size, (TSize{30, 40 + 2 + 20 + 2 + 20}));
+    ApplyArrangement(*f.Panel, ac, true);
+    EXPECT_TRUE(f.Panel->CheckNode(f.Root()));
+    EXPECT_TRUE(test::IsValidLayout(*f.Panel, f.Options));
+    EXPECT_EQ(f.Panel->PartsQtyList.at(1), 2u);
+}
+
+TEST(StripCandidates, SmallerStockPlentifulDiscountsPartsItCouldTake) {
+    struct Case {
+        std::uint32_t SmallCount;
+        bool Abundant;
+    };
+    for (const Case c : {Case{10, false}, Case{200, true}}) {
+        TPanelFixture f({Row(50, 50, 4, false)}, {Row(1000, 1000, 1, false), Row(100, 100, c.SmallCount, false)}, 0,
+                        1);
+        EXPECT_EQ(GetFitSourceIndex(*f.Panel, 0), 1);
+        EXPECT_EQ(IsSmallSourceAbundant(*f.Panel), c.Abundant) << c.SmallCount;
+        const TACList list = f.Build(50, 0, false);
+        ASSERT_FALSE(list.empty());
+        const double full = static_cast<double>(list[0].PartsDynArray.size()) * Pow43(2500.0);
+        EXPECT_DOUBLE_EQ(list[0].SqrValue, c.Abundant ? 0.8 * full : full);
+    }
+}
+
+} // namespace
+} // namespace tvm
