@@ -30,15 +30,36 @@ std::int32_t FirstPartsIndexFor(const TPanelSaw& panel, const TSize& size) {
     return index;
 }
 
-// Applies a candidate on a branch copy and pushes the copy.
-void PushBranch(TPanelSaw& panel, const TAC& ac, bool verticalFirst, std::size_t stack) {
-    PBoardNode node = ac.SpaceNode;
+// Applies a candidate on a branch copy and pushes the copy. The candidate
+// names the copy's space while it is applied.
+void PushBranch(TPanelSaw& panel, TAC& ac, bool verticalFirst, std::size_t stack) {
+    const PBoardNode own = ac.SpaceNode;
+    PBoardNode node = own;
     std::unique_ptr<TPanelSaw> copy = panel.CopyBranch(node);
-    TAC mapped = ac;
-    mapped.SpaceNode = node;
-    ApplyArrangement(*copy, mapped, verticalFirst);
+    ac.SpaceNode = node;
+    ApplyArrangement(*copy, ac, verticalFirst);
+    ac.SpaceNode = own;
     auto& stacks = *panel.PanelStackList;
     stacks[std::min(stack, stacks.size() - 1)].push_back(std::move(copy));
+}
+
+// Score larger first; equal scores by the strip's width, then height, larger
+// first. Sorts positions, so that only a small buffer is needed.
+void SortCandidates(TACList& list) {
+    thread_local std::vector<std::uint32_t> order;
+    thread_local TACList sorted;
+    order.resize(list.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+    SafeStableSort(order, [&list](std::uint32_t ia, std::uint32_t ib) {
+        const TAC& a = list[ia];
+        const TAC& b = list[ib];
+        if (const int c = CompareValue(a.SqrValue, b.SqrValue)) return c > 0;
+        if (a.Size.cx != b.Size.cx) return a.Size.cx > b.Size.cx;
+        return a.Size.cy > b.Size.cy;
+    });
+    sorted.clear();
+    for (const std::uint32_t i : order) sorted.push_back(std::move(list[i]));
+    list.swap(sorted);
 }
 
 } // namespace
@@ -93,7 +114,10 @@ void ReduceArrangements(const TPanelSaw& panel, TACList& list) {
 
 bool AutoArrangement(TPanelSaw& panel, bool startedPartsOnly, std::int32_t targetPartsIndex) {
     const auto& parts = panel.PartsList();
-    TACList list;
+    // Reused per thread: one step never runs inside another on the same thread.
+    thread_local TACList candidates;
+    TACList& list = candidates;
+    list.clear();
     if (IsEmptyLayout(panel) && targetPartsIndex > -1) {
         const std::size_t t = static_cast<std::size_t>(targetPartsIndex);
         if (panel.RemainingParts[t] == 0) return false;
@@ -127,11 +151,7 @@ bool AutoArrangement(TPanelSaw& panel, bool startedPartsOnly, std::int32_t targe
         if (list.empty()) return false;
     }
 
-    SafeStableSort(list.begin(), list.end(), [](const TAC& a, const TAC& b) {
-        if (const int c = CompareValue(a.SqrValue, b.SqrValue)) return c > 0;
-        if (a.Size.cx != b.Size.cx) return a.Size.cx > b.Size.cx;
-        return a.Size.cy > b.Size.cy;
-    });
+    SortCandidates(list);
 
     const std::int32_t maxCut = panel.MaxCutLength;
     const std::int32_t minimum = panel.RectPacking->MinimumNumber;
@@ -150,12 +170,12 @@ bool AutoArrangement(TPanelSaw& panel, bool startedPartsOnly, std::int32_t targe
     if (panel.Level < kBranchLevels && panel.PanelStackList != nullptr) {
         ReduceArrangements(panel, list);
         for (std::size_t i = 1; i < list.size(); ++i) {
-            const TAC& c = list[i];
+            TAC& c = list[i];
             const bool vf = verticalFirst(c);
             PushBranch(panel, c, vf, i);
             if (!tooLong && otherRest(c, vf) > std::int64_t{minimum} + kerf) PushBranch(panel, c, !vf, i);
         }
-        const TAC& best = list.front();
+        TAC& best = list.front();
         const bool vf = verticalFirst(best);
         if (!tooLong && otherRest(best, vf) >= minimum) PushBranch(panel, best, !vf, 0);
     }

@@ -46,10 +46,14 @@ TOriented Orient(const TBoard& part, const TSize& space, std::int32_t thickness,
     return o;
 }
 
-// Reused per thread: the best-value table and the bit-packed take flags.
+// Reused per thread: the items of a build, their multiplicities, the
+// best-value table, the bit-packed take flags and the chosen pieces.
 struct TKnapsackScratch {
+    TKnapsackItemDynArray Items;
+    std::vector<std::uint32_t> Multiplicity;
     std::vector<std::uint64_t> Best;
     std::vector<std::uint64_t> Take;
+    TPartsDynArray Chosen;
 };
 
 TKnapsackScratch& Scratch() {
@@ -180,9 +184,11 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
     const std::int64_t capacity = std::max<std::int64_t>(l0 - targetWeight, 0);
 
     // Companion items.
-    TKnapsackItemDynArray items;
-    std::vector<std::uint32_t> multiplicity;
-    std::uint32_t minWeight = std::numeric_limits<std::uint32_t>::max();
+    TKnapsackScratch& scratch = Scratch();
+    TKnapsackItemDynArray& items = scratch.Items;
+    std::vector<std::uint32_t>& multiplicity = scratch.Multiplicity;
+    items.clear();
+    multiplicity.clear();
     if (capacity >= panel.RectPacking->MinimumNumber) {
         const std::int32_t lo = RoundHalfEvenToInt32(0.75 * thickness);
         const std::int32_t hi = RoundHalfEvenToInt32(1.25 * thickness);
@@ -195,7 +201,6 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
         };
         const std::size_t start =
             static_cast<std::size_t>(std::max(panel.MaxRemainingPartsIndex, std::max(firstPartsIndex, 0)));
-        items.reserve(maxItems);
         for (std::size_t row = start; row < parts.size(); ++row) {
             if (items.size() >= maxItems) break;
             const std::uint32_t avail = available(row);
@@ -208,7 +213,6 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
             if (!piece.Ok) continue;
             if (!(lo < piece.Thickness && piece.Thickness < hi)) continue;
             const std::uint32_t weight = static_cast<std::uint32_t>(piece.Length + kerf);
-            minWeight = std::min(minWeight, weight);
             if (weight > capacity) continue;
             TKnapsackItem item;
             item.Value = static_cast<std::uint32_t>(Area(part.Size));
@@ -237,8 +241,10 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
     if (items.size() == 1) {
         ac.PartsDynArray.push_back(items[0].Parts);
     } else if (items.size() >= 2) {
-        ac.PartsDynArray.reserve(1 + static_cast<std::size_t>((capacity + targetWeight) / minWeight));
-        KnapsackSelect(items, static_cast<std::uint32_t>(capacity), ac.PartsDynArray);
+        scratch.Chosen.clear();
+        KnapsackSelect(items, static_cast<std::uint32_t>(capacity), scratch.Chosen);
+        ac.PartsDynArray.reserve(scratch.Chosen.size() + 1);
+        ac.PartsDynArray.assign(scratch.Chosen.begin(), scratch.Chosen.end());
     }
     ac.PartsDynArray.push_back(TParts{targetPartsIndex, targetPiece.Rotate});
     std::stable_sort(ac.PartsDynArray.begin(), ac.PartsDynArray.end(),

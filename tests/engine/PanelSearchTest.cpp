@@ -14,27 +14,12 @@ namespace tvm {
 namespace {
 
 using test::Row;
-using test::SortedJob;
 
-struct TSearchFixture {
-    std::atomic<std::size_t> Memory{0};
-    TRectPackingOptions Options;
-    std::unique_ptr<TRectPacking> Solution;
-    std::unique_ptr<TPanelSaw> Panel;
-    TPanelSawStackList Stacks{32};
-
+// Jobs without a smallest-dimension override.
+struct TSearchFixture : test::TPanelFixture {
     TSearchFixture(std::vector<TBoard> parts, std::vector<TBoard> stock, std::int32_t kerf = 0,
-                   std::int32_t maxCutLength = NoCutLengthLimit) {
-        Options = SortedJob(std::move(parts), std::move(stock), kerf, &Memory);
-        Options.MaxCutLength = maxCutLength;
-        Solution = std::make_unique<TRectPacking>(Options, TRectPackingThreadListDynArray{});
-        Panel = std::make_unique<TPanelSaw>(Solution.get(), 0, 0);
-    }
-    std::size_t Pushed() const {
-        std::size_t n = 0;
-        for (const auto& s : Stacks) n += s.size();
-        return n;
-    }
+                   std::int32_t maxCutLength = NoCutLengthLimit)
+        : TPanelFixture(std::move(parts), std::move(stock), kerf, -1, maxCutLength) {}
 };
 
 TEST(PanelSearch, SearchWidthByAreaRatio) {

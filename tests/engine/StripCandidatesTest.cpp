@@ -16,29 +16,13 @@ namespace {
 using test::Row;
 using test::SortedJob;
 
-struct TPanelFixture {
-    std::atomic<std::size_t> Memory{0};
-    TRectPackingOptions Options;
-    std::unique_ptr<TRectPacking> Solution;
-    std::unique_ptr<TPanelSaw> Panel;
+using test::TPanelFixture;
 
-    TPanelFixture(std::vector<TBoard> parts, std::vector<TBoard> stock, std::int32_t kerf,
-                  std::int32_t minimumNumber = -1, std::int32_t maxCutLength = NoCutLengthLimit,
-                  bool merge = false) {
-        Options = SortedJob(std::move(parts), std::move(stock), kerf, &Memory);
-        if (minimumNumber >= 0) Options.MinimumNumber = minimumNumber;
-        Options.MaxCutLength = maxCutLength;
-        Options.SameSizePartsMerge = merge;
-        Solution = std::make_unique<TRectPacking>(Options, TRectPackingThreadListDynArray{});
-        Panel = std::make_unique<TPanelSaw>(Solution.get(), 0, 0);
-    }
-    PBoardNode Root() const { return Panel->RootNode.get(); }
-    TACList Build(std::int32_t thickness, std::int32_t target, bool lengthWays, bool startedOnly = false) {
-        TACList list;
-        MakeLineArrangement(*Panel, list, thickness, target, 0, lengthWays, Root(), startedOnly);
-        return list;
-    }
-};
+TACList Build(TPanelFixture& f, std::int32_t thickness, std::int32_t target, bool lengthWays) {
+    TACList list;
+    MakeLineArrangement(*f.Panel, list, thickness, target, 0, lengthWays, f.Root(), false);
+    return list;
+}
 
 std::vector<std::int32_t> Rows(const TAC& ac) {
     std::vector<std::int32_t> rows;
@@ -49,7 +33,7 @@ std::vector<std::int32_t> Rows(const TAC& ac) {
 TEST(StripCandidates, WorkedExampleBuildsAndAppliesExactly) {
     TPanelFixture f({Row(400, 300, 1, false), Row(300, 280, 2, false), Row(200, 200, 3, false)},
                     {Row(1000, 500, 1, false)}, 0, 100);
-    const TACList list = f.Build(300, 0, false);
+    const TACList list = Build(f, 300, 0, false);
     ASSERT_EQ(list.size(), 1u); // 500 div 300 = 1 line: no multi-line copy
     const TAC& ac = list[0];
     EXPECT_EQ(Rows(ac), (std::vector<std::int32_t>{0, 1, 1}));
@@ -111,7 +95,7 @@ TEST(StripCandidates, ThicknessWindowAdmitsOnlyNearThicknesses) {
         // Target 50 x 3; companions of thickness 4, 3 and 2 along the width.
         TPanelFixture f({Row(50, 3, 1, false), Row(10, 4, 1, false), Row(10, 3, 1, false), Row(10, 2, 1, false)},
                         {Row(100, 100, 1, false)}, 0, 1);
-        const TACList list = f.Build(c.Thickness, 0, false);
+        const TACList list = Build(f, c.Thickness, 0, false);
         ASSERT_FALSE(list.empty()) << c.Thickness;
         EXPECT_EQ(Rows(list[0]), c.Rows) << "thickness " << c.Thickness;
     }
@@ -120,17 +104,17 @@ TEST(StripCandidates, ThicknessWindowAdmitsOnlyNearThicknesses) {
 TEST(StripCandidates, TargetThatCannotBePlacedGivesNoCandidate) {
     {
         TPanelFixture f({Row(50, 3, 1, false)}, {Row(100, 100, 1, false)}, 0, 1, 40); // longer than the cut
-        EXPECT_TRUE(f.Build(3, 0, false).empty());
+        EXPECT_TRUE(Build(f, 3, 0, false).empty());
     }
     {
         TPanelFixture f({Row(150, 3, 1, false)}, {Row(100, 200, 1, false)}, 0, 1); // fits only turned
-        EXPECT_TRUE(f.Build(3, 0, false).empty());
+        EXPECT_TRUE(Build(f, 3, 0, false).empty());
     }
     {
         TPanelFixture f({Row(50, 3, 1, false)}, {Row(100, 100, 1, false)}, 0, 1);
         f.Panel->RemainingParts[0] = 0;
         f.Panel->RemainingSumParts = 0;
-        EXPECT_TRUE(f.Build(3, 0, false).empty());
+        EXPECT_TRUE(Build(f, 3, 0, false).empty());
     }
 }
 
@@ -150,7 +134,7 @@ TEST(StripCandidates, OrientationRule) {
     };
     for (const Case& c : cases) {
         TPanelFixture f({c.Part}, {Row(c.Space.cx, c.Space.cy, 1, false)}, 0, 1);
-        const TACList list = f.Build(c.Thickness, 0, false);
+        const TACList list = Build(f, c.Thickness, 0, false);
         ASSERT_FALSE(list.empty());
         ASSERT_EQ(list[0].PartsDynArray.size(), 1u);
         EXPECT_EQ(list[0].PartsDynArray[0].Rotate, c.Rotated)
@@ -161,7 +145,7 @@ TEST(StripCandidates, OrientationRule) {
 TEST(StripCandidates, ShortRestGivesTargetAloneWithMultiLineCopy) {
     // L0 = 100, target weight 90: L = 10 < MinimumNumber 20.
     TPanelFixture f({Row(90, 10, 5, false), Row(10, 10, 5, false)}, {Row(100, 100, 1, false)}, 0, 20);
-    const TACList list = f.Build(10, 0, false);
+    const TACList list = Build(f, 10, 0, false);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(Rows(list[0]), (std::vector<std::int32_t>{0}));
     EXPECT_EQ(list[1].LineCount, 5); // 100 div 10 = 10 lines, 5 pieces remaining
@@ -177,7 +161,7 @@ TEST(StripCandidates, SameSizeRowsWithoutMergingOfferTheSecondOnlyWhenTheFirstIs
             f.Panel->RemainingParts[1] = 0;
             f.Panel->RemainingSumParts -= 2;
         }
-        return Rows(f.Build(3, 0, false).at(0));
+        return Rows(Build(f, 3, 0, false).at(0));
     };
     EXPECT_EQ(build(false, false), (std::vector<std::int32_t>{0, 1, 1}));
     EXPECT_EQ(build(false, true), (std::vector<std::int32_t>{0, 2, 2}));
@@ -186,7 +170,7 @@ TEST(StripCandidates, SameSizeRowsWithoutMergingOfferTheSecondOnlyWhenTheFirstIs
 
 TEST(StripCandidates, AtMost640ItemsEnterTheKnapsack) {
     TPanelFixture f({Row(4, 4, 1000, false)}, {Row(5000, 4, 1, false)}, 0, 1);
-    const TACList list = f.Build(4, 0, false);
+    const TACList list = Build(f, 4, 0, false);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].PartsDynArray.size(), 641u); // 640 items and the target
     EXPECT_EQ(list[0].Size, (TSize{641 * 4, 4}));
@@ -198,7 +182,7 @@ TEST(StripCandidates, KnapsackFillsTheLengthBest) {
                     0, 1);
     const std::int32_t target = 1; // rows sorted: 50x10, 40x10, 30x10
     ASSERT_EQ(f.Options.Parts[1].Size, (TSize{40, 10}));
-    const TACList list = f.Build(10, target, false);
+    const TACList list = Build(f, 10, target, false);
     ASSERT_FALSE(list.empty());
     EXPECT_EQ(Rows(list[0]), (std::vector<std::int32_t>{1, 2, 2}));
     EXPECT_EQ(list[0].Size, (TSize{100, 10}));
@@ -207,7 +191,7 @@ TEST(StripCandidates, KnapsackFillsTheLengthBest) {
 TEST(StripCandidates, MultiLineCopyNeverExceedsARowsRemainingQuantity) {
     // Two pieces of the row per strip, 5 remaining: at most 2 lines.
     TPanelFixture f({Row(40, 10, 5, false)}, {Row(100, 100, 1, false)}, 0, 1);
-    const TACList list = f.Build(10, 0, false);
+    const TACList list = Build(f, 10, 0, false);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].PartsDynArray.size(), 2u);
     EXPECT_EQ(list[1].LineCount, 2);
@@ -216,7 +200,7 @@ TEST(StripCandidates, MultiLineCopyNeverExceedsARowsRemainingQuantity) {
 TEST(StripCandidates, BlockSizesCountTheKerf) {
     // Three 100 x 50 pieces along the width in 2 lines, kerf 3: a 306 x 103 block.
     TPanelFixture f({Row(100, 50, 6, false)}, {Row(400, 200, 1, false)}, 3, 1);
-    const TACList list = f.Build(50, 0, false);
+    const TACList list = Build(f, 50, 0, false);
     ASSERT_EQ(list.size(), 2u);
     const TAC& multi = list[1];
     EXPECT_EQ(multi.PartsDynArray.size(), 3u);
@@ -233,13 +217,13 @@ TEST(StripCandidates, BlockSizesCountTheKerf) {
 
     // A block of one piece is exactly the part.
     TPanelFixture g({Row(100, 50, 1, false)}, {Row(400, 200, 1, false)}, 3, 1);
-    ApplyArrangement(*g.Panel, g.Build(50, 0, false).at(0), true);
+    ApplyArrangement(*g.Panel, Build(g, 50, 0, false).at(0), true);
     EXPECT_EQ(g.Root()->Child[0]->Child[0]->Size, (TSize{100, 50}));
 }
 
 TEST(StripCandidates, StripAlongTheHeightStacksBlocksDownward) {
     TPanelFixture f({Row(30, 40, 1, false), Row(30, 20, 2, false)}, {Row(100, 100, 1, false)}, 2, 1);
-    const TACList list = f.Build(30, 0, true);
+    const TACList list = Build(f, 30, 0, true);
     ASSERT_FALSE(list.empty());
     const TAC& ac = list[0];
     EXPECT_TRUE(ac.LengthWays);
@@ -261,7 +245,7 @@ TEST(StripCandidates, SmallerStockPlentifulDiscountsPartsItCouldTake) {
                         1);
         EXPECT_EQ(GetFitSourceIndex(*f.Panel, 0), 1);
         EXPECT_EQ(IsSmallSourceAbundant(*f.Panel), c.Abundant) << c.SmallCount;
-        const TACList list = f.Build(50, 0, false);
+        const TACList list = Build(f, 50, 0, false);
         ASSERT_FALSE(list.empty());
         const double full = static_cast<double>(list[0].PartsDynArray.size()) * Pow43(2500.0);
         EXPECT_DOUBLE_EQ(list[0].SqrValue, c.Abundant ? 0.8 * full : full);

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,32 @@ inline TRectPackingOptions SortedJob(std::vector<TBoard> parts, std::vector<TBoa
     SetJobRows(o, std::move(parts), std::move(stock), CompareTextOrdinal);
     return o;
 }
+
+// One empty layout of stock row 0 of a sorted job, with its own branch stacks.
+struct TPanelFixture {
+    std::atomic<std::size_t> Memory{0};
+    TRectPackingOptions Options;
+    std::unique_ptr<TRectPacking> Solution;
+    std::unique_ptr<TPanelSaw> Panel;
+    TPanelSawStackList Stacks{32};
+
+    // minimumNumber -1 keeps the smallest part side.
+    TPanelFixture(std::vector<TBoard> parts, std::vector<TBoard> stock, std::int32_t kerf,
+                  std::int32_t minimumNumber = -1, std::int32_t maxCutLength = NoCutLengthLimit, bool merge = false) {
+        Options = SortedJob(std::move(parts), std::move(stock), kerf, &Memory);
+        if (minimumNumber >= 0) Options.MinimumNumber = minimumNumber;
+        Options.MaxCutLength = maxCutLength;
+        Options.SameSizePartsMerge = merge;
+        Solution = std::make_unique<TRectPacking>(Options, TRectPackingThreadListDynArray{});
+        Panel = std::make_unique<TPanelSaw>(Solution.get(), 0, 0);
+    }
+    PBoardNode Root() const { return Panel->RootNode.get(); }
+    std::size_t Pushed() const {
+        std::size_t n = 0;
+        for (const auto& s : Stacks) n += s.size();
+        return n;
+    }
+};
 
 inline void AppendTreeText(const TBoardNode* node, std::string& out) {
     if (node == nullptr) {
