@@ -65,14 +65,10 @@ struct TJob {
     std::optional<std::int64_t> Optimum; // instance files: from the bounds list
 };
 
-struct TArgs {
+struct TArgs : TCommonArgs {
     std::string Path;
     bool Csp = false;
     std::int32_t Kerf = 0;
-    std::int32_t Threads = 0;
-    std::uint64_t MemoryMiB = 0;
-    std::string JsonDir;
-    std::string CsvPath;
 };
 
 std::vector<std::int64_t> ReadIntegers(const fs::path& path) {
@@ -150,29 +146,6 @@ TJob ReadJobFile(const fs::path& path) {
                                       s.value("processed", false), s.value("use_first", false),
                                       s.value("comment", "")});
     return job;
-}
-
-// Rows of equal length, use-first flag and processed end joined into their first
-// row; members[row ListIndex] lists the job rows of each group.
-void MergeSameSize(TBoardDynArray& rows, std::map<std::int32_t, std::vector<std::int32_t>>& members, bool merge) {
-    BoardDynArraySort(rows, CompareOrdinal);
-    TBoardDynArray kept;
-    for (TBoard& row : rows) {
-        if (merge && !kept.empty()) {
-            TBoard& group = kept.back();
-            const bool same = group.Size == row.Size && group.Priority == row.Priority &&
-                              group.ProcessedEnd == row.ProcessedEnd;
-            const bool fits = group.Count == UnlimitedCount || std::uint64_t{group.Count} + row.Count < UnlimitedCount;
-            if (same && fits) {
-                if (group.Count != UnlimitedCount) group.Count += row.Count;
-                members[group.ListIndex].push_back(row.ListIndex);
-                continue;
-            }
-        }
-        members[row.ListIndex] = {row.ListIndex};
-        kept.push_back(row);
-    }
-    rows = std::move(kept);
 }
 
 struct TPrepared {
@@ -288,17 +261,10 @@ json SolutionJson(const TJob& job, const TPrepared& prepared, const TRectPacking
         bars += layout->Count;
     }
     j["layouts"] = std::move(layouts);
-    // The placed pieces of a merged row are given to its job rows in order.
-    std::vector<std::uint32_t> remaining(job.Parts.size(), 0);
-    for (std::size_t i = 0; i < job.Parts.size(); ++i) remaining[i] = job.Parts[i].Count;
-    for (std::size_t row = 0; row < o.Parts.size(); ++row) {
-        std::uint64_t placed = o.Parts[row].Count - rp.RemainingParts[row];
-        for (std::int32_t member : prepared.PartMembers.at(o.Parts[row].ListIndex)) {
-            const std::uint64_t take = std::min<std::uint64_t>(placed, remaining[static_cast<std::size_t>(member)]);
-            remaining[static_cast<std::size_t>(member)] -= static_cast<std::uint32_t>(take);
-            placed -= take;
-        }
-    }
+    std::vector<std::uint32_t> demand;
+    for (const auto& p : job.Parts) demand.push_back(p.Count);
+    const std::vector<std::uint32_t> remaining =
+        RemainingPerJobRow(std::move(demand), o.Parts, rp.RemainingParts, prepared.PartMembers);
     j["remaining"] = remaining;
     j["bars"] = bars;
     j["ms"] = ms;
@@ -308,17 +274,13 @@ json SolutionJson(const TJob& job, const TPrepared& prepared, const TRectPacking
 bool ParseArgs(int argc, char** argv, TArgs& args) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (a == "--csp") {
+        if (const int taken = TakeCommonOption(argc, argv, i, args)) {
+            if (taken < 0) return false;
+        } else if (a == "--csp") {
             args.Csp = true;
-        } else if (a == "--kerf" || a == "--threads" || a == "--memory-mib" || a == "--json" || a == "--csv") {
-            const char* v = next();
-            if (v == nullptr) return false;
-            if (a == "--kerf") args.Kerf = std::atoi(v);
-            if (a == "--threads") args.Threads = std::atoi(v);
-            if (a == "--memory-mib") args.MemoryMiB = std::strtoull(v, nullptr, 10);
-            if (a == "--json") args.JsonDir = v;
-            if (a == "--csv") args.CsvPath = v;
+        } else if (a == "--kerf") {
+            if (i + 1 >= argc) return false;
+            args.Kerf = std::atoi(argv[++i]);
         } else if (!a.empty() && a[0] != '-' && args.Path.empty()) {
             args.Path = a;
         } else {
@@ -365,22 +327,12 @@ int Run1d(int argc, char** argv) {
     try {
         const std::vector<TJob> jobs = ReadJobs(args);
         if (jobs.empty()) throw std::runtime_error("no instances in " + args.Path);
-        const int threads = args.Threads > 0 ? args.Threads : tbb::info::default_concurrency();
-        tbb::global_control parallelism(tbb::global_control::max_allowed_parallelism,
-                                        static_cast<std::size_t>(threads));
-        std::atomic<std::size_t> memory{static_cast<std::size_t>(args.MemoryMiB << 20)};
-        if (!args.JsonDir.empty()) fs::create_directories(args.JsonDir);
-        std::unique_ptr<std::ofstream> csv;
-        if (!args.CsvPath.empty()) {
-            csv = std::make_unique<std::ofstream>(args.CsvPath);
-            *csv << "name,bars,optimum,ms\n";
-        }
-
+        TBenchRun run(args, "name,bars,optimum,ms");
         std::uint64_t bars = 0;
         std::int64_t optimum = 0;
         std::vector<double> times;
         for (const TJob& job : jobs) {
-            const TPrepared prepared = Prepare(job, &memory);
+            const TPrepared prepared = Prepare(job, &run.Memory);
             const auto start = std::chrono::steady_clock::now();
             TLengthPacking lp(prepared.Options, nullptr, {});
             lp.Solve();
@@ -394,11 +346,8 @@ int Run1d(int argc, char** argv) {
                         static_cast<unsigned long long>(used), static_cast<long long>(reference), ms,
                         PeakResidentMiB(), rp->RemainingSumParts != 0 ? " unplaced" : "");
             std::fflush(stdout);
-            if (csv) *csv << job.Name << ',' << used << ',' << reference << ',' << ms << '\n';
-            if (!args.JsonDir.empty()) {
-                std::ofstream out(fs::path(args.JsonDir) / (job.Name + ".json"));
-                out << SolutionJson(job, prepared, *rp, ms).dump(1) << '\n';
-            }
+            if (run.Csv) *run.Csv << job.Name << ',' << used << ',' << reference << ',' << ms << '\n';
+            if (run.WantsJson()) run.WriteJson(job.Name, SolutionJson(job, prepared, *rp, ms));
             bars += used;
             optimum += reference;
             times.push_back(ms);
@@ -407,7 +356,7 @@ int Run1d(int argc, char** argv) {
         std::printf("summary: instances=%zu bars=%llu optimum=%lld ratio=%.4f median_ms=%lld p90_ms=%lld threads=%d\n",
                     jobs.size(), static_cast<unsigned long long>(bars), static_cast<long long>(optimum), ratio,
                     static_cast<long long>(PercentileMs(times, 0.5)), static_cast<long long>(PercentileMs(times, 0.9)),
-                    threads);
+                    run.Threads);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tavelmorin-bench: %s\n", e.what());

@@ -2,6 +2,7 @@
 // with a single solve and reports panels used against a reference.
 #include "bench/Bench2d.h"
 
+#include "bench/BenchCommon.h"
 #include "engine/JobInput.h"
 #include "engine/RectPacking.h"
 #include "engine/RectSolve.h"
@@ -65,14 +66,10 @@ struct TJob {
     std::optional<std::int64_t> BestKnown; // classes files only
 };
 
-struct TArgs {
+struct TArgs : TCommonArgs {
     std::vector<std::string> Inputs;
     std::int32_t N = 0; // 0: every size
     bool Rotate = false;
-    std::int32_t Threads = 0;
-    std::uint64_t MemoryMiB = 0;
-    std::string JsonDir;
-    std::string CsvPath;
 };
 
 struct TResult {
@@ -179,32 +176,6 @@ TJob ReadJobFile(const std::string& path) {
     return job;
 }
 
-int CompareOrdinal(std::string_view a, std::string_view b) { return CompareTextOrdinal(a, b); }
-
-// Rows of equal size, rotation (or use-first) and processed end joined into
-// their first row; members[row ListIndex] lists the job rows of each group.
-void MergeSameSize(TBoardDynArray& rows, std::map<std::int32_t, std::vector<std::int32_t>>& members, bool merge) {
-    BoardDynArraySort(rows, CompareOrdinal);
-    TBoardDynArray kept;
-    for (TBoard& row : rows) {
-        if (merge && !kept.empty()) {
-            TBoard& group = kept.back();
-            const bool same = group.Size == row.Size && group.CanRotate == row.CanRotate &&
-                              group.ProcessedEnd == row.ProcessedEnd;
-            const bool fits =
-                group.Count == UnlimitedCount || std::uint64_t{group.Count} + row.Count < UnlimitedCount;
-            if (same && fits) {
-                if (group.Count != UnlimitedCount) group.Count += row.Count;
-                members[group.ListIndex].push_back(row.ListIndex);
-                continue;
-            }
-        }
-        members[row.ListIndex] = {row.ListIndex};
-        kept.push_back(row);
-    }
-    rows = std::move(kept);
-}
-
 struct TPrepared {
     TRectPackingOptions Options;
     std::map<std::int32_t, std::vector<std::int32_t>> PartMembers;
@@ -275,7 +246,8 @@ std::int64_t AreaLowerBound(const TJob& job) {
                                      static_cast<std::uint64_t>(largest));
 }
 
-json TreeJson(const TBoardNode* node) {
+// The cut tree; "part" is the job's part index of a block, -1 elsewhere.
+json TreeJson(const TBoardNode* node, const TRectPacking& rp) {
     json j;
     j["cat"] = std::string(EnumToIdent(node->Category));
     j["x"] = node->Origin.x;
@@ -284,10 +256,10 @@ json TreeJson(const TBoardNode* node) {
     j["h"] = node->Size.cy;
     j["cols"] = node->colCount;
     j["rows"] = node->RowCount;
-    j["part"] = node->IsPartsBlock() ? node->PartsIndex : -1;
+    j["part"] = node->IsPartsBlock() ? rp.PartsList()[static_cast<std::size_t>(node->PartsIndex)].ListIndex : -1;
     json children = json::array();
     if (node->IsCut())
-        for (const auto& child : node->Child) children.push_back(child ? TreeJson(child.get()) : json(nullptr));
+        for (const auto& child : node->Child) children.push_back(child ? TreeJson(child.get(), rp) : json(nullptr));
     j["children"] = std::move(children);
     return j;
 }
@@ -327,23 +299,15 @@ json SolutionJson(const TJob& job, const TPrepared& prepared, TRectPacking& rp, 
         json pieces = json::array();
         PiecesJson(layout->RootNode.get(), rp, rp.KerfSize(), pieces);
         l["pieces"] = std::move(pieces);
-        l["tree"] = TreeJson(layout->RootNode.get());
+        l["tree"] = TreeJson(layout->RootNode.get(), rp);
         layouts.push_back(std::move(l));
         panels += layout->Count;
     }
     j["layouts"] = std::move(layouts);
-    // Remaining pieces per job part; a merged row's placed pieces go to its first members.
-    std::vector<std::uint32_t> remaining(job.Parts.size(), 0);
-    for (std::size_t i = 0; i < job.Parts.size(); ++i) remaining[i] = job.Parts[i].Count;
-    const auto& parts = rp.PartsList();
-    for (std::size_t row = 0; row < parts.size(); ++row) {
-        std::uint32_t placed = parts[row].Count - rp.RemainingParts[row];
-        for (const std::int32_t member : prepared.PartMembers.at(parts[row].ListIndex)) {
-            const std::uint32_t take = std::min(placed, remaining[static_cast<std::size_t>(member)]);
-            remaining[static_cast<std::size_t>(member)] -= take;
-            placed -= take;
-        }
-    }
+    std::vector<std::uint32_t> demand;
+    for (const TJobPart& p : job.Parts) demand.push_back(p.Count);
+    const std::vector<std::uint32_t> remaining =
+        RemainingPerJobRow(std::move(demand), rp.PartsList(), rp.RemainingParts, prepared.PartMembers);
     j["remaining"] = remaining;
     j["panels"] = panels;
     const double yield = rp.Ratio();
@@ -352,27 +316,16 @@ json SolutionJson(const TJob& job, const TPrepared& prepared, TRectPacking& rp, 
     return j;
 }
 
-std::int64_t PercentileMs(std::vector<double> ms, double fraction) {
-    if (ms.empty()) return 0;
-    std::sort(ms.begin(), ms.end());
-    const std::size_t rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(ms.size())));
-    return std::llround(ms[std::max<std::size_t>(rank, 1) - 1]);
-}
-
 bool ParseArgs(int argc, char** argv, TArgs& args) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (a == "--rotate") {
+        if (const int taken = TakeCommonOption(argc, argv, i, args)) {
+            if (taken < 0) return false;
+        } else if (a == "--rotate") {
             args.Rotate = true;
-        } else if (a == "--n" || a == "--threads" || a == "--memory-mib" || a == "--json" || a == "--csv") {
-            const char* v = next();
-            if (v == nullptr) return false;
-            if (a == "--n") args.N = std::atoi(v);
-            if (a == "--threads") args.Threads = std::atoi(v);
-            if (a == "--memory-mib") args.MemoryMiB = std::strtoull(v, nullptr, 10);
-            if (a == "--json") args.JsonDir = v;
-            if (a == "--csv") args.CsvPath = v;
+        } else if (a == "--n") {
+            if (i + 1 >= argc) return false;
+            args.N = std::atoi(argv[++i]);
         } else if (!a.empty() && a[0] != '-') {
             args.Inputs.push_back(a);
         } else {
@@ -401,25 +354,14 @@ int Run2d(int argc, char** argv) {
                 jobs.insert(jobs.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
             }
         }
-        const int threads = args.Threads > 0 ? args.Threads : tbb::info::default_concurrency();
-        tbb::global_control parallelism(tbb::global_control::max_allowed_parallelism,
-                                        static_cast<std::size_t>(threads));
-        std::atomic<std::size_t> memory{static_cast<std::size_t>(args.MemoryMiB << 20)};
-        if (!args.JsonDir.empty()) fs::create_directories(args.JsonDir);
-        std::unique_ptr<std::ofstream> csv;
-        if (!args.CsvPath.empty()) {
-            csv = std::make_unique<std::ofstream>(args.CsvPath);
-            *csv << "name,panels,best_known,lower_bound,ms\n";
-        }
-
+        TBenchRun run(args, "name,panels,best_known,lower_bound,ms");
         std::vector<TResult> results;
         for (const TJob& job : jobs) {
-            const TPrepared prepared = Prepare(job, &memory);
+            const TPrepared prepared = Prepare(job, &run.Memory);
             TRectPacking rp(prepared.Options, {});
             const auto start = std::chrono::steady_clock::now();
             Solve(rp);
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const double ms = MillisecondsSince(start);
             TResult r;
             r.Name = job.Name;
             for (const auto& layout : rp.PanelSawList) r.Panels += layout->Count;
@@ -430,12 +372,9 @@ int Run2d(int argc, char** argv) {
                         static_cast<unsigned long long>(r.Panels), static_cast<long long>(r.Reference),
                         static_cast<long long>(r.LowerBound), r.Ms, rp.RemainingSumParts != 0 ? " unplaced" : "");
             std::fflush(stdout);
-            if (csv)
-                *csv << r.Name << ',' << r.Panels << ',' << r.Reference << ',' << r.LowerBound << ',' << r.Ms << '\n';
-            if (!args.JsonDir.empty()) {
-                std::ofstream out(fs::path(args.JsonDir) / (job.Name + ".json"));
-                out << SolutionJson(job, prepared, rp, ms).dump(1) << '\n';
-            }
+            if (run.Csv)
+                *run.Csv << r.Name << ',' << r.Panels << ',' << r.Reference << ',' << r.LowerBound << ',' << r.Ms << '\n';
+            if (run.WantsJson()) run.WriteJson(job.Name, SolutionJson(job, prepared, rp, ms));
             results.push_back(std::move(r));
         }
 
@@ -452,7 +391,7 @@ int Run2d(int argc, char** argv) {
                     "threads=%d\n",
                     results.size(), static_cast<unsigned long long>(panels), static_cast<long long>(reference), ratio,
                     static_cast<long long>(PercentileMs(times, 0.5)), static_cast<long long>(PercentileMs(times, 0.9)),
-                    threads);
+                    run.Threads);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tavelmorin-bench: %s\n", e.what());

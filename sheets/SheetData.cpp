@@ -1,5 +1,6 @@
 #include "sheets/SheetData.h"
 
+#include "engine/JobInput.h"
 #include "engine/LengthValue.h"
 #include "engine/RectPacking.h"
 #include "platform/SettingsStore.h"
@@ -113,53 +114,17 @@ void MergeSameSizeBoards(TBoardDynArray& boards, bool merge)
 
 std::int32_t GetSmallestFitStockIndex(const TBoard& part, const TBoardDynArray& stocks)
 {
-    for (std::size_t i = stocks.size(); i-- > 0;) {
-        const TSize& s = stocks[i].Size;
-        if ((s.cx >= part.Size.cx && s.cy >= part.Size.cy) ||
-            (part.CanRotate && s.cx >= part.Size.cy && s.cy >= part.Size.cx))
-            return static_cast<std::int32_t>(i);
-    }
-    return 0;
+    return GetSmallestFitStockIndex(std::span<const TBoard>(stocks), part);
 }
 
 std::int32_t GetMinPartSide(const TBoardDynArray& parts, bool lineMode)
 {
-    std::int32_t m = std::numeric_limits<std::int32_t>::max();
-    for (const TBoard& p : parts)
-        m = std::min(m, lineMode ? p.Size.cx : std::min(p.Size.cx, p.Size.cy));
-    return m;
+    return GetMinPartSide(std::span<const TBoard>(parts), lineMode);
 }
 
 std::vector<std::int32_t> PartsOrderOf(const TBoardDynArray& parts, const TBoardDynArray& stocks)
 {
-    std::vector<std::int32_t> order(parts.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::vector<std::int32_t> fit(parts.size());
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        fit[i] = GetSmallestFitStockIndex(parts[i], stocks);
-    auto before = [&](std::int32_t ia, std::int32_t ib) {
-        const TBoard& a = parts[static_cast<std::size_t>(ia)];
-        const TBoard& b = parts[static_cast<std::size_t>(ib)];
-        if (fit[static_cast<std::size_t>(ia)] != fit[static_cast<std::size_t>(ib)])
-            return fit[static_cast<std::size_t>(ia)] < fit[static_cast<std::size_t>(ib)];
-        if (Area(a.Size) != Area(b.Size))
-            return Area(a.Size) > Area(b.Size);
-        if (a.Size.cx != b.Size.cx)
-            return a.Size.cx > b.Size.cx;
-        if (a.CanRotate != b.CanRotate)
-            return a.CanRotate;
-        if (a.ProcessedEnd != b.ProcessedEnd)
-            return a.ProcessedEnd;
-        const std::size_t common = std::min(a.Comment.size(), b.Comment.size());
-        for (std::size_t k = 0; k < common; ++k) {
-            const int c = LocaleCompareText(a.Comment[k], b.Comment[k]);
-            if (c != 0)
-                return c > 0;
-        }
-        return a.Count > b.Count;
-    };
-    std::stable_sort(order.begin(), order.end(), before);
-    return order;
+    return MakePartsOrder(parts, stocks, LocaleCompareText);
 }
 
 std::string ClassifierPattern(const std::string& typed, const std::string& fallback)
