@@ -1,7 +1,6 @@
 #include "results/ResultFiles.h"
 
 #include "engine/RectPacking.h"
-#include "platform/AtomicFile.h"
 #include "results/LineModeText.h"
 #include "sheets/ListFormats.h"
 
@@ -12,20 +11,26 @@ namespace tvm {
 
 TTextEncoding GetExportEncoding(int index) { return ExportEncodingFromIndex(index); }
 
-QByteArray ResultFileBytes(const std::vector<std::string>& lines, TTextEncoding encoding)
+namespace {
+
+// ASCII writes '?' for what it lacks; the other encodings refuse such text.
+TUnencodable UnencodableRule(TTextEncoding encoding)
 {
-    const TUnencodable unencodable =
-        encoding == TTextEncoding::Ascii ? TUnencodable::Question : TUnencodable::Fail;
-    return EncodeTextFile(QString::fromStdString(JoinCrLf(lines)), encoding, unencodable);
+    return encoding == TTextEncoding::Ascii ? TUnencodable::Question : TUnencodable::Fail;
 }
 
-bool WriteResultFile(const std::string& fileName, const std::vector<std::string>& lines, TTextEncoding encoding,
+} // namespace
+
+QByteArray ResultFileBytes(const std::vector<std::string>& lines, TTextEncoding encoding)
+{
+    return EncodeTextFile(QString::fromStdString(JoinCrLf(lines)), encoding, UnencodableRule(encoding));
+}
+
+bool WriteResultFile(const QString& fileName, const std::vector<std::string>& lines, TTextEncoding encoding,
                      std::string* errorMessage)
 {
     try {
-        const QByteArray bytes = ResultFileBytes(lines, encoding);
-        AtomicWriteFile(std::filesystem::path(fileName),
-                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        WriteTextFile(fileName, QString::fromStdString(JoinCrLf(lines)), encoding, UnencodableRule(encoding));
         return true;
     } catch (const std::exception& e) {
         if (errorMessage != nullptr)

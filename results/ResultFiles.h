@@ -7,6 +7,7 @@
 #include "sheets/Sheet.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <string>
 #include <string_view>
@@ -26,7 +27,7 @@ QByteArray ResultFileBytes(const std::vector<std::string>& lines, TTextEncoding 
 // Writes the lines as ResultFileBytes through a temporary file in the target's folder and a
 // rename. False on any failure, with the reason in errorMessage when given; the earlier file
 // then stays as it was.
-bool WriteResultFile(const std::string& fileName, const std::vector<std::string>& lines, TTextEncoding encoding,
+bool WriteResultFile(const QString& fileName, const std::vector<std::string>& lines, TTextEncoding encoding,
                      std::string* errorMessage = nullptr);
 
 // The lines of the text report saved under fileName: layout lines for a name ending in ".csv"

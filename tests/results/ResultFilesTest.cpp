@@ -53,22 +53,22 @@ TEST(ResultFileBytes, MarkEncodingAndCrLfPerLine) {
 
 TEST(WriteResultFile, WritesReplacesAndReportsFailures) {
     test::TTempFolder dir;
-    const std::string file = (dir / "parts.csv").string();
+    const QString file = QString::fromStdString((dir / "parts.csv").string());
     std::string error;
     ASSERT_TRUE(WriteResultFile(file, {"a", "b c"}, TTextEncoding::Utf8, &error)) << error;
-    EXPECT_EQ(test::TTempFolder::Slurp(file), "\xEF\xBB\xBF" "a\r\nb c\r\n"); // lines are written as given
+    EXPECT_EQ(test::TTempFolder::Slurp(file.toStdString()), "\xEF\xBB\xBF" "a\r\nb c\r\n"); // lines are written as given
     ASSERT_TRUE(WriteResultFile(file, {"x"}, TTextEncoding::Ansi, &error)) << error;
-    EXPECT_EQ(test::TTempFolder::Slurp(file), "x\r\n");
+    EXPECT_EQ(test::TTempFolder::Slurp(file.toStdString()), "x\r\n");
 
     // A character CP932 lacks: nothing written, the earlier file kept.
     EXPECT_FALSE(WriteResultFile(file, {"😀"}, TTextEncoding::Ansi, &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(test::TTempFolder::Slurp(file), "x\r\n");
+    EXPECT_EQ(test::TTempFolder::Slurp(file.toStdString()), "x\r\n");
 
     error.clear();
-    EXPECT_FALSE(WriteResultFile((dir / "missing" / "x.csv").string(), {"x"}, TTextEncoding::Utf8, &error));
+    EXPECT_FALSE(WriteResultFile(QString::fromStdString((dir / "missing" / "x.csv").string()), {"x"}, TTextEncoding::Utf8, &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(WriteResultFile(dir.Path.string(), {"x"}, TTextEncoding::Utf8)); // a folder
+    EXPECT_FALSE(WriteResultFile(QString::fromStdString(dir.Path.string()), {"x"}, TTextEncoding::Utf8)); // a folder
     EXPECT_EQ(dir.EntryCount(), 1u); // no temporary file left behind
 }
 

@@ -27,6 +27,26 @@ TEST(RemnantGridRows, GroupBySizeAcrossLayouts) {
                     Remnant("0005", "399.5", "100", "2", "0")}));
 }
 
+TEST(RemnantGridRows, EqualSpacesOfTwoLayoutsAddTheirPieces) {
+    // Layouts cut 3 and 2 times each leave one 500 x 300 space: one row of 5; a 300 x 500
+    // space is a row of its own.
+    TRectPackingOptions o = test::Job({test::Row(500, 300, 100)},
+                                      {test::Stock(1000, 300, 10, 0, false, "A"), test::Stock(300, 800, 10, 0, false, "B")},
+                                      0);
+    o.Precision = 0;
+    test::ResultSheet s(o);
+    for (std::uint32_t count : {3u, 2u}) {
+        TPanelSaw& l = s.AddLayout(0, count);
+        l.VCut(l.RootNode.get(), 500);
+        s.Block(l, l.RootNode->Child[0].get(), 0, 1, 1);
+    }
+    TPanelSaw& upright = s.AddLayout(1, 1);
+    upright.HCut(upright.RootNode.get(), 300);
+    s.Block(upright, upright.RootNode->Child[0].get(), 0, 1, 1);
+    EXPECT_EQ(RemnantGridRows(*s.rp, o, {}),
+              (Rows{Remnant("0001", "500", "300", "5", "0"), Remnant("0002", "300", "500", "1", "0")}));
+}
+
 TEST(RemnantGridRows, MinimumSizeIsInclusive) {
     test::PanelJob job;
     const TRectPackingOptions& o = job.s.sheet.Options;
@@ -139,10 +159,17 @@ TEST(UnplacedPartsGridRows, ListsTheRemainingQuantities) {
 }
 
 TEST(UsedSourceGridRows, UsedCountsSubtotalsAndTheShownComments) {
-    test::PanelJob job;
+    TRectPackingOptions o = test::PanelJob::Options(0);
+    std::vector<TBoard> stock = o.Source.Copy();
+    stock[0].Comment = {"棚板", "18mm"}; // two comment cells, of which the map shows one
+    stock[1].Comment = {"端 材", ""};
+    o.Source = stock;
+    test::ResultSheet s(o);
+    s.AddLayout(0, 2);
+    s.AddLayout(1, 1);
     TDataItemColNum map;
     map.colDescription = {0};
-    const Rows rows = UsedSourceGridRows(*job.s.rp, job.s.sheet.Options, map);
+    const Rows rows = UsedSourceGridRows(*s.rp, o, map);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].Description, std::vector<std::string>{"棚板"});
     EXPECT_EQ(rows[0].SizeX, "1000");
@@ -152,7 +179,12 @@ TEST(UsedSourceGridRows, UsedCountsSubtotalsAndTheShownComments) {
     EXPECT_EQ(rows[1].SubtotalCost, ""); // no price: empty
     EXPECT_EQ(rows[1].LEnd, "0");
     map.colDescription.clear();
-    EXPECT_TRUE(UsedSourceGridRows(*job.s.rp, job.s.sheet.Options, map)[0].Description.empty());
+    EXPECT_TRUE(UsedSourceGridRows(*s.rp, o, map)[0].Description.empty());
+    // A stock row left unused still has its row, with count 0 and no subtotal.
+    test::PanelJob job;
+    job.s.rp->RemainingSource[0] = 5;
+    EXPECT_EQ(UsedSourceGridRows(*job.s.rp, job.s.sheet.Options, map)[0].Count, "0");
+    EXPECT_EQ(UsedSourceGridRows(*job.s.rp, job.s.sheet.Options, map)[0].SubtotalCost, "");
 }
 
 TEST(PutResultGridRows, WritesOnlyTheColumnsTheMapShows) {
