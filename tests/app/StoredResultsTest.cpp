@@ -126,6 +126,26 @@ TEST(StoredResults, WritesTheAttributesAndPieceListInOrder) {
     EXPECT_EQ(pieces, expected);
 }
 
+TEST(StoredResults, SplitLayoutPiecesKeepTheirGroupAndCountTheStockOnce) {
+    T2DJob job;
+    job.Options.MaxCutLength = 700;
+    job.Result->Options.MaxCutLength = 700;
+    job.Result->Partitive();
+    ASSERT_EQ(job.Result->PanelSawList.size(), 2u);
+    ASSERT_EQ(job.Result->PanelSawList[1]->PartitionIndex, 1);
+    const TStoredResultsContext ctx = PlainContext();
+    pugi::xml_document doc;
+    WriteResultList(doc, "PanelSawList", *job.Result, ctx);
+    TReadResult back = ReadResultList(doc, "PanelSawList", job.Options, paUpperLeft, ctx);
+    ASSERT_TRUE(back.Verified()) << "the root size check is skipped for pieces";
+    EXPECT_EQ(back.Result->RemainingSource, (std::vector<std::uint32_t>{4}));
+    EXPECT_EQ(back.Result->PanelSawList[1]->PartitionCount, 2);
+    EXPECT_EQ(back.Result->PanelSawList[1]->LayoutNumber, job.Result->PanelSawList[1]->LayoutNumber);
+    pugi::xml_document again;
+    WriteResultList(again, "PanelSawList", *back.Result, ctx);
+    EXPECT_EQ(Serialize(again), Serialize(doc));
+}
+
 // Parts of 400 (5) and 250 (4) on bars of 2000 (3), kerf 5.
 struct T1DJob {
     TRectPackingOptions Options = Job({Bar(400, 5, 5), Bar(250, 4, 5)}, {Bar(2000, 3, 5)}, 5, true);
