@@ -119,6 +119,23 @@ TEST_F(SheetDocumentTest, TwoDimensionalSheetWithCandidatesRoundTrips) {
     EXPECT_EQ(WithoutVersions(Save(back)), WithoutVersions(first));
 }
 
+TEST_F(SheetDocumentTest, TreesAreStoredUpperLeftAndShownInTheOptionsCorner) {
+    Shell.Options.PartsAlignment2DIndex = paLowerRight;
+    PSheet s = Make2D();
+    s->RectPacking = Result2D(s->Options).release();
+    const std::string upperLeft = Save(s);
+    s->RectPacking->SetPartsAlignment(paLowerRight);
+    const std::string lowerRight = Save(s);
+    EXPECT_EQ(lowerRight, upperLeft) << "stored trees are in the upper-left corner";
+    EXPECT_EQ(s->RectPacking->PartsAlignment(), paLowerRight) << "saving leaves the shown corner";
+    FreeAll();
+    PSheet back = Read(lowerRight);
+    ASSERT_TRUE(back->RectPacking);
+    EXPECT_EQ(back->RectPacking->PartsAlignment(), paLowerRight);
+    EXPECT_EQ(back->RectPacking->PanelSawList[0]->RootNode->Child[1]->Origin.x, 397) << "mirrored left to right";
+    Shell.Options.PartsAlignment2DIndex = paUpperLeft;
+}
+
 TEST_F(SheetDocumentTest, ListsMemoAndSettingsComeBackAsTyped) {
     PSheet s = Make2D();
     s->Name2 = "18mm";
