@@ -4,13 +4,14 @@
 #include "engine/NumberFormat.h"
 #include "engine/Numeric.h"
 #include "engine/RectPacking.h"
-#include "sheets/ListFiles.h"
+#include "results/ResultFiles.h"
 #include "sheets/SheetBook.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTime>
 #include <QUuid>
 
@@ -120,6 +121,17 @@ std::optional<TTickTexts> TickTexts(const TRunSnapshot& Run, const TTickSheet& S
     return r;
 }
 
+QString ProgramTempFolder()
+{
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (base.isEmpty() || !QFileInfo(base).isDir())
+        base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QString folder = QDir(base).filePath(QStringLiteral("tavelmorin"));
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder;
+}
+
 bool IsRecoveryCopyName(const QString& FileName)
 {
     static const QRegularExpression re(QStringLiteral("^[0-9A-Fa-f]{32}\\.tvmx$"),
@@ -169,6 +181,17 @@ void TRunLifecycle::ToolRecalculationExecute()
     S.Sheets->RectPackingFree();
     S.Sheets->SetEdited(true);
     ToolSolveExecute();
+}
+
+bool TRunLifecycle::ToolSolveEnabled() const
+{
+    if (FSolveingPanel)
+        return false;
+    bool allSolved = true;
+    for (const TSheetTab& tab : S.Sheets->Tabs)
+        if (tab.Sheet && !tab.Sheet->RectPacking)
+            allSolved = false;
+    return S.Sheets->Tabs.empty() || !allSolved;
 }
 
 void TRunLifecycle::ToolSolveExecute()
@@ -348,7 +371,17 @@ void TRunLifecycle::StartRun()
     WriteRecoveryCopy();
     inputs.RecoveryCopy = PreSaveFileName;
     // 6-7
-    FSolver = S.CreateSolver(inputs);
+    FSolver = S.CreateSolver ? S.CreateSolver(inputs) : nullptr;
+    if (!FSolver) {
+        // No solver in this build: the command starts no run.
+        FSolveingPanel = false;
+        v.ShowSolvingPanel(false);
+        v.ReviveMenu();
+        if (!PreSaveFileName.isEmpty())
+            QFile::remove(PreSaveFileName);
+        PreSaveFileName.clear();
+        return;
+    }
     FSolver->Start([this]() { OnSolverTerminated(); });
     if (S.EnableTimer)
         S.EnableTimer(true);
@@ -516,7 +549,8 @@ void TRunLifecycle::WriteResultFiles(TSheet& Active)
         try {
             if (!builder || !sheet)
                 throw std::runtime_error("no result list");
-            WriteListFile(file, builder(*sheet), encoding);
+            if (!WriteResultFile(file.toStdString(), builder(*sheet), encoding))
+                throw std::runtime_error("not written");
         } catch (const std::exception&) {
             S.Codes->AddExitCode(code);
         }
@@ -527,8 +561,9 @@ void TRunLifecycle::WriteResultFiles(TSheet& Active)
     write(option({"/SaveRemnantsData=", "/SaveSpaceData="}), b.Remnants, &Active, 213);
     const QString report = option({"/SaveTextReport="});
     if (!report.isEmpty()) {
-        const bool csv = QFileInfo(report).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0;
-        const TBuilder& builder = csv ? b.LayoutCsv : (Active.RectPacking->LineMode() ? b.LineText : b.TextReport);
+        TBuilder builder;
+        if (b.TextReport)
+            builder = [&b, &report](TSheet& sheet) { return b.TextReport(sheet, report); };
         write(report, builder, &Active, 214);
     }
 }

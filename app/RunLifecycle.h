@@ -9,6 +9,7 @@
 #include "app/ExitCodes.h"
 #include "engine/Records.h"
 #include "sheets/Sheet.h"
+#include "sheets/ShellServices.h"
 
 #include <QLocale>
 #include <QString>
@@ -104,9 +105,8 @@ struct TResultFileBuilders {
     std::function<std::vector<std::string>(TSheet&)> Parts;      // "/SavePartsData="
     std::function<std::vector<std::string>(TSheet&)> Stocks;     // "/SaveStocksData=" | "/SaveSourceData="
     std::function<std::vector<std::string>(TSheet&)> Remnants;   // "/SaveRemnantsData=" | "/SaveSpaceData="
-    std::function<std::vector<std::string>(TSheet&)> LayoutCsv;  // "/SaveTextReport=" with ".csv"
-    std::function<std::vector<std::string>(TSheet&)> TextReport; // 2D text report
-    std::function<std::vector<std::string>(TSheet&)> LineText;   // 1D text
+    // "/SaveTextReport=": by the file name, the layout lines, the 1D text or the 2D report.
+    std::function<std::vector<std::string>(TSheet&, const QString&)> TextReport;
     std::function<void(TSheet&)> CalcPartsUnitCost;
 };
 
@@ -166,6 +166,23 @@ double ProgressEstimate(const TRunSnapshot& Run, const TTickSheet& Sheet, std::u
 std::optional<TTickTexts> TickTexts(const TRunSnapshot& Run, const TTickSheet& Sheet, std::uint64_t Now,
                                     std::uint64_t SolvingStartedTime, const QLocale& Locale);
 
+// The program's own folder for temporary files and recovery copies (mode 0700):
+// $XDG_RUNTIME_DIR/tavelmorin, else the user's cache folder.
+QString ProgramTempFolder();
+
+// The result views and the solve command as the sheets call them.
+class TRunResultServices : public TPlaceholderResultServices {
+public:
+    std::function<bool()> Active;
+    std::function<void()> Done;
+    bool RunActive() const override { return Active && Active(); }
+    void ZKPDone() override
+    {
+        if (Done)
+            Done();
+    }
+};
+
 // The names of earlier recovery copies: 32 hexadecimal digits and ".tvmx".
 bool IsRecoveryCopyName(const QString& FileName);
 
@@ -178,6 +195,8 @@ public:
 
     // A run is active (the progress panel is shown).
     bool RunActive() const { return FSolveingPanel; }
+    // The solve command is enabled: no run is active and some sheet has no result.
+    bool ToolSolveEnabled() const;
 
     // The solve command: starts a run, or returns without one.
     void ToolSolveExecute();

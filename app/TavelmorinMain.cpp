@@ -4,6 +4,7 @@
 #include "app/ErrorLog.h"
 #include "app/LongLivedWindows.h"
 #include "app/OptionForm.h"
+#include "app/ProjectFilesHost.h"
 #include "app/Version.h"
 #include "app/WindowPosition.h"
 #include "platform/SettingsStore.h"
@@ -110,7 +111,7 @@ QString TMainForm::GetWindowsVersion() const
 
 bool TMainForm::SolveActive() const
 {
-    return SolveingPanel && !SolveingPanel->isHidden();
+    return RunLifecycle && RunLifecycle->RunActive();
 }
 
 void TMainForm::BuildWindow()
@@ -288,6 +289,7 @@ void TMainForm::FormCreate()
     Sheets->RectPackingFree();
     Sheets->UsedMemory = 0;
     Sheets->CPU_UsageRate = 0;
+    CreateRunLifecycle();
 
     // Progress labels.
     PassageLabel->setText(QStringLiteral("経過時間") + QStringLiteral(": ")
@@ -458,6 +460,8 @@ void TMainForm::FormDestroy()
     // The error log is named and encoded by the program's own command line.
     FCommandLine.CMDParamLine.clear();
     WriteErrorLog(FCommandLine, ExitCodeList);
+    RunLifecycle.reset();
+    FProjectFiles.reset();
     if (Sheets) {
         for (int i = 0; i < int(Sheets->Tabs.size()); ++i)
             Sheets->FreeSheet(i);
@@ -485,36 +489,6 @@ void TMainForm::ErrorTestButtonClick()
 }
 
 // ---- Unattended flow ----
-
-void TMainForm::LoadCMDLineOption()
-{
-    // The sheet options, list files, project and solve of the line are
-    // applied here as those layers land; nothing can start a run yet.
-    const bool runOrPrint = IsRunOrPrint();
-    if (!SolveActive() && (runOrPrint || BatchList))
-        CMDLineFinish();
-    if (BatchList && !SolveActive())
-        BatchExecute();
-}
-
-void TMainForm::CMDLineFinish()
-{
-    if (!BatchList || BatchList->isEmpty())
-        RequestApplicationEnd();
-}
-
-void TMainForm::BatchExecute()
-{
-    if (BatchList && !BatchList->isEmpty()) {
-        Sheets->RectPackingFree();
-        FCommandLine.CMDParamLine = BatchList->takeFirst();
-        LoadCMDLineOption();
-        return;
-    }
-    BatchList.reset();
-    FCommandLine.CMDParamLine.clear();
-    RequestApplicationEnd();
-}
 
 // ---------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/ErrorLog.h"
 #include "app/ExitCodes.h"
+#include "app/RunLifecycle.h"
 #include "engine/NumberFormat.h"
 #include "sheets/ShellServices.h"
 
@@ -27,6 +28,7 @@ class QScrollArea;
 class QSplitter;
 class QStatusBar;
 class QTabBar;
+class QTimer;
 class QTabWidget;
 class QTableWidget;
 class QTreeWidget;
@@ -34,6 +36,7 @@ class QTreeWidget;
 namespace tvm {
 
 class TAppShellServices;
+class TProjectFilesHost;
 class TSettingsIniFile;
 class TSheetBook;
 
@@ -94,6 +97,8 @@ public:
     void CMDLineFinish();
     // One batch step: the next line, or the end of the program.
     void BatchExecute();
+    // Runs the next batch step from the event loop.
+    void QueueBatchExecute();
 
     // ---- Fields ----
     TFormatSettings FGlobalSettings;       // '.' decimal, ',' thousands: for version numbers
@@ -116,8 +121,16 @@ public:
     // frames' data, the document's file name and edited state, the measured
     // memory and processor use.
     std::unique_ptr<TAppShellServices> ShellServices;
-    TPlaceholderResultServices ResultServices;
+    TRunResultServices ResultServices;
     std::unique_ptr<TSheetBook> Sheets;
+
+    // The run: solve command, progress timer, stop, solve-finished handler.
+    std::unique_ptr<TRunLifecycle> RunLifecycle;
+    QTimer* Timer = nullptr;            // progress, 500 ms
+    // Creates the solver of a run; none: the solve command starts no run.
+    std::function<std::unique_ptr<ISolverRun>(TMainForm&, const TRunInputs&)> SolverFactory;
+    // The project files on the sheets and the options (made once the options dialog exists).
+    TProjectFilesHost* ProjectFiles();
 
     // ---- Areas of the window ----
     QTabBar* RzTabControl = nullptr;       // sheet tabs; each tab's data holds its sheet record (PSheet)
@@ -199,8 +212,14 @@ private:
     void BuildWindow();
     void CreateFirstSheet();
     void ReadBatchFile();
+    void CreateRunLifecycle();
+    void LoadListFiles();
+    void OpenProjectArgument();
+    void ShowActiveSheet();
 
     TCommandLine FCommandLine;
+    std::unique_ptr<TProjectFilesHost> FProjectFiles;
+    std::unique_ptr<IRunViews> FRunViews;
     bool FShownOnce = false;
 };
 
