@@ -1,6 +1,8 @@
 #include "app/TavelmorinMain.h"
 
 #include "AppTestSupport.h"
+#include "FakeSolver.h"
+#include "app/ProjectFilesHost.h"
 #include "platform/SettingsStore.h"
 #include "app/Version.h"
 #include "platform/TextEncoding.h"
@@ -124,8 +126,14 @@ TEST_F(MainFormTest, BatchListKeepsTheLinesToRun)
     ASSERT_TRUE(form.BatchList.has_value());
     EXPECT_EQ(*form.BatchList, (QStringList{QStringLiteral("tvm /Problem=1D"), QStringLiteral("tvm /Run")}));
 
-    // Each step puts the next line in force; after the last the list is gone.
+    // Each step puts the next line in force and queues the next step; after
+    // the last the list is gone.
     form.BatchExecute();
+    EXPECT_EQ(form.CommandLine().CMDParamLine, QStringLiteral("tvm /Problem=1D"));
+    ASSERT_TRUE(form.BatchList.has_value());
+    EXPECT_EQ(form.BatchList->size(), 1);
+    for (int i = 0; i < 10 && form.BatchList; ++i)
+        QCoreApplication::processEvents();
     EXPECT_FALSE(form.BatchList.has_value());
     EXPECT_EQ(form.CommandLine().CMDParamLine, QString());
 }
@@ -147,8 +155,16 @@ TEST_F(MainFormTest, InteractiveCloseWritesTheProgramValues)
 TEST_F(MainFormTest, CloseIsRefusedWhileASolveRuns)
 {
     TMainForm form({QStringLiteral("tavelmorin")});
+    form.SolverFactory = [](TMainForm&, const TRunInputs&) { return std::make_unique<test::TFakeSolver>(); };
+    TOptionsModel options;
+    TProjectFilesHost(*form.Sheets, options, *form.RI, {}, "1", "").SetBoardSizeSetFrameMode(form.Sheets->ActiveSheet);
+    std::vector<std::string> parts{"A,600,400,1"}, stocks{"S,1200,800,1,"};
+    form.Sheets->PartsBoardSizeSetFrame.LoadFromStringList(&parts);
+    form.Sheets->SourceBoardSizeSetFrame.LoadFromStringList(&stocks);
     form.show();
-    form.SolveingPanel->show();
+    form.RunLifecycle->ToolSolveExecute();
+    ASSERT_TRUE(form.SolveActive());
+    EXPECT_FALSE(form.SolveingPanel->isHidden());
     QTimer::singleShot(0, [] {
         if (QWidget* box = QApplication::activeModalWidget())
             box->close();

@@ -1,5 +1,6 @@
 #include "app/RunLifecycle.h"
 
+#include "FakeSolver.h"
 #include "engine/RectPacking.h"
 #include "sheets/SheetFixture.h"
 
@@ -14,25 +15,7 @@
 namespace tvm {
 namespace {
 
-// A solver that runs only when the test says so.
-class TFakeSolver : public ISolverRun {
-public:
-    void Start(std::function<void()> OnTerminated) override
-    {
-        Handler = std::move(OnTerminated);
-        ++Starts;
-    }
-    void TerminateExecute() override { ++TerminateExecutes; }
-    void Terminate() override { ++Terminates; }
-    TRunSnapshot Snapshot() const override { return Run; }
-    bool ConvergenceTick(std::uint64_t) override { return false; }
-
-    std::function<void()> Handler;
-    TRunSnapshot Run;
-    int Starts = 0;
-    int TerminateExecutes = 0;
-    int Terminates = 0;
-};
+using test::TFakeSolver;
 
 class TRecordingViews : public IRunViews {
 public:
