@@ -549,7 +549,7 @@ void TRunLifecycle::WriteResultFiles(TSheet& Active)
         try {
             if (!builder || !sheet)
                 throw std::runtime_error("no result list");
-            if (!WriteResultFile(file.toStdString(), builder(*sheet), encoding))
+            if (!WriteResultFile(file, builder(*sheet), encoding))
                 throw std::runtime_error("not written");
         } catch (const std::exception&) {
             S.Codes->AddExitCode(code);
