@@ -17,8 +17,9 @@ fi
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DTAVELMORIN_SANITIZE="$sanitize"
 cmake --build "$build_dir" --parallel
+source_dir="$(pwd)"
 cd "$build_dir"
 if [ "$sanitize" = "thread" ]; then
-    export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1}"
+    export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1 suppressions=$source_dir/tools/tsan.supp}"
 fi
 ctest --output-on-failure --timeout 600 --parallel "$(nproc)"

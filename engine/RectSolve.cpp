@@ -10,6 +10,7 @@
 #include <tbb/task_arena.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -31,9 +32,6 @@ bool Fits(const TBoard& part, const TSize& stock) {
 bool LongerThanCut(const TBoard& part, std::int32_t maxCutLength) {
     return part.Size.cx > maxCutLength || part.Size.cy > maxCutLength;
 }
-
-// q^k as exp(k ln q); q^0 is 1 for every q.
-double PowerOf(double q, std::int32_t k) { return k == 0 ? 1.0 : std::exp(static_cast<double>(k) * std::log(q)); }
 
 // The smallest stock row with pieces left that the part fits, or 0.
 std::int32_t GetMaxSourceIndex(const TRectPacking& rp, std::int32_t partRow) {
@@ -73,26 +71,27 @@ void AddAnswer(const TRectPacking& rp, TLayoutPtr layout, TLayouts& kept) {
 // Solves the listed target parts on one stock row; results in listing order.
 TLayouts SolveTargets(TRectPacking& rp, std::int32_t row, const std::vector<std::int32_t>& targets) {
     const bool p = rp.Options.StradPointReducSearch;
-    TLayouts results(targets.size());
     rp.NumConcurrentExe = static_cast<std::int32_t>(targets.size());
-    if (targets.size() == 1) {
-        results[0] = RootBoardSolve(rp, row, targets[0], p);
-    } else {
-        // Isolated, so that this thread never takes up an unrelated task while it waits.
-        tbb::this_task_arena::isolate([&] {
-            tbb::parallel_for(
-                tbb::blocked_range<std::size_t>(0, targets.size(), 1),
-                [&](const tbb::blocked_range<std::size_t>& range) {
-                    for (std::size_t k = range.begin(); k != range.end(); ++k)
-                        results[k] = RootBoardSolve(rp, row, targets[k], p);
-                },
-                tbb::simple_partitioner());
-        });
-    }
-    rp.NumConcurrentExe = 1;
     TLayouts collected;
-    for (TLayoutPtr& l : results)
-        if (l) collected.push_back(std::move(l));
+    if (targets.size() == 1) {
+        if (TLayoutPtr layout = RootBoardSolve(rp, row, targets[0], p)) collected.push_back(std::move(layout));
+        return collected;
+    }
+    // One slot per iteration, handed over with release and acquire.
+    std::vector<std::atomic<TPanelSaw*>> slots(targets.size());
+    for (auto& slot : slots) slot.store(nullptr, std::memory_order_relaxed);
+    // Isolated, so that this thread never takes up an unrelated task while it waits.
+    tbb::this_task_arena::isolate([&] {
+        tbb::parallel_for(
+            tbb::blocked_range<std::size_t>(0, targets.size(), 1),
+            [&](const tbb::blocked_range<std::size_t>& range) {
+                for (std::size_t k = range.begin(); k != range.end(); ++k)
+                    slots[k].store(RootBoardSolve(rp, row, targets[k], p).release(), std::memory_order_release);
+            },
+            tbb::simple_partitioner());
+    });
+    for (auto& slot : slots)
+        if (TPanelSaw* layout = slot.load(std::memory_order_acquire)) collected.emplace_back(layout);
     return collected;
 }
 
@@ -110,14 +109,13 @@ void GetAnsListSub(TRectPacking& rp, std::size_t i, TLayouts& answers) {
     bool allDone = false;
     const bool minimizeCost = rp.Options.MinimizeCost;
     const std::int32_t s = GetMaxSourceIndex(rp, t);
-    const double q = 1.0 - rp.SmallSourcePriorityPoint;
     std::int32_t k = 0;
     for (std::int32_t r = s; r >= 0; --r) {
         if (rp.RemainingSource[static_cast<std::size_t>(r)] == 0) continue;
         const TSize& stock = source[static_cast<std::size_t>(r)].Size;
         const std::int32_t width = GetTargetWidth(Area(stock) / Area(parts[static_cast<std::size_t>(t)].Size));
-        const double penalty = 1.0 - PowerOf(q, k);
-        const double nextBound = PowerOf(q, k + 1);
+        const double penalty = 1.0 - SourcePriorityPower(rp.SmallSourcePriorityPoint, k);
+        const double nextBound = SourcePriorityPower(rp.SmallSourcePriorityPoint, k + 1);
 
         std::vector<std::int32_t> targets;
         for (std::size_t j = i; j < order.size(); ++j) {
@@ -191,6 +189,11 @@ std::int32_t GetAnswerLimit(std::size_t usedMemory) {
     if (m < (std::uint64_t{1} << 30)) return 3;
     if (m < (std::uint64_t{1} << 31)) return 2;
     return 1;
+}
+
+double SourcePriorityPower(double smallSourcePriorityPoint, std::int32_t k) {
+    if (k == 0) return 1.0;
+    return std::exp(static_cast<double>(k) * std::log(1.0 - smallSourcePriorityPoint));
 }
 
 std::int32_t GetTargetWidth(std::int64_t areaRatio) {

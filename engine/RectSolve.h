@@ -31,6 +31,10 @@ void Solve(TRectPacking& rp);
 
 // Answers kept per step for the process memory in use (bytes).
 std::int32_t GetAnswerLimit(std::size_t usedMemory);
+// q^k with q = 1 - SmallSourcePriorityPoint, as exp(k ln q) (1 for k = 0): the
+// k-th stock row tried takes 1 - q^k off its answers' scores and ends the
+// search over stock rows when its answers' yield exceeds q^(k+1).
+double SourcePriorityPower(double smallSourcePriorityPoint, std::int32_t k);
 // Target parts per stock row for stock area div part area.
 std::int32_t GetTargetWidth(std::int64_t areaRatio);
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace tvm {
 namespace {
@@ -32,6 +33,17 @@ TEST(RectSolve, TargetPartsPerStockRowByAreaRatio) {
     const std::pair<std::int64_t, std::int32_t> cases[] = {{1, 4},  {16, 4}, {17, 3}, {32, 3},
                                                            {33, 2}, {64, 2}, {65, 1}, {1000, 1}};
     for (const auto& [ratio, width] : cases) EXPECT_EQ(GetTargetWidth(ratio), width) << ratio;
+}
+
+TEST(RectSolve, SmallerStockPenaltiesAndBounds) {
+    // 0.05: the first three rows tried carry penalties 0, 0.05 and 0.0975.
+    const double penalties[] = {0.0, 0.05, 0.0975};
+    for (std::int32_t k = 0; k < 3; ++k) EXPECT_NEAR(1.0 - SourcePriorityPower(0.05, k), penalties[k], 1e-12) << k;
+    // 0: no penalty, and a bound of 1 that no yield exceeds.
+    for (std::int32_t k = 0; k < 6; ++k) EXPECT_EQ(SourcePriorityPower(0.0, k), 1.0) << k;
+    // 1: everything after the first row is worth nothing, the first row keeps its score.
+    EXPECT_EQ(SourcePriorityPower(1.0, 0), 1.0);
+    EXPECT_EQ(SourcePriorityPower(1.0, 1), 0.0);
 }
 
 TEST(RectSolve, AnswerLimitByMemoryInUse) {
@@ -148,6 +160,37 @@ TEST(RectSolve, PartThatFitsNoStockStaysUnplaced) {
     EXPECT_EQ(rp.RemainingParts[0], 1u);
     EXPECT_EQ(rp.RemainingParts[1], 0u);
     EXPECT_TRUE(test::IsValidSolution(rp, o));
+}
+
+TEST(RectSolve, TargetThatFitsNoStockGivesNoLayout) {
+    std::atomic<std::size_t> memory{0};
+    const TRectPackingOptions o =
+        SortedJob({Row(300, 300, 1, false), Row(40, 30, 4)}, {Stock(200, 200, UnlimitedCount)}, 0, &memory);
+    TRectPacking rp(o, {});
+    EXPECT_EQ(RootBoardSolve(rp, 0, 0, false), nullptr);
+    const auto layout = RootBoardSolve(rp, 0, 1, false);
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->PartsQtyList.at(1), 4u);
+}
+
+TEST(RectSolve, SolveStoppedWhileRunningHoldsNoLayout) {
+    std::atomic<std::size_t> memory{0};
+    std::vector<TBoard> parts;
+    for (int i = 0; i < 60; ++i) parts.push_back(Row(20 + (i * 37) % 200, 20 + (i * 53) % 150, 5));
+    const TRectPackingOptions o = SortedJob(parts, {Stock(600, 400, UnlimitedCount)}, 3, &memory);
+    TRectPacking rp(o, {});
+    std::atomic<bool> returned{false};
+    std::thread stopper([&] {
+        // Stops the solve once its first layout is placed.
+        while (!(rp.Progress() > 0.0) && !returned) std::this_thread::yield();
+        rp.Terminate();
+    });
+    Solve(rp);
+    returned = true;
+    stopper.join();
+    ASSERT_LT(rp.Progress(), 1.0) << "the solve ended before it was stopped";
+    EXPECT_TRUE(rp.PanelSawList.empty());
+    EXPECT_TRUE(std::isnan(rp.Ratio()));
 }
 
 TEST(RectSolve, TerminatedSolveHoldsNoLayout) {
