@@ -244,7 +244,8 @@ TBoardDynArray TSheetBook::ReadGridBoards(const TSheet& sheet, const std::vector
             b.Length = width + o.KerfSize;
             if (isParts && b.ProcessedEnd && o.EdgeProcessing) {
                 b.Length = width + o.KerfSize - o.LengthsChangeAfterProcessing;
-                if (b.Length <= 0)
+                // A processed piece of no positive length gets a length the solve refuses.
+                if (b.Length <= o.KerfSize)
                     b.Length = o.KerfSize + 65001;
             }
         }

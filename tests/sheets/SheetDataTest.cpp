@@ -1,5 +1,7 @@
 #include "SheetFixture.h"
 
+#include <algorithm>
+
 #include "sheets/SheetData.h"
 
 namespace tvm::testing {
@@ -169,6 +171,22 @@ TEST_F(SheetDataTest, BarLengths)
     EXPECT_EQ(s->Options.MinimumNumber, 5);
     EXPECT_EQ(s->Options.SRemainingSumParts, 3u);
     EXPECT_TRUE(s->Options.AllNoRotate);
+}
+
+TEST_F(SheetDataTest, ProcessedPieceOfNoPositiveLengthIsRefusedLength)
+{
+    // Kerf 3, 10 taken off by processing: 9 and 10 leave no piece, 14 leaves 4.
+    PSheet s = Sheet1D(true);
+    s->StrKerfSize = "3";
+    s->StrLengthsChangeAfterProcessing = "10";
+    s->PartsGridData = {"a,10,1,1", "b,9,1,1", "c,14,1,1"};
+    s->StocksGridData = {"s,6000,0,,"};
+    Book->GetSheetData(s);
+    std::vector<std::int32_t> lengths;
+    for (const TBoard& b : s->Options.Parts)
+        lengths.push_back(b.Length);
+    std::sort(lengths.begin(), lengths.end());
+    EXPECT_EQ(lengths, (std::vector<std::int32_t>{7, 3 + 65001, 3 + 65001}));
 }
 
 TEST_F(SheetDataTest, OptionsFromTextsAndDialog)
