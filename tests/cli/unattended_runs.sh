@@ -1,0 +1,248 @@
+#!/bin/sh
+# Unattended runs of the program: options, list files, batch files, error log
+# and result files, each case in a fresh folder with a fresh config folder,
+# no display and a time limit.
+#   unattended_runs.sh PROGRAM CASE
+set -u
+program="$1"
+case_name="$2"
+limit=60
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+fail() {
+    echo "FAIL ($case_name): $*" >&2
+    [ -f out.txt ] && cat out.txt >&2
+    exit 1
+}
+
+# Runs the program; sets $status. Every run gets a config folder of its own
+# unless CONFIG names one.
+run() {
+    config="${CONFIG:-$work/config.$$.$(date +%s%N)}"
+    mkdir -p "$config"
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+        TAVELMORIN_CONFIG_DIR="$config" XDG_RUNTIME_DIR="$work/runtime" \
+        timeout "$limit" "$program" "$@" >"$work/out.txt" 2>&1
+    status=$?
+    [ "$status" -eq 124 ] && fail "did not end within $limit s: $*"
+}
+
+# The bytes of a file as hex.
+hex() { od -An -tx1 -v "$1" | tr -d ' \n'; }
+
+# Writes a text with CR LF line ends.
+crlf() { printf '%s\r\n' "$@"; }
+
+# The codes listed in an error log (lines "code,text"), in file order.
+logged_codes() { grep -a -o '^[0-9]*,' "$1" | tr -d ',' | tr '\n' ' ' | sed 's/ $//'; }
+
+mkdir -p runtime
+chmod 700 runtime
+
+# A 2D job that fills one panel exactly: two 600 x 400 parts from 1200 x 400.
+crlf 'A,600,400,2' >parts2d.csv
+crlf 'S,1200,400,1,10' >stocks2d.csv
+job2d="/Problem=2D /K=0 /ConvergenceJudgmentTime=0 /PartsPanel=parts2d.csv /StocksPanel=stocks2d.csv"
+
+case "$case_name" in
+bad_option_values)
+    # Each refused value records its code; the process status is that code.
+    while read -r option code; do
+        rm -f log.txt
+        run $option /Run /ErrorLog=log.txt
+        expected=$code
+        [ "$code" -gt 255 ] && expected=255   # the status keeps 8 bits; the log has the code
+        [ "$status" -eq "$expected" ] || fail "$option: exit status $status, expected $expected"
+        [ "$(logged_codes log.txt)" = "$code" ] || fail "$option: logged $(logged_codes log.txt)"
+    done <<'EOF'
+/Problem=3D 51
+/D=3 52
+/K=600 53
+/R=3 54
+/CutTableLength=0 56
+/SmallSourcePriorityPoint=100 58
+/LengthFormat=ftMeters 59
+/Precision=5 60
+/ConvergenceJudgmentTime=100000 61
+/PartsLayout=Left 231
+/PlacementRemnants1D=lrNone 250
+/ConfigFile=missing.tvmini 350
+EOF
+    # Several at once: each listed once, sorted; the status is the last one reported.
+    rm -f log.txt
+    run /PartsLayout=Left /Problem=3D /D=3 /D=3 /Run /ErrorLog=log.txt
+    [ "$status" -eq 231 ] || fail "exit status $status, expected 231"
+    [ "$(logged_codes log.txt)" = "51 52 231" ] || fail "logged $(logged_codes log.txt)"
+    ;;
+missing_lists)
+    run /PartsPanel=none1.csv /StocksPanel=none2.csv /FirstUsageStocksPanel=none3.csv /Run /ErrorLog=log.txt
+    [ "$status" -eq 131 ] || fail "exit status $status"
+    [ "$(logged_codes log.txt)" = "111 121 131" ] || fail "logged $(logged_codes log.txt)"
+    grep -aq "^111," log.txt || fail "no 111 line"
+    ;;
+error_log_encodings)
+    # The error log in every "/Encoding=" value; an unknown one records 201 and writes ANSI.
+    while read -r value bom; do
+        rm -f log.txt
+        run /D=3 /Run /ErrorLog=log.txt "/Encoding=$value"
+        [ -f log.txt ] || fail "$value: no error log"
+        start=$(hex log.txt | cut -c1-${#bom})
+        [ -z "$bom" ] || [ "$start" = "$bom" ] || fail "$value: starts with $start"
+    done <<'EOF'
+UTF-8 efbbbf
+utf8 efbbbf
+UTF-16 fffe
+Unicode fffe
+UTF-16BE feff
+BigEndianUnicode feff
+Shift-JIS
+ANSI
+ASCII
+UTF-7
+EOF
+    # ANSI is CP932: the text of 52 in CP932 bytes, CR LF line ends.
+    rm -f log.txt
+    run /D=3 /Run /ErrorLog=log.txt /Encoding=ANSI
+    printf '52,' >expected.txt
+    printf '無効な値です: /D=' | iconv -f UTF-8 -t CP932 >>expected.txt
+    printf '\r\n' >>expected.txt
+    tail -c "$(wc -c <expected.txt)" log.txt | cmp -s - expected.txt || fail "ANSI log: $(hex log.txt)"
+    rm -f log.txt
+    run /D=3 /Run /ErrorLog=log.txt /Encoding=UTF-32
+    [ "$status" -eq 201 ] || fail "unknown encoding: exit status $status"
+    [ "$(logged_codes log.txt)" = "52" ] || fail "201 is recorded after the log's lines: $(logged_codes log.txt)"
+    [ "$(hex log.txt | cut -c1-6)" != "efbbbf" ] || fail "unknown encoding wrote UTF-8"
+    ;;
+error_log_appends)
+    crlf 'earlier line' >log.txt
+    run /D=3 /Run /ErrorLog=log.txt /Encoding=UTF-8
+    head -n 1 log.txt | grep -aq 'earlier line' || fail "earlier lines lost"
+    [ "$(grep -ac '' log.txt)" -eq 3 ] || fail "expected 3 lines: $(cat log.txt)"
+    tr -d '\r' <log.txt | sed -n 2p | grep -Eq '[0-9]' || fail "no date line"
+    ;;
+batch_codes)
+    # Comments, blank lines and quoted paths; the program's own /ErrorLog= collects every line's codes.
+    mkdir "with space"
+    crlf 'B,100,100,1' >"with space/parts.csv"
+    {
+        crlf 'REM a comment' '' '   rem another' \
+            'tvm /D=3 /Run' \
+            '"tvm" "/PartsPanel=with space/parts.csv" /K=999 /Run' \
+            'tvm /PartsPanel=nothing.csv'
+    } >jobs.tvmbat
+    run jobs.tvmbat /ErrorLog=log.txt /Encoding=UTF-8
+    [ "$status" -eq 111 ] || fail "exit status $status"
+    [ "$(logged_codes log.txt)" = "52 53 111" ] || fail "logged $(logged_codes log.txt)"
+    ;;
+exact_fill_2d)
+    run $job2d /Run /SavePartsData=parts.txt /SaveStocksData=stocks.txt /SaveRemnantsData=remnants.txt \
+        /SaveTextReport=report.csv /ErrorLog=log.txt
+    [ "$status" -eq 0 ] || fail "exit status $status"
+    [ -e log.txt ] && fail "an error log was written"
+    crlf '1,600,400,2,1,A,5,0,1,S,1200,400,2' >expected.txt
+    cmp -s parts.txt expected.txt || fail "parts: $(hex parts.txt)"
+    crlf '0,1200,400,1,S,10,0' >expected.txt
+    cmp -s stocks.txt expected.txt || fail "stocks: $(hex stocks.txt)"
+    [ -f remnants.txt ] && [ ! -s remnants.txt ] || fail "remnants: $(hex remnants.txt)"
+    crlf 'S,1200,400,1,A,600,400,2,0,1' >expected.txt
+    cmp -s report.csv expected.txt || fail "layout lines: $(cat report.csv)"
+    ls runtime | grep -qi '\.tvmx$' && fail "a recovery copy was left"
+    ;;
+unplaced_part)
+    crlf 'A,600,400,2' 'Big "one",2000,2000,1' >parts.csv
+    run /Problem=2D /K=0 /ConvergenceJudgmentTime=0 /PartsPanel=parts.csv /StocksPanel=stocks2d.csv /Run \
+        /SavePartsData=parts.txt /ErrorLog=log.txt /Encoding=UTF-8
+    [ "$status" -eq 31 ] || fail "exit status $status"
+    [ "$(logged_codes log.txt)" = "31" ] || fail "logged $(logged_codes log.txt)"
+    tr -d '\r' <log.txt | sed -n 1p | grep -Eq '[0-9]' || fail "no date line"
+    grep -aq '^31,配置できなかった部材があります.' log.txt || fail "no text of 31"
+    # The unplaced part: its fields, then five empty stock fields.
+    grep -aq '^2,2000,2000,1,1,"Big ""one""",NAN,1,,,,,$' parts.txt ||
+        grep -aq '^2,2000,2000,1,1,"Big ""one""",[^,]*,1,,,,,' parts.txt || fail "parts: $(cat parts.txt)"
+    ;;
+result_file_failures)
+    while read -r option code; do
+        rm -f log.txt
+        run $job2d /Run "$option=missing/dir/file.txt" /ErrorLog=log.txt
+        [ "$status" -eq "$code" ] || fail "$option: exit status $status, expected $code"
+        [ "$(logged_codes log.txt)" = "$code" ] || fail "$option: logged $(logged_codes log.txt)"
+    done <<'EOF'
+/SavePartsData 211
+/SaveStocksData 212
+/SaveSourceData 212
+/SaveRemnantsData 213
+/SaveSpaceData 213
+/SaveTextReport 214
+EOF
+    ;;
+result_file_encodings)
+    while read -r value bom; do
+        rm -f parts.txt
+        run $job2d /Run /SavePartsData=parts.txt "/Encoding=$value"
+        [ -f parts.txt ] || fail "$value: no file"
+        start=$(hex parts.txt | cut -c1-${#bom})
+        [ -z "$bom" ] || [ "$start" = "$bom" ] || fail "$value: starts with $start"
+    done <<'EOF'
+UTF-8 efbbbf
+UTF-16 fffe
+UTF-16BE feff
+ANSI 312c
+ASCII 312c
+UTF-7 312c
+EOF
+    run $job2d /Run /SavePartsData=parts.txt /Encoding=Klingon /ErrorLog=log.txt
+    [ "$status" -eq 201 ] || fail "unknown encoding: exit status $status"
+    [ -f parts.txt ] || fail "unknown encoding: no file"
+    ;;
+failed_project_save)
+    # A project that cannot be saved, or a name that is no project, records 100; the lists are still written.
+    for name in missing/dir/job.tvmx job.txt; do
+        rm -f parts.txt log.txt
+        run $job2d /Run "/Save=$name" /SavePartsData=parts.txt /ErrorLog=log.txt
+        [ "$status" -eq 100 ] || fail "$name: exit status $status"
+        [ -s parts.txt ] || fail "$name: no parts list"
+    done
+    ;;
+saved_project_reopens)
+    run $job2d /Run /Save=job.tvmx /SavePartsData=first.txt
+    [ "$status" -eq 0 ] || fail "first run: exit status $status"
+    [ -s job.tvmx ] || fail "no project"
+    run job.tvmx /Run /SavePartsData=second.txt /ErrorLog=log.txt
+    [ "$status" -eq 0 ] || fail "second run: exit status $status"
+    cmp -s first.txt second.txt || fail "results differ"
+    ls runtime | grep -qi '\.tvmx$' && fail "a recovery copy was left"
+    ;;
+job_1d)
+    crlf 'P,300,3' 'Q,450,2' >parts1d.csv
+    crlf 'Bar,1000,10,' >stocks1d.csv
+    run /Problem=1D /K=0 /ConvergenceJudgmentTime=0 /PartsPanel=parts1d.csv /StocksPanel=stocks1d.csv /Run \
+        /SaveTextReport=report.txt /Encoding=UTF-8 /ErrorLog=log.txt
+    [ "$status" -eq 0 ] || fail "exit status $status"
+    grep -aq '使用資材計(長さ \* 本数)' report.txt || fail "no used-stock title: $(cat report.txt)"
+    grep -aq '使用資材(長さ \* 本数) = (部材長さ \* 部材本数) + ... + 残材' report.txt || fail "no formula title"
+    grep -aq '^(1000 \* [0-9]*) = ( ' report.txt || fail "no formula line: $(cat report.txt)"
+    ;;
+batch_two_solves)
+    mkdir "my lists"
+    cp parts2d.csv stocks2d.csv "my lists/"
+    {
+        crlf 'REM two jobs' ''
+        crlf "tvm \"/PartsPanel=my lists/parts2d.csv\" \"/StocksPanel=my lists/stocks2d.csv\" /Problem=2D /K=0 /ConvergenceJudgmentTime=0 /Run /SavePartsData=one.txt"
+        crlf 'rem the second job keeps the lists of the first'
+        crlf 'tvm /Run /SavePartsData=two.txt /D=7'
+    } >jobs.tvmbat
+    run jobs.tvmbat /ErrorLog=log.txt
+    [ "$status" -eq 52 ] || fail "exit status $status"
+    [ -s one.txt ] || fail "no first result"
+    [ -s two.txt ] || fail "no second result"
+    cmp -s one.txt two.txt || fail "the two results differ"
+    [ "$(logged_codes log.txt)" = "52" ] || fail "logged $(logged_codes log.txt)"
+    ;;
+*)
+    fail "unknown case"
+    ;;
+esac
+exit 0
