@@ -32,6 +32,10 @@ struct TLengthPackingInspector {
         return std::move(lp.FSlots);
     }
     static std::size_t TableBytes(const TLengthPacking& lp) { return lp.FTable.AllocatedBytes(); }
+    static void SetSums(TLengthPacking& lp, std::int64_t sumSourceLength, double sumCost) {
+        lp.FSumSourceLength = sumSourceLength;
+        lp.FSumCost = sumCost;
+    }
     static std::unique_ptr<TLengthPacking> CreateBranch(const TLengthPacking& lp, TCrosscutOwner c) {
         return lp.CreateBranch(std::move(c));
     }

@@ -1,0 +1,110 @@
+// A solver host that keeps its sheets in memory, for runs without the program
+// (benchmarks and tests), with a driver that does the progress timer's share
+// of a run: the memory figure and the convergence stop at every tick.
+#pragma once
+
+#include "engine/ZKMSolverThread.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tvm {
+
+class TMemorySheet : public TSolverSheet {
+public:
+    bool HasResult() const override { return Results.RectPacking != nullptr; }
+    TRectPackingOptions& Options() override { return FOptions; }
+    bool MultipleRectPacking() const override { return Multiple; }
+    bool StradPointReducSearch() const override { return StradPointReduc; }
+    TComparisonOrder ComparisonOrder() const override { return Order; }
+    std::int32_t TabIndex() const override { return Tab; }
+    void SetResults(TSheetResults R) override {
+        Results = std::move(R);
+        ++ResultsSet;
+    }
+
+    TRectPackingOptions FOptions;
+    bool Multiple = false;
+    bool StradPointReduc = false;
+    TComparisonOrder Order{rtYield,           rtDrawingsQty,        rtContiPartsArrange,
+                           rtPartsStraddlingPoint, rtRotationalRrocesses, rtMaxRemainingSize};
+    std::int32_t Tab = -1;
+    std::string Name;
+    TSheetResults Results;
+    std::int32_t ResultsSet = 0; // how often the run wrote the results
+};
+
+class TMemorySolverHost : public TSolverHost {
+public:
+    TMemorySolverHost();
+
+    // Appends a sheet in the next tab; its options get the memory figure and
+    // the search level that the conversion derives from the convergence time.
+    TMemorySheet& AddSheet(TRectPackingOptions Options, std::string Name = {});
+    // Appends a tab without a sheet record.
+    void AddEmptyTab() { Sheets.push_back(nullptr); }
+
+    std::int32_t SheetCount() override { return static_cast<std::int32_t>(Sheets.size()); }
+    TSolverSheet* Sheet(std::int32_t TabIndex) override;
+    std::string GetSheetName(std::int32_t TabIndex) override;
+    void AddExitCode(std::int32_t Code) override;
+    void HandOverFailure(const std::string& Text, TSolverFailure Kind, bool LineMode) override;
+    std::string RecoveryCopyName() override;
+    void ClearRecoveryCopyName() override;
+    void QueueTermination(std::function<void()> Handler) override;
+    TProcessorCounts ProcessorCounts() override { return Counts; }
+    std::uint64_t TickCount() override;
+    void NameCurrentThread(const std::string& Name) override;
+
+    // Runs the solver to its end on a thread of its own while the calling
+    // thread ticks every IntervalMs: the memory figure (Measure, when given),
+    // then the convergence stop. OnTick, when given, runs after each tick
+    // (tests use it to stop a run). Returns after the termination handler ran.
+    void RunSolver(TZKMSolver& Solver, std::uint32_t IntervalMs = 500, std::function<std::size_t()> Measure = {},
+                   std::function<void(TZKMSolver&)> OnTick = {});
+
+    std::vector<std::int32_t> ExitCodes() const;
+    std::int32_t LastExitCode() const { return FLastExitCode.load(); }
+
+    struct TFailure {
+        std::string Text;
+        TSolverFailure Kind;
+        bool LineMode;
+    };
+    std::vector<TFailure> Failures() const;
+
+    std::vector<std::unique_ptr<TMemorySheet>> Sheets;
+    std::atomic<std::size_t> UsedMemory{0};
+    TProcessorCounts Counts{8, 4};
+    // Milliseconds; a steady clock unless a test sets its own.
+    std::function<std::uint64_t()> Clock;
+    std::string ThreadName;
+    std::int32_t Terminations = 0;
+
+private:
+    mutable std::mutex FLock;
+    std::condition_variable FSignal;
+    std::vector<std::int32_t> FExitCodes;
+    std::atomic<std::int32_t> FLastExitCode{0};
+    std::vector<TFailure> FFailures;
+    std::string FRecoveryCopyName;
+    std::function<void()> FPending;
+    bool FTerminationQueued = false;
+
+public:
+    // The recovery copy's name, as the main thread sets it before the start.
+    void SetRecoveryCopyName(std::string Name) {
+        std::lock_guard<std::mutex> guard(FLock);
+        FRecoveryCopyName = std::move(Name);
+    }
+};
+
+} // namespace tvm

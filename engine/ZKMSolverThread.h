@@ -1,0 +1,245 @@
+// The solver thread of one run: walks the sheets in tab order and solves each
+// sheet without a result, 2D sheets by a branch-and-bound over partial
+// solutions, 1D sheets by the bar search, both with worker threads that share
+// the run's state record.
+#pragma once
+
+#include "engine/LongMaterialOptimizer.h"
+#include "engine/RectPacking.h"
+#include "engine/Records.h"
+#include "engine/SolutionCompare.h"
+#include "engine/ThreadList.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tvm {
+
+// Lists larger than this many rows end the run (exit code 113 or 123).
+inline constexpr std::size_t MaxSolverListRows = 65535;
+// Exit codes of the solver.
+inline constexpr std::int32_t ExitCodeInternalError = 1;
+inline constexpr std::int32_t ExitCodePartsList = 113;
+inline constexpr std::int32_t ExitCodeStockList = 123;
+// Stacks of pending 2D candidates.
+inline constexpr std::size_t RectPackingStackCount = 4;
+
+// The results of one finished sheet, handed to the sheet record at once.
+struct TSheetResults {
+    TRectPackingList RectPackingList;                  // multiple-candidate mode
+    std::unique_ptr<TRectPacking> ProcessNumberPriorityRP; // 1D, when both results are kept
+    std::unique_ptr<TRectPacking> RemnantsLengthPriorityRP;
+    std::unique_ptr<TRectPacking> Single;              // the shown result when it is none of the above
+    TRectPacking* RectPacking = nullptr;               // the shown result (owned above); nil when none
+    std::uint32_t TrialsCount = 0;
+    std::optional<std::uint32_t> ExecutionTime;        // set when a result exists
+};
+
+// One sheet of a run as the solver sees it. The run reads its prepared input
+// and writes its results only while it works on that sheet.
+class TSolverSheet {
+public:
+    virtual ~TSolverSheet() = default;
+    // The sheet has a shown result (it is passed over).
+    virtual bool HasResult() const = 0;
+    // The prepared input; the run writes SearchLevel and StradPointReducSearch back.
+    virtual TRectPackingOptions& Options() = 0;
+    virtual bool MultipleRectPacking() const = 0;
+    virtual bool StradPointReducSearch() const = 0;
+    virtual TComparisonOrder ComparisonOrder() const = 0;
+    // The tab position the sheet record carries.
+    virtual std::int32_t TabIndex() const = 0;
+    virtual void SetResults(TSheetResults Results) = 0;
+};
+
+// What the run takes on the main thread before it starts.
+struct TSolverRunSettings {
+    std::int32_t ThreadCount = -1;      // negative: from the processor counts
+    bool RunSwitch = false;             // unattended: no message is shown
+    TSortType SortType1D = sotRemnantsSize;
+    TSortType SortType2D = sotSourceSize;
+    TComparisonOrder ListComparisonOrder{rtYield,           rtDrawingsQty,        rtContiPartsArrange,
+                                         rtPartsStraddlingPoint, rtRotationalRrocesses, rtMaxRemainingSize};
+    double Version = 0.0;               // written into the shown results
+};
+
+struct TProcessorCounts {
+    std::int32_t Logical = 1;  // processors the process may use
+    std::int32_t Physical = 1; // cores among them
+};
+
+enum class TSolverFailure {
+    ListSizeLimit, // a list over the size limit (exit code recorded)
+    Worker,        // a candidate's solve failed
+    Run            // any other failure of the run
+};
+
+// The program side of a run. Everything is called on the solver thread unless
+// noted; AddExitCode and TickCount are called by the worker threads too.
+class TSolverHost {
+public:
+    virtual ~TSolverHost() = default;
+    // Sheets in tab order; nullptr for a position without a sheet record.
+    virtual std::int32_t SheetCount() = 0;
+    virtual TSolverSheet* Sheet(std::int32_t TabIndex) = 0;
+    virtual std::string GetSheetName(std::int32_t TabIndex) = 0;
+    // Thread-safe.
+    virtual void AddExitCode(std::int32_t Code) = 0;
+    // Hands a failure text to the main thread, which shows the first of a run
+    // unless "Run" is in force.
+    virtual void HandOverFailure(const std::string& Text, TSolverFailure Kind, bool LineMode) = 0;
+    // The recovery copy the main thread wrote before the start (empty: none),
+    // and the clearing of that name at the end of the run.
+    virtual std::string RecoveryCopyName() = 0;
+    virtual void ClearRecoveryCopyName() = 0;
+    // Runs the termination handler on the main thread, after the thread body ended.
+    virtual void QueueTermination(std::function<void()> Handler) = 0;
+    virtual TProcessorCounts ProcessorCounts() = 0;
+    // Milliseconds of a steady clock; thread-safe.
+    virtual std::uint64_t TickCount() = 0;
+    virtual void NameCurrentThread(const std::string& Name) = 0;
+};
+
+// A reference that the main thread may test for being set while the solver
+// threads change it. Ownership is the caller's business.
+template <class T>
+class TAtomicRef {
+public:
+    T* Get() const { return FPtr.load(std::memory_order_acquire); }
+    void Set(T* p) { FPtr.store(p, std::memory_order_release); }
+    bool Assigned() const { return Get() != nullptr; }
+    T* operator->() const { return Get(); }
+
+private:
+    std::atomic<T*> FPtr{nullptr};
+};
+
+class TZKMSolver;
+
+// The shared state of a run.
+struct TthOption {
+    TAtomicRef<TLengthPacking> BestProcessesLP; // owned
+    TAtomicRef<TLengthPacking> BestRemnantsLP;  // owned
+    TAtomicRef<TRectPacking> BestRectPacking;   // owned outside the multiple-candidate mode
+    TRectPacking* DelBestRemRect = nullptr;     // a member of RectPackingList
+    TZKMSolver* ZKMSolver = nullptr;
+    std::mutex CriticalSection;
+    std::atomic<std::int32_t> Calculated{0};
+    std::atomic<std::int32_t> TotalCalculated{0};
+    std::atomic<bool> Error{false};
+    std::atomic<std::uint64_t> SolveStartTime{0};
+    std::atomic<std::int32_t> TabIndex{-1};
+    double CalcedTabPartsQty = 0.0;
+    std::atomic<bool> LineMode{false};
+    std::atomic<std::uint64_t> ImprovementTime{0};
+    std::atomic<std::uint64_t> FirstCalcedTime{0};
+    TLengthPackingThreadListDynArray LengthPackingStackLists;
+    TRectPackingThreadListDynArray RectPackingStackLists;
+    TThreadList<TRectPacking*> RectSolvingList;     // being solved now; not owned
+    TThreadList<TLengthPacking*> LengthSolvingList; // being solved now; not owned
+    std::unique_ptr<TRectPackingList> RectPackingList; // multiple-candidate mode only
+    std::atomic<bool> MultipleRectPacking{false};
+    TComparisonOrder ComparisonOrder{};
+    std::atomic<std::uint64_t> BestRectPackingSumBoardArea{0};
+    std::atomic<bool> Converged{false};
+    std::atomic<double> BestCost{0.0}; // also the best yield
+};
+
+// Number of workers of a sheet's search.
+std::int32_t GetWorkerCount(bool LineMode, std::int32_t ThreadCount, std::int32_t Logical, std::int32_t Physical);
+
+// Offers a solved candidate to the candidate list (under the run's lock).
+// Now is the tick count of the offer; ImprovementTime is set to it when the
+// list improved.
+void UpdateRectPackingList(TthOption& thOption, std::unique_ptr<TRectPacking> Candidate, TRectPackingList& List,
+                           std::atomic<std::uint64_t>& ImprovementTime, std::uint64_t Now);
+// Drops the protected member when another member has the same remaining area.
+void RemoveDelBestRemRect(TthOption& thOption, TRectPackingList& List);
+// 1 when Candidate is the better 1D solution in Mode (0: fewest processes,
+// 1: longest remnants).
+bool IsBetterLengthPacking(TLengthPacking& Candidate, TLengthPacking& Best, std::int32_t Mode);
+
+class TZKMSolver {
+public:
+    // Takes the run settings; the sheets are read from the host once running.
+    TZKMSolver(TSolverHost& Host, TSolverRunSettings Settings);
+    ~TZKMSolver();
+    TZKMSolver(const TZKMSolver&) = delete;
+    TZKMSolver& operator=(const TZKMSolver&) = delete;
+
+    // Starts the thread; once the body ended the host runs OnTerminate on the main thread.
+    void Start(std::function<void()> OnTerminate = {});
+    // Waits for the thread body to end.
+    void WaitFor();
+    // The thread's stop flag: no further sheet, no further candidate.
+    void Terminate() { FTerminated.store(true); }
+    bool Terminated() const { return FTerminated.load(); }
+    // Cancels every candidate being solved now.
+    void TerminateExecute();
+
+    // The thread body (the run); public so that a caller can run it in place.
+    void Execute();
+
+    std::atomic<bool> IsError{false};
+    std::int32_t SearchLevel = 0;
+    TthOption thOption;
+
+    std::int32_t LogicalCPUCount() const { return FLogicalCPUCount; }
+    std::int32_t PhysicalCPUCount() const { return FPhysicalCPUCount; }
+    TSolverHost& Host() { return FHost; }
+    const TSolverRunSettings& Settings() const { return FSettings; }
+
+private:
+    enum class TSheetOutcome { Done, Passed, EndRun };
+
+    TSheetOutcome SolveSheet(std::int32_t TabIndex, TSolverSheet& Sheet);
+    void RectSolve(TSolverSheet& Sheet, TSheetResults& Results);
+    void LengthSolve(TSolverSheet& Sheet, TSheetResults& Results);
+    void FinishSheet(TSolverSheet& Sheet, TSheetResults& Results);
+    void EndRun();
+    void FreeSheetState();
+
+    // Worker launch and loops.
+    void Run(std::int32_t WorkerCount);
+    void RectWorker();
+    void LengthWorker();
+    std::unique_ptr<TRectPacking> PopRectCandidate();
+    std::unique_ptr<TLengthPacking> PopLengthCandidate();
+    void DeleteRectStackLists();
+    void DeleteLengthStackLists();
+    bool StopRequested() const { return thOption.Converged.load() || Terminated(); }
+    void CountTrial();
+    void WorkerFailed(const std::exception* Failure);
+    void OfferRect(std::unique_ptr<TRectPacking> Candidate);
+    void OfferLength(std::unique_ptr<TLengthPacking> Candidate);
+    bool OfferLengthMode(std::unique_ptr<TLengthPacking>& Candidate, std::int32_t Mode);
+    std::uint64_t Now() { return FHost.TickCount(); }
+
+    TSolverHost& FHost;
+    TSolverRunSettings FSettings;
+    std::int32_t FLogicalCPUCount = 1;
+    std::int32_t FPhysicalCPUCount = 1;
+    std::int32_t AConvergenceJudgmentTime = 0;
+    std::atomic<bool> FTerminated{false};
+    // Candidates taken from a stack and not yet finished, counted from the
+    // pop on, so that a worker never ends while another one holds work.
+    std::atomic<std::int32_t> FHeld{0};
+    std::vector<std::unique_ptr<TRectPackingThreadList>> FRectStacks;
+    std::vector<std::unique_ptr<TLengthPackingThreadList>> FLengthStacks;
+    std::thread FThread;
+};
+
+// The solver part of one tick of the progress timer: ends the sheet being
+// solved when it has converged. Returns true when it did.
+bool ConvergenceTick(TZKMSolver& Solver, std::uint64_t Now);
+
+} // namespace tvm
