@@ -10,11 +10,13 @@
 #include "solver_fixtures.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -457,7 +459,7 @@ TEST(SolverRun, SearchLevelFollowsTheConvergenceTimeAndZeroMeansOneSolve) {
 TEST(SolverRun, ConvergenceEndsTheSheetAfterItsTimeAndTrials) {
     TRunFixture x;
     x.Step = 400;
-    TMemorySheet& sheet = x.Host.AddSheet(MakeRectJob(11, 40, 2));
+    TMemorySheet& sheet = x.Host.AddSheet(MakeRectJob(11, 25, 2));
     std::uint64_t convergedAt = 0;
     std::uint64_t improvementAtStop = 0;
     std::int32_t trialsAtStop = 0;
@@ -480,7 +482,7 @@ TEST(SolverRun, StopDuringTheSecondOfThreeSheets) {
     TRunFixture x;
     x.Step = 700;
     TMemorySheet& first = x.Host.AddSheet(MakeRectJob(5, 6, 1));
-    TMemorySheet& second = x.Host.AddSheet(MakeRectJob(6, 60, 1000));
+    TMemorySheet& second = x.Host.AddSheet(MakeRectJob(6, 30, 1000));
     TMemorySheet& third = x.Host.AddSheet(MakeRectJob(7, 5, 1));
     bool stopped = false;
     TZKMSolver solver(x.Host, {});
@@ -637,6 +639,63 @@ TEST(SolverRun, MixedSheetsGiveCheckedResultsAndCandidateLists) {
         }
     }
     EXPECT_EQ(bars.Results.Single == nullptr, bars.Results.ProcessNumberPriorityRP != nullptr);
+}
+
+// Lowers the address-space limit of the test process while it lives.
+class TAddressSpaceLimit {
+public:
+    explicit TAddressSpaceLimit(std::uint64_t headroomBytes) {
+        getrlimit(RLIMIT_AS, &FSaved);
+        std::ifstream statm("/proc/self/statm");
+        std::uint64_t pages = 0;
+        statm >> pages;
+        rlimit lower = FSaved;
+        lower.rlim_cur = pages * 4096 + headroomBytes;
+        FActive = setrlimit(RLIMIT_AS, &lower) == 0;
+    }
+    ~TAddressSpaceLimit() { setrlimit(RLIMIT_AS, &FSaved); }
+    bool Active() const { return FActive; }
+
+private:
+    rlimit FSaved{};
+    bool FActive = false;
+};
+
+TEST(SolverRun, AWorkerOutOfMemoryEndsTheRunAndKeepsEarlierSheets) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sanitizers reserve address space of their own";
+#endif
+    for (const bool runSwitch : {false, true}) {
+        SCOPED_TRACE(runSwitch);
+        TRunFixture x;
+        x.Step = 600;
+        TMemorySheet& before = x.Host.AddSheet(MakeBarJob(41, 5, 1));
+        // A bar of two thousand million units: its pattern table needs gigabytes.
+        test::TBarJob hugeJob;
+        for (std::int32_t i = 0; i < 5; ++i) hugeJob.Parts.push_back({400000000 + i * 1000, 3});
+        hugeJob.Stock = {{2000000000}, {400010000, 1, 0.0, false, true}};
+        TRectPackingOptions huge = test::MakeBarOptions(hugeJob);
+        huge.ConvergenceJudgmentTime = 1;
+        x.Host.AddSheet(huge);
+        TMemorySheet& after = x.Host.AddSheet(MakeBarJob(42, 5, 1));
+        TSolverRunSettings settings;
+        settings.RunSwitch = runSwitch;
+        TZKMSolver solver(x.Host, settings);
+        {
+            TAddressSpaceLimit limit(std::uint64_t{512} << 20);
+            ASSERT_TRUE(limit.Active());
+            x.Run(solver);
+        }
+        ASSERT_NE(before.Results.RectPacking, nullptr);
+        EXPECT_EQ(FindSolutionViolation(*before.Results.RectPacking, before.FOptions), "");
+        EXPECT_EQ(after.ResultsSet, 0);
+        const auto failures = x.Host.Failures();
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].Text.rfind("Error.\r\nstd::bad_alloc\r\n", 0), 0u) << failures[0].Text;
+        EXPECT_TRUE(failures[0].LineMode);
+        EXPECT_EQ(x.Host.ExitCodes(), runSwitch ? std::vector<std::int32_t>{ExitCodeInternalError}
+                                                : std::vector<std::int32_t>{});
+    }
 }
 
 TEST(SolverRun, TwoBarResultsFollowThePlacementPriority) {
