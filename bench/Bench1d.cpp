@@ -4,6 +4,7 @@
 #include "bench/Bench1d.h"
 
 #include "bench/BenchCommon.h"
+#include "bench/BenchSolver.h"
 #include "engine/LongMaterialOptimizer.h"
 #include "engine/RectPacking.h"
 
@@ -320,7 +321,7 @@ std::vector<TJob> ReadJobs(const TArgs& args) {
 int Run1d(int argc, char** argv) {
     TArgs args;
     if (!ParseArgs(argc, argv, args)) {
-        std::fprintf(stderr, "usage: tavelmorin-bench 1d PATH|JOB.json [--csp] [--kerf K] [--threads T] "
+        std::fprintf(stderr, "usage: tavelmorin-bench 1d PATH|JOB.json [--csp] [--kerf K] [--threads T] [--cjt S] "
                              "[--memory-mib M] [--json DIR] [--csv OUT]\n");
         return 2;
     }
@@ -333,18 +334,31 @@ int Run1d(int argc, char** argv) {
         std::vector<double> times;
         for (const TJob& job : jobs) {
             const TPrepared prepared = Prepare(job, &run.Memory);
-            const auto start = std::chrono::steady_clock::now();
-            TLengthPacking lp(prepared.Options, nullptr, {});
-            lp.Solve();
-            lp.Merge();
-            const std::unique_ptr<TRectPacking> rp = lp.ToCreateRectPacking();
-            const double ms = MillisecondsSince(start);
+            double ms = 0.0;
+            std::unique_ptr<TRectPacking> single;
+            TSolverRun search;
+            const TRectPacking* rp = nullptr;
+            if (args.Cjt >= 0) {
+                search = SolveThroughSolver(prepared.Options, args.Cjt, run.Threads, args.MemoryMiB << 20);
+                rp = search.Shown();
+                if (rp == nullptr) throw std::runtime_error(job.Name + ": no result");
+                ms = search.Ms;
+            } else {
+                const auto start = std::chrono::steady_clock::now();
+                TLengthPacking lp(prepared.Options, nullptr, {});
+                lp.Solve();
+                lp.Merge();
+                single = lp.ToCreateRectPacking();
+                rp = single.get();
+                ms = MillisecondsSince(start);
+            }
             std::uint64_t used = 0;
             for (const auto& layout : rp->PanelSawList) used += layout->Count;
             const std::int64_t reference = job.Optimum.value_or(LengthLowerBound(prepared.Options));
-            std::printf("%s bars=%llu optimum=%lld ms=%.1f peak_rss_mib=%.1f%s\n", job.Name.c_str(),
+            std::printf("%s bars=%llu optimum=%lld ms=%.1f trials=%u peak_rss_mib=%.1f%s\n", job.Name.c_str(),
                         static_cast<unsigned long long>(used), static_cast<long long>(reference), ms,
-                        PeakResidentMiB(), rp->RemainingSumParts != 0 ? " unplaced" : "");
+                        search.Sheet ? search.Sheet->Results.TrialsCount : 0u, PeakResidentMiB(),
+                        rp->RemainingSumParts != 0 ? " unplaced" : "");
             std::fflush(stdout);
             if (run.Csv) *run.Csv << job.Name << ',' << used << ',' << reference << ',' << ms << '\n';
             if (run.WantsJson()) run.WriteJson(job.Name, SolutionJson(job, prepared, *rp, ms));
@@ -353,10 +367,10 @@ int Run1d(int argc, char** argv) {
             times.push_back(ms);
         }
         const double ratio = optimum > 0 ? static_cast<double>(bars) / static_cast<double>(optimum) : 0.0;
-        std::printf("summary: instances=%zu bars=%llu optimum=%lld ratio=%.4f median_ms=%lld p90_ms=%lld threads=%d\n",
+        std::printf("summary: instances=%zu bars=%llu optimum=%lld ratio=%.4f median_ms=%lld p90_ms=%lld threads=%d cjt=%d\n",
                     jobs.size(), static_cast<unsigned long long>(bars), static_cast<long long>(optimum), ratio,
                     static_cast<long long>(PercentileMs(times, 0.5)), static_cast<long long>(PercentileMs(times, 0.9)),
-                    run.Threads);
+                    run.Threads, args.Cjt);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tavelmorin-bench: %s\n", e.what());

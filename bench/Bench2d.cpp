@@ -3,6 +3,7 @@
 #include "bench/Bench2d.h"
 
 #include "bench/BenchCommon.h"
+#include "bench/BenchSolver.h"
 #include "engine/JobInput.h"
 #include "engine/RectPacking.h"
 #include "engine/RectSolve.h"
@@ -340,7 +341,7 @@ bool ParseArgs(int argc, char** argv, TArgs& args) {
 int Run2d(int argc, char** argv) {
     TArgs args;
     if (!ParseArgs(argc, argv, args)) {
-        std::fprintf(stderr, "usage: tavelmorin-bench 2d FILE.2bp|JOB.json... [--n N] [--rotate] [--threads T] "
+        std::fprintf(stderr, "usage: tavelmorin-bench 2d FILE.2bp|JOB.json... [--n N] [--rotate] [--threads T] [--cjt S] "
                              "[--memory-mib M] [--json DIR] [--csv OUT]\n");
         return 2;
     }
@@ -358,10 +359,23 @@ int Run2d(int argc, char** argv) {
         std::vector<TResult> results;
         for (const TJob& job : jobs) {
             const TPrepared prepared = Prepare(job, &run.Memory);
-            TRectPacking rp(prepared.Options, {});
-            const auto start = std::chrono::steady_clock::now();
-            Solve(rp);
-            const double ms = MillisecondsSince(start);
+            double ms = 0.0;
+            std::unique_ptr<TRectPacking> single;
+            TSolverRun search;
+            TRectPacking* solved = nullptr;
+            if (args.Cjt >= 0) {
+                search = SolveThroughSolver(prepared.Options, args.Cjt, run.Threads, args.MemoryMiB << 20);
+                solved = search.Shown();
+                if (solved == nullptr) throw std::runtime_error(job.Name + ": no result");
+                ms = search.Ms;
+            } else {
+                single = std::make_unique<TRectPacking>(prepared.Options, TRectPackingThreadListDynArray{});
+                const auto start = std::chrono::steady_clock::now();
+                Solve(*single);
+                ms = MillisecondsSince(start);
+                solved = single.get();
+            }
+            TRectPacking& rp = *solved;
             TResult r;
             r.Name = job.Name;
             for (const auto& layout : rp.PanelSawList) r.Panels += layout->Count;
@@ -371,6 +385,7 @@ int Run2d(int argc, char** argv) {
             std::printf("%s panels=%llu best_known=%lld lower_bound=%lld ms=%.1f%s\n", r.Name.c_str(),
                         static_cast<unsigned long long>(r.Panels), static_cast<long long>(r.Reference),
                         static_cast<long long>(r.LowerBound), r.Ms, rp.RemainingSumParts != 0 ? " unplaced" : "");
+            if (search.Sheet) std::printf("  trials=%u\n", search.Sheet->Results.TrialsCount);
             std::fflush(stdout);
             if (run.Csv)
                 *run.Csv << r.Name << ',' << r.Panels << ',' << r.Reference << ',' << r.LowerBound << ',' << r.Ms << '\n';
@@ -388,10 +403,10 @@ int Run2d(int argc, char** argv) {
         }
         const double ratio = reference > 0 ? static_cast<double>(panels) / static_cast<double>(reference) : 0.0;
         std::printf("summary: instances=%zu panels=%llu best_known=%lld ratio=%.4f median_ms=%lld p90_ms=%lld "
-                    "threads=%d\n",
+                    "threads=%d cjt=%d\n",
                     results.size(), static_cast<unsigned long long>(panels), static_cast<long long>(reference), ratio,
                     static_cast<long long>(PercentileMs(times, 0.5)), static_cast<long long>(PercentileMs(times, 0.9)),
-                    run.Threads);
+                    run.Threads, args.Cjt);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tavelmorin-bench: %s\n", e.what());

@@ -50,6 +50,7 @@ inline double PeakResidentMiB() {
 // The options that every part of the driver takes.
 struct TCommonArgs {
     std::int32_t Threads = 0; // 0: all the machine allows
+    std::int32_t Cjt = -1;    // convergence time; -1: one solve without the solver thread
     std::uint64_t MemoryMiB = 0;
     std::string JsonDir;
     std::string CsvPath;
@@ -89,10 +90,11 @@ private:
 // taken, 0 when it is not one of them, -1 when its value is missing.
 inline int TakeCommonOption(int argc, char** argv, int& i, TCommonArgs& args) {
     const std::string_view a = argv[i];
-    if (a != "--threads" && a != "--memory-mib" && a != "--json" && a != "--csv") return 0;
+    if (a != "--threads" && a != "--memory-mib" && a != "--json" && a != "--csv" && a != "--cjt") return 0;
     if (i + 1 >= argc) return -1;
     const char* v = argv[++i];
     if (a == "--threads") args.Threads = std::atoi(v);
+    if (a == "--cjt") args.Cjt = std::max(std::atoi(v), 0);
     if (a == "--memory-mib") args.MemoryMiB = std::strtoull(v, nullptr, 10);
     if (a == "--json") args.JsonDir = v;
     if (a == "--csv") args.CsvPath = v;

@@ -1,0 +1,41 @@
+#include "bench/BenchSolver.h"
+
+#include "bench/BenchCommon.h"
+
+#include <chrono>
+#include <fstream>
+#include <unistd.h>
+
+namespace tvm::bench {
+
+namespace {
+
+std::size_t ResidentBytes() {
+    std::ifstream in("/proc/self/statm");
+    std::size_t pages = 0, resident = 0;
+    in >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+} // namespace
+
+TSolverRun SolveThroughSolver(const TRectPackingOptions& Options, std::int32_t Cjt, std::int32_t Processors,
+                              std::uint64_t MemoryBytes, bool MultipleRectPacking) {
+    TSolverRun run;
+    run.Host = std::make_unique<TMemorySolverHost>();
+    run.Host->Counts = {Processors, Processors};
+    TRectPackingOptions o = Options;
+    o.ConvergenceJudgmentTime = Cjt;
+    run.Sheet = &run.Host->AddSheet(o, "bench");
+    run.Sheet->Multiple = MultipleRectPacking;
+    std::function<std::size_t()> measure = ResidentBytes;
+    if (MemoryBytes != 0) measure = [MemoryBytes] { return static_cast<std::size_t>(MemoryBytes); };
+    run.Host->UsedMemory.store(measure());
+    TZKMSolver solver(*run.Host, {});
+    const auto start = std::chrono::steady_clock::now();
+    run.Host->RunSolver(solver, 500, measure);
+    run.Ms = MillisecondsSince(start);
+    return run;
+}
+
+} // namespace tvm::bench
