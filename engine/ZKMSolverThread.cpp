@@ -410,6 +410,7 @@ void TZKMSolver::RectSolve(TSolverSheet& Sheet, TSheetResults& Results) {
         thOption.RectPackingList->clear();
         thOption.Calculated.store(0);
         thOption.BestCost.store(0.0);
+        thOption.DelBestRemRect = nullptr; // the first pass's members are offered again below
         DeleteRectStackLists();
         opts.StradPointReducSearch = true;
         FRectStacks[0]->Add(std::make_unique<TRectPacking>(opts, thOption.RectPackingStackLists));
