@@ -382,10 +382,11 @@ int Run2d(int argc, char** argv) {
             r.LowerBound = AreaLowerBound(job);
             r.Reference = job.BestKnown.value_or(r.LowerBound);
             r.Ms = ms;
-            std::printf("%s panels=%llu best_known=%lld lower_bound=%lld ms=%.1f%s\n", r.Name.c_str(),
+            std::printf("%s panels=%llu best_known=%lld lower_bound=%lld ms=%.1f trials=%u%s\n", r.Name.c_str(),
                         static_cast<unsigned long long>(r.Panels), static_cast<long long>(r.Reference),
-                        static_cast<long long>(r.LowerBound), r.Ms, rp.RemainingSumParts != 0 ? " unplaced" : "");
-            if (search.Sheet) std::printf("  trials=%u\n", search.Sheet->Results.TrialsCount);
+                        static_cast<long long>(r.LowerBound), r.Ms,
+                        search.Sheet ? search.Sheet->Results.TrialsCount : 0u,
+                        rp.RemainingSumParts != 0 ? " unplaced" : "");
             std::fflush(stdout);
             if (run.Csv)
                 *run.Csv << r.Name << ',' << r.Panels << ',' << r.Reference << ',' << r.LowerBound << ',' << r.Ms << '\n';

@@ -591,22 +591,47 @@ void TZKMSolver::DeleteLengthStackLists() {
         if (stack) ClearList(*stack);
 }
 
+template <class T, class F>
+bool TZKMSolver::SolveListed(TThreadList<T*>& List, std::unique_ptr<T>& Candidate, F&& Solve) {
+    T* const solving = Candidate.get();
+    List.Add(solving);
+    try {
+        std::forward<F>(Solve)(*solving);
+        RemoveOne(List, solving);
+        CountTrial();
+        return true;
+    } catch (const std::exception& e) {
+        RemoveOne(List, solving);
+        Candidate.reset();
+        WorkerFailed(&e);
+    } catch (...) {
+        RemoveOne(List, solving);
+        Candidate.reset();
+        WorkerFailed(nullptr);
+    }
+    return false;
+}
+
+template <class T>
+std::unique_ptr<T> TZKMSolver::PopTop(TThreadList<std::unique_ptr<T>>& Stack) {
+    return Stack.Locked([this](std::vector<std::unique_ptr<T>>& items) {
+        std::unique_ptr<T> top;
+        if (!items.empty()) {
+            top = std::move(items.back());
+            items.pop_back();
+            FHeld.fetch_add(1);
+        }
+        return top;
+    });
+}
+
 std::unique_ptr<TRectPacking> TZKMSolver::PopRectCandidate() {
     for (TRectPackingThreadList* stack : thOption.RectPackingStackLists) {
         if (StopRequested()) {
             DeleteRectStackLists();
             return nullptr;
         }
-        auto c = stack->Locked([this](std::vector<std::unique_ptr<TRectPacking>>& items) {
-            std::unique_ptr<TRectPacking> top;
-            if (!items.empty()) {
-                top = std::move(items.back());
-                items.pop_back();
-                FHeld.fetch_add(1);
-            }
-            return top;
-        });
-        if (c) return c;
+        if (auto c = PopTop(*stack)) return c;
     }
     return nullptr;
 }
@@ -617,16 +642,7 @@ std::unique_ptr<TLengthPacking> TZKMSolver::PopLengthCandidate() {
         return nullptr;
     }
     for (TLengthPackingThreadList* stack : thOption.LengthPackingStackLists) {
-        auto c = stack->Locked([this](std::vector<std::unique_ptr<TLengthPacking>>& items) {
-            std::unique_ptr<TLengthPacking> top;
-            if (!items.empty()) {
-                top = std::move(items.back());
-                items.pop_back();
-                FHeld.fetch_add(1);
-            }
-            return top;
-        });
-        if (c) return c;
+        if (auto c = PopTop(*stack)) return c;
     }
     return nullptr;
 }
@@ -670,23 +686,7 @@ void TZKMSolver::RectWorker() {
             CountTrial();
             continue;
         }
-        TRectPacking* const solving = c.get();
-        thOption.RectSolvingList.Add(solving);
-        try {
-            tvm::Solve(*solving);
-        } catch (const std::exception& e) {
-            RemoveOne(thOption.RectSolvingList, solving);
-            c.reset();
-            WorkerFailed(&e);
-            return;
-        } catch (...) {
-            RemoveOne(thOption.RectSolvingList, solving);
-            c.reset();
-            WorkerFailed(nullptr);
-            return;
-        }
-        RemoveOne(thOption.RectSolvingList, solving);
-        CountTrial();
+        if (!SolveListed(thOption.RectSolvingList, c, [](TRectPacking& rp) { tvm::Solve(rp); })) return;
         if (c->Terminated.load()) continue;
         OfferRect(std::move(c));
     }
@@ -736,23 +736,7 @@ void TZKMSolver::LengthWorker() {
             CountTrial();
             continue;
         }
-        TLengthPacking* const solving = c.get();
-        thOption.LengthSolvingList.Add(solving);
-        try {
-            solving->Solve();
-        } catch (const std::exception& e) {
-            RemoveOne(thOption.LengthSolvingList, solving);
-            c.reset();
-            WorkerFailed(&e);
-            return;
-        } catch (...) {
-            RemoveOne(thOption.LengthSolvingList, solving);
-            c.reset();
-            WorkerFailed(nullptr);
-            return;
-        }
-        RemoveOne(thOption.LengthSolvingList, solving);
-        CountTrial();
+        if (!SolveListed(thOption.LengthSolvingList, c, [](TLengthPacking& lp) { lp.Solve(); })) return;
         if (c->Terminated()) continue;
         OfferLength(std::move(c));
     }

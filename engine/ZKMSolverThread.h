@@ -214,6 +214,13 @@ private:
     void LengthWorker();
     std::unique_ptr<TRectPacking> PopRectCandidate();
     std::unique_ptr<TLengthPacking> PopLengthCandidate();
+    // Pops the last-pushed candidate of a stack, counted as held.
+    template <class T>
+    std::unique_ptr<T> PopTop(TThreadList<std::unique_ptr<T>>& Stack);
+    // Solves a held candidate while it is listed as being solved; false when
+    // the solve failed (the worker then ends).
+    template <class T, class F>
+    bool SolveListed(TThreadList<T*>& List, std::unique_ptr<T>& Candidate, F&& Solve);
     void DeleteRectStackLists();
     void DeleteLengthStackLists();
     bool StopRequested() const { return thOption.Converged.load() || Terminated(); }

@@ -1,12 +1,12 @@
 #include "engine/LongMaterialOptimizer.h"
 
 #include "engine/RectPacking.h"
+#include "address_space_limit.h"
 #include "bar_jobs.h"
 #include "layout_check.h"
 #include "length_packing_inspector.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cmath>
 #include <filesystem>
@@ -298,26 +298,6 @@ TEST(LongMaterialSolve, TotalPartQuantityOverflowRaises) {
     EXPECT_THROW(TLengthPacking(o, nullptr, {}), std::overflow_error);
 }
 
-// Lowers the address-space limit of the test process while it lives.
-class TAddressSpaceLimit {
-public:
-    explicit TAddressSpaceLimit(std::uint64_t headroomBytes) {
-        getrlimit(RLIMIT_AS, &FSaved);
-        std::ifstream statm("/proc/self/statm");
-        std::uint64_t pages = 0;
-        statm >> pages;
-        rlimit lower = FSaved;
-        lower.rlim_cur = pages * 4096 + headroomBytes;
-        FActive = setrlimit(RLIMIT_AS, &lower) == 0;
-    }
-    ~TAddressSpaceLimit() { setrlimit(RLIMIT_AS, &FSaved); }
-    bool Active() const { return FActive; }
-
-private:
-    rlimit FSaved{};
-    bool FActive = false;
-};
-
 TEST(LongMaterialSolve, RunningOutOfMemoryResetsTheSolutionAndPropagates) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "sanitizers reserve address space of their own";
@@ -330,7 +310,7 @@ TEST(LongMaterialSolve, RunningOutOfMemoryResetsTheSolutionAndPropagates) {
         MakeBarOptions(SimpleJob(parts, {{2000000000}, {400010000, 1, 0.0, false, true}}));
     TLengthPacking lp(o, nullptr, {});
     {
-        TAddressSpaceLimit limit(std::uint64_t{512} << 20);
+        test::TAddressSpaceLimit limit(std::uint64_t{512} << 20);
         ASSERT_TRUE(limit.Active());
         EXPECT_THROW(lp.Solve(), std::bad_alloc);
     }

@@ -4,13 +4,13 @@
 #include "engine/Numeric.h"
 
 #include "TempFolder.h"
+#include "address_space_limit.h"
 #include "bar_jobs.h"
 #include "layout_check.h"
 #include "length_packing_inspector.h"
 #include "solver_fixtures.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -641,26 +641,6 @@ TEST(SolverRun, MixedSheetsGiveCheckedResultsAndCandidateLists) {
     EXPECT_EQ(bars.Results.Single == nullptr, bars.Results.ProcessNumberPriorityRP != nullptr);
 }
 
-// Lowers the address-space limit of the test process while it lives.
-class TAddressSpaceLimit {
-public:
-    explicit TAddressSpaceLimit(std::uint64_t headroomBytes) {
-        getrlimit(RLIMIT_AS, &FSaved);
-        std::ifstream statm("/proc/self/statm");
-        std::uint64_t pages = 0;
-        statm >> pages;
-        rlimit lower = FSaved;
-        lower.rlim_cur = pages * 4096 + headroomBytes;
-        FActive = setrlimit(RLIMIT_AS, &lower) == 0;
-    }
-    ~TAddressSpaceLimit() { setrlimit(RLIMIT_AS, &FSaved); }
-    bool Active() const { return FActive; }
-
-private:
-    rlimit FSaved{};
-    bool FActive = false;
-};
-
 TEST(SolverRun, AWorkerOutOfMemoryEndsTheRunAndKeepsEarlierSheets) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "sanitizers reserve address space of their own";
@@ -682,7 +662,7 @@ TEST(SolverRun, AWorkerOutOfMemoryEndsTheRunAndKeepsEarlierSheets) {
         settings.RunSwitch = runSwitch;
         TZKMSolver solver(x.Host, settings);
         {
-            TAddressSpaceLimit limit(std::uint64_t{512} << 20);
+            test::TAddressSpaceLimit limit(std::uint64_t{512} << 20);
             ASSERT_TRUE(limit.Active());
             x.Run(solver);
         }
