@@ -140,6 +140,10 @@ void TMainForm::CreateRunLifecycle()
         }
         return v;
     };
+    SolverFactory = [](TMainForm& Form, const TRunInputs& In) {
+        return CreateSolverRun(*Form.Sheets, Form.ExitCodeList, &Form, In,
+                               [&Form](const QString& Text) { Form.RunLifecycle->HandOverFailure(Text); });
+    };
     s.CreateSolver = [this](const TRunInputs& In) -> std::unique_ptr<ISolverRun> {
         return SolverFactory ? SolverFactory(*this, In) : nullptr;
     };

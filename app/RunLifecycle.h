@@ -12,6 +12,7 @@
 #include "sheets/ShellServices.h"
 
 #include <QLocale>
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -165,6 +166,12 @@ double ProgressEstimate(const TRunSnapshot& Run, const TTickSheet& Sheet, std::u
 // The labels and bar of one tick; nothing when the run has no solving list yet.
 std::optional<TTickTexts> TickTexts(const TRunSnapshot& Run, const TTickSheet& Sheet, std::uint64_t Now,
                                     std::uint64_t SolvingStartedTime, const QLocale& Locale);
+
+// A run of the solver thread over the book's sheets. Receiver is a main-thread
+// object: the termination and the solver's failures (OnFailure) are handed
+// over through its event queue.
+std::unique_ptr<ISolverRun> CreateSolverRun(TSheetBook& Book, TExitCodes& Codes, QObject* Receiver,
+                                            const TRunInputs& Inputs, std::function<void(const QString&)> OnFailure);
 
 // The program's own folder for temporary files and recovery copies (mode 0700):
 // $XDG_RUNTIME_DIR/tavelmorin, else the user's cache folder.

@@ -159,9 +159,11 @@ unplaced_part)
     [ "$(logged_codes log.txt)" = "31" ] || fail "logged $(logged_codes log.txt)"
     tr -d '\r' <log.txt | sed -n 1p | grep -Eq '[0-9]' || fail "no date line"
     grep -aq '^31,配置できなかった部材があります.' log.txt || fail "no text of 31"
-    # The unplaced part: its fields, then five empty stock fields.
-    grep -aq '^2,2000,2000,1,1,"Big ""one""",NAN,1,,,,,$' parts.txt ||
-        grep -aq '^2,2000,2000,1,1,"Big ""one""",[^,]*,1,,,,,' parts.txt || fail "parts: $(cat parts.txt)"
+    # Rows in the engine's order (largest first); the unplaced part ends in five empty
+    # stock fields; the quoted comment has its quotes doubled; UTF-8 with its mark.
+    printf '\357\273\277' >expected.txt
+    crlf '1,2000,2000,1,1,"Big ""one""",83.3333333333333,1,,,,,' '2,600,400,2,1,A,5,0,1,S,1200,400,2' >>expected.txt
+    cmp -s parts.txt expected.txt || fail "parts: $(hex parts.txt)"
     ;;
 result_file_failures)
     while read -r option code; do

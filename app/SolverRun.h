@@ -1,0 +1,90 @@
+#pragma once
+// The solver thread of a run on the program's sheets: the host the solver
+// calls back (sheets of the book, exit codes, failures and the termination
+// handed to the main thread, the recovery copy), and the run as the life cycle
+// drives it.
+
+#include "app/RunLifecycle.h"
+#include "engine/ZKMSolverThread.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace tvm {
+
+class TSheetBook;
+class TExitCodes;
+
+// One sheet record as the solver sees it.
+class TBookSolverSheet : public TSolverSheet {
+public:
+    explicit TBookSolverSheet(TSheet& Sheet) : FSheet(Sheet) {}
+    bool HasResult() const override { return FSheet.RectPacking != nullptr; }
+    TRectPackingOptions& Options() override { return FSheet.Options; }
+    bool MultipleRectPacking() const override { return FSheet.MultipleRectPacking; }
+    bool StradPointReducSearch() const override { return FSheet.StradPointReducSearch; }
+    TComparisonOrder ComparisonOrder() const override { return FSheet.ComparisonOrder; }
+    std::int32_t TabIndex() const override { return FSheet.TabIndex; }
+    // Hands the results to the sheet record, which owns them from here on.
+    void SetResults(TSheetResults Results) override;
+
+private:
+    TSheet& FSheet;
+};
+
+// The host of one run. Built on the main thread before the start; the sheets
+// are taken then, since the main thread leaves them alone during the run.
+class TBookSolverHost : public TSolverHost {
+public:
+    // Receiver: a main-thread object through whose event queue the
+    // termination and the failures are handed over.
+    TBookSolverHost(TSheetBook& Book, TExitCodes& Codes, QObject* Receiver, std::string RecoveryCopy,
+                    std::function<void(const QString&)> OnFailure);
+
+    std::int32_t SheetCount() override { return static_cast<std::int32_t>(FSheets.size()); }
+    TSolverSheet* Sheet(std::int32_t TabIndex) override;
+    std::string GetSheetName(std::int32_t TabIndex) override;
+    void AddExitCode(std::int32_t Code) override;
+    void HandOverFailure(const std::string& Text, TSolverFailure Kind, bool LineMode) override;
+    std::string RecoveryCopyName() override;
+    void ClearRecoveryCopyName() override;
+    void QueueTermination(std::function<void()> Handler) override;
+    TProcessorCounts ProcessorCounts() override;
+    std::uint64_t TickCount() override;
+    void NameCurrentThread(const std::string& Name) override;
+
+private:
+    std::vector<std::unique_ptr<TBookSolverSheet>> FSheets; // nullptr: a tab without a sheet
+    std::vector<std::string> FNames;
+    TExitCodes& FCodes;
+    QPointer<QObject> FReceiver;
+    std::mutex FLock;
+    std::string FRecoveryCopy;
+    std::function<void(const QString&)> FOnFailure;
+};
+
+// A run of TZKMSolver over the book's sheets.
+class TBookSolverRun : public ISolverRun {
+public:
+    TBookSolverRun(TSheetBook& Book, TExitCodes& Codes, QObject* Receiver, const TRunInputs& Inputs,
+                   std::function<void(const QString&)> OnFailure);
+    ~TBookSolverRun() override;
+
+    void Start(std::function<void()> OnTerminated) override;
+    void TerminateExecute() override { FSolver->TerminateExecute(); }
+    void Terminate() override { FSolver->Terminate(); }
+    TRunSnapshot Snapshot() const override;
+    bool ConvergenceTick(std::uint64_t Now) override { return tvm::ConvergenceTick(*FSolver, Now); }
+
+private:
+    TBookSolverHost FHost;
+    std::unique_ptr<TZKMSolver> FSolver;
+};
+
+} // namespace tvm
