@@ -232,6 +232,7 @@ int ComparePanelSaw(const TRectPacking& rp, TPanelSaw& a, TPanelSaw& b) {
 std::unique_ptr<TPanelSaw> RootBoardSolve(TRectPacking& rp, std::int32_t sourceIndex, std::int32_t targetPartsIndex,
                           bool priorityContinuousPartsLayout) {
     TPanelSawStackList stacks(kBranchStacks);
+    for (auto& stack : stacks) stack.reserve(256);
     auto best = std::make_unique<TPanelSaw>(&rp, sourceIndex, 0);
     best->PanelStackList = &stacks;
     if (priorityContinuousPartsLayout && rp.RemainingSumParts < rp.SumPartsCount)
