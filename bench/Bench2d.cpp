@@ -382,10 +382,11 @@ int Run2d(int argc, char** argv) {
             r.LowerBound = AreaLowerBound(job);
             r.Reference = job.BestKnown.value_or(r.LowerBound);
             r.Ms = ms;
-            std::printf("%s panels=%llu best_known=%lld lower_bound=%lld ms=%.1f trials=%u%s\n", r.Name.c_str(),
+            const std::string trials =
+                search.Sheet ? " trials=" + std::to_string(search.Sheet->Results.TrialsCount) : std::string();
+            std::printf("%s panels=%llu best_known=%lld lower_bound=%lld ms=%.1f%s%s\n", r.Name.c_str(),
                         static_cast<unsigned long long>(r.Panels), static_cast<long long>(r.Reference),
-                        static_cast<long long>(r.LowerBound), r.Ms,
-                        search.Sheet ? search.Sheet->Results.TrialsCount : 0u,
+                        static_cast<long long>(r.LowerBound), r.Ms, trials.c_str(),
                         rp.RemainingSumParts != 0 ? " unplaced" : "");
             std::fflush(stdout);
             if (run.Csv)
@@ -403,11 +404,12 @@ int Run2d(int argc, char** argv) {
             times.push_back(r.Ms);
         }
         const double ratio = reference > 0 ? static_cast<double>(panels) / static_cast<double>(reference) : 0.0;
+        const std::string cjt = args.Cjt >= 0 ? " cjt=" + std::to_string(args.Cjt) : std::string();
         std::printf("summary: instances=%zu panels=%llu best_known=%lld ratio=%.4f median_ms=%lld p90_ms=%lld "
-                    "threads=%d cjt=%d\n",
+                    "threads=%d%s\n",
                     results.size(), static_cast<unsigned long long>(panels), static_cast<long long>(reference), ratio,
                     static_cast<long long>(PercentileMs(times, 0.5)), static_cast<long long>(PercentileMs(times, 0.9)),
-                    run.Threads, args.Cjt);
+                    run.Threads, cjt.c_str());
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tavelmorin-bench: %s\n", e.what());
