@@ -149,7 +149,7 @@ exact_fill_2d)
     [ -f remnants.txt ] && [ ! -s remnants.txt ] || fail "remnants: $(hex remnants.txt)"
     crlf 'S,1200,400,1,A,600,400,2,0,1' >expected.txt
     cmp -s report.csv expected.txt || fail "layout lines: $(cat report.csv)"
-    ls runtime | grep -qi '\.tvmx$' && fail "a recovery copy was left"
+    [ -z "$(find runtime -name '*.tvmx')" ] || fail "a recovery copy was left"
     ;;
 unplaced_part)
     crlf 'A,600,400,2' 'Big "one",2000,2000,1' >parts.csv
@@ -215,7 +215,7 @@ saved_project_reopens)
     run job.tvmx /Run /SavePartsData=second.txt /ErrorLog=log.txt
     [ "$status" -eq 0 ] || fail "second run: exit status $status"
     cmp -s first.txt second.txt || fail "results differ"
-    ls runtime | grep -qi '\.tvmx$' && fail "a recovery copy was left"
+    [ -z "$(find runtime -name '*.tvmx')" ] || fail "a recovery copy was left"
     ;;
 job_1d)
     crlf 'P,300,3' 'Q,450,2' >parts1d.csv
