@@ -1,0 +1,97 @@
+#include "app/SolverRun.h"
+
+#include "AppTestSupport.h"
+#include "app/ExitCodes.h"
+#include "sheets/SheetFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <thread>
+
+namespace tvm {
+namespace {
+
+class SolverRunTest : public testing::SheetBookTest {
+protected:
+    std::unique_ptr<TRectPacking> Result(PSheet s) { return std::make_unique<TRectPacking>(s->Options, TRectPackingThreadListDynArray{}); }
+};
+
+TEST_F(SolverRunTest, ResultsHandedToTheSheetAreOwnedOnce)
+{
+    PSheet s = AddSheet();
+    TBookSolverSheet solverSheet(*s);
+    TSheetResults r;
+    r.RectPackingList.push_back(Result(s));
+    r.RectPackingList.push_back(Result(s));
+    r.RectPacking = r.RectPackingList[1].get();
+    r.TrialsCount = 7;
+    r.ExecutionTime = 1234;
+    solverSheet.SetResults(std::move(r));
+    ASSERT_EQ(s->RectPackingList.size(), 2u);
+    EXPECT_EQ(s->RectPacking, s->RectPackingList[1]);
+    EXPECT_EQ(s->TrialsCount, 7u);
+    EXPECT_EQ(s->ExecutionTime, 1234u);
+    EXPECT_TRUE(solverSheet.HasResult());
+    Book->RectPackingFreeSub(s);   // each object freed once (the sanitizer builds check it)
+    EXPECT_EQ(s->RectPacking, nullptr);
+
+    TSheetResults line;
+    line.ProcessNumberPriorityRP = Result(s);
+    line.RemnantsLengthPriorityRP = Result(s);
+    line.RectPacking = line.RemnantsLengthPriorityRP.get();
+    solverSheet.SetResults(std::move(line));
+    EXPECT_EQ(s->RectPacking, s->RemnantsLengthPriorityRP);
+    EXPECT_NE(s->ProcessNumberPriorityRP, nullptr);
+    EXPECT_EQ(s->ExecutionTime, 1234u);   // no time without a new one
+
+    TSheetResults single;
+    single.Single = Result(s);
+    Book->RectPackingFreeSub(s);
+    solverSheet.SetResults(std::move(single));
+    EXPECT_NE(s->RectPacking, nullptr);
+    EXPECT_TRUE(s->RectPackingList.empty());
+}
+
+TEST_F(SolverRunTest, HostSeesTheTabsAsTheyStoodAtTheStart)
+{
+    PSheet a = AddSheet();
+    Book->Tabs.push_back({"empty", 0, nullptr});
+    a->Name2 = QString::fromUtf8("18").toStdString();
+    TExitCodes codes;
+    QObject receiver;
+    TBookSolverHost host(*Book, codes, &receiver, "copy.tvmx", {});
+    EXPECT_EQ(host.SheetCount(), 2);
+    EXPECT_NE(host.Sheet(0), nullptr);
+    EXPECT_EQ(host.Sheet(1), nullptr);
+    EXPECT_EQ(host.Sheet(2), nullptr);
+    EXPECT_EQ(host.GetSheetName(0), GetSheetName(a));
+    EXPECT_EQ(host.RecoveryCopyName(), "copy.tvmx");
+    host.ClearRecoveryCopyName();
+    EXPECT_EQ(host.RecoveryCopyName(), "");
+    host.AddExitCode(113);
+    EXPECT_EQ(codes.Codes(), std::vector<int>{113});
+}
+
+TEST_F(SolverRunTest, FailuresAndTheEndReachTheMainThreadThroughItsQueue)
+{
+    test::TestApplication();
+    TExitCodes codes;
+    QObject receiver;
+    QStringList seen;
+    int ended = 0;
+    TBookSolverHost host(*Book, codes, &receiver, "", [&seen](const QString& t) { seen << t; });
+    std::thread([&host, &ended] {
+        host.HandOverFailure("boom", TSolverFailure::Run, false);
+        host.QueueTermination([&ended] { ++ended; });
+    }).join();
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_EQ(ended, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen, QStringList{QStringLiteral("boom")});
+    EXPECT_EQ(ended, 1);
+}
+
+} // namespace
+} // namespace tvm
