@@ -18,10 +18,13 @@
 #include "sheets/SheetBook.h"
 
 #include <QDir>
+#include <QAction>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QLayout>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -59,7 +62,31 @@ public:
         if (F.TrialCountLabel)
             F.TrialCountLabel->setText(Text);
     }
-    void SetSolvingLabel(const QString& Text) override { F.SolveingPanel->setToolTip(Text); }
+    void SetSolvingLabel(const QString& Text) override
+    {
+        if (F.SolveingLabel)
+            F.SolveingLabel->setText(Text);
+    }
+    void EnableTerminate(bool On) override
+    {
+        if (F.ToolTerminate)
+            F.ToolTerminate->setEnabled(On);
+    }
+    void InvalidateMenu() override
+    {
+        for (QAction* a : {F.ToolSolve, F.ToolRecalculation})
+            if (a)
+                a->setEnabled(false);
+    }
+    void ReviveMenu() override
+    {
+        if (F.ToolTerminate)
+            F.ToolTerminate->setEnabled(false);
+        if (F.ToolRecalculation)
+            F.ToolRecalculation->setEnabled(true);
+        if (F.ToolSolve)
+            F.ToolSolve->setEnabled(F.RunLifecycle->ToolSolveEnabled());
+    }
     void SetTotalProgress(int Position, bool Marquee) override
     {
         if (!F.ProgressBar)
@@ -121,6 +148,40 @@ void TMainForm::CreateRunLifecycle()
 {
     Timer = new QTimer(this);
     Timer->setInterval(500);
+
+    // The solve commands and the progress panel's stop button.
+    ToolSolve = new QAction(QStringLiteral("配置計算(&S)"), this);
+    ToolSolve->setObjectName(QStringLiteral("ToolSolve"));
+    ToolSolve->setShortcut(QKeySequence(Qt::Key_F9));
+    ToolRecalculation = new QAction(QStringLiteral("再計算(&R)"), this);
+    ToolRecalculation->setObjectName(QStringLiteral("ToolRecalculation"));
+    ToolRecalculation->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
+    ToolTerminate = new QAction(QStringLiteral("強制終了"), this);
+    ToolTerminate->setObjectName(QStringLiteral("ToolTerminate"));
+    ToolTerminate->setEnabled(false);
+    for (QAction* a : {ToolSolve, ToolRecalculation, ToolTerminate})
+        addAction(a);
+    SolveingLabel = new QLabel(SolveingPanel);
+    SolveingLabel->setObjectName(QStringLiteral("SolveingLabel"));
+    ToolTerminateSpeedButton = new QPushButton(ToolTerminate->text(), SolveingPanel);
+    ToolTerminateSpeedButton->setObjectName(QStringLiteral("ToolTerminateSpeedButton"));
+    ToolTerminateSpeedButton->setEnabled(false);
+    if (QLayout* layout = SolveingPanel->layout()) {
+        layout->addWidget(SolveingLabel);
+        layout->addWidget(ToolTerminateSpeedButton);
+    }
+    connect(ToolTerminateSpeedButton, &QPushButton::clicked, ToolTerminate, &QAction::trigger);
+    connect(ToolTerminate, &QAction::changed, this,
+            [this] { ToolTerminateSpeedButton->setEnabled(ToolTerminate->isEnabled()); });
+    connect(ToolSolve, &QAction::triggered, this, [this] {
+        if (RunLifecycle->ToolSolveEnabled())
+            RunLifecycle->ToolSolveExecute();
+    });
+    connect(ToolRecalculation, &QAction::triggered, this, [this] {
+        if (!SolveActive())
+            RunLifecycle->ToolRecalculationExecute();
+    });
+    connect(ToolTerminate, &QAction::triggered, this, [this] { RunLifecycle->ToolTerminateExecute(); });
     FRunViews = std::make_unique<TMainFormRunViews>(*this);
 
     TRunServices s;

@@ -172,11 +172,16 @@ public:
     QFrame* SolveingPanel = nullptr;
     QLabel* PassageLabel = nullptr;
     QLabel* TrialCountLabel = nullptr;
+    QLabel* SolveingLabel = nullptr;
+    QPushButton* ToolTerminateSpeedButton = nullptr;
     QFrame* ProgressBarPanel = nullptr;
     QProgressBar* ProgressBar = nullptr;
 
     QMenu* LayoutViewMenu = nullptr;        // context menu of the layout view
     QAction* ToolOption = nullptr;
+    QAction* ToolSolve = nullptr;           // F9
+    QAction* ToolRecalculation = nullptr;   // Shift+F9
+    QAction* ToolTerminate = nullptr;       // the progress panel's button
     QAction* ViewFitWidth = nullptr;
     QAction* ViewZoomIn = nullptr;
     QAction* ViewZoomOut = nullptr;

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -172,6 +173,34 @@ TEST_F(MainFormTest, CloseIsRefusedWhileASolveRuns)
     EXPECT_FALSE(form.close());
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.RI->ValueExists(QString(), QStringLiteral("LastUsageDateTime")));
+}
+
+TEST_F(MainFormTest, StopButtonStopsTheRunOnce)
+{
+    TMainForm form({QStringLiteral("tavelmorin")});
+    test::TFakeSolver* solver = nullptr;
+    form.SolverFactory = [&solver](TMainForm&, const TRunInputs&) {
+        auto s = std::make_unique<test::TFakeSolver>();
+        solver = s.get();
+        return s;
+    };
+    TOptionsModel options;
+    TProjectFilesHost(*form.Sheets, options, *form.RI, {}, "1", "").SetBoardSizeSetFrameMode(form.Sheets->ActiveSheet);
+    std::vector<std::string> parts{"A,600,400,1"}, stocks{"S,1200,800,1,"};
+    form.Sheets->PartsBoardSizeSetFrame.LoadFromStringList(&parts);
+    form.Sheets->SourceBoardSizeSetFrame.LoadFromStringList(&stocks);
+    EXPECT_FALSE(form.ToolTerminateSpeedButton->isEnabled());
+    form.ToolSolve->trigger();
+    ASSERT_NE(solver, nullptr);
+    EXPECT_FALSE(form.ToolSolve->isEnabled());
+    EXPECT_TRUE(form.ToolTerminateSpeedButton->isEnabled());
+    form.ToolTerminateSpeedButton->click();
+    EXPECT_EQ(form.ExitCodeList.Codes(), std::vector<int>{11});
+    EXPECT_EQ(solver->Terminates, 1);
+    EXPECT_EQ(form.SolveingLabel->text(), QStringLiteral("強制終了中..."));
+    EXPECT_FALSE(form.ToolTerminate->isEnabled());
+    form.ToolTerminateSpeedButton->click();   // disabled now: nothing more
+    EXPECT_EQ(solver->Terminates, 1);
 }
 
 TEST_F(MainFormTest, ProgressPanelsStayCentred)
