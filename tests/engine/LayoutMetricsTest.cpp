@@ -16,14 +16,22 @@ using test::MakeBlock;
 using test::Row;
 
 TEST(LayoutMetrics, Pow43FollowsTheSharedCubeRootIteration) {
-    for (double a : {1.0, 2.0, 8.0, 1000.0, 12345.0, 6.5e9, 2e10, 0.25}) {
-        // Start from the bit pattern divided by three plus the magic offset, then three Newton steps.
-        double c = std::bit_cast<double>(std::bit_cast<std::int64_t>(a) / 3 + 0x2A9F7893F5A00000LL);
-        c = (2.0 * c + a / (c * c)) * 0.3333333333333333;
-        c = (2.0 * c + a / (c * c)) * 0.3333333333333333;
-        c = (2.0 * c + a / (c * c)) * 0.3333333333333333;
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(Pow43(a)), std::bit_cast<std::uint64_t>(a * c)) << a;
-        EXPECT_NEAR(Pow43(a) / std::pow(a, 4.0 / 3.0), 1.0, 1e-9) << a;
+    // Bit patterns worked out apart from the engine, with exact integer arithmetic on the
+    // bit pattern (divided by three, plus 0x2A9F7893F5A00000) and three Newton steps.
+    struct Case {
+        double a;
+        std::uint64_t bits;
+    };
+    const Case cases[] = {
+        {1.0, 0x3ff000000000001bull},     {8.0, 0x403000000000001bull},
+        {0.5, 0x3fd965fea53d7a8eull},     {3.0, 0x40114e9736cdaf5aull},
+        {1000.0, 0x40c3880000000674ull},  {16800.0, 0x411a430a65d2846full},
+        {54000.0, 0x413f24f019cff990ull}, {1e10, 0x42b3982f24d76acaull},
+        {2e10, 0x42c8affefa643e8cull},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(Pow43(c.a)), c.bits) << c.a;
+        EXPECT_NEAR(Pow43(c.a) / std::pow(c.a, 4.0 / 3.0), 1.0, 1e-9) << c.a;
     }
     EXPECT_EQ(Pow43(0.0), 0.0);
 }

@@ -159,6 +159,15 @@ std::unique_ptr<TRectPacking> TwoLayouts(const TRectPackingOptions& job) {
 
 TRectPackingOptions TwoLayoutJob() { return Job({Row(300, 200, 1), Row(310, 200, 1)}, {Row(1000, 500, 2)}, 3); }
 
+TEST(SolutionSort, RatioOrderPutsTheFullerLayoutFirst) {
+    // Layout 1 holds the wider part (310 x 200 against 300 x 200) on the same stock.
+    auto rp = TwoLayouts(TwoLayoutJob());
+    rp->Sort(sotRatio);
+    EXPECT_EQ(Numbers(*rp), (std::vector<std::int32_t>{1, 0}));
+    rp->Sort(sotSourceSize);
+    EXPECT_EQ(Numbers(*rp), (std::vector<std::int32_t>{0, 1}));
+}
+
 TEST(SolutionAlignment, MirrorsTowardTheNewCornerAndBack) {
     const TRectPackingOptions job = TwoLayoutJob();
     auto rp = TwoLayouts(job);
