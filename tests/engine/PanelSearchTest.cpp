@@ -49,6 +49,7 @@ TEST(PanelSearch, EliminationOfUncutPartsPlacesOnlyStartedRows) {
     EliminationUcutPartsSolve(*f.Panel, -1);
     EXPECT_EQ(f.Panel->PartsQtyList, (std::map<std::int32_t, std::uint32_t>{{1, 1}}));
     EXPECT_EQ(f.Panel->RemainingParts[0], 2u);
+    EXPECT_TRUE(test::IsValidLayout(*f.Panel, f.Options));
 }
 
 TEST(PanelSearch, BranchesOnlyAboveDepthFourWithStacks) {
@@ -146,6 +147,7 @@ TEST(PanelSearch, ReCalcOfASplitPieceOnlyCounts) {
     EXPECT_FALSE(f.Panel->IsReCalc);
     EXPECT_GT(f.Panel->Count, 0u);
     EXPECT_EQ(test::TreeText(*f.Panel), before);
+    EXPECT_TRUE(test::IsValidLayout(*f.Panel, f.Options));
 }
 
 TEST(PanelSearch, ReCalcKeepsThePiecesAndCountsTheLayout) {

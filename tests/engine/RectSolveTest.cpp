@@ -86,6 +86,7 @@ TEST(RectSolve, NoTrialsReturnsTheGreedyLayoutAndTrialsNeverMakeItWorse) {
     TRectPacking greedyOwner(o, {});
     const auto greedy = RootBoardSolve(greedyOwner, 0, 0, false);
     ASSERT_TRUE(greedy);
+    EXPECT_TRUE(test::IsValidLayout(*greedy, o));
 
     TPanelSawStackList stacks(32);
     TPanelSaw manual(&greedyOwner, 0, 0);
@@ -171,6 +172,7 @@ TEST(RectSolve, TargetThatFitsNoStockGivesNoLayout) {
     const auto layout = RootBoardSolve(rp, 0, 1, false);
     ASSERT_NE(layout, nullptr);
     EXPECT_EQ(layout->PartsQtyList.at(1), 4u);
+    EXPECT_TRUE(test::IsValidLayout(*layout, o));
 }
 
 TEST(RectSolve, SolveStoppedWhileRunningHoldsNoLayout) {
