@@ -408,7 +408,7 @@ std::int32_t TSheetBook::GetRequiredPrecision(const TSheet* sheet) const
             const std::vector<std::string> cells = GridRowSplit(line);
             for (int col : {map->colSizeX, map->colSizeY}) {
                 if (col >= 0 && static_cast<std::size_t>(col) < cells.size())
-                    need(cells[static_cast<std::size_t>(col)]);
+                    need(CellAt(cells, col));
             }
         }
     }

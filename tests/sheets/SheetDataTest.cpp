@@ -304,6 +304,7 @@ TEST_F(SheetDataTest, RequiredPrecision)
         {ftDecimals, {"12", "12.5", "0.25"}, "", 2},
         {ftDecimals, {"12", "7"}, "", 0},
         {ftDecimals, {"12"}, "0.5", 1},
+        {ftDecimals, {"12", "　12.5　"}, "", 1}, // cells are trimmed as the conversion trims them
         {ftFeetDecimalInches, {"1' 6.5\"", "3"}, "", 1},
         {ftFeetDecimalInches, {"6.125"}, "", 3},
         {ftFractionalInches, {"1/4\"", "2"}, "", 8},
