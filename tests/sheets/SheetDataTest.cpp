@@ -99,16 +99,24 @@ TEST_F(SheetDataTest, StockCountsAndCodes)
 
 TEST_F(SheetDataTest, StockTrimsAndProcessedEnds)
 {
-    PSheet s = Sheet1D(true);
-    s->StrLeftTrimSize = "10";
-    s->StrRightTrimSize = "10";
-    s->StocksGridData = {"a,10000,False,1,", "b,10000,True,1,", "c,8000,1,1,"};
-    Book->GetSheetData(s);
-    ASSERT_EQ(s->Options.Source.size(), 3u);
-    std::vector<std::int32_t> widths;
-    for (const TBoard& b : s->Options.Source)
-        widths.push_back(b.Size.cx);
-    EXPECT_EQ(widths, (std::vector<std::int32_t>{9990, 9980, 7990}));
+    // A processed end keeps only the trim away from the parts: the right one for parts on
+    // the left, the left one for parts on the right.
+    struct Case { std::int32_t alignment; std::vector<std::int32_t> widths; };
+    const Case cases[] = {{0, {9980, 9970, 7980}}, {1, {9990, 9970, 7990}}};
+    for (const Case& c : cases) {
+        Shell.Options.PartsAlignment1DIndex = c.alignment;
+        PSheet s = Sheet1D(true);
+        s->StrLeftTrimSize = "10";
+        s->StrRightTrimSize = "20";
+        s->StocksGridData = {"a,10000,False,1,", "b,10000,True,1,", "c,8000,1,1,"};
+        Book->GetSheetData(s);
+        ASSERT_EQ(s->Options.Source.size(), 3u);
+        std::vector<std::int32_t> widths;
+        for (const TBoard& b : s->Options.Source)
+            widths.push_back(b.Size.cx);
+        EXPECT_EQ(widths, c.widths) << c.alignment;
+    }
+    Shell.Options.PartsAlignment1DIndex = 0;
 
     PSheet t = Sheet2D();
     t->StrLeftTrimSize = "5";
