@@ -70,10 +70,12 @@ bool TryWhole(std::string_view s, std::int64_t& value) {
 
 double Pow10Double(std::int32_t p) { return static_cast<double>(Pow10Int64(p)); }
 
-// The general text of `scaled` shows no decimal separator, so no digit is lost.
+// The general text of `scaled` shows no decimal separator and no negative
+// exponent ("1E-7"), so no digit is lost.
 bool HasNoDecimals(double scaled, const TFormatSettings& settings) {
-    if (settings.DecimalSeparator.empty()) return true;
-    return FloatToStrGeneral(scaled, settings).find(settings.DecimalSeparator) == std::string::npos;
+    const std::string text = FloatToStrGeneral(scaled, settings);
+    if (text.find("E-") != std::string::npos) return false;
+    return settings.DecimalSeparator.empty() || text.find(settings.DecimalSeparator) == std::string::npos;
 }
 
 bool Fail(std::int64_t& value) {

@@ -97,10 +97,13 @@ TEST(LengthValue, ParsesDecimals) {
                   {"", false, 0},
                   {"abc", false, 0},
                   {"1e2", true, 1000},
-                  {"1e30", false, 0}});
+                  {"1e30", false, 0},
+                  // Tiny values whose general text is scientific still have too many decimals.
+                  {"0.0000001", false, 0},
+                  {"1e-7", false, 0}});
     ExpectParses(ftDecimals, 1, kUs, true, {{"-3", true, -30}, {"-0.25", false, 0}});
     ExpectParses(ftDecimals, 1, kEuro, false, {{"12,5", true, 125}, {"12.5", false, 0}});
-    ExpectParses(ftDecimals, 0, kUs, false, {{"3", true, 3}, {"3.5", false, 0}});
+    ExpectParses(ftDecimals, 0, kUs, false, {{"3", true, 3}, {"3.5", false, 0}, {"0.000001", false, 0}});
     ExpectParses(ftDecimals, 2, kUs, false, {{"0.3", true, 30}, {"1.005", false, 0}});
 }
 
@@ -121,7 +124,8 @@ TEST(LengthValue, ParsesFeetAndDecimalInches) {
                   {"1' x\"", false, 0},
                   {"x' 6\"", false, 0},
                   {"1 6\"", false, 0},
-                  {"-18.5", false, 0}});
+                  {"-18.5", false, 0},
+                  {"0.0000001\"", false, 0}});
     ExpectParses(ftFeetDecimalInches, 1, kUs, true, {{"-18.5", true, -185}, {"-1' 6\"", true, -180}});
     // Numbers in the inch formats always use '.'.
     ExpectParses(ftFeetDecimalInches, 1, kEuro, false, {{"6.5\"", true, 65}, {"6,5\"", false, 0}});
