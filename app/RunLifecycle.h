@@ -139,6 +139,28 @@ struct TRunServices {
     double ProgramVersion = 0.0;
 };
 
+// The system's idle, kernel (idle included) and user processor times.
+struct TSystemTimes {
+    std::int64_t Idle = 0;
+    std::int64_t Kernel = 0;
+    std::int64_t User = 0;
+};
+// The times from /proc/stat; nothing when they cannot be read.
+std::optional<TSystemTimes> ReadSystemTimes();
+
+// The processor load between two readings.
+struct TCPUUsageMonitor {
+    std::int64_t FPrevIdle = 0;
+    std::int64_t FPrevKernel = 0;
+    std::int64_t FPrevUser = 0;
+    bool FInitialized = false;
+    std::function<std::optional<TSystemTimes>()> Read = ReadSystemTimes;
+
+    void Reset();
+    // 0..1; 0 before the first reset or when the times cannot be read.
+    double GetUsageRate();
+};
+
 // Texts and bar of one progress tick.
 struct TTickTexts {
     QString SolvingLabel;
@@ -245,6 +267,7 @@ private:
 
     TRunServices S;
     std::unique_ptr<ISolverRun> FSolver;
+    TCPUUsageMonitor FCPUUsageMonitor;
     bool FSolveingPanel = false;
     bool FInZKPDone = false;
     bool FFailureShown = false;

@@ -28,6 +28,10 @@ public:
             OnShowResult();
     }
     void ClearResultViews() override { ++Clears; }
+    void SetPassageLabel(const QString& Text) override { Passage = Text; }
+    void SetTrialCountLabel(const QString& Text) override { Trials = Text; }
+    QString Passage;
+    QString Trials;
     QStringList Errors;
     QStringList Infos;
     int Results = 0;
@@ -54,6 +58,7 @@ protected:
         };
         s.EnableTimer = [this](bool on) { TimerOn = on; };
         s.TickCount = [this] { return Now; };
+        s.ProcessMemory = [] { return std::size_t{4096}; };
         s.TempFolder = [this] { return Temp.path(); };
         s.SaveRecoveryCopy = [](const QString& f) {
             QFile file(f);
@@ -157,6 +162,27 @@ TEST_F(RunLifecycleTest, RunStartsWithRecoveryCopyAndEndsWithoutIt)
     EXPECT_FALSE(QFile::exists(Inputs.RecoveryCopy));
     EXPECT_EQ(Run->ZKMSolver(), nullptr);
     EXPECT_EQ(EndRequests, 1);
+}
+
+TEST_F(RunLifecycleTest, TickMeasuresAndShowsProgress)
+{
+    Lists({"A,600,400,1"}, {"S,1200,800,1,"});
+    Run->ToolSolveExecute();
+    ASSERT_NE(Solver, nullptr);
+    Solver->Run.TabIndex = 0;
+    Solver->Run.TotalCalculated = 1234;
+    Solver->Run.SolvingProgress = 0.5;
+    Now += 61000;
+    Run->TimerTimer();
+    EXPECT_TRUE(Views.Passage.contains(QStringLiteral("01:01")));
+    EXPECT_TRUE(Views.Trials.endsWith(QStringLiteral("1,234")));
+    EXPECT_GT(Book->UsedMemory.load(), 0u);
+
+    // A tab without a sheet record: the tick ends after measuring.
+    Solver->Run.TabIndex = 5;
+    Solver->Run.TotalCalculated = 99;
+    Run->TimerTimer();
+    EXPECT_TRUE(Views.Trials.endsWith(QStringLiteral("1,234")));
 }
 
 TEST_F(RunLifecycleTest, StopRecordsElevenOnlyWhileARunIsActive)
@@ -290,6 +316,25 @@ TEST_F(RunLifecycleTest, PriceOrderQuestionAndMissingPrices)
     ASSERT_EQ(Views.Errors.size(), 1);
     EXPECT_TRUE(Views.Errors[0].startsWith(QStringLiteral("「資材コストの最小化」オプション")));
     EXPECT_TRUE(Codes.Codes().empty());
+}
+
+TEST(RunProgress, ProcessorLoadBetweenReadings)
+{
+    std::vector<TSystemTimes> readings{{100, 300, 100}, {150, 400, 200}, {150, 400, 200}};
+    std::size_t next = 0;
+    TCPUUsageMonitor m;
+    m.Read = [&]() -> std::optional<TSystemTimes> {
+        if (next >= readings.size())
+            return std::nullopt;
+        return readings[next++];
+    };
+    EXPECT_EQ(m.GetUsageRate(), 0.0);       // before any reset
+    EXPECT_EQ(next, 0u);
+    m.Reset();
+    EXPECT_DOUBLE_EQ(m.GetUsageRate(), 1.0 - 50.0 / 200.0);
+    EXPECT_EQ(m.GetUsageRate(), 0.0);       // no time passed
+    EXPECT_EQ(m.GetUsageRate(), 0.0);       // times cannot be read
+    EXPECT_TRUE(ReadSystemTimes().has_value());
 }
 
 TEST(RunProgress, ElapsedTextShowsDaysFromOneFullDay)
