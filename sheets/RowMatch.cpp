@@ -21,11 +21,17 @@ bool StocksMatch(const TBoard& a, const TBoard& b)
            SameTrimmedStrings(a.Comment, b.Comment);
 }
 
+// A cell without the blanks and ideographic spaces around it, as the conversion reads it.
+std::string CellText(const TGridModel& grid, int col, int row)
+{
+    return TrimSpaces(grid.Cell(col, row));
+}
+
 std::vector<std::string> RowComments(const TGridModel& grid, int row, const TDataItemColNum& map, int count)
 {
     std::vector<std::string> comments(static_cast<std::size_t>(std::max(count, 0)));
     for (std::size_t i = 0; i < comments.size() && i < map.colDescription.size(); ++i)
-        comments[i] = grid.Cell(map.colDescription[i], row);
+        comments[i] = CellText(grid, map.colDescription[i], row);
     return comments;
 }
 
@@ -58,11 +64,11 @@ TBoard TSheetBook::GetPartsRowBoard(int aRow) const
     const TRectPackingOptions& o = ActiveSheet->Options;
     if (map.colSizeX < 0)
         return b;
-    const std::int32_t width = StrToValueDef(o, frame.Grid.Cell(map.colSizeX, aRow), 0);
+    const std::int32_t width = StrToValueDef(o, CellText(frame.Grid, map.colSizeX, aRow), 0);
     if (width == 0)
         return b;
     b.Size.cx = width;
-    const std::int32_t height = o.LineMode ? 1 : StrToValueDef(o, frame.Grid.Cell(map.colSizeY, aRow), 0);
+    const std::int32_t height = o.LineMode ? 1 : StrToValueDef(o, CellText(frame.Grid, map.colSizeY, aRow), 0);
     if (height == 0)
         return b;
     b.Size.cy = height;
@@ -93,8 +99,8 @@ TBoard TSheetBook::GetStockRowBoard(int aRow, const TBoardSizeSetModel& frame) c
     const TRectPackingOptions& o = ActiveSheet->Options;
     if (map.colSizeX < 0)
         return b;
-    std::int32_t width = StrToValueDef(o, frame.Grid.Cell(map.colSizeX, aRow), 0);
-    const bool processedEnd = map.colLEnd >= 0 && ReadBooleanCell(frame.Grid.Cell(map.colLEnd, aRow));
+    std::int32_t width = StrToValueDef(o, CellText(frame.Grid, map.colSizeX, aRow), 0);
+    const bool processedEnd = map.colLEnd >= 0 && ReadBooleanCell(CellText(frame.Grid, map.colLEnd, aRow));
     if (!processedEnd) {
         width -= o.LeftTrimSize + o.RightTrimSize;
     } else {
@@ -106,7 +112,7 @@ TBoard TSheetBook::GetStockRowBoard(int aRow, const TBoardSizeSetModel& frame) c
     b.Size.cx = width;
     const std::int32_t height =
         o.LineMode ? 1
-                   : StrToValueDef(o, frame.Grid.Cell(map.colSizeY, aRow), 0) - o.TopTrimSize - o.BottomTrimSize;
+                   : StrToValueDef(o, CellText(frame.Grid, map.colSizeY, aRow), 0) - o.TopTrimSize - o.BottomTrimSize;
     if (height == 0)
         return b;
     b.Size.cy = height;
@@ -114,7 +120,7 @@ TBoard TSheetBook::GetStockRowBoard(int aRow, const TBoardSizeSetModel& frame) c
     b.Count = ParseCountCell(frame.Grid.Cell(map.colCount, aRow)).value_or(UnlimitedCount);
     if (map.colCost >= 0) {
         double cost = 0;
-        b.Cost = TryStrToFloat(frame.Grid.Cell(map.colCost, aRow), cost, GlobalFormatSettings()) ? cost : 0.0;
+        b.Cost = TryStrToFloat(CellText(frame.Grid, map.colCost, aRow), cost, GlobalFormatSettings()) ? cost : 0.0;
     }
     b.Index = frame.Grid.RowObject(aRow);
     return b;
@@ -199,7 +205,7 @@ void TSheetBook::DescriptionChange(int aCol, int aRow, TBoardSizeSetModel* frame
     TBoard board = partsFrame ? GetPartsRowBoard(aRow) : GetStockRowBoard(aRow, *frame);
     if (k < 0 || static_cast<std::size_t>(k) >= board.Comment.size() || board.Size.cx == 0 || board.Size.cy == 0)
         return;
-    board.Comment[static_cast<std::size_t>(k)] = previousValue;
+    board.Comment[static_cast<std::size_t>(k)] = TrimSpaces(previousValue);
     const std::int32_t i = partsFrame ? FindPartsIndex(board) : FindStockIndex(board, *frame);
     if (i < 0) {
         SetEdited(true);

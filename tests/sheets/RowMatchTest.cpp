@@ -107,6 +107,29 @@ TEST_F(RowMatchTest, CommentEditGoesIntoTheResult)
     EXPECT_EQ(Sheet->RectPacking, nullptr);
 }
 
+TEST_F(RowMatchTest, CellsAreReadTrimmedAsTheConversionReadsThem)
+{
+    // Ideographic spaces around numbers, as a Japanese input method leaves them.
+    Solve({"　A,　100,50　,2", "B,80,80,1"}, {"s,　1000,500,,　10　"});
+    ASSERT_EQ(Result()->FParts.size(), 2u);
+    ASSERT_EQ(Result()->FSource.size(), 1u);
+    for (int r = 0; r < 2; ++r)
+        PartsFrame().Grid.SetRowObject(r, -1); // no hint: the rows must match by their cells
+    StockFrame().Grid.SetRowObject(0, -1);
+    EXPECT_EQ(Book->GetPartsIndexOfRow(0), 1);
+    EXPECT_EQ(Book->GetPartsRowBoard(0).Size, (TSize{100, 50}));
+    const TBoard stock = Book->GetStockRowBoard(0, StockFrame());
+    EXPECT_EQ(stock.Size, (TSize{1000, 500}));
+    EXPECT_DOUBLE_EQ(stock.Cost, 10.0);
+    EXPECT_EQ(Book->GetStockIndexOfRow(0, StockFrame()), 0);
+
+    // A comment edit of that row lands in the result instead of discarding it.
+    PartsFrame().Grid.SetCell(0, 0, "A2");
+    Book->DescriptionChange(0, 0, &PartsFrame(), "　A");
+    ASSERT_NE(Result(), nullptr);
+    EXPECT_EQ(Result()->FParts[1].Comment, Lines{"A2"});
+}
+
 TEST_F(RowMatchTest, CommentColumnBehindTheSizes)
 {
     SetIni("ColumOrder\\DescriptionCount_1", "modeNoCheck_PartsBoardSizeSetFrame",
