@@ -188,6 +188,15 @@ TEST(StripCandidates, KnapsackFillsTheLengthBest) {
     EXPECT_EQ(list[0].Size, (TSize{100, 10}));
 }
 
+TEST(StripCandidates, KnapsackKeepsTheEarlierItemsOnEqualTotals) {
+    // L = 60: one 60 x 10 (area 600, the earlier item) or two 30 x 10 (area 600).
+    TPanelFixture f({Row(60, 10, 1, false), Row(40, 10, 1, false), Row(30, 10, 2, false)}, {Row(100, 100, 1, false)},
+                    0, 1);
+    const TACList list = Build(f, 10, 1, false);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(Rows(list[0]), (std::vector<std::int32_t>{0, 1}));
+}
+
 TEST(StripCandidates, MultiLineCopyNeverExceedsARowsRemainingQuantity) {
     // Two pieces of the row per strip, 5 remaining: at most 2 lines.
     TPanelFixture f({Row(40, 10, 5, false)}, {Row(100, 100, 1, false)}, 0, 1);
