@@ -75,7 +75,13 @@ std::int32_t GetSearchWidth(std::int64_t areaRatio) {
 bool AddArrangements(TPanelSaw& panel, TACList& list, std::int32_t partsIndex, PBoardNode spaceNode,
                      std::int32_t firstPartsIndex, bool startedPartsOnly) {
     const std::size_t before = list.size();
-    const TSize& size = panel.PartsList()[static_cast<std::size_t>(partsIndex)].Size;
+    const TBoard& part = panel.PartsList()[static_cast<std::size_t>(partsIndex)];
+    const TSize& size = part.Size;
+    const TSize& space = spaceNode->Size;
+    // A part that fits the space in no allowed orientation gives no strip.
+    if (!(size.cx <= space.cx && size.cy <= space.cy) &&
+        !(part.CanRotate && size.cy <= space.cx && size.cx <= space.cy))
+        return false;
     MakeLineArrangement(panel, list, size.cx, partsIndex, firstPartsIndex, false, spaceNode, startedPartsOnly);
     MakeLineArrangement(panel, list, size.cy, partsIndex, firstPartsIndex, false, spaceNode, startedPartsOnly);
     MakeLineArrangement(panel, list, size.cx, partsIndex, firstPartsIndex, true, spaceNode, startedPartsOnly);

@@ -149,15 +149,19 @@ double GetArrangementValue(const TPanelSaw& panel, const TAC& ac) {
     const bool notLastStock = static_cast<std::size_t>(panel.SourceIndex) + 1 < panel.SourceList().size();
     int abundant = -1; // not yet computed
     double sum = 0.0;
+    std::int32_t lastRow = -1;
+    double value = 0.0; // of lastRow: the pieces of one row are identical
     for (std::size_t k = ac.PartsDynArray.size(); k-- > 0;) {
         const std::int32_t row = ac.PartsDynArray[k].Index;
-        const double value = Pow43(static_cast<double>(Area(parts[static_cast<std::size_t>(row)].Size)));
-        bool reduced = false;
-        if (notLastStock) {
-            if (abundant < 0) abundant = IsSmallSourceAbundant(panel) ? 1 : 0;
-            reduced = abundant == 1 && GetFitSourceIndex(panel, row) > panel.SourceIndex;
+        if (row != lastRow) {
+            lastRow = row;
+            value = Pow43(static_cast<double>(Area(parts[static_cast<std::size_t>(row)].Size)));
+            if (notLastStock) {
+                if (abundant < 0) abundant = IsSmallSourceAbundant(panel) ? 1 : 0;
+                if (abundant == 1 && GetFitSourceIndex(panel, row) > panel.SourceIndex) value *= 0.8;
+            }
         }
-        sum += reduced ? 0.8 * value : value;
+        sum += value;
     }
     return static_cast<double>(ac.LineCount) * sum;
 }
@@ -209,6 +213,10 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
             if (startedPartsOnly && panel.RemainingParts[row] == part.Count) continue;
             if (LongerThanCut(part, maxCut)) continue;
             if (!merge && row > 0 && parts[row - 1].Size == part.Size && available(row - 1) > 0) continue;
+            // Neither side within the window: no orientation qualifies.
+            const std::int32_t plain = lengthWays ? part.Size.cx : part.Size.cy;
+            const std::int32_t turned = lengthWays ? part.Size.cy : part.Size.cx;
+            if (!(lo < plain && plain < hi) && !(part.CanRotate && lo < turned && turned < hi)) continue;
             const TOriented piece = Orient(part, space, thickness, lengthWays);
             if (!piece.Ok) continue;
             if (!(lo < piece.Thickness && piece.Thickness < hi)) continue;
@@ -265,7 +273,6 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
                          : TSize{static_cast<std::int32_t>(along), across};
     ac.LineCount = 1;
     ac.SqrValue = GetArrangementValue(panel, ac);
-    list.push_back(ac);
 
     // Multi-line copy.
     std::int64_t lines = (std::int64_t{std::min(maxCut, acrossSide)} + kerf) / (std::int64_t{across} + kerf);
@@ -279,17 +286,19 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
             k = e;
         }
     }
-    if (lines > 1) {
-        TAC multi = ac;
-        multi.LineCount = static_cast<std::int32_t>(lines);
-        const std::int32_t acrossAll = static_cast<std::int32_t>((std::int64_t{across} + kerf) * lines - kerf);
-        if (lengthWays)
-            multi.Size.cx = acrossAll;
-        else
-            multi.Size.cy = acrossAll;
-        multi.SqrValue = ac.SqrValue * static_cast<double>(lines);
-        list.push_back(std::move(multi));
+    if (lines <= 1) {
+        list.push_back(std::move(ac));
+        return;
     }
+    list.push_back(ac);
+    TAC& multi = list.emplace_back(std::move(ac));
+    multi.LineCount = static_cast<std::int32_t>(lines);
+    const std::int32_t acrossAll = static_cast<std::int32_t>((std::int64_t{across} + kerf) * lines - kerf);
+    if (lengthWays)
+        multi.Size.cx = acrossAll;
+    else
+        multi.Size.cy = acrossAll;
+    multi.SqrValue *= static_cast<double>(lines);
 }
 
 void ApplyArrangement(TPanelSaw& panel, const TAC& ac, bool verticalFirst) {
