@@ -6,6 +6,7 @@
 #include "solve2d_fixtures.h"
 
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
 #include <atomic>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -264,7 +266,7 @@ TEST(RectSolve, GeneratedCorpusGivesSoundLayouts) {
     }
 }
 
-TEST(RectSolve, SameJobSolvedTwiceGivesTheSameLayouts) {
+TEST(RectSolve, SameJobSolvedAgainGivesTheSameLayoutsOnAnyThreadCount) {
     std::mt19937 rng(7);
     std::atomic<std::size_t> memory{0};
     std::vector<TBoard> parts;
@@ -274,6 +276,9 @@ TEST(RectSolve, SameJobSolvedTwiceGivesTheSameLayouts) {
     const TRectPackingOptions o = SortedJob(parts, {Stock(600, 500, UnlimitedCount), Stock(400, 300, 5)}, 3, &memory);
     std::string first;
     for (int run = 0; run < 3; ++run) {
+        // The last run on one thread.
+        std::optional<tbb::global_control> oneThread;
+        if (run == 2) oneThread.emplace(tbb::global_control::max_allowed_parallelism, 1);
         TRectPackingThreadList alternatives;
         TRectPacking rp(o, {&alternatives});
         Solve(rp);
