@@ -39,6 +39,9 @@ std::string SafeEntryStem(std::string_view caption) {
         s[at + 1] = '_';
     if (TrimAscii(s).empty())
         s = "Sheet";
+    // The ".xml" that follows must not make a "..".
+    if (s.back() == '.')
+        s.back() = '_';
     return s;
 }
 

@@ -54,10 +54,14 @@ public:
 
 TEST(ProjectContainer, EntryNamesAreSafeAndDistinct) {
     const std::vector<std::string> names =
-        SheetEntryNames({"Sheet1", "sheet1", "../../etc/passwd", "a\\b:c", "Sheet1", "", "..", "x\ny"});
+        SheetEntryNames({"Sheet1", "sheet1", "../../etc/passwd", "a\\b:c", "Sheet1", "", "..", "x\ny", "a.", "."});
     const std::vector<std::string> expected = {"Sheet1.xml", "sheet1_2.xml", ".__.__etc_passwd.xml", "a_b_c.xml",
-                                               "Sheet1_3.xml",  "Sheet.xml",   "._.xml",        "x_y.xml"};
+                                               "Sheet1_3.xml", "Sheet.xml", "._.xml", "x_y.xml", "a_.xml", "_.xml"};
     EXPECT_EQ(names, expected);
+    for (const std::string& name : names) {
+        EXPECT_EQ(name.find(".."), std::string::npos) << name;
+        EXPECT_EQ(name.find_first_of("/\\"), std::string::npos) << name;
+    }
 }
 
 TEST(ProjectContainer, HeaderTextRoundTripsAndToleratesNoise) {
