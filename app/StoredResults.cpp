@@ -147,6 +147,15 @@ private:
         node->Size.cy = RequiredNodeInt(e, "SizeY");
         node->Origin.x = RequiredNodeInt(e, "OriginX");
         node->Origin.y = RequiredNodeInt(e, "OriginY");
+        // A node lies in the layout's corner, its far edges within range, so mirroring cannot overflow.
+        const auto outside = [](std::int32_t origin, std::int32_t size) {
+            return origin < 0 || size < 0 || std::int64_t{origin} + size > INT32_MAX;
+        };
+        if (outside(node->Origin.x, node->Size.cx) || outside(node->Origin.y, node->Size.cy)) {
+            Error = true;
+            node->Category = cgSpace;
+            return node;
+        }
         const auto category = IdentToEnum<TNodeCategory>(Attr(e, "Category"), true);
         if (!category) {
             Error = true;
@@ -355,7 +364,9 @@ TReadResult ReadResultList(pugi::xml_node Parent, const char* Name, const TRectP
         throw EStoredResultError("Invalid ExecutionTime.");
     r.ExecutionTime = static_cast<std::uint32_t>(*time);
     r.ResetFigures();
-    r.SetPartsAlignment(Alignment);
+    // A result in error is dropped by the caller; its trees are not mirrored.
+    if (!out.Error)
+        r.SetPartsAlignment(Alignment);
     return out;
 }
 

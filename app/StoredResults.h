@@ -65,8 +65,8 @@ struct TReadResult {
 };
 
 // Reads the first child of Parent named Name into a new result with the sheet's options. The result is
-// rebuilt in the upper-left alignment and then set to Alignment. Throws ECreatePanelSawNodeError or
-// EStoredResultError when it cannot be read.
+// rebuilt in the upper-left alignment and then set to Alignment (one marked in error stays upper left).
+// Throws ECreatePanelSawNodeError or EStoredResultError when it cannot be read.
 TReadResult ReadResultList(pugi::xml_node Parent, const char* Name, const TRectPackingOptions& SheetOptions,
                            TPartsAlignment Alignment, const TStoredResultsContext& Ctx);
 

@@ -7,6 +7,7 @@
 #include "sheets/ListFormats.h"
 
 #include "DeepTree.h"
+#include "Mutations.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,37 @@ protected:
         r->RemainingSource = {4};
         EXPECT_TRUE(r->Check());
         return r;
+    }
+
+    // Parts a 400 (5) and b 250 (4) on bars of 2000 (3), kerf 5; shown: the fewest-processes result
+    // (2 bars of a, a, b, b), beside it the longest-remnants result (1 bar of a, a, a).
+    PSheet Make1D() {
+        PSheet s = AddSheet();
+        s->Options.LineMode = true;
+        s->Options.Precision = 0;
+        s->StrKerfSize = "5";
+        Book->ActiveSheet = s;
+        Host.SetBoardSizeSetFrameMode(s);
+        Book->SaveColNum(s);
+        s->PartsGridData = {LineFor(s->PartsGridItemColNum, {"a", "400", "", "5"}),
+                            LineFor(s->PartsGridItemColNum, {"b", "250", "", "4"})};
+        s->StocksGridData = {LineFor(s->StocksGridItemColNum, {"bar", "2000", "", "3"})};
+        s->FirstUsageStocksGridData = {LineFor(s->FirstUsageStocksGridItemColNum, {})};
+        Book->GetSheetData(s);
+        auto bars = [&](std::map<std::int32_t, std::uint32_t> qty, std::uint32_t count) {
+            auto r = std::make_unique<TRectPacking>(s->Options, TRectPackingThreadListDynArray{});
+            auto layout = std::make_unique<TPanelSaw>(r.get(), 0, 0);
+            layout->Count = count;
+            layout->PartsQtyList = qty;
+            layout->LineQtyToCutLayout();
+            r->PanelSawList.push_back(std::move(layout));
+            r->RemainingSource = {3 - count};
+            return r.release();
+        };
+        s->ProcessNumberPriorityRP = bars({{0, 2}, {1, 2}}, 2);
+        s->RemnantsLengthPriorityRP = bars({{0, 3}}, 1);
+        s->RectPacking = s->ProcessNumberPriorityRP;
+        return s;
     }
 
     std::string Save(PSheet s) { return SaveToXML(Host, s->TabIndex); }
@@ -358,32 +390,8 @@ TEST_F(SheetDocumentTest, OptionValuesReadByTheirRules) {
 }
 
 TEST_F(SheetDocumentTest, OneDimensionalSheetKeepsBothResults) {
-    PSheet s = AddSheet();
-    s->Options.LineMode = true;
-    s->Options.Precision = 0;
-    s->StrKerfSize = "5";
-    Book->ActiveSheet = s;
-    Host.SetBoardSizeSetFrameMode(s);
-    Book->SaveColNum(s);
-    s->PartsGridData = {LineFor(s->PartsGridItemColNum, {"a", "400", "", "5"}),
-                        LineFor(s->PartsGridItemColNum, {"b", "250", "", "4"})};
-    s->StocksGridData = {LineFor(s->StocksGridItemColNum, {"bar", "2000", "", "3"})};
-    s->FirstUsageStocksGridData = {LineFor(s->FirstUsageStocksGridItemColNum, {})};
-    Book->GetSheetData(s);
+    PSheet s = Make1D();
     ASSERT_EQ(s->Options.Parts.size(), 2u);
-    auto bars = [&](std::map<std::int32_t, std::uint32_t> qty, std::uint32_t count) {
-        auto r = std::make_unique<TRectPacking>(s->Options, TRectPackingThreadListDynArray{});
-        auto layout = std::make_unique<TPanelSaw>(r.get(), 0, 0);
-        layout->Count = count;
-        layout->PartsQtyList = qty;
-        layout->LineQtyToCutLayout();
-        r->PanelSawList.push_back(std::move(layout));
-        r->RemainingSource = {3 - count};
-        return r.release();
-    };
-    s->ProcessNumberPriorityRP = bars({{0, 2}, {1, 2}}, 2);
-    s->RemnantsLengthPriorityRP = bars({{0, 3}}, 1);
-    s->RectPacking = s->ProcessNumberPriorityRP;
     Host.Counts.SumPanelSawCount = 0;
     EXPECT_EQ(GetSumPanelSawCount(s), 2);
     const std::string first = Save(s);
@@ -409,6 +417,44 @@ TEST_F(SheetDocumentTest, OneDimensionalSheetKeepsBothResults) {
     ASSERT_TRUE(again->ProcessNumberPriorityRP);
     EXPECT_NE(again->ProcessNumberPriorityRP, again->RectPacking);
     EXPECT_EQ(again->ProcessNumberPriorityRP->PanelSawList.size(), 1u);
+}
+
+// Damaged copies of documents with results: the reader refuses them or reads what it can, never
+// crashes, and every result it keeps passes its verification and can be written again.
+TEST_F(SheetDocumentTest, DamagedDocumentsNeverBreakTheReader) {
+    std::vector<std::string> documents;
+    {
+        PSheet s = Make2D();
+        s->RectPacking = Result2D(s->Options).release();
+        s->RectPackingList = {Result2D(s->Options).release(), s->RectPacking};
+        Shell.Options.PartsAlignment2DIndex = paLowerRight;
+        documents.push_back(Save(s));
+        documents.push_back(Save(Make1D()));
+    }
+    test::TMutator mutate(20261219);
+    int kept = 0;
+    for (int round = 0; round < 400; ++round) {
+        const std::string& original = documents[static_cast<std::size_t>(round) % documents.size()];
+        const std::string doc = mutate.Any(original, true);
+        FreeAll();
+        PSheet s = NewActiveSheet();
+        try {
+            LoadFromXML(Host, std::string_view(doc), s);
+        } catch (const std::exception&) {
+            continue;
+        }
+        std::vector<const TRectPacking*> results{s->RectPacking, s->ProcessNumberPriorityRP,
+                                                 s->RemnantsLengthPriorityRP};
+        results.insert(results.end(), s->RectPackingList.begin(), s->RectPackingList.end());
+        for (const TRectPacking* r : results)
+            if (r) {
+                ASSERT_TRUE(r->Check()) << "round " << round;
+                ++kept;
+            }
+        EXPECT_FALSE(SaveToXML(Host, s->TabIndex).empty()) << "round " << round;
+    }
+    Shell.Options.PartsAlignment2DIndex = paUpperLeft;
+    EXPECT_GT(kept, 0) << "some damage leaves the results readable";
 }
 
 TEST_F(SheetDocumentTest, DocumentFilesAreWrittenWholeAndReadBounded) {

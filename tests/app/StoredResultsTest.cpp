@@ -185,9 +185,10 @@ TEST(StoredResults, OneDimensionalResultRoundTripsFromPartCounts) {
 
 enum class TOutcome { Verified, Dropped, Throws };
 
-TOutcome ReadOutcome(const pugi::xml_document& doc, const TRectPackingOptions& options) {
+TOutcome ReadOutcome(const pugi::xml_document& doc, const TRectPackingOptions& options,
+                     TPartsAlignment alignment = paUpperLeft) {
     try {
-        const TReadResult r = ReadResultList(doc, "PanelSawList", options, paUpperLeft, PlainContext());
+        const TReadResult r = ReadResultList(doc, "PanelSawList", options, alignment, PlainContext());
         return r.Verified() ? TOutcome::Verified : TOutcome::Dropped;
     } catch (const std::exception&) {
         return TOutcome::Throws;
@@ -240,6 +241,39 @@ TEST(StoredResults, MalformedStoredResultsAreRefusedOrDropped) {
         pugi::xml_document doc;
         c.edit(WriteResultList(doc, "PanelSawList", *job.Result, PlainContext()));
         EXPECT_EQ(ReadOutcome(doc, job.Options), c.outcome);
+    }
+}
+
+// Stored trees lie in the layout's corner: a node with a negative position or size, or one reaching
+// beyond the integer range, is not a layout, also where the root size is not checked (a piece of a
+// split layout) and however the result is then mirrored.
+TEST(StoredResults, NodesOutsideTheLayoutAreDropped) {
+    struct Case {
+        const char* what;
+        const char* originX;
+        const char* sizeX;
+    };
+    const Case cases[] = {
+        {"negative origin", "-5", "1000"},
+        {"negative size", "0", "-1000"},
+        {"beyond the integer range", "-2147483648", "2147483647"},
+        {"end beyond the integer range", "2147483000", "1000"},
+    };
+    for (const Case& c : cases) {
+        for (const TPartsAlignment alignment : {paUpperLeft, paLowerRight}) {
+            SCOPED_TRACE(std::string(c.what) + (alignment == paUpperLeft ? ", upper left" : ", lower right"));
+            T2DJob job;
+            pugi::xml_document doc;
+            pugi::xml_node p = WriteResultList(doc, "PanelSawList", *job.Result, PlainContext()).child("PanelSaw");
+            p.attribute("PartitionID") = 1;
+            p.attribute("PartitionCount") = 2;
+            pugi::xml_node root = p.child("BoardNode");
+            root.remove_children();
+            root.attribute("Category") = "cgSpace";
+            root.attribute("OriginX") = c.originX;
+            root.attribute("SizeX") = c.sizeX;
+            EXPECT_EQ(ReadOutcome(doc, job.Options, alignment), TOutcome::Dropped);
+        }
     }
 }
 
