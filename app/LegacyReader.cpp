@@ -49,6 +49,19 @@ std::string ReadBlock(TByteReader& in, const char* what) {
     return std::string(in.Take(static_cast<std::uint64_t>(count)));
 }
 
+// The column records of a list block of versions up to 4 (an 8-byte header whose first 4 bytes give
+// the text's byte count, then the text) must lie inside the block.
+void CheckColumnRecords(std::string_view block, const char* what) {
+    TByteReader in(block);
+    while (in.Remaining() >= 8) {
+        const auto length = in.ReadPartial<std::int32_t>();
+        in.Skip(4);
+        if (length < 0 || static_cast<std::uint64_t>(length) > in.Remaining())
+            throw ETvmpReadError(std::string("A column of the ") + what + " block runs past its end.");
+        in.Skip(static_cast<std::size_t>(length));
+    }
+}
+
 } // namespace
 
 int TTvmpHeader::RotateRadioGroupIndex() const {
@@ -92,6 +105,8 @@ TTvmpFile ParseTvmp(std::string_view Bytes) {
     if (h.Version >= 5 && (!f.PartsBlock.empty() || !f.StocksBlock.empty()))
         throw ETvmpUnsupported("Lists of format version " + std::to_string(h.Version) +
                                " cannot be read; only files up to format version 4 are.");
+    CheckColumnRecords(f.PartsBlock, "parts list");
+    CheckColumnRecords(f.StocksBlock, "stock list");
     f.MemoBlock = ReadBlock(in, "memo");
     f.ResultMarker = in.ReadPartial<std::int64_t>();
     if (h.Version >= 2) {

@@ -16,7 +16,7 @@ class ETvmpAbort : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-// The file ends inside a block, or a block claims more bytes than the file holds.
+// The file ends inside a block, or a block (or a column record in it) claims more bytes than it holds.
 class ETvmpReadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -64,7 +64,8 @@ inline constexpr std::size_t TvmpHeaderSize = 54;
 inline constexpr std::uint64_t TvmpMaxFileSize = std::uint64_t(1) << 30;
 
 // Splits a file's bytes. Throws ETvmpAbort for a wrong magic and ETvmpReadError for a block that runs
-// past the end of the file; a block of a non-empty list of version 5 or later throws ETvmpUnsupported.
+// past the end of the file or a list block holding a column record that runs past the block's end; a
+// block of a non-empty list of version 5 or later throws ETvmpUnsupported.
 TTvmpFile ParseTvmp(std::string_view Bytes);
 
 // What the older project reader needs of the main window besides the sheet documents' services.
@@ -84,8 +85,8 @@ public:
 };
 
 // Reads an older project file into Sheet, a new sheet that is the active sheet of its own tab. The
-// whole file is checked before anything changes: a wrong magic throws ETvmpAbort, a block running
-// past the end ETvmpReadError, lists of format version 5 and later ETvmpUnsupported.
+// whole file is checked before anything changes: a wrong magic throws ETvmpAbort, a block or column
+// record running past its end ETvmpReadError, lists of format version 5 and later ETvmpUnsupported.
 void LoadFromTvmp(ILegacyProjectHost& Host, const std::filesystem::path& OpenFileName, PSheet Sheet);
 void LoadFromTvmp(ILegacyProjectHost& Host, std::string_view Bytes, PSheet Sheet);
 

@@ -1,4 +1,5 @@
 #include "SheetXmlFixture.h"
+#include "Mutations.h"
 #include "TvmpFixture.h"
 
 #include "platform/TextEncoding.h"
@@ -123,6 +124,12 @@ TEST_F(LegacyLoadTest, RotationByteOfOldFilesFillsTheRotationColumn) {
 }
 
 TEST_F(LegacyLoadTest, BrokenFilesChangeNothing) {
+    // The parts block holds its byte count, but its second column record claims more than the block.
+    const auto BrokenColumnRecord = [&] {
+        TTvmpFixture fx = Fixture(4);
+        fx.Parts = ColumnRecord("300") + ColumnRecord("1234567890").substr(0, 12);
+        return fx.Build();
+    };
     const std::string good = Fixture(4).Build();
     TTvmpFixture v5 = Fixture(5);
     struct Case {
@@ -135,6 +142,7 @@ TEST_F(LegacyLoadTest, BrokenFilesChangeNothing) {
         {"truncated in the parts", good.substr(0, TvmpHeaderSize + 20), 1},
         {"truncated in the memo", good.substr(0, good.size() - 30), 1},
         {"version 5 lists", v5.Build(), 2},
+        {"column record past its block", BrokenColumnRecord(), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,10 +158,31 @@ TEST_F(LegacyLoadTest, BrokenFilesChangeNothing) {
             EXPECT_EQ(c.kind, 1);
         } catch (const ETvmpUnsupported&) {
             EXPECT_EQ(c.kind, 2);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "unexpected failure: " << e.what();
         }
         EXPECT_TRUE(s->PartsGridData.empty());
         EXPECT_EQ(Host.OptionApplies, 0) << "no program-wide setting changed";
     }
+}
+
+// Damaged copies of older project files: refused or read, never a crash.
+TEST_F(LegacyLoadTest, DamagedFilesNeverBreakTheReader) {
+    const std::string files[] = {Fixture(1).Build(), Fixture(4).Build(), Fixture(8).Build()};
+    test::TMutator mutate(54);
+    int read = 0;
+    for (int round = 0; round < 300; ++round) {
+        const std::string bytes = mutate.Any(files[round % 3], false);
+        Book->FreeAllSheets();
+        PSheet s = NewActiveSheet();
+        try {
+            LoadFromTvmp(Host, std::string_view(bytes), s);
+            ++read;
+        } catch (const std::exception&) {
+        }
+        EXPECT_LE(s->PartsGridData.size(), bytes.size() + 1) << "round " << round;
+    }
+    EXPECT_GT(read, 0);
 }
 
 } // namespace

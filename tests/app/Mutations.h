@@ -1,5 +1,5 @@
 // Damaged copies of valid files for the readers' robustness tests: cut short, bits flipped, or (for
-// XML) one attribute value replaced by an extreme number. Seeded, so every run sees the same inputs.
+// XML) one attribute value or (binary) one integer replaced by an extreme number. Seeded, so every run sees the same inputs.
 #pragma once
 
 #include <cstdint>
@@ -42,12 +42,26 @@ public:
         return s.substr(0, begin) + values[Below(std::size(values))] + s.substr(end);
     }
 
-    // Any of the above, the attribute replacement only where asked for.
+    // An extreme little-endian 32- or 64-bit integer written over the bytes at a random place.
+    std::string IntegerPlanted(std::string s) {
+        static const std::int64_t values[] = {-1, 0, 0x7FFFFFFF, -0x7FFFFFFF - 1, std::int64_t(1) << 40,
+                                              -(std::int64_t(1) << 62)};
+        const std::size_t width = Below(2) == 0 ? 4 : 8;
+        if (s.size() < width)
+            return s;
+        const auto v = static_cast<std::uint64_t>(values[Below(std::size(values))]);
+        const std::size_t at = Below(s.size() - width + 1);
+        for (std::size_t i = 0; i < width; ++i)
+            s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        return s;
+    }
+
+    // Any of the above: for XML the attribute replacement, for binary files the planted integer.
     std::string Any(const std::string& s, bool Xml) {
-        switch (Below(Xml ? 3 : 2)) {
+        switch (Below(3)) {
         case 0: return Truncated(s);
         case 1: return BitsFlipped(s);
-        default: return AttributeReplaced(s);
+        default: return Xml ? AttributeReplaced(s) : IntegerPlanted(s);
         }
     }
 

@@ -446,11 +446,12 @@ TEST_F(SheetDocumentTest, DamagedDocumentsNeverBreakTheReader) {
         std::vector<const TRectPacking*> results{s->RectPacking, s->ProcessNumberPriorityRP,
                                                  s->RemnantsLengthPriorityRP};
         results.insert(results.end(), s->RectPackingList.begin(), s->RectPackingList.end());
-        for (const TRectPacking* r : results)
+        for (const TRectPacking* r : results) {
             if (r) {
                 ASSERT_TRUE(r->Check()) << "round " << round;
                 ++kept;
             }
+        }
         EXPECT_FALSE(SaveToXML(Host, s->TabIndex).empty()) << "round " << round;
     }
     Shell.Options.PartsAlignment2DIndex = paUpperLeft;
@@ -506,6 +507,33 @@ TEST_F(SheetDocumentTest, ProjectContainerRoundTripsThroughTheSheetBook) {
     Shell.Run = false;
     EXPECT_EQ(Shell.LastCode, 100) << "under Run the failure is an exit code";
     EXPECT_EQ(Host.Messages.size(), 1u);
+}
+
+// Damaged copies of a container: reported or read, never a crash; the file stays as it was, a tab is
+// always left, and every result kept passes its verification.
+TEST_F(SheetDocumentTest, DamagedContainersNeverBreakTheReader) {
+    test::TTempFolder dir;
+    PSheet a = Make2D();
+    a->RectPacking = Result2D(a->Options).release();
+    Make1D();
+    TSheetBookContainerHost container(Host);
+    SaveToFile(container, dir / "good.tvmx");
+    const std::string good = test::TTempFolder::Slurp(dir / "good.tvmx");
+    test::TMutator mutate(1219);
+    for (int round = 0; round < 150; ++round) {
+        const std::string bytes = mutate.Any(good, false);
+        const auto file = dir / "damaged.tvmx";
+        test::TTempFolder::Spit(file, bytes);
+        FreeAll();
+        LoadFromZipFile(container, file);
+        ASSERT_FALSE(Book->Tabs.empty()) << "round " << round;
+        for (const TSheetTab& tab : Book->Tabs) {
+            if (tab.Sheet && tab.Sheet->RectPacking) {
+                ASSERT_TRUE(tab.Sheet->RectPacking->Check()) << "round " << round;
+            }
+        }
+        ASSERT_EQ(test::TTempFolder::Slurp(file), bytes);
+    }
 }
 
 } // namespace
