@@ -236,8 +236,6 @@ TEST_F(SheetDocumentTest, UnreadableDocumentsThrowAndLeaveTheSheet) {
         {"wrong root", "<?xml version=\"1.0\"?><Other><Option/></Other>"},
         {"no parts list", without("PartsBoardList")},
         {"no stock list", without("SourceBoardList")},
-        {"entity declaration",
-         "<?xml version=\"1.0\"?><!DOCTYPE Tavelmorin [<!ENTITY x SYSTEM \"/etc/passwd\">]><Tavelmorin>&x;</Tavelmorin>"},
     };
     for (const auto& [what, doc] : cases) {
         SCOPED_TRACE(what);
@@ -250,6 +248,24 @@ TEST_F(SheetDocumentTest, UnreadableDocumentsThrowAndLeaveTheSheet) {
     PSheet t = NewActiveSheet();
     EXPECT_NO_THROW(LoadFromXML(Host, std::string_view(without("StockBoardList")), t))
         << "the use-first stock list is optional";
+}
+
+// A document type declaration is skipped, never processed: its entities, internal or external, are not
+// expanded, so a document cannot make the reader read a file or blow up.
+TEST_F(SheetDocumentTest, DocumentTypeDeclarationsAreNotProcessed) {
+    std::string doc = Save(Make2D());
+    const std::size_t root = doc.find("<Tavelmorin");
+    ASSERT_NE(root, std::string::npos);
+    doc.insert(root, "<!DOCTYPE Tavelmorin [<!ENTITY a \"expanded\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                     "<!ENTITY file SYSTEM \"file:///etc/hostname\">]>");
+    const std::size_t line = doc.find(">first line<");
+    ASSERT_NE(line, std::string::npos);
+    doc.replace(line + 1, 10, "&b;&file;");
+    FreeAll();
+    PSheet back = Read(doc);
+    ASSERT_EQ(back->Memo.size(), 3u);
+    EXPECT_EQ(back->Memo[0], "&b;&file;");
+    EXPECT_EQ(back->PartsGridData.size(), 2u);
 }
 
 TEST_F(SheetDocumentTest, BrokenStoredResultsAreDroppedWithTheListsKept) {
