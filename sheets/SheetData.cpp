@@ -362,7 +362,8 @@ void TSheetBook::GetSheetDataSub(PSheet sheet)
     o.QuantityIndication = opt.QuantityIndication;
     o.ShowTrimming = opt.ShowTrimming;
     o.MinimumNumber = GetMinPartSide(parts, o.LineMode);
-    o.SearchLevel = std::max(o.ConvergenceJudgmentTime + 1, 1);
+    o.SearchLevel = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        std::int64_t{o.ConvergenceJudgmentTime} + 1, 1, std::numeric_limits<std::int32_t>::max()));
     o.AllNoRotate = sheet->RotateRadioGroupIndex == 1 || o.LineMode;
     o.LineHeightCount = 1;
 

@@ -1,6 +1,7 @@
 #include "SheetFixture.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "sheets/SheetData.h"
 
@@ -225,6 +226,14 @@ TEST_F(SheetDataTest, OptionsFromTextsAndDialog)
         EXPECT_EQ(o.PUsedMemory, &Book->UsedMemory);
     }
     EXPECT_EQ(ClassifierPattern("x%dy", "z"), "x%dy");
+
+    // The longest convergence time (as a document may give it) still gives the longest search.
+    PSheet s = Sheet2D();
+    s->PartsGridData = {"a,50,50,1,1"};
+    s->StocksGridData = {"s,100,60,,"};
+    s->Options.ConvergenceJudgmentTime = std::numeric_limits<std::int32_t>::max();
+    Book->GetSheetData(s);
+    EXPECT_EQ(s->Options.SearchLevel, std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(SheetDataTest, PartsOrderPutsPartsOfSmallerStockFirst)
