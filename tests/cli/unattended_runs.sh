@@ -209,12 +209,17 @@ failed_project_save)
     done
     ;;
 saved_project_reopens)
-    run $job2d /Run /Save=job.tvmx /SavePartsData=first.txt
-    [ "$status" -eq 0 ] || fail "first run: exit status $status"
-    [ -s job.tvmx ] || fail "no project"
-    run job.tvmx /Run /SavePartsData=second.txt /ErrorLog=log.txt
-    [ "$status" -eq 0 ] || fail "second run: exit status $status"
-    cmp -s first.txt second.txt || fail "results differ"
+    # A project (".tvmx") or sheet document (".xml") saved after the run opens again with its
+    # results: the second run writes the same lists.
+    for name in job.tvmx job.xml; do
+        rm -f first.txt second.txt
+        run $job2d /Run "/Save=$name" /SavePartsData=first.txt
+        [ "$status" -eq 0 ] || fail "$name, first run: exit status $status"
+        [ -s "$name" ] || fail "$name not saved"
+        run "$name" /Run /SavePartsData=second.txt /ErrorLog=log.txt
+        [ "$status" -eq 0 ] || fail "$name, second run: exit status $status"
+        cmp -s first.txt second.txt || fail "$name: results differ"
+    done
     [ -z "$(find runtime -name '*.tvmx')" ] || fail "a recovery copy was left"
     ;;
 job_1d)
