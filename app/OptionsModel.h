@@ -15,9 +15,6 @@ namespace tvm {
 
 class TSettingsIniFile;
 
-// Font style members, as the store's set text names them.
-enum TFontStyleFlag : std::uint32_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
-
 // "[fsBold,fsItalic]"; "[]" for none.
 QString FontStylesToText(std::uint32_t Styles);
 // The set of a text written by FontStylesToText (members in any order, blanks

@@ -37,6 +37,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <cstdio>
 #include <vector>
 
 namespace tvm {
@@ -58,6 +59,15 @@ void RequestApplicationEnd()
 {
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+bool HasUsableDisplay()
+{
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return true;
+    // Platforms that need no display (offscreen, minimal, vnc, ...) are the user's choice.
+    const QString chosen = qEnvironmentVariable("QT_QPA_PLATFORM");
+    return !chosen.isEmpty() && !chosen.startsWith(QLatin1String("xcb")) && !chosen.startsWith(QLatin1String("wayland"));
 }
 
 bool PrepareUnattendedPlatform(const QStringList& ProcessArgs)
@@ -520,7 +530,12 @@ int RunMainBlock(int argc, char** argv)
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    PrepareUnattendedPlatform(args);
+    if (!PrepareUnattendedPlatform(args) && !HasUsableDisplay()) {
+        std::fputs("tavelmorin: no display to show the window on; "
+                   "use /Run, /Print or a batch file for an unattended run.\n",
+                   stderr);
+        return 1;
+    }
 
     TApplication app(argc, argv);
     args = QCoreApplication::arguments();

@@ -55,6 +55,8 @@ void RequestApplicationEnd();
 // file-type switch). Call before the application object exists. Returns
 // whether it did.
 bool PrepareUnattendedPlatform(const QStringList& ProcessArgs);
+// A display to show windows on, or a platform the user chose that needs none.
+bool HasUsableDisplay();
 
 // The switch that registers the project file type and ends the program.
 inline constexpr const char* FileTypeSwitch = "RegisterFileType";

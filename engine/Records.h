@@ -265,6 +265,8 @@ double SumPartsQtyEstimate(double totalPartQuantity);
 // ---- Drawing records (carried for the drawing code; the engines never read them) ----
 
 using TColor = std::int32_t; // 0x00BBGGRR
+// Font style bits (a set; the store writes them as "[fsBold,fsItalic]").
+enum TFontStyle : std::uint32_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 enum TPenStyle : std::int32_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 enum TBrushStyle : std::int32_t {
     bsSolid,

@@ -15,7 +15,6 @@
 namespace tvm {
 
 // Font of part labels or layout headings, as a plain description.
-enum TFontStyle : std::uint32_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 struct TFontDesc {
     std::string Name = "Tahoma";
     std::int32_t Height = -11; // negative: character height in pixels

@@ -46,6 +46,12 @@ unreadable_batch)
     [ -f log.txt ] || fail "no error log"
     grep -q '^100,' log.txt || fail "code 100 not in the log"
     ;;
+interactive_without_display)
+    # An interactive start with nowhere to show the window ends at once with a message.
+    run
+    [ "$status" -eq 1 ] || fail "exit status $status"
+    grep -q 'no display' "$work/out.txt" || fail "no message about the display"
+    ;;
 register_file_type)
     export XDG_DATA_HOME="$work/data" XDG_DATA_DIRS="$work/system"
     run /RegisterFileType
