@@ -459,7 +459,7 @@ TEST(SolverRun, SearchLevelFollowsTheConvergenceTimeAndZeroMeansOneSolve) {
 TEST(SolverRun, ConvergenceEndsTheSheetAfterItsTimeAndTrials) {
     TRunFixture x;
     x.Step = 400;
-    TMemorySheet& sheet = x.Host.AddSheet(MakeRectJob(11, 25, 2));
+    TMemorySheet& sheet = x.Host.AddSheet(MakeRectJob(11, 16, 2));
     std::uint64_t convergedAt = 0;
     std::uint64_t improvementAtStop = 0;
     std::int32_t trialsAtStop = 0;
@@ -482,7 +482,7 @@ TEST(SolverRun, StopDuringTheSecondOfThreeSheets) {
     TRunFixture x;
     x.Step = 700;
     TMemorySheet& first = x.Host.AddSheet(MakeRectJob(5, 6, 1));
-    TMemorySheet& second = x.Host.AddSheet(MakeRectJob(6, 30, 1000));
+    TMemorySheet& second = x.Host.AddSheet(MakeRectJob(6, 16, 1000));
     TMemorySheet& third = x.Host.AddSheet(MakeRectJob(7, 5, 1));
     bool stopped = false;
     TZKMSolver solver(x.Host, {});
