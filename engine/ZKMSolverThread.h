@@ -185,6 +185,12 @@ public:
     bool Terminated() const { return FTerminated.load(); }
     // Cancels every candidate being solved now.
     void TerminateExecute();
+    // The stop command's part: the stop flag first, so that no waiting
+    // candidate starts after the cancel, then the cancel.
+    void StopRun() {
+        Terminate();
+        TerminateExecute();
+    }
 
     // The thread body (the run); public so that a caller can run it in place.
     void Execute();

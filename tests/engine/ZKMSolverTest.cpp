@@ -490,8 +490,7 @@ TEST(SolverRun, StopDuringTheSecondOfThreeSheets) {
         if (!stopped && s.thOption.TabIndex.load() == 1 && s.thOption.TotalCalculated.load() >= 1) {
             stopped = true;
             x.Host.AddExitCode(11);
-            s.TerminateExecute();
-            s.Terminate();
+            s.StopRun();
         }
     });
     ASSERT_TRUE(stopped);
