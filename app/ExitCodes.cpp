@@ -49,6 +49,7 @@ QString GetExitCodeMessage(int Code)
 {
     const char* text = nullptr;
     switch (Code) {
+    case 1: text = QT_TRANSLATE_NOOP("ExitCode", "内部エラーが発生しました."); break;
     case 11: text = QT_TRANSLATE_NOOP("ExitCode", "強制終了されました."); break;
     case 31: text = QT_TRANSLATE_NOOP("ExitCode", "配置できなかった部材があります."); break;
     case 51: text = QT_TRANSLATE_NOOP("ExitCode", "無効な値です: /Problem="); break;

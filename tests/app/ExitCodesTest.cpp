@@ -64,12 +64,13 @@ TEST(ExitCodes, SafeAgainstConcurrentReports)
 
 TEST(ExitCodes, Messages)
 {
+    EXPECT_EQ(GetExitCodeMessage(1), QStringLiteral("内部エラーが発生しました."));
     EXPECT_EQ(GetExitCodeMessage(11), QStringLiteral("強制終了されました."));
     EXPECT_EQ(GetExitCodeMessage(113), QStringLiteral("無効なデータです. : /PartsPanel= "));
     EXPECT_EQ(GetExitCodeMessage(201), QStringLiteral("無効な値です: /Encoding="));
     EXPECT_EQ(GetExitCodeMessage(221), QStringLiteral("エラーコードリストの出力ができませんでした."));
     EXPECT_EQ(GetExitCodeMessage(340), QStringLiteral("無効な値 /PrinterPaperSize="));
-    for (int code : {0, 1, 141, 214, 250, 350, 999, -11})
+    for (int code : {0, 2, 141, 214, 250, 350, 999, -11})
         EXPECT_EQ(GetExitCodeMessage(code), QString()) << code;
 }
 
