@@ -55,7 +55,8 @@ void AtomicWriteFile(const std::filesystem::path& FileName, std::string_view Dat
     std::filesystem::path dir = FileName.parent_path();
     if (dir.empty())
         dir = ".";
-    TTempFile temp(dir, FileName.filename().string());
+    // The temporary name adds 18 bytes to the target's; a long name is cut to stay within a name's length.
+    TTempFile temp(dir, FileName.filename().string().substr(0, 200));
 
     const char* p = Data.data();
     std::size_t left = Data.size();

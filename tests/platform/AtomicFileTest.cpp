@@ -58,6 +58,14 @@ TEST_F(AtomicFileTest, FailureKeepsTheEarlierFileAndRemovesTheTemporaryOne) {
     EXPECT_EQ(EntriesInDir(), 2u);
 }
 
+TEST_F(AtomicFileTest, NamesOfTheLongestLengthAreWritten) {
+    // The temporary file's name adds to the target's; the target may still use the whole name length.
+    const fs::path target = Dir / (std::string(250, 'n') + ".tvmx");
+    AtomicWriteFile(target, "data");
+    EXPECT_EQ(Slurp(target), "data");
+    EXPECT_EQ(EntriesInDir(), 1u);
+}
+
 TEST_F(AtomicFileTest, ReadWholeFileIsBounded) {
     const fs::path target = Dir / "f.bin";
     AtomicWriteFile(target, std::string(1000, 'a'));
