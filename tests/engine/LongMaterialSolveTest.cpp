@@ -1,5 +1,6 @@
 #include "engine/LongMaterialOptimizer.h"
 
+#include "engine/CutTree.h"
 #include "engine/RectPacking.h"
 #include "address_space_limit.h"
 #include "bar_jobs.h"
@@ -383,6 +384,78 @@ TEST(LongMaterialPatterns, CandidatesOfOneStockRow) {
     // pattern 0 is the fullest and comes first in both
     EXPECT_EQ(six[0]->SumPartsLength, one[0]->SumPartsLength);
     for (const auto& c : six) EXPECT_LE(c->SumPartsLength, 1000);
+}
+
+// The candidates of one stock row by the selection rules, checked against the patterns that the
+// enumeration gives and their scores: pattern 0; the best when it is not 0; pattern 1 when the best
+// is above 1; then the second best above 1 and patterns 2 to 6, up to the number wanted.
+TEST(LongMaterialPatterns, CandidatesFollowTheSelectionRules) {
+    std::mt19937 rng(5);
+    const auto uni = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    int withSecondBest = 0;
+    for (int round = 0; round < 60; ++round) {
+        std::vector<test::TBarPart> parts;
+        for (int i = uni(2, 6); i-- > 0;) parts.push_back({uni(10, 60) * 10, static_cast<std::uint32_t>(uni(1, 5))});
+        const std::int32_t barLength = uni(100, 200) * 10;
+        const TRectPackingOptions o = MakeBarOptions(SimpleJob(parts, {{barLength + 500}, {barLength}}));
+        const std::int32_t stock = uni(0, 1);
+        const std::int32_t target = uni(0, static_cast<int>(o.Parts.size()) - 1);
+        const std::int32_t wanted = uni(1, 6);
+        TLengthPacking lp(o, nullptr, {});
+        const std::int32_t capacity = o.Source[static_cast<std::size_t>(stock)].Length - o.Parts[static_cast<std::size_t>(target)].Length;
+        if (capacity < 0) continue;
+
+        std::vector<std::uint32_t> open;
+        std::int64_t openLength = 0;
+        for (const TBoard& b : o.Parts) {
+            open.push_back(b.Count);
+            openLength += std::int64_t{b.Length} * b.Count;
+        }
+        TPatternSearch search{o.Parts, open, lp.RemainingSumParts.load(), openLength, false};
+        std::vector<TPartsItemDynArray> patterns;
+        TSubsetSumTable table;
+        EnumeratePatterns(search, target, capacity, wanted == 1 ? 1 : std::min(3 * wanted, 15), patterns, 0,
+                          FilterAll, table);
+        const double factor = stock == 0 ? 1.0 : double(o.Source[0].Length) / double(o.Source[1].Length);
+        std::vector<double> scores;
+        for (const TPartsItemDynArray& p : patterns) {
+            double sum = 0;
+            for (const TPartsItem& piece : p) sum += Pow43(piece.Length) * piece.Count;
+            scores.push_back(factor * sum);
+        }
+        int best = -1, second = -1;
+        double bestValue = 0, secondValue = 0;
+        for (int i = 0; i < static_cast<int>(scores.size()); ++i) {
+            if (scores[static_cast<std::size_t>(i)] > bestValue) {
+                second = best;
+                secondValue = bestValue;
+                best = i;
+                bestValue = scores[static_cast<std::size_t>(i)];
+            } else if (scores[static_cast<std::size_t>(i)] > secondValue) {
+                second = i;
+                secondValue = scores[static_cast<std::size_t>(i)];
+            }
+        }
+        std::vector<int> expected{0};
+        if (wanted > 1 && best > 0) expected.push_back(best);
+        if (wanted > 2 && patterns.size() >= 2 && best > 1) expected.push_back(1);
+        if (wanted > 3) {
+            if (second > 1) {
+                expected.push_back(second);
+                ++withSecondBest;
+            }
+            for (int i = 2; i <= std::min(static_cast<int>(patterns.size()) - 1, 6); ++i)
+                if (static_cast<int>(expected.size()) < wanted && i != best && i != second) expected.push_back(i);
+        }
+
+        TCrosscutList candidates;
+        I::MakeCrosscuts(lp, candidates, target, stock, wanted);
+        std::vector<double> got, want;
+        for (const TCrosscutOwner& c : candidates) got.push_back(c->SqrValue);
+        for (int i : expected) want.push_back(scores[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(got, want) << "round " << round << ", wanted " << wanted;
+    }
+    EXPECT_GT(withSecondBest, 0) << "the second best is offered in some rounds";
 }
 
 TEST(LongMaterialPatterns, ProcessedTargetLongerThanTheBarGivesNoCandidate) {
