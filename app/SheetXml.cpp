@@ -580,7 +580,11 @@ std::string LoadFromXML(ISheetXmlHost& Host, const std::filesystem::path& FileNa
     } catch (const std::exception& e) {
         throw ESheetDocumentError(std::string("ファイルオープン時にエラーが発生しました.\n") + e.what());
     }
-    return LoadFromXML(Host, std::string_view(bytes), Sheet);
+    try {
+        return LoadFromXML(Host, std::string_view(bytes), Sheet);
+    } catch (const ESheetDocumentError& e) {
+        throw ESheetDocumentError(std::string(e.what()) + "\n" + FileName.string());
+    }
 }
 
 // ---- The container on the sheet book ----

@@ -77,6 +77,7 @@ void SaveToXML(ISheetXmlHost& Host, const std::filesystem::path& FileName, int T
 // stored results that cannot be rebuilt are dropped with a message (exit code 100 under "Run").
 // Returns an empty text.
 std::string LoadFromXML(ISheetXmlHost& Host, std::string_view Document, PSheet Sheet);
+// The same from a file; a file that cannot be read or is no document throws ESheetDocumentError naming it.
 std::string LoadFromXML(ISheetXmlHost& Host, const std::filesystem::path& FileName, PSheet Sheet);
 
 // The project container on the sheet book: every tab's sheet as a document.

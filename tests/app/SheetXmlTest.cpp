@@ -484,6 +484,18 @@ TEST_F(SheetDocumentTest, DocumentFilesAreWrittenWholeAndReadBounded) {
     LoadFromXML(Host, dir / "sheet.xml", back);
     EXPECT_EQ(back->PartsGridData, s->PartsGridData);
     EXPECT_THROW(LoadFromXML(Host, dir / "missing.xml", NewActiveSheet()), ESheetDocumentError);
+
+    // The failure of a file that cannot be read names the file.
+    test::TTempFolder::Spit(dir / "other.xml", "<?xml version=\"1.0\"?><Other/>");
+    test::TTempFolder::Spit(dir / "broken.xml", "<Tavelmorin><Option");
+    for (const char* name : {"missing.xml", "other.xml", "broken.xml"}) {
+        try {
+            LoadFromXML(Host, dir / name, NewActiveSheet());
+            ADD_FAILURE() << name << " was read";
+        } catch (const ESheetDocumentError& e) {
+            EXPECT_NE(std::string(e.what()).find((dir / name).string()), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST_F(SheetDocumentTest, ProjectContainerRoundTripsThroughTheSheetBook) {
