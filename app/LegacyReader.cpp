@@ -118,10 +118,12 @@ TTvmpFile ParseTvmp(std::string_view Bytes) {
 
 namespace {
 
-// Lines the block can hold at most: more grid rows than that would only stay empty.
+// Lines the block can hold at most: more grid rows than that would only stay empty. No list has more
+// than the most rows of a sheet document.
 int BoundedRowCount(std::int32_t headerRows, std::size_t blockSize) {
     const std::int64_t most = static_cast<std::int64_t>(blockSize) + 1;
-    return static_cast<int>(std::clamp<std::int64_t>(headerRows, 1, std::min<std::int64_t>(most, 1 << 24)));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(headerRows, 1, std::min<std::int64_t>(most, std::int64_t{MaxSheetListRows})));
 }
 
 void LoadList(const TTvmpFile& f, const std::string& block, std::int32_t rows, TBoardSizeSetModel& frame,

@@ -347,11 +347,13 @@ void ReadOption(TReadState& st, pugi::xml_node e) {
 }
 
 void ReadList(pugi::xml_node list, TBoardSizeSetModel& frame, int descriptionCount) {
-    frame.Clear();
     int rows = 0;
     for (pugi::xml_node c = list.first_child(); c; c = c.next_sibling())
         if (c.type() == pugi::node_element)
             ++rows;
+    if (static_cast<std::size_t>(rows) > MaxSheetListRows)
+        throw ESheetDocumentError("無効なファイル形式です.");
+    frame.Clear();
     frame.Grid.SetRowCount(std::max(rows, 1));
     const TDataItemColNum& map = frame.DataItemColNum;
     int row = 0;
@@ -499,6 +501,12 @@ void SaveToXML(ISheetXmlHost& Host, const std::filesystem::path& FileName, int T
 
 std::string LoadFromXML(ISheetXmlHost& Host, std::string_view Document, PSheet Sheet) {
     TWriteOptionsOnExit writeOptions(Host);
+    // Each element and attribute takes many times its text as a node: too many are refused unbuilt.
+    std::size_t markup = 0;
+    for (const char c : Document)
+        markup += c == '<' || c == '=';
+    if (markup > MaxSheetDocumentMarkup)
+        throw ESheetDocumentError("無効なファイル形式です.");
     pugi::xml_document doc;
     // No document type is parsed and only the predefined entities are known, so nothing outside
     // the document is ever read.

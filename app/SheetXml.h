@@ -19,6 +19,11 @@ class TRectPacking;
 
 inline constexpr const char* SheetFileTypeVersion = "3.8";
 
+// Bounds of what a sheet document may make the reader build: markup (elements and attributes) and
+// rows of one list.
+inline constexpr std::size_t MaxSheetDocumentMarkup = 8'000'000;
+inline constexpr std::size_t MaxSheetListRows = 1'000'000;
+
 enum class TMessageIcon { Error, Warning, Information };
 
 // What the sheet documents need of the main window besides the sheets: the options dialog's values,

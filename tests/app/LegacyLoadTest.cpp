@@ -166,6 +166,18 @@ TEST_F(LegacyLoadTest, BrokenFilesChangeNothing) {
     }
 }
 
+// The header's row count is bounded by what the block holds and by the most rows a list has.
+TEST_F(LegacyLoadTest, RowCountIsBounded) {
+    TTvmpFixture fx = Fixture(4);
+    fx.PartsRows = 0x7FFFFFFF;
+    fx.Parts = ColumnRecord("a\r\nb");
+    const std::size_t rows = Load(fx.Build())->PartsGridData.size();
+    EXPECT_GE(rows, 2u);
+    EXPECT_LE(rows, fx.Parts.size() + 1);
+    fx.Parts = ColumnRecord(std::string(MaxSheetListRows + 10, '\n'));
+    EXPECT_EQ(Load(fx.Build())->PartsGridData.size(), MaxSheetListRows);
+}
+
 // Damaged copies of older project files: refused or read, never a crash.
 TEST_F(LegacyLoadTest, DamagedFilesNeverBreakTheReader) {
     const std::string files[] = {Fixture(1).Build(), Fixture(4).Build(), Fixture(8).Build()};

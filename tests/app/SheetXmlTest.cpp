@@ -268,6 +268,38 @@ TEST_F(SheetDocumentTest, DocumentTypeDeclarationsAreNotProcessed) {
     EXPECT_EQ(back->PartsGridData.size(), 2u);
 }
 
+// Element-dense documents would take many times their size in memory (as nodes, and as list rows):
+// more markup or more list rows than any sheet holds is refused before it is built.
+TEST_F(SheetDocumentTest, DocumentsTooDenseToHoldAreRefused) {
+    const std::string good = Save(Make2D());
+    const auto flooded = [&](const std::string& before, const std::string& element, std::size_t count) {
+        const std::size_t at = good.find(before);
+        EXPECT_NE(at, std::string::npos) << before;
+        std::string flood;
+        flood.reserve(element.size() * count);
+        for (std::size_t i = 0; i < count; ++i)
+            flood += element;
+        return good.substr(0, at) + flood + good.substr(at);
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"list rows", flooded("</PartsBoardList>", "<Board/>", MaxSheetListRows + 1)},
+        {"memo lines", flooded("</Memo>", "<Line/>", MaxSheetDocumentMarkup)},
+        {"attributes", flooded("<Memo", "", 0).insert(good.find("<Memo") + 5, [] {
+             std::string attributes;
+             for (std::size_t i = 0; i < MaxSheetDocumentMarkup; ++i)
+                 attributes += " a=\"\"";
+             return attributes;
+         }())},
+    };
+    for (const auto& [what, doc] : cases) {
+        SCOPED_TRACE(what);
+        FreeAll();
+        PSheet s = NewActiveSheet();
+        EXPECT_THROW(LoadFromXML(Host, std::string_view(doc), s), ESheetDocumentError);
+        EXPECT_TRUE(s->PartsGridData.empty());
+    }
+}
+
 TEST_F(SheetDocumentTest, BrokenStoredResultsAreDroppedWithTheListsKept) {
     using Edit = std::function<void(pugi::xml_node root)>;
     auto tree = [](pugi::xml_node root) { return root.child("PanelSawList").child("PanelSaw").child("BoardNode"); };
