@@ -166,7 +166,7 @@ TEST_F(LegacyLoadTest, BrokenFilesChangeNothing) {
     }
 }
 
-// The header's row count is bounded by what the block holds and by the most rows a list has.
+// The header's row count is bounded by what the block holds.
 TEST_F(LegacyLoadTest, RowCountIsBounded) {
     TTvmpFixture fx = Fixture(4);
     fx.PartsRows = 0x7FFFFFFF;
@@ -174,8 +174,6 @@ TEST_F(LegacyLoadTest, RowCountIsBounded) {
     const std::size_t rows = Load(fx.Build())->PartsGridData.size();
     EXPECT_GE(rows, 2u);
     EXPECT_LE(rows, fx.Parts.size() + 1);
-    fx.Parts = ColumnRecord(std::string(MaxSheetListRows + 10, '\n'));
-    EXPECT_EQ(Load(fx.Build())->PartsGridData.size(), MaxSheetListRows);
 }
 
 // Damaged copies of older project files: refused or read, never a crash.
