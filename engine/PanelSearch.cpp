@@ -138,9 +138,20 @@ bool AutoArrangement(TPanelSaw& panel, bool startedPartsOnly, std::int32_t targe
                        [](PBoardNode a, PBoardNode b) { return Area(a->Size) > Area(b->Size); });
         const std::int32_t minimum = panel.RectPacking->MinimumNumber;
         const std::int64_t rootArea = Area(panel.RootNode->Size);
+        // A space below the smallest side or area of every row that may be
+        // tried holds none of them.
+        std::int32_t leastSide = std::numeric_limits<std::int32_t>::max();
+        std::int64_t leastArea = std::numeric_limits<std::int64_t>::max();
+        for (std::size_t row = static_cast<std::size_t>(std::max(panel.MaxRemainingPartsIndex, 0)); row < parts.size();
+             ++row) {
+            if (panel.RemainingParts[row] == 0 || (startedPartsOnly && !IsStarted(panel, row))) continue;
+            leastSide = std::min({leastSide, parts[row].Size.cx, parts[row].Size.cy});
+            leastArea = std::min(leastArea, Area(parts[row].Size));
+        }
         for (std::size_t s = spaces.size(); s-- > 0 && list.empty();) {
             const PBoardNode space = spaces[s];
             if (space->Size.cx < minimum || space->Size.cy < minimum) continue;
+            if (std::min(space->Size.cx, space->Size.cy) < leastSide || Area(space->Size) < leastArea) continue;
             const std::int32_t first = FirstPartsIndexFor(panel, space->Size);
             std::int32_t width = 0;
             std::int32_t added = 0;
