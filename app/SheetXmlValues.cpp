@@ -81,8 +81,7 @@ std::optional<std::int64_t> ParseInteger(std::string_view s, bool hex32) {
             const auto v = static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude));
             return negative ? -static_cast<std::int64_t>(v) : v;
         }
-        const auto v = static_cast<std::int64_t>(magnitude);
-        return negative ? -v : v;
+        return static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
     }
     if (magnitude > static_cast<std::uint64_t>(INT64_MAX) + (negative ? 1 : 0))
         return std::nullopt;

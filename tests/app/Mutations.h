@@ -28,7 +28,8 @@ public:
     std::string AttributeReplaced(const std::string& s) {
         static const char* const values[] = {"",           "-1",         "0",          "1",
                                              "2147483647", "-2147483648", "4294967295", "99999999999",
-                                             "65000",      "x",          "cgSpace",    "cgPartsSide"};
+                                             "65000",      "x",          "cgSpace",    "cgPartsSide",
+                                             "-$8000000000000000", "$FFFFFFFF"};
         std::size_t count = 0;
         for (std::size_t at = s.find("=\""); at != std::string::npos; at = s.find("=\"", at + 2))
             ++count;

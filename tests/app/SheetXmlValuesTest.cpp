@@ -45,6 +45,9 @@ TEST(SheetXmlValues, BooleansIntegersAndNumbers) {
     for (const char* bad : {"", "2147483648", "1.5", "7 ", "--1", "x"})
         EXPECT_FALSE(IntText(bad)) << bad;
     EXPECT_EQ(Int64Text("4294967295"), 4294967295LL);
+    // Hexadecimal texts are bit patterns: the lowest value negated stays itself.
+    EXPECT_EQ(Int64Text("-$8000000000000000"), INT64_MIN);
+    EXPECT_EQ(Int64Text("-$1"), -1);
 
     for (double v : {0.0, 1.5, -2.25, 1e-7, 123456789.125}) {
         EXPECT_EQ(XmlNumberValue(XmlNumberText(v)), v);
