@@ -4,6 +4,7 @@
 
 #include "app/LayoutProgress.h"
 #include "engine/RectPacking.h"
+#include "sheets/SheetData.h"
 
 #include <pugixml.hpp>
 
@@ -28,8 +29,8 @@ public:
 
 // Deeper stored trees are refused, so that a crafted file cannot exhaust memory or the stack.
 inline constexpr int MaxStoredTreeDepth = 4096;
-// Pieces one stored bar may hold.
-inline constexpr std::int64_t MaxStoredBarPieces = 100000;
+// Pieces one stored bar may hold: the longest bar full of pieces of one unit.
+inline constexpr std::int64_t MaxStoredBarPieces = std::int64_t{kMax1DLength} + 1;
 
 struct TStoredResultsContext {
     // A length as ValueToStr of the sheet's options with the pattern "0.#".

@@ -183,6 +183,23 @@ TEST(StoredResults, OneDimensionalResultRoundTripsFromPartCounts) {
     EXPECT_EQ(Serialize(again), Serialize(doc));
 }
 
+TEST(StoredResults, LongestBarOfShortestPiecesRoundTrips) {
+    // The longest bar a sheet allows, full of one-unit pieces without kerf.
+    const TRectPackingOptions options = Job({Bar(1, 130000, 0)}, {Bar(130000, 1, 0)}, 0, true);
+    TRectPacking result(options, TRectPackingThreadListDynArray{});
+    auto layout = std::make_unique<TPanelSaw>(&result, 0, 0);
+    layout->Count = 1;
+    layout->PartsQtyList = {{0, 130000}};
+    layout->LineQtyToCutLayout();
+    result.PanelSawList.push_back(std::move(layout));
+    result.RemainingSource = {0};
+    ASSERT_TRUE(result.Check());
+    pugi::xml_document doc;
+    WriteResultList(doc, "PanelSawList", result, PlainContext());
+    const TReadResult back = ReadResultList(doc, "PanelSawList", options, paUpperLeft, PlainContext());
+    EXPECT_TRUE(back.Verified());
+}
+
 enum class TOutcome { Verified, Dropped, Throws };
 
 TOutcome ReadOutcome(const pugi::xml_document& doc, const TRectPackingOptions& options,
