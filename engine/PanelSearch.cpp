@@ -82,10 +82,13 @@ bool AddArrangements(TPanelSaw& panel, TACList& list, std::int32_t partsIndex, P
     if (!(size.cx <= space.cx && size.cy <= space.cy) &&
         !(part.CanRotate && size.cy <= space.cx && size.cx <= space.cy))
         return false;
-    MakeLineArrangement(panel, list, size.cx, partsIndex, firstPartsIndex, false, spaceNode, startedPartsOnly);
-    MakeLineArrangement(panel, list, size.cy, partsIndex, firstPartsIndex, false, spaceNode, startedPartsOnly);
-    MakeLineArrangement(panel, list, size.cx, partsIndex, firstPartsIndex, true, spaceNode, startedPartsOnly);
-    MakeLineArrangement(panel, list, size.cy, partsIndex, firstPartsIndex, true, spaceNode, startedPartsOnly);
+    // One scan of the companion rows serves the four builds.
+    thread_local TCompanionRows rows;
+    CollectCompanionRows(panel, partsIndex, firstPartsIndex, spaceNode, startedPartsOnly, rows);
+    MakeLineArrangement(panel, list, size.cx, partsIndex, false, spaceNode, rows);
+    MakeLineArrangement(panel, list, size.cy, partsIndex, false, spaceNode, rows);
+    MakeLineArrangement(panel, list, size.cx, partsIndex, true, spaceNode, rows);
+    MakeLineArrangement(panel, list, size.cy, partsIndex, true, spaceNode, rows);
     return list.size() > before;
 }
 

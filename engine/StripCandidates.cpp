@@ -166,8 +166,42 @@ double GetArrangementValue(const TPanelSaw& panel, const TAC& ac) {
     return static_cast<double>(ac.LineCount) * sum;
 }
 
+void CollectCompanionRows(const TPanelSaw& panel, std::int32_t targetPartsIndex, std::int32_t firstPartsIndex,
+                          PBoardNode spaceNode, bool startedPartsOnly, TCompanionRows& rows) {
+    rows.clear();
+    const auto& parts = panel.PartsList();
+    const std::int32_t maxCut = panel.MaxCutLength;
+    const TSize space = spaceNode->Size;
+    const bool merge = panel.RectPacking->Options.SameSizePartsMerge;
+    auto available = [&](std::size_t row) -> std::uint32_t {
+        std::uint32_t left = panel.RemainingParts[row];
+        if (static_cast<std::int32_t>(row) == targetPartsIndex && left > 0) --left;
+        return left;
+    };
+    const std::size_t start =
+        static_cast<std::size_t>(std::max(panel.MaxRemainingPartsIndex, std::max(firstPartsIndex, 0)));
+    for (std::size_t row = start; row < parts.size(); ++row) {
+        const std::uint32_t avail = available(row);
+        if (avail == 0) continue;
+        const TBoard& part = parts[row];
+        if (startedPartsOnly && panel.RemainingParts[row] == part.Count) continue;
+        if (LongerThanCut(part, maxCut)) continue;
+        if (!merge && row > 0 && parts[row - 1].Size == part.Size && available(row - 1) > 0) continue;
+        const bool fits = (part.Size.cx <= space.cx && part.Size.cy <= space.cy) ||
+                          (part.CanRotate && part.Size.cy <= space.cx && part.Size.cx <= space.cy);
+        if (fits) rows.push_back(TCompanionRow{static_cast<std::int32_t>(row), avail});
+    }
+}
+
 void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness, std::int32_t targetPartsIndex,
                          std::int32_t firstPartsIndex, bool lengthWays, PBoardNode spaceNode, bool startedPartsOnly) {
+    thread_local TCompanionRows rows;
+    CollectCompanionRows(panel, targetPartsIndex, firstPartsIndex, spaceNode, startedPartsOnly, rows);
+    MakeLineArrangement(panel, list, thickness, targetPartsIndex, lengthWays, spaceNode, rows);
+}
+
+void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness, std::int32_t targetPartsIndex,
+                         bool lengthWays, PBoardNode spaceNode, const TCompanionRows& rows) {
     const auto& parts = panel.PartsList();
     const std::int32_t kerf = panel.KerfSize();
     const std::int32_t maxCut = panel.MaxCutLength;
@@ -197,22 +231,11 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
         const std::int32_t lo = RoundHalfEvenToInt32(0.75 * thickness);
         const std::int32_t hi = RoundHalfEvenToInt32(1.25 * thickness);
         const std::size_t maxItems = std::min<std::size_t>(panel.RemainingSumParts, kMaxKnapsackItems);
-        const bool merge = panel.RectPacking->Options.SameSizePartsMerge;
-        auto available = [&](std::size_t row) -> std::uint32_t {
-            std::uint32_t left = panel.RemainingParts[row];
-            if (static_cast<std::int32_t>(row) == targetPartsIndex && left > 0) --left;
-            return left;
-        };
-        const std::size_t start =
-            static_cast<std::size_t>(std::max(panel.MaxRemainingPartsIndex, std::max(firstPartsIndex, 0)));
-        for (std::size_t row = start; row < parts.size(); ++row) {
+        for (const TCompanionRow& companion : rows) {
             if (items.size() >= maxItems) break;
-            const std::uint32_t avail = available(row);
-            if (avail == 0) continue;
+            const std::size_t row = static_cast<std::size_t>(companion.Row);
+            const std::uint32_t avail = companion.Available;
             const TBoard& part = parts[row];
-            if (startedPartsOnly && panel.RemainingParts[row] == part.Count) continue;
-            if (LongerThanCut(part, maxCut)) continue;
-            if (!merge && row > 0 && parts[row - 1].Size == part.Size && available(row - 1) > 0) continue;
             // Neither side within the window: no orientation qualifies.
             const std::int32_t plain = lengthWays ? part.Size.cx : part.Size.cy;
             const std::int32_t turned = lengthWays ? part.Size.cy : part.Size.cx;

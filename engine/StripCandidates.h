@@ -47,6 +47,25 @@ using TACList = std::vector<TAC>;
 void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness, std::int32_t targetPartsIndex,
                          std::int32_t firstPartsIndex, bool lengthWays, PBoardNode spaceNode, bool startedPartsOnly);
 
+// A part row that may join a strip of one target in one space, whatever the
+// thickness and direction, with its pieces available.
+struct TCompanionRow {
+    std::int32_t Row = 0;
+    std::uint32_t Available = 0;
+};
+using TCompanionRows = std::vector<TCompanionRow>;
+
+// The rows, in order, that MakeLineArrangement considers as companions before
+// it applies the thickness window: pieces available, started when asked, no side
+// longer than the cut, not represented by an equal row before it, fitting the space.
+void CollectCompanionRows(const TPanelSaw& panel, std::int32_t targetPartsIndex, std::int32_t firstPartsIndex,
+                          PBoardNode spaceNode, bool startedPartsOnly, TCompanionRows& rows);
+
+// MakeLineArrangement with the companion rows collected beforehand for the
+// same target, space, first row and started-only choice.
+void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness, std::int32_t targetPartsIndex,
+                         bool lengthWays, PBoardNode spaceNode, const TCompanionRows& rows);
+
 // Score of a candidate: LineCount x the sum of its pieces' area^(4/3), parts a
 // smaller stock could take counting 0.8 while smaller stock is plentiful.
 double GetArrangementValue(const TPanelSaw& panel, const TAC& ac);
