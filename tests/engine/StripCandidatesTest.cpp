@@ -30,7 +30,7 @@ std::vector<std::int32_t> Rows(const TAC& ac) {
     return rows;
 }
 
-TEST(StripCandidates, WorkedExampleBuildsAndAppliesExactly) {
+TEST(StripCandidates, StripOfThreeRowsAlongTheWidthBuildsAndAppliesExactly) {
     TPanelFixture f({Row(400, 300, 1, false), Row(300, 280, 2, false), Row(200, 200, 3, false)},
                     {Row(1000, 500, 1, false)}, 0, 100);
     const TACList list = Build(f, 300, 0, false);
