@@ -43,6 +43,16 @@ void PushBranch(TPanelSaw& panel, TAC& ac, bool verticalFirst, std::size_t stack
     stacks[std::min(stack, stacks.size() - 1)].push_back(std::move(copy));
 }
 
+// Larger area first, equal areas in their order. Sorts the areas with the
+// spaces so that each is computed once.
+void SortSpacesByArea(std::vector<PBoardNode>& spaces) {
+    thread_local std::vector<std::pair<std::int64_t, PBoardNode>> keyed;
+    keyed.clear();
+    for (const PBoardNode space : spaces) keyed.emplace_back(Area(space->Size), space);
+    SafeStableSort(keyed, [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = 0; i < spaces.size(); ++i) spaces[i] = keyed[i].second;
+}
+
 // Score larger first; equal scores by the strip's width, then height, larger
 // first. Sorts positions, so that only a small buffer is needed.
 void SortCandidates(TACList& list) {
@@ -137,19 +147,20 @@ bool AutoArrangement(TPanelSaw& panel, bool startedPartsOnly, std::int32_t targe
     } else {
         auto& spaces = panel.SpaceList;
         spaces.erase(std::remove(spaces.begin(), spaces.end(), nullptr), spaces.end());
-        SafeStableSort(spaces.begin(), spaces.end(),
-                       [](PBoardNode a, PBoardNode b) { return Area(a->Size) > Area(b->Size); });
+        SortSpacesByArea(spaces);
         const std::int32_t minimum = panel.RectPacking->MinimumNumber;
         const std::int64_t rootArea = Area(panel.RootNode->Size);
         // A space below the smallest side or area of every row that may be
         // tried holds none of them.
+        // The rows are sorted by area, larger first: the last one that may be tried is the smallest.
         std::int32_t leastSide = std::numeric_limits<std::int32_t>::max();
         std::int64_t leastArea = std::numeric_limits<std::int64_t>::max();
         for (std::size_t row = static_cast<std::size_t>(std::max(panel.MaxRemainingPartsIndex, 0)); row < parts.size();
              ++row) {
             if (panel.RemainingParts[row] == 0 || (startedPartsOnly && !IsStarted(panel, row))) continue;
-            leastSide = std::min({leastSide, parts[row].Size.cx, parts[row].Size.cy});
-            leastArea = std::min(leastArea, Area(parts[row].Size));
+            const TSize& size = parts[row].Size;
+            leastSide = std::min(leastSide, std::min(size.cx, size.cy));
+            leastArea = std::int64_t{size.cx} * size.cy;
         }
         for (std::size_t s = spaces.size(); s-- > 0 && list.empty();) {
             const PBoardNode space = spaces[s];
