@@ -49,8 +49,17 @@ std::string ReadBlock(TByteReader& in, const char* what) {
     return std::string(in.Take(static_cast<std::uint64_t>(count)));
 }
 
+// A text of the file in its encoding; one that does not decode is a read error.
+void CheckText(std::string_view text, TTextEncoding encoding, const char* what) {
+    try {
+        DecodeToUtf8(text, encoding);
+    } catch (const ETextEncodingError& e) {
+        throw ETvmpReadError(std::string("The ") + what + " is not readable text: " + e.what());
+    }
+}
+
 // The column records of a list block of versions up to 4 (an 8-byte header whose first 4 bytes give
-// the text's byte count, then the text) must lie inside the block.
+// the text's byte count, then Shift-JIS text) must lie inside the block and decode.
 void CheckColumnRecords(std::string_view block, const char* what) {
     TByteReader in(block);
     while (in.Remaining() >= 8) {
@@ -58,7 +67,7 @@ void CheckColumnRecords(std::string_view block, const char* what) {
         in.Skip(4);
         if (length < 0 || static_cast<std::uint64_t>(length) > in.Remaining())
             throw ETvmpReadError(std::string("A column of the ") + what + " block runs past its end.");
-        in.Skip(static_cast<std::size_t>(length));
+        CheckText(in.Take(static_cast<std::uint64_t>(length)), TTextEncoding::Cp932, what);
     }
 }
 
@@ -108,6 +117,7 @@ TTvmpFile ParseTvmp(std::string_view Bytes) {
     CheckColumnRecords(f.PartsBlock, "parts list");
     CheckColumnRecords(f.StocksBlock, "stock list");
     f.MemoBlock = ReadBlock(in, "memo");
+    CheckText(f.MemoBlock, h.Version >= 5 ? TTextEncoding::Utf16LE : TTextEncoding::Cp932, "memo");
     f.ResultMarker = in.ReadPartial<std::int64_t>();
     if (h.Version >= 2) {
         f.HasColorList = true;

@@ -16,7 +16,8 @@ class ETvmpAbort : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-// The file ends inside a block, or a block (or a column record in it) claims more bytes than it holds.
+// The file ends inside a block, a block (or a column record in it) claims more bytes than it holds, or
+// a text does not decode.
 class ETvmpReadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -64,8 +65,9 @@ inline constexpr std::size_t TvmpHeaderSize = 54;
 inline constexpr std::uint64_t TvmpMaxFileSize = std::uint64_t(1) << 30;
 
 // Splits a file's bytes. Throws ETvmpAbort for a wrong magic and ETvmpReadError for a block that runs
-// past the end of the file or a list block holding a column record that runs past the block's end; a
-// block of a non-empty list of version 5 or later throws ETvmpUnsupported.
+// past the end of the file, a list block holding a column record that runs past the block's end, or a
+// list or memo text that does not decode; a block of a non-empty list of version 5 or later throws
+// ETvmpUnsupported.
 TTvmpFile ParseTvmp(std::string_view Bytes);
 
 // What the older project reader needs of the main window besides the sheet documents' services.
@@ -86,7 +88,8 @@ public:
 
 // Reads an older project file into Sheet, a new sheet that is the active sheet of its own tab. The
 // whole file is checked before anything changes: a wrong magic throws ETvmpAbort, a block or column
-// record running past its end ETvmpReadError, lists of format version 5 and later ETvmpUnsupported.
+// record running past its end or an undecodable text ETvmpReadError, lists of format version 5 and
+// later ETvmpUnsupported.
 void LoadFromTvmp(ILegacyProjectHost& Host, const std::filesystem::path& OpenFileName, PSheet Sheet);
 void LoadFromTvmp(ILegacyProjectHost& Host, std::string_view Bytes, PSheet Sheet);
 

@@ -130,6 +130,13 @@ TEST_F(LegacyLoadTest, BrokenFilesChangeNothing) {
         fx.Parts = ColumnRecord("300") + ColumnRecord("1234567890").substr(0, 12);
         return fx.Build();
     };
+    // A part's text and the memo as given, in place of Shift-JIS texts (a lead byte without its trail).
+    const auto WithTexts = [&](const std::string& part, const std::string& memo) {
+        TTvmpFixture fx = Fixture(4);
+        fx.Parts = ColumnRecord(part);
+        fx.Memo = memo;
+        return fx.Build();
+    };
     const std::string good = Fixture(4).Build();
     TTvmpFixture v5 = Fixture(5);
     struct Case {
@@ -143,6 +150,8 @@ TEST_F(LegacyLoadTest, BrokenFilesChangeNothing) {
         {"truncated in the memo", good.substr(0, good.size() - 30), 1},
         {"version 5 lists", v5.Build(), 2},
         {"column record past its block", BrokenColumnRecord(), 1},
+        {"list text not Shift-JIS", WithTexts("\x81", "memo"), 1},
+        {"memo not Shift-JIS", WithTexts("300", "memo\x81"), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
