@@ -347,8 +347,9 @@ void TMainForm::OpenProjectArgument()
             return;
         TSheetBookContainerHost container(*host);
         Sheets->FreeAllSheets();
+        bool opened = true;
         if (ext == QLatin1String("tvmx")) {
-            LoadFromZipFile(container, arg.toStdString());
+            opened = LoadFromZipFile(container, arg.toStdString());
         } else {
             PSheet sheet = Sheets->CreateSheet();
             Sheets->Tabs.push_back(TSheetTab{GetSheetName(sheet), sheet->Color, sheet});
@@ -357,13 +358,15 @@ void TMainForm::OpenProjectArgument()
                 LoadFromXML(*host, std::filesystem::path(arg.toStdString()), sheet);
                 Sheets->Tabs.back().Caption = GetSheetName(sheet);
             } catch (const std::exception& e) {
+                opened = false;
                 container.ReportOpenFailure(e.what());
                 Sheets->FreeAllSheets();
                 container.AppendDefaultSheet();
             }
             container.RenumberTabIndexes();
         }
-        Sheets->FileName = arg.toStdString();
+        // A file read only in part stays untitled, so no save overwrites it with what was read.
+        Sheets->FileName = opened ? arg.toStdString() : std::string();
         ShowActiveSheet();
         return;
     }

@@ -19,7 +19,8 @@ TMemorySheet& TMemorySolverHost::AddSheet(TRectPackingOptions Options, std::stri
     sheet->Tab = static_cast<std::int32_t>(Sheets.size());
     sheet->Name = Name.empty() ? "Sheet" + std::to_string(Sheets.size() + 1) : std::move(Name);
     Options.PUsedMemory = &UsedMemory;
-    Options.SearchLevel = std::max(Options.ConvergenceJudgmentTime + 1, 1);
+    Options.SearchLevel = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(std::int64_t{Options.ConvergenceJudgmentTime} + 1, 1, INT32_MAX));
     sheet->FOptions = std::move(Options);
     Sheets.push_back(std::move(sheet));
     return *Sheets.back();

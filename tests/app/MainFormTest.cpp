@@ -2,6 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "FakeSolver.h"
+#include "app/OptionForm.h"
 #include "app/ProjectFilesHost.h"
 #include "platform/SettingsStore.h"
 #include "app/Version.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace tvm {
@@ -214,6 +216,39 @@ TEST_F(MainFormTest, ProgressPanelsStayCentred)
     QCoreApplication::processEvents();
     EXPECT_EQ(form.ProgressBarPanel->pos(), QPoint(form.width() / 2 - 100, form.height() / 2 - 20));
     EXPECT_TRUE(form.SolveingPanel->isHidden());
+}
+
+TEST_F(MainFormTest, ProjectThatCannotBeReadStaysUntitled)
+{
+    // Damaged projects and sheet documents open as an untitled document, never under their own
+    // name, so that saving cannot overwrite them; the failure is recorded under "Run".
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+    } cases[] = {
+        {"damaged.tvmx", QByteArray("PK\x03\x04 not really an archive")},
+        {"damaged.xml", QByteArray("<?xml version=\"1.0\"?><NotASheet/>")},
+    };
+    for (const auto& c : cases) {
+        const QString path = Dir.filePath(QString::fromLatin1(c.Name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.Bytes);
+        file.close();
+        ProcessExitCodes().Clear();
+        TMainForm form({QStringLiteral("tavelmorin"), path, QStringLiteral("/Run")});
+        TOptionForm options(&form);
+        OptionForm = &options;
+        form.LoadCMDLineOption();
+        OptionForm = nullptr;
+        EXPECT_TRUE(form.Sheets->FileName.empty()) << c.Name;
+        const std::vector<int> codes = form.ExitCodeList.Codes();
+        EXPECT_NE(std::find(codes.begin(), codes.end(), 100), codes.end()) << c.Name;
+        ASSERT_EQ(form.Sheets->Tabs.size(), 1u) << c.Name;
+        QFile again(path);
+        ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+        EXPECT_EQ(again.readAll(), c.Bytes) << c.Name;
+    }
 }
 
 TEST_F(MainFormTest, UnattendedPlatformOnlyWithoutDisplay)
