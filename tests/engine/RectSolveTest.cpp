@@ -55,28 +55,33 @@ TEST(RectSolve, AnswerLimitByMemoryInUse) {
     for (const auto& [memory, limit] : cases) EXPECT_EQ(GetAnswerLimit(memory), limit) << memory;
 }
 
+// Answer j of a step goes to stack list min(j - 1, lists - 1): with four lists,
+// a limit of L answers can fill lists 0 to L - 2 only.
 TEST(RectSolve, InjectedMemoryFigureLimitsTheAlternativesPushed) {
     struct Case {
         std::size_t Memory;
-        bool Alternatives;
+        std::size_t FilledLists;
     };
-    for (const Case c : {Case{0, true}, Case{3072 * kMiB, false}}) {
+    for (const Case c : {Case{0, 3}, Case{600 * kMiB, 2}, Case{1536 * kMiB, 1}, Case{3072 * kMiB, 0}}) {
         std::atomic<std::size_t> memory{c.Memory};
         const TRectPackingOptions o =
             SortedJob({Row(50, 40, 3), Row(45, 30, 4), Row(35, 25, 5), Row(30, 20, 6), Row(22, 15, 5)},
-                      {Stock(100, 100, UnlimitedCount)}, 2, &memory);
-        TRectPackingThreadList stack;
-        TRectPacking rp(o, {&stack});
+                      {Stock(100, 100, UnlimitedCount), Stock(110, 90, UnlimitedCount), Stock(120, 80, UnlimitedCount)},
+                      2, &memory);
+        TRectPackingThreadList stacks[4];
+        TRectPacking rp(o, {&stacks[0], &stacks[1], &stacks[2], &stacks[3]});
         Solve(rp);
-        EXPECT_EQ(stack.Count() > 0, c.Alternatives) << c.Memory;
         EXPECT_TRUE(test::IsValidSolution(rp, o));
-        stack.Locked([&](auto& items) {
-            for (const auto& alt : items) {
-                EXPECT_FALSE(alt->PanelSawList.empty());
-                EXPECT_EQ(alt->PanelSawList.back()->RectPacking, alt.get());
-                EXPECT_TRUE(test::IsValidSolution(*alt, o));
-            }
-        });
+        for (std::size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(stacks[k].Count() > 0, k < c.FilledLists) << c.Memory << " list " << k;
+            stacks[k].Locked([&](auto& items) {
+                for (const auto& alt : items) {
+                    EXPECT_FALSE(alt->PanelSawList.empty());
+                    EXPECT_EQ(alt->PanelSawList.back()->RectPacking, alt.get());
+                    EXPECT_TRUE(test::IsValidSolution(*alt, o));
+                }
+            });
+        }
     }
 }
 
@@ -201,12 +206,26 @@ TEST(RectSolve, TerminatedSolveHoldsNoLayout) {
     std::atomic<std::size_t> memory{0};
     const TRectPackingOptions o = SortedJob({Row(45, 30, 5), Row(30, 20, 7)}, {Stock(100, 100, UnlimitedCount)}, 2,
                                             &memory);
-    TRectPacking rp(o, {});
-    rp.Terminate();
-    Solve(rp);
-    EXPECT_TRUE(rp.PanelSawList.empty());
-    EXPECT_TRUE(std::isnan(rp.Ratio()));
-    EXPECT_FALSE(rp.Solving());
+    {
+        TRectPacking rp(o, {});
+        rp.Terminate();
+        Solve(rp);
+        EXPECT_TRUE(rp.PanelSawList.empty());
+        EXPECT_TRUE(std::isnan(rp.Ratio()));
+        EXPECT_FALSE(rp.Solving());
+    }
+    {
+        // A solution that already holds layouts (as one taken from a stack list) is emptied too.
+        TRectPacking rp(o, {});
+        Solve(rp);
+        ASSERT_FALSE(rp.PanelSawList.empty());
+        ASSERT_GT(rp.SpaceValue(), 0.0);
+        rp.Terminate();
+        Solve(rp);
+        EXPECT_TRUE(rp.PanelSawList.empty());
+        EXPECT_EQ(rp.FSpaceValue, 0.0);
+        EXPECT_FALSE(rp.Solving());
+    }
 }
 
 // Random small jobs: kerf, trims, per-part rotation, several stock sizes with

@@ -85,16 +85,20 @@ TEST(StripCandidates, ThicknessWindowAdmitsOnlyNearThicknesses) {
         std::int32_t Thickness;
         std::vector<std::int32_t> Rows;
     };
+    // Rows by area: 0 = target 50 x 3, then companions of thickness 12, 5, 4, 3, 2.
     const Case cases[] = {
-        {1, {0}},    // window (1, 1): empty
-        {2, {0}},    // window (2, 2): empty
-        {3, {0, 2}}, // window (2, 4): thickness 3 only
-        {4, {0, 1}}, // window (3, 5): thickness 4 only
+        {1, {0}},     // window (1, 1): empty
+        {2, {0}},     // window (2, 2): empty
+        {3, {0, 4}},  // window (2, 4): thickness 3 only
+        {4, {0, 3}},  // window (3, 5): thickness 4 only
+        {6, {0, 2}},  // 4.5 rounds to 4: window (4, 8) admits 5
+        {10, {0}},    // 12.5 rounds to 12: window (8, 12) leaves 12 out
     };
     for (const Case& c : cases) {
-        // Target 50 x 3; companions of thickness 4, 3 and 2 along the width.
-        TPanelFixture f({Row(50, 3, 1, false), Row(10, 4, 1, false), Row(10, 3, 1, false), Row(10, 2, 1, false)},
+        TPanelFixture f({Row(50, 3, 1, false), Row(10, 12, 1, false), Row(10, 5, 1, false), Row(10, 4, 1, false),
+                         Row(10, 3, 1, false), Row(10, 2, 1, false)},
                         {Row(100, 100, 1, false)}, 0, 1);
+        ASSERT_EQ(f.Options.Parts[2].Size, (TSize{10, 5}));
         const TACList list = Build(f, c.Thickness, 0, false);
         ASSERT_FALSE(list.empty()) << c.Thickness;
         EXPECT_EQ(Rows(list[0]), c.Rows) << "thickness " << c.Thickness;
