@@ -130,6 +130,40 @@ TEST(RectSolve, ComparePanelSawRanksByScoreThenRemnant) {
     EXPECT_EQ(ComparePanelSaw(rp, a, b), -1);
 }
 
+// Equal scores and equal pieces per block: A has fewer cuts nested in the same
+// direction, B keeps its remnant whole. Above 0.9 the cut count decides, else the remnant.
+TEST(RectSolve, ComparePanelSawTieBreakOrderFollowsTheYield) {
+    struct Case {
+        std::int32_t BlockHeight;
+        int AOverB;
+    };
+    for (const Case c : {Case{96, 1}, Case{70, -1}, Case{40, -1}}) {
+        std::atomic<std::size_t> memory{0};
+        const std::int32_t h = c.BlockHeight;
+        const TRectPackingOptions o =
+            SortedJob({Row(100, h, 2, false), Row(100, h / 2, 2, false)}, {Stock(100, 100, 1)}, 0, &memory);
+        TRectPacking rp(o, {});
+        TPanelSaw a(&rp, 0, 0);
+        a.HCut(a.RootNode.get(), h);
+        test::MakeBlock(a, a.RootNode->Child[0].get(), 0, 1, 1);
+        a.VCut(a.RootNode->Child[1].get(), 50);
+        TPanelSaw b(&rp, 0, 0);
+        b.HCut(b.RootNode.get(), h);
+        b.HCut(b.RootNode->Child[0].get(), h / 2);
+        test::MakeBlock(b, b.RootNode->Child[0]->Child[0].get(), 1, 1, 1);
+        test::MakeBlock(b, b.RootNode->Child[0]->Child[1].get(), 1, 1, 1);
+
+        const TMethodOfLeavingRemnants mr = o.MethodOfLeavingRemnants;
+        ASSERT_DOUBLE_EQ(a.GetVRatio(true), h / 100.0);
+        ASSERT_DOUBLE_EQ(b.GetVRatio(true), h / 100.0);
+        ASSERT_DOUBLE_EQ(a.AvgNumArrayParts(), b.AvgNumArrayParts());
+        ASSERT_LT(a.RotationsNumber(), b.RotationsNumber());
+        ASSERT_LT(a.GetSpaceValueEx(mr), b.GetSpaceValueEx(mr));
+        EXPECT_EQ(ComparePanelSaw(rp, a, b), c.AOverB) << "block height " << h;
+        EXPECT_EQ(ComparePanelSaw(rp, b, a), -c.AOverB) << "block height " << h;
+    }
+}
+
 TEST(RectSolve, UseFirstStockIsSolvedFirst) {
     std::atomic<std::size_t> memory{0};
     const TRectPackingOptions o =
@@ -155,6 +189,9 @@ TEST(RectSolve, UseFirstRowsThatSufficeSolveTheWholeJob) {
     TRectPacking rp(o, {});
     PrioritySolve(rp);
     EXPECT_EQ(rp.RemainingSumParts, 0u);
+    ASSERT_FALSE(rp.PanelSawList.empty());
+    EXPECT_EQ(o.Source[static_cast<std::size_t>(rp.PanelSawList.front()->SourceIndex)].Size, (TSize{200, 200}))
+        << "the smaller use-first row comes first";
     for (const auto& layout : rp.PanelSawList) EXPECT_TRUE(o.Source[static_cast<std::size_t>(layout->SourceIndex)].Priority);
     EXPECT_TRUE(test::IsValidSolution(rp, o));
 }
