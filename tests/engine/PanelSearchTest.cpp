@@ -160,6 +160,12 @@ TEST(PanelSearch, ReCalcKeepsThePiecesAndCountsTheLayout) {
     EXPECT_GE(f.Panel->Count, 1u);
     EXPECT_LE(f.Panel->Count, 2u);
     for (const auto& [row, n] : pieces) EXPECT_GE(f.Panel->PartsQtyList.at(row), n);
+    // Every wanted piece is either on one of the Count panels or still remaining.
+    for (std::size_t row = 0; row < f.Options.Parts.size(); ++row) {
+        const auto on = f.Panel->PartsQtyList.find(static_cast<std::int32_t>(row));
+        const std::uint32_t placed = on == f.Panel->PartsQtyList.end() ? 0 : on->second * f.Panel->Count;
+        EXPECT_EQ(placed + f.Panel->RemainingParts[row], f.Options.Parts[row].Count) << "row " << row;
+    }
     EXPECT_TRUE(f.Panel->CheckNode(f.Panel->RootNode.get()));
     EXPECT_TRUE(test::IsValidLayout(*f.Panel, f.Options));
 }
