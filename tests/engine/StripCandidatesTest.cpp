@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
 
 namespace tvm {
@@ -172,12 +173,47 @@ TEST(StripCandidates, SameSizeRowsWithoutMergingOfferTheSecondOnlyWhenTheFirstIs
     EXPECT_EQ(build(true, false), (std::vector<std::int32_t>{0, 1, 1, 2, 2}));
 }
 
+// Companions are scanned from max(MaxRemainingPartsIndex, FirstPartsIndex).
+TEST(StripCandidates, CompanionScanStartsAtTheLaterOfTheTwoFirstRows) {
+    struct Case {
+        std::int32_t MaxRemaining;
+        std::int32_t First;
+        std::vector<std::int32_t> Rows;
+    };
+    const Case cases[] = {
+        {0, 0, {0, 1, 1, 2, 2}},
+        {2, 0, {0, 2, 2}},
+        {0, 2, {0, 2, 2}},
+        {1, 2, {0, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        TPanelFixture f({Row(50, 3, 1, false), Row(10, 3, 2, false), Row(9, 3, 2, false)}, {Row(100, 100, 1, false)},
+                        0, 1);
+        f.Panel->MaxRemainingPartsIndex = c.MaxRemaining;
+        TACList list;
+        MakeLineArrangement(*f.Panel, list, 3, 0, c.First, false, f.Root(), false);
+        ASSERT_FALSE(list.empty());
+        EXPECT_EQ(Rows(list[0]), c.Rows) << c.MaxRemaining << " " << c.First;
+    }
+}
+
 TEST(StripCandidates, AtMost640ItemsEnterTheKnapsack) {
     TPanelFixture f({Row(4, 4, 1000, false)}, {Row(5000, 4, 1, false)}, 0, 1);
     const TACList list = Build(f, 4, 0, false);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].PartsDynArray.size(), 641u); // 640 items and the target
     EXPECT_EQ(list[0].Size, (TSize{641 * 4, 4}));
+
+    // Copies come round by round: the row of three gets its copies before the
+    // row of a thousand fills the array.
+    TPanelFixture g({Row(10, 9, 1, false), Row(9, 8, 1000, false), Row(8, 8, 3, false)}, {Row(10000, 10, 1, false)},
+                    0, 1);
+    const TACList strip = Build(g, 9, 0, false);
+    ASSERT_EQ(strip.size(), 1u);
+    std::map<std::int32_t, std::size_t> pieces;
+    for (const TParts& p : strip[0].PartsDynArray) ++pieces[p.Index];
+    EXPECT_EQ(pieces, (std::map<std::int32_t, std::size_t>{{0, 1}, {1, 637}, {2, 3}}));
+    EXPECT_EQ(strip[0].Size, (TSize{10 + 637 * 9 + 3 * 8, 9}));
 }
 
 TEST(StripCandidates, KnapsackFillsTheLengthBest) {
