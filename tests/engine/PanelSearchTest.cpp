@@ -150,6 +150,39 @@ TEST(PanelSearch, ReCalcOfASplitPieceOnlyCounts) {
     EXPECT_TRUE(test::IsValidLayout(*f.Panel, f.Options));
 }
 
+TEST(PanelSearch, ReCalcTakesOverTheBetterTreeOfItsOwnPieces) {
+    // The 50 x 50 piece stands in the lower right corner and scores nothing; the
+    // re-solve places it at the origin. The 100 x 100 part left over fits nowhere.
+    TSearchFixture f({Row(100, 100, 1, false), Row(50, 50, 1, false)}, {Row(100, 100, UnlimitedCount, false)});
+    TPanelSaw& panel = *f.Panel;
+    panel.VCut(panel.RootNode.get(), 50);
+    panel.HCut(panel.RootNode->Child[1].get(), 50);
+    const PBoardNode corner = panel.RootNode->Child[1]->Child[1].get();
+    test::MakeBlock(panel, corner, 1, 1, 1);
+    panel.RemainingParts = {1, 0};
+    panel.RemainingSumParts = 1;
+    ASSERT_TRUE(test::IsValidLayout(panel, f.Options));
+
+    ReCalc(panel);
+    EXPECT_TRUE(panel.IsReCalc);
+    EXPECT_EQ(panel.Count, 1u);
+    EXPECT_EQ(panel.PartsQtyList, (std::map<std::int32_t, std::uint32_t>{{1, 1}}));
+    EXPECT_EQ(panel.RemainingParts, (std::vector<std::uint32_t>{1, 0}));
+    const TBoardNode* block = nullptr;
+    std::vector<const TBoardNode*> stack = {panel.RootNode.get()};
+    while (!stack.empty()) {
+        const TBoardNode* n = stack.back();
+        stack.pop_back();
+        if (n->IsPartsBlock()) block = n;
+        for (const auto& child : n->Child)
+            if (child) stack.push_back(child.get());
+    }
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->Origin, (TPoint{0, 0}));
+    EXPECT_TRUE(panel.CheckNode(panel.RootNode.get()));
+    EXPECT_TRUE(test::IsValidLayout(panel, f.Options));
+}
+
 TEST(PanelSearch, ReCalcKeepsThePiecesAndCountsTheLayout) {
     TSearchFixture f({Row(45, 30, 5), Row(30, 20, 7), Row(12, 9, 9)}, {Row(100, 100, 2, false)}, 2);
     Solve(*f.Panel, 1);
