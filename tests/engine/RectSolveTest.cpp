@@ -48,6 +48,24 @@ TEST(RectSolve, SmallerStockPenaltiesAndBounds) {
     EXPECT_EQ(SourcePriorityPower(1.0, 1), 0.0);
 }
 
+// Nine 60 x 60 parts: the small stock, tried first, takes one (yield 0.36);
+// the large one, tried second, takes all nine (0.81) less the second row's
+// penalty, and still wins.
+TEST(RectSolve, AnswersOfTheSecondStockRowTriedCarryItsPenalty) {
+    for (const double point : {0.0, 0.05, 0.2}) {
+        std::atomic<std::size_t> memory{0};
+        TRectPackingOptions o = SortedJob({Row(60, 60, 9, false)},
+                                          {Stock(200, 200, UnlimitedCount), Stock(100, 100, UnlimitedCount)}, 0, &memory);
+        o.SmallSourcePriorityPoint = point;
+        TRectPacking rp(o, {});
+        Solve(rp);
+        ASSERT_EQ(rp.PanelSawList.size(), 1u) << point;
+        const TPanelSaw& layout = *rp.PanelSawList.front();
+        EXPECT_EQ(o.Source[static_cast<std::size_t>(layout.SourceIndex)].Size, (TSize{200, 200})) << point;
+        EXPECT_NEAR(layout.CompValue, 0.81 - point, 1e-12) << point;
+    }
+}
+
 TEST(RectSolve, AnswerLimitByMemoryInUse) {
     const std::pair<std::size_t, std::int32_t> cases[] = {
         {0, 4}, {512 * kMiB - 1, 4}, {512 * kMiB, 3}, {600 * kMiB, 3}, {1024 * kMiB, 2},
