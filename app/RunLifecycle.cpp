@@ -493,8 +493,10 @@ void TRunLifecycle::ToolTerminateExecute()
     S.Views->SetSolvingLabel(QStringLiteral("強制終了中..."));
     S.Views->EnableTerminate(false);
     S.Codes->AddExitCode(11);
-    FSolver->TerminateExecute();
+    // The stop flag before the cancel, so that no waiting candidate starts
+    // uncancelled in between.
     FSolver->Terminate();
+    FSolver->TerminateExecute();
 }
 
 void TRunLifecycle::ZKPDone()

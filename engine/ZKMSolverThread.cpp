@@ -293,17 +293,20 @@ void TZKMSolver::EndRun() {
 void TZKMSolver::FreeSheetState() {
     ClearList(thOption.RectSolvingList);
     ClearList(thOption.LengthSolvingList);
-    std::lock_guard<std::mutex> guard(thOption.CriticalSection);
-    if (!thOption.MultipleRectPacking.load()) delete thOption.BestRectPacking.Get();
-    thOption.BestRectPacking.Set(nullptr);
-    TLengthPacking* p = thOption.BestProcessesLP.Get();
-    TLengthPacking* r = thOption.BestRemnantsLP.Get();
-    thOption.BestProcessesLP.Set(nullptr);
-    thOption.BestRemnantsLP.Set(nullptr);
-    delete p;
-    if (r != p) delete r;
-    thOption.DelBestRemRect = nullptr;
-    thOption.RectPackingList.reset();
+    {
+        std::lock_guard<std::mutex> guard(thOption.CriticalSection);
+        if (!thOption.MultipleRectPacking.load()) delete thOption.BestRectPacking.Get();
+        thOption.BestRectPacking.Set(nullptr);
+        TLengthPacking* p = thOption.BestProcessesLP.Get();
+        TLengthPacking* r = thOption.BestRemnantsLP.Get();
+        thOption.BestProcessesLP.Set(nullptr);
+        thOption.BestRemnantsLP.Set(nullptr);
+        delete p;
+        if (r != p) delete r;
+        thOption.DelBestRemRect = nullptr;
+        thOption.RectPackingList.reset();
+    }
+    // The stacks' locks are taken only once the run's lock is released.
     DeleteRectStackLists();
     DeleteLengthStackLists();
     thOption.RectPackingStackLists.clear();
@@ -595,6 +598,9 @@ template <class T, class F>
 bool TZKMSolver::SolveListed(TThreadList<T*>& List, std::unique_ptr<T>& Candidate, F&& Solve) {
     T* const solving = Candidate.get();
     List.Add(solving);
+    // A stop or convergence between the pop and the Add found the candidate
+    // in no list: it is cancelled here, since the flag is set before the cancel.
+    if (StopRequested()) solving->Terminate();
     try {
         std::forward<F>(Solve)(*solving);
         RemoveOne(List, solving);

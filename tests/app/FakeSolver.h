@@ -4,6 +4,7 @@
 #include "app/RunLifecycle.h"
 
 #include <functional>
+#include <string>
 #include <utility>
 
 namespace tvm::test {
@@ -15,8 +16,16 @@ public:
         Handler = std::move(OnTerminated);
         ++Starts;
     }
-    void TerminateExecute() override { ++TerminateExecutes; }
-    void Terminate() override { ++Terminates; }
+    void TerminateExecute() override
+    {
+        ++TerminateExecutes;
+        Calls += 'E';
+    }
+    void Terminate() override
+    {
+        ++Terminates;
+        Calls += 'T';
+    }
     TRunSnapshot Snapshot() const override { return Run; }
     bool ConvergenceTick(std::uint64_t) override { return false; }
 
@@ -25,6 +34,7 @@ public:
     int Starts = 0;
     int TerminateExecutes = 0;
     int Terminates = 0;
+    std::string Calls; // 'T' for Terminate, 'E' for TerminateExecute, in call order
 };
 
 } // namespace tvm::test

@@ -195,6 +195,9 @@ TEST_F(RunLifecycleTest, StopRecordsElevenOnlyWhileARunIsActive)
     EXPECT_EQ(Codes.Codes(), std::vector<int>{11});
     EXPECT_EQ(Solver->TerminateExecutes, 1);
     EXPECT_EQ(Solver->Terminates, 1);
+    // The stop flag first: a worker that pops a waiting candidate between the
+    // two calls would otherwise solve it uncancelled.
+    EXPECT_EQ(Solver->Calls, "TE");
     EXPECT_FALSE(TimerOn);
 }
 

@@ -17,7 +17,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tvm {
@@ -37,6 +39,7 @@ TEST(GetWorkerCount, FollowsTheProcessorCountsAndTheSetting) {
     const TCase cases[] = {
         {-1, 8, 4, 3, 7},   {-1, 4, 4, 3, 3},  {-1, 10, 10, 8, 9}, {-1, 2, 1, 1, 1},
         {-1, 1, 1, 1, 1},   {-1, 16, 8, 6, 14}, {-1, 12, 6, 5, 10}, // 0.85 x 12 = 10.2
+        {-1, 10, 5, 4, 8},                                           // 0.85 x 10 = 8.5 goes to the even 8
         {0, 8, 4, 1, 1},    {5, 8, 4, 5, 5},   {20, 8, 4, 7, 7},   // above the logical count: L - 1
         {3, 1, 1, 1, 1},                                             // one processor: at least one
     };
@@ -580,6 +583,48 @@ TRectPackingOptions MakeBarJob(std::uint32_t seed, std::int32_t types, std::int3
     TRectPackingOptions o = test::MakeBarOptions(job);
     o.ConvergenceJudgmentTime = cjt;
     return o;
+}
+
+// A host that tells when the solver thread is about to start the workers:
+// the second sheet look-up of a one-sheet run is the worker launch's.
+struct TLaunchSignalHost : TMemorySolverHost {
+    std::thread::id Caller = std::this_thread::get_id();
+    std::atomic<std::int32_t> SolverLookUps{0};
+    TSolverSheet* Sheet(std::int32_t TabIndex) override {
+        if (std::this_thread::get_id() != Caller) SolverLookUps.fetch_add(1);
+        return TMemorySolverHost::Sheet(TabIndex);
+    }
+};
+
+TEST(SolverRun, AStopBetweenThePopAndTheSolveCancelsThePoppedCandidate) {
+    for (const bool lineMode : {false, true}) {
+        SCOPED_TRACE(lineMode ? "1D" : "2D");
+        TLaunchSignalHost host;
+        host.Counts = {4, 2};
+        TMemorySheet& sheet = host.AddSheet(lineMode ? MakeBarJob(51, 8, 1) : MakeRectJob(51, 12, 1));
+        TSolverRunSettings settings;
+        settings.ThreadCount = 1;
+        TZKMSolver solver(host, settings);
+        TthOption& o = solver.thOption;
+        {
+            // The worker takes the run's lock for its bound right after the pop:
+            // holding it keeps the popped candidate between pop and solve.
+            std::unique_lock<std::mutex> bound(o.CriticalSection);
+            solver.Start();
+            while (host.SolverLookUps.load() < 2) std::this_thread::yield();
+            const auto stackEmpty = [&] {
+                return lineMode ? o.LengthPackingStackLists[0]->Count() == 0
+                                : o.RectPackingStackLists[0]->Count() == 0;
+            };
+            while (!stackEmpty()) std::this_thread::yield();
+            solver.StopRun();
+        }
+        solver.WaitFor();
+        // The only candidate was cancelled: no result, one trial.
+        EXPECT_EQ(sheet.ResultsSet, 1);
+        EXPECT_EQ(sheet.Results.RectPacking, nullptr);
+        EXPECT_EQ(sheet.Results.TrialsCount, 1u);
+    }
 }
 
 TEST(SolverRun, MixedSheetsGiveCheckedResultsAndCandidateLists) {
