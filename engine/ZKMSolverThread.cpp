@@ -107,6 +107,21 @@ bool IsBetterLengthPacking(TLengthPacking& Candidate, TLengthPacking& Best, std:
     return a.MaxSpaceLength() > b.MaxSpaceLength();
 }
 
+TLengthResults ChooseLengthResults(TLengthPacking& Processes, TLengthPacking& Remnants, bool MinimizeCost) {
+    TLengthPacking& p = Processes;
+    TLengthPacking& r = Remnants;
+    const int order = MinimizeCost ? CompareValue(p.SumCost(), r.SumCost())
+                                   : (p.SumSourceLength() < r.SumSourceLength()
+                                          ? -1
+                                          : (p.SumSourceLength() > r.SumSourceLength() ? 1 : 0));
+    if (order < 0) return TLengthResults::Processes;
+    if (order > 0) return TLengthResults::Remnants;
+    if (p.CrosscutList.size() <= r.CrosscutList.size() && p.MaxSpaceLength() >= r.MaxSpaceLength())
+        return TLengthResults::Processes;
+    if (p.CrosscutList.size() == r.CrosscutList.size()) return TLengthResults::Remnants;
+    return TLengthResults::Both;
+}
+
 // ---- Candidate list ----
 
 void UpdateRectPackingList(TthOption& o, std::unique_ptr<TRectPacking> Candidate, TRectPackingList& List,
@@ -486,19 +501,11 @@ void TZKMSolver::LengthSolve(TSolverSheet& Sheet, TSheetResults& Results) {
     if (!p || !r) {
         single = p ? p.get() : r.get();
     } else {
-        const int order = opts.MinimizeCost
-                              ? CompareValue(p->SumCost(), r->SumCost())
-                              : (p->SumSourceLength() < r->SumSourceLength()
-                                     ? -1
-                                     : (p->SumSourceLength() > r->SumSourceLength() ? 1 : 0));
-        if (order < 0)
-            single = p.get();
-        else if (order > 0)
-            single = r.get();
-        else if (p->CrosscutList.size() <= r->CrosscutList.size() && p->MaxSpaceLength() >= r->MaxSpaceLength())
-            single = p.get();
-        else if (p->CrosscutList.size() == r->CrosscutList.size())
-            single = r.get();
+        switch (ChooseLengthResults(*p, *r, opts.MinimizeCost)) {
+        case TLengthResults::Processes: single = p.get(); break;
+        case TLengthResults::Remnants: single = r.get(); break;
+        case TLengthResults::Both: break;
+        }
     }
     if (single) {
         Results.Single = single->ToCreateRectPacking();

@@ -168,6 +168,10 @@ void RemoveDelBestRemRect(TthOption& thOption, TRectPackingList& List);
 // 1: longest remnants).
 bool IsBetterLengthPacking(TLengthPacking& Candidate, TLengthPacking& Best, std::int32_t Mode);
 
+// Which of the two merged 1D bests of a sheet give its results.
+enum class TLengthResults { Processes, Remnants, Both };
+TLengthResults ChooseLengthResults(TLengthPacking& Processes, TLengthPacking& Remnants, bool MinimizeCost);
+
 class TZKMSolver {
 public:
     // Takes the run settings; the sheets are read from the host once running.

@@ -153,6 +153,49 @@ TEST(IsBetterLengthPacking, RemnantsWithinTheRelativeToleranceAreEqualInMode1) {
     EXPECT_TRUE(IsBetterLengthPacking(*lb, *la, 1));
 }
 
+TEST(ChooseLengthResults, OneResultUnlessEachBestIsBetterInItsOwnMode) {
+    struct TCase {
+        const char* Name;
+        bool MinimizeCost;
+        TLengthFigures Processes, Remnants;
+        TLengthResults Expected;
+    };
+    const std::int32_t stock = BarJobOptions(false).Source[0].Length;
+    const auto patterns = [stock](std::vector<std::int32_t> remnants, std::int64_t length = 3000, double cost = 0.0) {
+        TLengthFigures f;
+        f.Length = length;
+        f.Cost = cost;
+        f.PatternLengths.clear();
+        for (const std::int32_t r : remnants) f.PatternLengths.push_back(stock - r);
+        return f;
+    };
+    const TCase cases[] = {
+        {"shorter stock: processes", false, patterns({10, 10, 10}, 2999), patterns({400, 10}, 3000),
+         TLengthResults::Processes},
+        {"shorter stock: remnants", false, patterns({10, 10}, 3000), patterns({400, 10, 10}, 2999),
+         TLengthResults::Remnants},
+        {"cost decides before length", true, patterns({10, 10, 10}, 5000, 10.0), patterns({400, 10}, 3000, 12.0),
+         TLengthResults::Processes},
+        {"equal cost: fewer patterns and the longer remnant", true, patterns({400, 10}, 5000, 10.0),
+         patterns({100, 10, 10}, 3000, 10.0 * (1 + 1e-13)), TLengthResults::Processes},
+        {"equal: same patterns, longer remnant in the remnants best", false, patterns({100, 10}),
+         patterns({400, 10}), TLengthResults::Remnants},
+        {"equal: fewer patterns but a shorter remnant: both", false, patterns({100, 10}), patterns({400, 10, 10}),
+         TLengthResults::Both},
+        {"equal: more patterns in the processes best: both", false, patterns({400, 10, 10}), patterns({400, 10}),
+         TLengthResults::Both},
+        {"equal in everything: processes", false, patterns({100, 10}), patterns({100, 10}),
+         TLengthResults::Processes},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TRectPackingOptions o = BarJobOptions(c.MinimizeCost);
+        auto p = MakeLengthSolution(o, c.Processes);
+        auto r = MakeLengthSolution(o, c.Remnants);
+        EXPECT_EQ(ChooseLengthResults(*p, *r, c.MinimizeCost), c.Expected);
+    }
+}
+
 // ---- Candidate list ----
 
 struct TListFixture {
