@@ -203,7 +203,7 @@ void TMainForm::CreateRunLifecycle()
     };
     SolverFactory = [](TMainForm& Form, const TRunInputs& In) {
         return CreateSolverRun(*Form.Sheets, Form.ExitCodeList, &Form, In,
-                               [&Form](const QString& Text) { Form.RunLifecycle->HandOverFailure(Text); });
+                               [&Form](const QString& Text, bool StopLabel) { Form.RunLifecycle->HandOverFailure(Text, StopLabel); });
     };
     s.CreateSolver = [this](const TRunInputs& In) -> std::unique_ptr<ISolverRun> {
         return SolverFactory ? SolverFactory(*this, In) : nullptr;

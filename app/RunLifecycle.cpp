@@ -444,11 +444,13 @@ void TRunLifecycle::OnSolverTerminated()
         AfterRunFinished();
 }
 
-void TRunLifecycle::HandOverFailure(const QString& Text)
+void TRunLifecycle::HandOverFailure(const QString& Text, bool StopLabel)
 {
     if (FFailureShown)
         return;
     FFailureShown = true;
+    if (StopLabel && FSolveingPanel)
+        S.Views->SetSolvingLabel(QStringLiteral("強制終了中..."));
     if (!RunSwitch())
         S.Views->ShowError(Text, QString());
 }

@@ -189,11 +189,15 @@ double ProgressEstimate(const TRunSnapshot& Run, const TTickSheet& Sheet, std::u
 std::optional<TTickTexts> TickTexts(const TRunSnapshot& Run, const TTickSheet& Sheet, std::uint64_t Now,
                                     std::uint64_t SolvingStartedTime, const QLocale& Locale);
 
+// A solver failure handed to the main thread; StopLabel: a worker failed on a
+// 1D sheet, and the progress label says that the run is being stopped.
+using TSolverFailureHandler = std::function<void(const QString& Text, bool StopLabel)>;
+
 // A run of the solver thread over the book's sheets. Receiver is a main-thread
 // object: the termination and the solver's failures (OnFailure) are handed
 // over through its event queue.
 std::unique_ptr<ISolverRun> CreateSolverRun(TSheetBook& Book, TExitCodes& Codes, QObject* Receiver,
-                                            const TRunInputs& Inputs, std::function<void(const QString&)> OnFailure);
+                                            const TRunInputs& Inputs, TSolverFailureHandler OnFailure);
 
 // The program's own folder for temporary files and recovery copies (mode 0700):
 // $XDG_RUNTIME_DIR/tavelmorin, else the user's cache folder.
@@ -242,7 +246,7 @@ public:
     void CMDLineFinish();
     // A failure of the solver, handed to the main thread: the first of a run
     // is shown once, unless "Run" is in force.
-    void HandOverFailure(const QString& Text);
+    void HandOverFailure(const QString& Text, bool StopLabel = false);
 
     // Called after ZKPDone when a batch runs (the next batch line).
     std::function<void()> AfterRunFinished;

@@ -28,7 +28,7 @@ void TBookSolverSheet::SetResults(TSheetResults Results)
 }
 
 TBookSolverHost::TBookSolverHost(TSheetBook& Book, TExitCodes& Codes, QObject* Receiver, std::string RecoveryCopy,
-                                 std::function<void(const QString&)> OnFailure)
+                                 TSolverFailureHandler OnFailure)
     : FCodes(Codes), FReceiver(Receiver), FRecoveryCopy(std::move(RecoveryCopy)), FOnFailure(std::move(OnFailure))
 {
     for (const TSheetTab& tab : Book.Tabs) {
@@ -56,12 +56,14 @@ void TBookSolverHost::AddExitCode(std::int32_t Code)
     FCodes.AddExitCode(Code);
 }
 
-void TBookSolverHost::HandOverFailure(const std::string& Text, TSolverFailure, bool)
+void TBookSolverHost::HandOverFailure(const std::string& Text, TSolverFailure Kind, bool LineMode)
 {
     if (!FReceiver || !FOnFailure)
         return;
+    const bool stopLabel = Kind == TSolverFailure::Worker && LineMode;
     QMetaObject::invokeMethod(
-        FReceiver.data(), [f = FOnFailure, text = QString::fromStdString(Text)] { f(text); }, Qt::QueuedConnection);
+        FReceiver.data(), [f = FOnFailure, text = QString::fromStdString(Text), stopLabel] { f(text, stopLabel); },
+        Qt::QueuedConnection);
 }
 
 std::string TBookSolverHost::RecoveryCopyName()
@@ -101,7 +103,7 @@ void TBookSolverHost::NameCurrentThread(const std::string& Name)
 // ---------------------------------------------------------------------------
 
 TBookSolverRun::TBookSolverRun(TSheetBook& Book, TExitCodes& Codes, QObject* Receiver, const TRunInputs& Inputs,
-                               std::function<void(const QString&)> OnFailure)
+                               TSolverFailureHandler OnFailure)
     : FHost(Book, Codes, Receiver, Inputs.RecoveryCopy.toStdString(), std::move(OnFailure))
 {
     TSolverRunSettings settings;
@@ -156,7 +158,7 @@ TRunSnapshot TBookSolverRun::Snapshot() const
 }
 
 std::unique_ptr<ISolverRun> CreateSolverRun(TSheetBook& Book, TExitCodes& Codes, QObject* Receiver,
-                                            const TRunInputs& Inputs, std::function<void(const QString&)> OnFailure)
+                                            const TRunInputs& Inputs, TSolverFailureHandler OnFailure)
 {
     return std::make_unique<TBookSolverRun>(Book, Codes, Receiver, Inputs, std::move(OnFailure));
 }

@@ -45,7 +45,7 @@ public:
     // Receiver: a main-thread object through whose event queue the
     // termination and the failures are handed over.
     TBookSolverHost(TSheetBook& Book, TExitCodes& Codes, QObject* Receiver, std::string RecoveryCopy,
-                    std::function<void(const QString&)> OnFailure);
+                    TSolverFailureHandler OnFailure);
 
     std::int32_t SheetCount() override { return static_cast<std::int32_t>(FSheets.size()); }
     TSolverSheet* Sheet(std::int32_t TabIndex) override;
@@ -66,14 +66,14 @@ private:
     QPointer<QObject> FReceiver;
     std::mutex FLock;
     std::string FRecoveryCopy;
-    std::function<void(const QString&)> FOnFailure;
+    TSolverFailureHandler FOnFailure;
 };
 
 // A run of TZKMSolver over the book's sheets.
 class TBookSolverRun : public ISolverRun {
 public:
     TBookSolverRun(TSheetBook& Book, TExitCodes& Codes, QObject* Receiver, const TRunInputs& Inputs,
-                   std::function<void(const QString&)> OnFailure);
+                   TSolverFailureHandler OnFailure);
     ~TBookSolverRun() override;
 
     void Start(std::function<void()> OnTerminated) override;

@@ -30,6 +30,8 @@ public:
     void ClearResultViews() override { ++Clears; }
     void SetPassageLabel(const QString& Text) override { Passage = Text; }
     void SetTrialCountLabel(const QString& Text) override { Trials = Text; }
+    void SetSolvingLabel(const QString& Text) override { Solving = Text; }
+    QString Solving;
     QString Passage;
     QString Trials;
     QStringList Errors;
@@ -284,6 +286,20 @@ TEST_F(RunLifecycleTest, FirstSolverFailureShownOnceAndNotUnderRun)
     Run->ToolSolveExecute();
     Run->HandOverFailure(QStringLiteral("three"));
     EXPECT_EQ(Views.Errors.size(), 1);
+}
+
+TEST_F(RunLifecycleTest, AWorkerFailureOnABarSheetShowsTheStopLabel)
+{
+    for (const bool stopLabel : {false, true}) {
+        SCOPED_TRACE(stopLabel);
+        Book->RectPackingFree();
+        Lists({"A,600,400,1"}, {"S,1200,800,1,"});
+        Run->ToolSolveExecute();
+        Views.Solving.clear();
+        Run->HandOverFailure(QStringLiteral("failed"), stopLabel);
+        EXPECT_EQ(Views.Solving, stopLabel ? QStringLiteral("強制終了中...") : QString());
+        Finish();
+    }
 }
 
 TEST_F(RunLifecycleTest, InputChecksStopTheCommand)

@@ -81,15 +81,19 @@ TEST_F(SolverRunTest, FailuresAndTheEndReachTheMainThreadThroughItsQueue)
     QObject receiver;
     QStringList seen;
     int ended = 0;
-    TBookSolverHost host(*Book, codes, &receiver, "", [&seen](const QString& t) { seen << t; });
+    TBookSolverHost host(*Book, codes, &receiver, "",
+                         [&seen](const QString& t, bool stopLabel) { seen << t + (stopLabel ? "+label" : ""); });
     std::thread([&host, &ended] {
-        host.HandOverFailure("boom", TSolverFailure::Run, false);
+        host.HandOverFailure("boom", TSolverFailure::Run, true);
+        host.HandOverFailure("bars", TSolverFailure::Worker, true); // only a worker failure on a 1D sheet
+        host.HandOverFailure("panels", TSolverFailure::Worker, false);
+        host.HandOverFailure("limit", TSolverFailure::ListSizeLimit, true);
         host.QueueTermination([&ended] { ++ended; });
     }).join();
     EXPECT_TRUE(seen.isEmpty());
     EXPECT_EQ(ended, 0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(seen, QStringList{QStringLiteral("boom")});
+    EXPECT_EQ(seen, (QStringList{"boom", "bars+label", "panels", "limit"}));
     EXPECT_EQ(ended, 1);
 }
 
