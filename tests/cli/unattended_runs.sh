@@ -84,37 +84,40 @@ missing_lists)
     grep -aq "^111," log.txt || fail "no 111 line"
     ;;
 error_log_encodings)
-    # The error log in every "/Encoding=" value; an unknown one records 201 and writes ANSI.
-    while read -r value bom; do
+    # The error log in every "/Encoding=" value: its mark, then the line of 52 in that encoding
+    # (as iconv writes it; ASCII writes '?' for what it lacks); an unknown one records 201 and
+    # writes ANSI.
+    while read -r value bom charset; do
         rm -f log.txt
         run /D=3 /Run /ErrorLog=log.txt "/Encoding=$value"
         [ -f log.txt ] || fail "$value: no error log"
+        [ "$bom" = - ] && bom=3 # no mark: the date line's first digit comes first
         start=$(hex log.txt | cut -c1-${#bom})
-        [ -z "$bom" ] || [ "$start" = "$bom" ] || fail "$value: starts with $start"
-    done <<'EOF'
-UTF-8 efbbbf
-utf8 efbbbf
-UTF-16 fffe
-Unicode fffe
-UTF-16BE feff
-BigEndianUnicode feff
-Shift-JIS
-ANSI
-ASCII
-UTF-7
-EOF
-    # ANSI is CP932: the text of 52 in CP932 bytes, CR LF line ends.
-    rm -f log.txt
-    run /D=3 /Run /ErrorLog=log.txt /Encoding=ANSI
-    printf '52,' >expected.txt
-    printf '無効な値です: /D=' | iconv -f UTF-8 -t CP932 >>expected.txt
-    printf '\r\n' >>expected.txt
-    tail -c "$(wc -c <expected.txt)" log.txt | cmp -s - expected.txt || fail "ANSI log: $(hex log.txt)"
+        [ "$start" = "$bom" ] || fail "$value: starts with $start"
+        if [ "$charset" = ASCII ]; then
+            printf '52,??????: /D=\r\n' >expected.txt
+        else
+            printf '52,無効な値です: /D=\r\n' | iconv -f UTF-8 -t "$charset" >expected.txt
+        fi
+        tail -c "$(wc -c <expected.txt)" log.txt | cmp -s - expected.txt || fail "$value: $(hex log.txt)"
+    done <<'EOF2'
+UTF-8 efbbbf UTF-8
+utf8 efbbbf UTF-8
+UTF-16 fffe UTF-16LE
+Unicode fffe UTF-16LE
+UTF-16BE feff UTF-16BE
+BigEndianUnicode feff UTF-16BE
+Shift-JIS - CP932
+ANSI - CP932
+ASCII - ASCII
+UTF-7 - UTF-7
+EOF2
     rm -f log.txt
     run /D=3 /Run /ErrorLog=log.txt /Encoding=UTF-32
     [ "$status" -eq 201 ] || fail "unknown encoding: exit status $status"
     [ "$(logged_codes log.txt)" = "52" ] || fail "201 is recorded after the log's lines: $(logged_codes log.txt)"
-    [ "$(hex log.txt | cut -c1-6)" != "efbbbf" ] || fail "unknown encoding wrote UTF-8"
+    printf '52,無効な値です: /D=\r\n' | iconv -f UTF-8 -t CP932 >expected.txt
+    tail -c "$(wc -c <expected.txt)" log.txt | cmp -s - expected.txt || fail "unknown encoding: $(hex log.txt)"
     ;;
 error_log_appends)
     crlf 'earlier line' >log.txt
@@ -181,20 +184,30 @@ result_file_failures)
 EOF
     ;;
 result_file_encodings)
-    while read -r value bom; do
+    # The parts list of a part with a Japanese comment in every "/Encoding=" value: the mark,
+    # then the line as iconv encodes it (ASCII writes '?' for what it lacks).
+    crlf '棚,600,400,2' >parts.csv
+    jobj="/Problem=2D /K=0 /ConvergenceJudgmentTime=0 /PartsPanel=parts.csv /StocksPanel=stocks2d.csv"
+    while read -r value bom charset; do
         rm -f parts.txt
-        run $job2d /Run /SavePartsData=parts.txt "/Encoding=$value"
+        run $jobj /Run /SavePartsData=parts.txt "/Encoding=$value"
         [ -f parts.txt ] || fail "$value: no file"
-        start=$(hex parts.txt | cut -c1-${#bom})
-        [ -z "$bom" ] || [ "$start" = "$bom" ] || fail "$value: starts with $start"
-    done <<'EOF'
-UTF-8 efbbbf
-UTF-16 fffe
-UTF-16BE feff
-ANSI 312c
-ASCII 312c
-UTF-7 312c
-EOF
+        [ "$bom" = - ] && bom=
+        printf "$bom" >expected.txt
+        if [ "$charset" = ASCII ]; then
+            crlf '1,600,400,2,1,?,5,0,1,S,1200,400,2' >>expected.txt
+        else
+            crlf '1,600,400,2,1,棚,5,0,1,S,1200,400,2' | iconv -f UTF-8 -t "$charset" >>expected.txt
+        fi
+        cmp -s parts.txt expected.txt || fail "$value: $(hex parts.txt)"
+    done <<'EOF2'
+UTF-8 \357\273\277 UTF-8
+UTF-16 \377\376 UTF-16LE
+UTF-16BE \376\377 UTF-16BE
+ANSI - CP932
+ASCII - ASCII
+UTF-7 - UTF-7
+EOF2
     run $job2d /Run /SavePartsData=parts.txt /Encoding=Klingon /ErrorLog=log.txt
     [ "$status" -eq 201 ] || fail "unknown encoding: exit status $status"
     [ -f parts.txt ] || fail "unknown encoding: no file"
