@@ -224,15 +224,23 @@ failed_project_save)
 saved_project_reopens)
     # A project (".tvmx") or sheet document (".xml") saved after the run opens again with its
     # results: the second run writes the same lists.
+    # A solve starts by deleting old recovery copies, so a planted one shows whether a run started.
+    mkdir -p runtime/tavelmorin
+    planted=runtime/tavelmorin/0123456789ABCDEF0123456789ABCDEF.tvmx
     for name in job.tvmx job.xml; do
         rm -f first.txt second.txt
+        : >"$planted"
         run $job2d /Run "/Save=$name" /SavePartsData=first.txt
         [ "$status" -eq 0 ] || fail "$name, first run: exit status $status"
+        [ -e "$planted" ] && fail "$name, first run: no solve started"
         [ -s "$name" ] || fail "$name not saved"
+        : >"$planted"
         run "$name" /Run /SavePartsData=second.txt /ErrorLog=log.txt
         [ "$status" -eq 0 ] || fail "$name, second run: exit status $status"
+        [ -e "$planted" ] || fail "$name, second run: solved again"
         cmp -s first.txt second.txt || fail "$name: results differ"
     done
+    rm -f "$planted"
     [ -z "$(find runtime -name '*.tvmx')" ] || fail "a recovery copy was left"
     ;;
 job_1d)
