@@ -27,11 +27,11 @@ TEST(ResultLengthText, WritesEveryDecimalOfThePrecision) {
         o.Precision = c.precision;
         EXPECT_EQ(ResultLengthText(o, c.value), c.text) << c.value << " at precision " << c.precision;
     }
-    // The inch formats keep their own rules.
+    // The inch formats keep their own rules: 20 sixteenths are 1 1/4 inch, not 1.25.
     TRectPackingOptions inch;
     inch.LengthFormat = ftFractionalInches;
     inch.Precision = 16;
-    EXPECT_EQ(ResultLengthText(inch, 20), FractionalInchesToStr(20, 16));
+    EXPECT_EQ(ResultLengthText(inch, 20), "1-1/4\"");
 }
 
 TEST(ResultCsvField, QuotesBlanksControlsQuotesAndCommas) {
