@@ -529,7 +529,7 @@ TEST(SolverRun, StopDuringTheSecondOfThreeSheets) {
     x.Step = 700;
     TMemorySheet& first = x.Host.AddSheet(MakeRectJob(5, 6, 1));
     TMemorySheet& second = x.Host.AddSheet(MakeRectJob(6, 16, 1000));
-    TMemorySheet& third = x.Host.AddSheet(MakeRectJob(7, 5, 1));
+    TMemorySheet& third = x.Host.AddSheet(MakeRectJob(7, 5, 7)); // a run would clamp its level 8 to 5
     bool stopped = false;
     TZKMSolver solver(x.Host, {});
     x.Run(solver, [&](TZKMSolver& s) {
@@ -546,7 +546,7 @@ TEST(SolverRun, StopDuringTheSecondOfThreeSheets) {
     ASSERT_NE(second.Results.RectPacking, nullptr); // the bests found so far
     EXPECT_EQ(FindSolutionViolation(*second.Results.RectPacking, second.FOptions), "");
     EXPECT_EQ(third.ResultsSet, 0);
-    EXPECT_EQ(third.Options().SearchLevel, 2); // not examined: the level is the conversion's
+    EXPECT_EQ(third.Options().SearchLevel, 8); // not examined: the level is still the conversion's
 }
 
 TEST(SolverRun, EmptyListsArePassedOverAndListsOverTheLimitEndTheRun) {
