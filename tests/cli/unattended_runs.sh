@@ -268,6 +268,7 @@ batch_two_solves)
     [ -s two.txt ] || fail "no second result"
     cmp -s one.txt two.txt || fail "the two results differ"
     [ "$(logged_codes log.txt)" = "52" ] || fail "logged $(logged_codes log.txt)"
+    [ -z "$(find runtime -name '*.tvmx')" ] || fail "a recovery copy was left"
     ;;
 *)
     fail "unknown case"
