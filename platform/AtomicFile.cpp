@@ -14,6 +14,21 @@ std::string ErrnoText(const std::string& what, const std::filesystem::path& path
     return what + " \"" + path.string() + "\": " + std::strerror(err);
 }
 
+void WriteAll(int Fd, std::string_view Data, const std::filesystem::path& Path) {
+    const char* p = Data.data();
+    std::size_t left = Data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(Fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw EFileWriteError(ErrnoText("Cannot write", Path, errno));
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
 class TTempFile {
 public:
     TTempFile(const std::filesystem::path& dir, const std::string& base) {
@@ -49,27 +64,42 @@ public:
 
 } // namespace
 
-void AtomicWriteFile(const std::filesystem::path& FileName, std::string_view Data) {
-    if (FileName.filename().empty())
-        throw EFileWriteError("No file name given: \"" + FileName.string() + "\"");
+void AtomicWriteFile(const std::filesystem::path& Name, std::string_view Data) {
+    if (Name.filename().empty())
+        throw EFileWriteError("No file name given: \"" + Name.string() + "\"");
+    // A link is followed: the file it names is replaced and the link stays.
+    std::filesystem::path FileName = Name;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(Name, ec)) {
+        std::filesystem::path target = std::filesystem::canonical(Name, ec);
+        if (!ec)
+            FileName = std::move(target);
+    }
+    // A device, pipe or socket cannot be replaced: the data goes straight into it.
+    struct stat existing {};
+    if (::stat(FileName.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
+        // Without waiting: a pipe nobody reads fails instead of hanging.
+        const int fd = ::open(FileName.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            throw EFileWriteError(ErrnoText("Cannot open", FileName, errno));
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        try {
+            WriteAll(fd, Data, FileName);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        if (::close(fd) != 0)
+            throw EFileWriteError(ErrnoText("Cannot close", FileName, errno));
+        return;
+    }
     std::filesystem::path dir = FileName.parent_path();
     if (dir.empty())
         dir = ".";
     // The temporary name adds 18 bytes to the target's; a long name is cut to stay within a name's length.
     TTempFile temp(dir, FileName.filename().string().substr(0, 200));
 
-    const char* p = Data.data();
-    std::size_t left = Data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(temp.Fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw EFileWriteError(ErrnoText("Cannot write", temp.Path, errno));
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    WriteAll(temp.Fd, Data, temp.Path);
     struct stat st {};
     if (::stat(FileName.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         ::fchmod(temp.Fd, st.st_mode & 07777);

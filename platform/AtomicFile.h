@@ -16,7 +16,8 @@ public:
 
 // Writes Data to a new temporary file in the folder of FileName, flushes it to disk and renames it over
 // FileName. On any failure the earlier file stays untouched, the temporary file is removed and
-// EFileWriteError is thrown. An existing target keeps its permission bits.
+// EFileWriteError is thrown. An existing target keeps its permission bits. A link is followed to the
+// file it names; a device, pipe or socket is written to directly (a pipe without a reader fails).
 void AtomicWriteFile(const std::filesystem::path& FileName, std::string_view Data);
 
 // Reads a whole file; throws std::runtime_error when it cannot be read or holds more than MaxSize bytes.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -32,6 +34,34 @@ TEST_F(AtomicFileTest, CreatesAndReplacesWithoutLeavingTemporaryFiles) {
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u) << "an existing file keeps its permissions";
     EXPECT_EQ(EntriesInDir(), 1u);
+}
+
+TEST_F(AtomicFileTest, LinksArePassedThroughAndPipesWrittenToNotReplaced) {
+    // A link stays a link; the file it names gets the data.
+    fs::create_directories(Dir / "shared");
+    const fs::path real = Dir / "shared" / "parts.csv";
+    AtomicWriteFile(real, "old");
+    const fs::path link = Dir / "latest.csv";
+    fs::create_symlink(fs::path("shared") / "parts.csv", link);
+    AtomicWriteFile(link, "new");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Slurp(real), "new");
+    EXPECT_EQ(fs::directory_iterator(Dir / "shared")->path(), real) << "no temporary file left beside it";
+
+    // A named pipe (as a device such as /dev/stdout) cannot be replaced: the data goes into it.
+    const fs::path pipe = Dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    AtomicWriteFile(pipe, "through");
+    char buf[32] = {};
+    const ssize_t n = ::read(reader, buf, sizeof buf);
+    ::close(reader);
+    EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0), "through");
+    EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
+    // With nobody reading it the write fails at once and the pipe stays.
+    EXPECT_THROW(AtomicWriteFile(pipe, "lost"), EFileWriteError);
+    EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
 }
 
 TEST_F(AtomicFileTest, FailureKeepsTheEarlierFileAndRemovesTheTemporaryOne) {
