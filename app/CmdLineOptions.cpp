@@ -30,6 +30,12 @@ bool SameText(const QString& A, const char* B)
     return A.compare(QLatin1String(B), Qt::CaseInsensitive) == 0;
 }
 
+// Length formats and layout names are compared in their own letter case.
+bool SameWord(const QString& A, const char* B)
+{
+    return A == QLatin1String(B);
+}
+
 bool PrecisionFits(TLengthFormat Format, std::int32_t P, bool FractionalAllowed)
 {
     switch (Format) {
@@ -44,13 +50,13 @@ bool PrecisionFits(TLengthFormat Format, std::int32_t P, bool FractionalAllowed)
 
 std::optional<TLengthFormat> LengthFormatOf(const QString& Value)
 {
-    if (SameText(Value, "ftDecimals"))
+    if (SameWord(Value, "ftDecimals"))
         return ftDecimals;
-    if (SameText(Value, "ftFeetDecimalInches"))
+    if (SameWord(Value, "ftFeetDecimalInches"))
         return ftFeetDecimalInches;
-    if (SameText(Value, "ftFractionalInches") || SameText(Value, "ftFactionalInches"))
+    if (SameWord(Value, "ftFractionalInches") || SameWord(Value, "ftFactionalInches"))
         return ftFractionalInches;
-    if (SameText(Value, "ftFeetFractionalInches"))
+    if (SameWord(Value, "ftFeetFractionalInches"))
         return ftFeetFractionalInches;
     return std::nullopt;
 }
@@ -59,16 +65,16 @@ std::optional<std::int32_t> PartsLayoutItem(const QString& Value, bool LineMode)
 {
     if (LineMode) {
         for (const char* left : {"Left", "LeftTop", "LeftBottom"})
-            if (SameText(Value, left))
+            if (SameWord(Value, left))
                 return 0;
         for (const char* right : {"Right", "RightTop", "RightBottom"})
-            if (SameText(Value, right))
+            if (SameWord(Value, right))
                 return 1;
         return std::nullopt;
     }
     static constexpr std::array<const char*, 4> items{"LeftTop", "LeftBottom", "RightTop", "RightBottom"};
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (SameText(Value, items[i]))
+        if (SameWord(Value, items[i]))
             return static_cast<std::int32_t>(i);
     return std::nullopt;
 }

@@ -61,6 +61,7 @@ TEST(CmdLineOptions, EachRefusedValueRecordsItsCode)
         {"/SmallSourcePriorityPoint=100", 58},
         {"/SmallSourcePriorityPoint=-1", 58},
         {"/LengthFormat=ftMeters", 59},
+        {"/LengthFormat=ftdecimals", 59},                 // format names in their own letter case only
         {"/Precision=3", 60},
         {"/LengthFormat=ftFractionalInches /Precision=2", 60},
         {"/LengthFormat=ftFeetDecimalInches /Precision=0", 60},
@@ -68,6 +69,7 @@ TEST(CmdLineOptions, EachRefusedValueRecordsItsCode)
         {"/ConvergenceJudgmentTime=-1", 61},
         {"/PartsLayout=Left", 231},                       // 2D sheet
         {"/PartsLayout=Middle", 231},
+        {"/PartsLayout=lefttop", 231},                    // layout names in their own letter case only
         {"/PlacementRemnants1D=lrLongest", 250},
     };
     for (const TRefusedCase& c : cases) {
