@@ -2,29 +2,8 @@
 # Runs the program without a display and checks how it ends.
 #   headless_runs.sh PROGRAM CASE
 set -u
-program="$1"
-case_name="$2"
 limit=10
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-mkdir config
-
-fail() {
-    echo "FAIL ($case_name): $*" >&2
-    exit 1
-}
-
-# Runs the program with no display, a fresh config folder and the time limit;
-# sets $status.
-run() {
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-        TAVELMORIN_CONFIG_DIR="$work/config" XDG_RUNTIME_DIR="$work" \
-        timeout "$limit" "$program" "$@" >"$work/out.txt" 2>&1
-    status=$?
-    [ "$status" -eq 124 ] && fail "did not end within $limit s"
-}
+. "$(dirname "$0")/cli_common.sh"
 
 case "$case_name" in
 run_without_work)

@@ -4,31 +4,8 @@
 # no display and a time limit.
 #   unattended_runs.sh PROGRAM CASE
 set -u
-program="$1"
-case_name="$2"
 limit=60
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-
-fail() {
-    echo "FAIL ($case_name): $*" >&2
-    [ -f out.txt ] && cat out.txt >&2
-    exit 1
-}
-
-# Runs the program; sets $status. Every run gets a config folder of its own
-# unless CONFIG names one.
-run() {
-    config="${CONFIG:-$work/config.$$.$(date +%s%N)}"
-    mkdir -p "$config"
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-        TAVELMORIN_CONFIG_DIR="$config" XDG_RUNTIME_DIR="$work/runtime" \
-        timeout "$limit" "$program" "$@" >"$work/out.txt" 2>&1
-    status=$?
-    [ "$status" -eq 124 ] && fail "did not end within $limit s: $*"
-}
+. "$(dirname "$0")/cli_common.sh"
 
 # The bytes of a file as hex.
 hex() { od -An -tx1 -v "$1" | tr -d ' \n'; }
@@ -38,9 +15,6 @@ crlf() { printf '%s\r\n' "$@"; }
 
 # The codes listed in an error log (lines "code,text"), in file order.
 logged_codes() { grep -a -o '^[0-9]*,' "$1" | tr -d ',' | tr '\n' ' ' | sed 's/ $//'; }
-
-mkdir -p runtime
-chmod 700 runtime
 
 # A 2D job that fills one panel exactly: two 600 x 400 parts from 1200 x 400.
 crlf 'A,600,400,2' >parts2d.csv

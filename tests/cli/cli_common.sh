@@ -1,0 +1,28 @@
+# Shared setup of the black-box runs, sourced with the program, the case
+# name and $limit set: a fresh work folder (the current folder), fail and run.
+program="$1"
+case_name="$2"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+mkdir -p runtime
+chmod 700 runtime
+
+fail() {
+    echo "FAIL ($case_name): $*" >&2
+    [ -f "$work/out.txt" ] && cat "$work/out.txt" >&2
+    exit 1
+}
+
+# Runs the program with no display and the time limit; sets $status. Every
+# run gets a config folder of its own unless CONFIG names one.
+run() {
+    config="${CONFIG:-$work/config.$$.$(date +%s%N)}"
+    mkdir -p "$config"
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+        TAVELMORIN_CONFIG_DIR="$config" XDG_RUNTIME_DIR="$work/runtime" \
+        timeout "$limit" "$program" "$@" >"$work/out.txt" 2>&1
+    status=$?
+    [ "$status" -eq 124 ] && fail "did not end within $limit s: $*"
+}
