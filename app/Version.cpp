@@ -121,7 +121,7 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     try {
-        AtomicWriteFile(path.toStdString(), std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        AtomicWriteFile(FsPath(path), std::string_view(bytes.constData(), std::size_t(bytes.size())));
     } catch (const EFileWriteError&) {
         return false;
     }

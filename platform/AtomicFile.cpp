@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -144,6 +146,10 @@ std::string ReadWholeFile(const std::filesystem::path& FileName, std::uint64_t M
     }
     ::close(fd);
     return data;
+}
+
+std::filesystem::path FsPath(const QString& FileName) {
+    return std::filesystem::path(QFile::encodeName(FileName).toStdString());
 }
 
 } // namespace tvm

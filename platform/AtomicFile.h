@@ -1,6 +1,8 @@
 // Whole-file writes that never leave a half-written target behind.
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -22,5 +24,8 @@ void AtomicWriteFile(const std::filesystem::path& FileName, std::string_view Dat
 
 // Reads a whole file; throws std::runtime_error when it cannot be read or holds more than MaxSize bytes.
 std::string ReadWholeFile(const std::filesystem::path& FileName, std::uint64_t MaxSize);
+
+// A file name as the file system takes it (QFile's file-name encoding).
+std::filesystem::path FsPath(const QString& FileName);
 
 } // namespace tvm

@@ -273,8 +273,6 @@ QByteArray FileIdentity(const QString& fileName) {
 
 constexpr std::uint64_t kMaxSettingsFileSize = 64u << 20;
 
-std::filesystem::path FsPath(const QString& name) { return std::filesystem::path(QFile::encodeName(name).toStdString()); }
-
 std::optional<QByteArray> ReadSettingsFile(const QString& fileName) {
   try {
     const std::string data = ReadWholeFile(FsPath(fileName), kMaxSettingsFileSize);
@@ -731,7 +729,7 @@ bool ExportRegIniToIni(TSettingsStore& store, const QString& baseKey, const QStr
     for (const auto& [name, value] : key.Values)
       text += (NeedsQuotedName(name) ? Quote(name) : name) + u'=' + ExportText(value) + QStringLiteral("\r\n");
   }
-  const QByteArray data = QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+  const QByteArray data = ByteOrderMark(TTextEncoding::Utf8) + text.toUtf8();
   const QString error = WriteSettingsFile(iniFileName, data);
   if (!error.isEmpty()) throw ESettingsError(QStringLiteral("Cannot write %1: %2").arg(iniFileName, error).toStdString());
   return true;

@@ -2,10 +2,7 @@
 
 #include "platform/AtomicFile.h"
 
-#include <QFile>
-
 #include <cerrno>
-#include <filesystem>
 
 #include <iconv.h>
 
@@ -256,8 +253,6 @@ std::string_view BomOf(TTextEncoding encoding) {
     default: return {};
   }
 }
-
-std::filesystem::path FsPath(const QString& name) { return std::filesystem::path(QFile::encodeName(name).toStdString()); }
 
 }  // namespace
 
