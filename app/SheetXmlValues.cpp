@@ -88,8 +88,6 @@ std::optional<std::int64_t> ParseInteger(std::string_view s, bool hex32) {
     return negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
 }
 
-bool SameAscii(std::string_view a, std::string_view b) { return SameTextAscii(a, b); }
-
 // A decimal number with '.' (blanks around it, optional sign and exponent); no infinities or NaN.
 std::optional<double> ParseDecimal(std::string_view s) {
     while (!s.empty() && s.front() == ' ')
@@ -122,7 +120,7 @@ std::string ColorToIdentText(TColor Color) {
 
 std::optional<TColor> IdentTextToColor(std::string_view Text) {
     for (const TColorIdent& c : ColorIdents)
-        if (SameAscii(c.Name, Text))
+        if (SameTextAscii(c.Name, Text))
             return static_cast<TColor>(c.Value);
     const auto v = ParseInteger(Text, true);
     if (!v || *v < INT32_MIN || *v > INT32_MAX)
@@ -131,9 +129,9 @@ std::optional<TColor> IdentTextToColor(std::string_view Text) {
 }
 
 std::optional<bool> BoolText(std::string_view Text) {
-    if (SameAscii(Text, "True"))
+    if (SameTextAscii(Text, "True"))
         return true;
-    if (SameAscii(Text, "False"))
+    if (SameTextAscii(Text, "False"))
         return false;
     if (const auto v = ParseDecimal(Text))
         return *v != 0;
@@ -160,11 +158,11 @@ std::string XmlNumberText(double Value) {
 }
 
 std::optional<double> XmlNumberValue(std::string_view Text) {
-    if (SameAscii(Text, "NaN"))
+    if (SameTextAscii(Text, "NaN"))
         return std::nan("");
-    if (SameAscii(Text, "INF") || SameAscii(Text, "+INF"))
+    if (SameTextAscii(Text, "INF") || SameTextAscii(Text, "+INF"))
         return HUGE_VAL;
-    if (SameAscii(Text, "-INF"))
+    if (SameTextAscii(Text, "-INF"))
         return -HUGE_VAL;
     return ParseDecimal(Text);
 }
