@@ -1,6 +1,7 @@
 #include "results/ResultTexts.h"
 
 #include "engine/LengthValue.h"
+#include "sheets/ListFormats.h"
 
 namespace tvm {
 
@@ -25,36 +26,24 @@ std::string ResultLengthText(const TRectPackingOptions& options, std::int64_t va
                             LengthPattern(options.Precision));
 }
 
+namespace {
+
+// Blanks and control characters (U+0000 to U+0020), the double quote and the comma.
+constexpr char kResultCsvSpecialChars[] = "\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F"
+                                          "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F"
+                                          " \",";
+constexpr std::string_view kResultCsvSpecials(kResultCsvSpecialChars, sizeof kResultCsvSpecialChars - 1);
+
+} // namespace
+
 std::string ResultCsvField(std::string_view field)
 {
-    bool quote = false;
-    for (char ch : field) {
-        if (static_cast<unsigned char>(ch) <= 0x20 || ch == '"' || ch == ',') {
-            quote = true;
-            break;
-        }
-    }
-    if (!quote)
-        return std::string(field);
-    std::string out = "\"";
-    for (char ch : field) {
-        out += ch;
-        if (ch == '"')
-            out += '"';
-    }
-    out += '"';
-    return out;
+    return JoinQuotedWhen({std::string(field)}, kResultCsvSpecials);
 }
 
 std::string ResultCsvLine(const std::vector<std::string>& fields)
 {
-    std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            line += ',';
-        line += ResultCsvField(fields[i]);
-    }
-    return line;
+    return JoinQuotedWhen(fields, kResultCsvSpecials);
 }
 
 std::string ClassifierText(std::string_view pattern, std::int64_t count)

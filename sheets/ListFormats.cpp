@@ -20,6 +20,8 @@ std::string Quoted(std::string_view cell)
     return out;
 }
 
+} // namespace
+
 std::string JoinQuotedWhen(const std::vector<std::string>& cells, std::string_view specials)
 {
     std::string out;
@@ -34,8 +36,6 @@ std::string JoinQuotedWhen(const std::vector<std::string>& cells, std::string_vi
     }
     return out;
 }
-
-} // namespace
 
 std::string GridRowJoin(const std::vector<std::string>& cells)
 {

@@ -18,6 +18,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Cells joined by ","; a cell holding any character of specials is quoted with its quotes doubled.
+std::string JoinQuotedWhen(const std::vector<std::string>& cells, std::string_view specials);
+
 // Grid-row text: cells joined by ","; a cell holding "," or a double quote is quoted with its
 // quotes doubled; any other cell (line breaks included) is written as it is.
 std::string GridRowJoin(const std::vector<std::string>& cells);
