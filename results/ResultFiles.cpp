@@ -9,8 +9,6 @@
 
 namespace tvm {
 
-TTextEncoding GetExportEncoding(int index) { return ExportEncodingFromIndex(index); }
-
 namespace {
 
 // ASCII writes '?' for what it lacks; the other encodings refuse such text.

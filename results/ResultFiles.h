@@ -1,4 +1,4 @@
-// Result files: the export encodings, the bytes of a list of lines in an encoding, and the
+// Result files: the bytes of a list of lines in an encoding, and the
 // atomic writer that the export commands and the unattended finish use.
 #pragma once
 
@@ -14,10 +14,6 @@
 #include <vector>
 
 namespace tvm {
-
-// The encoding of an export encoding index: 0 ANSI, 1 ASCII, 2 UTF-16 LE, 3 UTF-16 BE,
-// 4 UTF-8, 5 UTF-7; any other index ANSI.
-TTextEncoding GetExportEncoding(int index);
 
 // The bytes of a result file: the encoding's byte-order mark when it has one, then every line
 // followed by CR LF. ASCII writes '?' for other characters; in the other encodings a character

@@ -20,11 +20,11 @@ std::string Utf16LE(const std::string& ascii) {
     return out;
 }
 
-TEST(GetExportEncoding, SixEncodingsByIndexAndAnsiOtherwise) {
+TEST(ExportEncodingFromIndex, SixEncodingsByIndexAndAnsiOtherwise) {
     const TTextEncoding expected[] = {TTextEncoding::Ansi,    TTextEncoding::Ascii, TTextEncoding::Utf16LE,
                                       TTextEncoding::Utf16BE, TTextEncoding::Utf8,  TTextEncoding::Utf7};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(GetExportEncoding(i), expected[i]) << i;
-    for (int i : {-1, 6, 7, 100}) EXPECT_EQ(GetExportEncoding(i), TTextEncoding::Ansi) << i;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(ExportEncodingFromIndex(i), expected[i]) << i;
+    for (int i : {-1, 6, 7, 100}) EXPECT_EQ(ExportEncodingFromIndex(i), TTextEncoding::Ansi) << i;
 }
 
 TEST(ResultFileBytes, MarkEncodingAndCrLfPerLine) {
