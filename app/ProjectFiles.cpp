@@ -1,5 +1,6 @@
 #include "app/ProjectFiles.h"
 
+#include "engine/Records.h"
 #include "platform/AtomicFile.h"
 
 #include <algorithm>
@@ -18,15 +19,7 @@ std::string AsciiLower(std::string_view s) {
 }
 
 bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
-    return s.size() >= suffix.size() && AsciiLower(s.substr(s.size() - suffix.size())) == AsciiLower(suffix);
-}
-
-std::string_view TrimAscii(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-        s.remove_suffix(1);
-    return s;
+    return s.size() >= suffix.size() && SameTextAscii(s.substr(s.size() - suffix.size()), suffix);
 }
 
 std::string SafeEntryStem(std::string_view caption) {
@@ -37,7 +30,7 @@ std::string SafeEntryStem(std::string_view caption) {
     }
     for (std::size_t at; (at = s.find("..")) != std::string::npos;)
         s[at + 1] = '_';
-    if (TrimAscii(s).empty())
+    if (TrimControls(s).empty())
         s = "Sheet";
     // The ".xml" that follows must not make a "..".
     if (s.back() == '.')
@@ -79,17 +72,17 @@ long long ReadTotalSumPanelSawCount(std::string_view IniText) {
     bool inHeader = false;
     while (!IniText.empty()) {
         const std::size_t eol = IniText.find_first_of("\r\n");
-        std::string_view line = TrimAscii(IniText.substr(0, eol));
+        std::string_view line = TrimControls(IniText.substr(0, eol));
         IniText = eol == std::string_view::npos ? std::string_view{} : IniText.substr(eol + 1);
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            inHeader = AsciiLower(TrimAscii(line.substr(1, line.size() - 2))) == "header";
+            inHeader = SameTextAscii(TrimControls(line.substr(1, line.size() - 2)), "header");
             continue;
         }
         const std::size_t eq = line.find('=');
         if (!inHeader || eq == std::string_view::npos ||
-            AsciiLower(TrimAscii(line.substr(0, eq))) != "totalsumpanelsawcount")
+            !SameTextAscii(TrimControls(line.substr(0, eq)), "totalsumpanelsawcount"))
             continue;
-        const std::string_view value = TrimAscii(line.substr(eq + 1));
+        const std::string_view value = TrimControls(line.substr(eq + 1));
         long long v = 0;
         const char* begin = value.data();
         if (!value.empty() && value.front() == '+')
@@ -139,7 +132,7 @@ bool LoadFromZipFile(IProjectContainerHost& Host, const std::filesystem::path& F
         std::vector<std::string> documents;
         for (std::uint64_t i = 0; i < zip.Count(); ++i) {
             const std::string name = zip.Name(i);
-            if (AsciiLower(name) == AsciiLower(FileHeaderEntryName)) {
+            if (SameTextAscii(name, FileHeaderEntryName)) {
                 if (!headerSeen) {
                     headerSeen = true;
                     std::string ini = zip.Read(i);
