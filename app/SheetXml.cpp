@@ -38,8 +38,6 @@ std::string FirstCharacter(std::string_view s) {
     return std::string(s.substr(0, n));
 }
 
-std::string CommentAttrName(std::size_t k) { return k == 0 ? "Comment" : "Comment" + std::to_string(k + 1); }
-
 bool TickedText(std::string_view cell) {
     const std::string_view t = TrimControls(cell);
     return !t.empty() && t != "0";

@@ -9,8 +9,6 @@
 namespace tvm {
 namespace {
 
-std::string CommentAttrName(std::size_t k) { return k == 0 ? "Comment" : "Comment" + std::to_string(k + 1); }
-
 void WriteComments(pugi::xml_node board, const TBoard& row) {
     board.append_attribute("Comment") = row.Comment.empty() ? "" : row.Comment[0].c_str();
     for (std::size_t k = 1; k < row.Comment.size() && k < 3; ++k)

@@ -47,6 +47,9 @@ struct TStoredResultsContext {
     }
 };
 
+// The attribute of a row's k-th comment (from 0): "Comment", "Comment2", "Comment3".
+inline std::string CommentAttrName(std::size_t k) { return k == 0 ? "Comment" : "Comment" + std::to_string(k + 1); }
+
 // The corner the options dialog selects for a result (1D: index 1 is the right-hand side).
 TPartsAlignment OptionAlignment(bool LineMode, int PartsAlignment1DIndex, int PartsAlignment2DIndex);
 
