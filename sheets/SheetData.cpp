@@ -112,16 +112,6 @@ void MergeSameSizeBoards(TBoardDynArray& boards, bool merge)
     boards = std::move(kept);
 }
 
-std::int32_t GetSmallestFitStockIndex(const TBoard& part, const TBoardDynArray& stocks)
-{
-    return GetSmallestFitStockIndex(std::span<const TBoard>(stocks), part);
-}
-
-std::int32_t GetMinPartSide(const TBoardDynArray& parts, bool lineMode)
-{
-    return GetMinPartSide(std::span<const TBoard>(parts), lineMode);
-}
-
 std::vector<std::int32_t> PartsOrderOf(const TBoardDynArray& parts, const TBoardDynArray& stocks)
 {
     return MakePartsOrder(parts, stocks, LocaleCompareText);

@@ -32,10 +32,6 @@ std::optional<std::uint32_t> ParseCountCell(const std::string& text);
 // A flag cell: "True"/"False" in any case, or a number (not 0 is true); anything else false.
 bool ReadBooleanCell(const std::string& text);
 
-// Index of the smallest stock (scanning from the last) that holds the part, 0 for none.
-std::int32_t GetSmallestFitStockIndex(const TBoard& part, const TBoardDynArray& stocks);
-// Shortest part (1D) or smallest part side (2D); the int32 maximum without parts.
-std::int32_t GetMinPartSide(const TBoardDynArray& parts, bool lineMode);
 // The order in which parts are tried.
 std::vector<std::int32_t> PartsOrderOf(const TBoardDynArray& parts, const TBoardDynArray& stocks);
 // The count label pattern: trimmed; empty gives the fallback; "%d" put in front when the text

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/JobInput.h"
 #include "sheets/SheetData.h"
 
 namespace tvm::testing {
@@ -245,15 +246,15 @@ TEST_F(SheetDataTest, PartsOrderPutsPartsOfSmallerStockFirst)
     parts[0].Size = {800, 800};
     parts[1].Size = {200, 100};
     parts[2].Size = {250, 250};
-    EXPECT_EQ(GetSmallestFitStockIndex(parts[0], stocks), 0);
-    EXPECT_EQ(GetSmallestFitStockIndex(parts[1], stocks), 1);
+    EXPECT_EQ(GetSmallestFitStockIndex(stocks, parts[0]), 0);
+    EXPECT_EQ(GetSmallestFitStockIndex(stocks, parts[1]), 1);
     EXPECT_EQ(PartsOrderOf(parts, stocks), (std::vector<std::int32_t>{0, 2, 1}));
     TBoard tall;
     tall.Size = {100, 400};
-    EXPECT_EQ(GetSmallestFitStockIndex(tall, stocks), 0);
+    EXPECT_EQ(GetSmallestFitStockIndex(stocks, tall), 0);
     tall.CanRotate = true;
     stocks[1].Size = {500, 150};
-    EXPECT_EQ(GetSmallestFitStockIndex(tall, stocks), 1);
+    EXPECT_EQ(GetSmallestFitStockIndex(stocks, tall), 1);
     EXPECT_EQ(GetMinPartSide({}, false), std::numeric_limits<std::int32_t>::max());
 }
 
