@@ -35,6 +35,24 @@ protected:
         s->FirstUsageStocksGridItemColNum = s->StocksGridItemColNum;
         return s;
     }
+    // A 1D sheet with processed ends (kerf 3, 10 taken off by processing) read into its options.
+    PSheet ProcessedBarSheet(std::vector<std::string> parts)
+    {
+        PSheet s = Sheet1D(true);
+        s->StrKerfSize = "3";
+        s->StrLengthsChangeAfterProcessing = "10";
+        s->PartsGridData = std::move(parts);
+        s->StocksGridData = {"s,6000,0,,"};
+        Book->GetSheetData(s);
+        return s;
+    }
+    static std::vector<std::int32_t> PartLengths(const TSheet& s)
+    {
+        std::vector<std::int32_t> lengths;
+        for (const TBoard& b : s.Options.Parts)
+            lengths.push_back(b.Length);
+        return lengths;
+    }
 };
 
 TEST_F(SheetDataTest, PartsRowsSkippedTakenOrRecorded)
@@ -165,18 +183,9 @@ TEST_F(SheetDataTest, MergingSameSizeParts)
 
 TEST_F(SheetDataTest, BarLengths)
 {
-    PSheet s = Sheet1D(true);
-    s->StrKerfSize = "3";
-    s->StrLengthsChangeAfterProcessing = "10";
-    s->PartsGridData = {"a,5,1,1", "b,500,1,1", "c,500,0,1"};
-    s->StocksGridData = {"s,6000,0,,"};
-    Book->GetSheetData(s);
-    const auto& p = s->Options.Parts;
-    ASSERT_EQ(p.size(), 3u);
-    std::vector<std::int32_t> lengths;
-    for (const TBoard& b : p)
-        lengths.push_back(b.Length);
-    EXPECT_EQ(lengths, (std::vector<std::int32_t>{493, 503, 3 + 65001}));
+    PSheet s = ProcessedBarSheet({"a,5,1,1", "b,500,1,1", "c,500,0,1"});
+    ASSERT_EQ(s->Options.Parts.size(), 3u);
+    EXPECT_EQ(PartLengths(*s), (std::vector<std::int32_t>{493, 503, 3 + 65001}));
     EXPECT_EQ(s->Options.MaxCutLength, 65000);
     EXPECT_EQ(s->Options.MinimumNumber, 5);
     EXPECT_EQ(s->Options.SRemainingSumParts, 3u);
@@ -186,15 +195,8 @@ TEST_F(SheetDataTest, BarLengths)
 TEST_F(SheetDataTest, ProcessedPieceOfNoPositiveLengthIsRefusedLength)
 {
     // Kerf 3, 10 taken off by processing: 9 and 10 leave no piece, 14 leaves 4.
-    PSheet s = Sheet1D(true);
-    s->StrKerfSize = "3";
-    s->StrLengthsChangeAfterProcessing = "10";
-    s->PartsGridData = {"a,10,1,1", "b,9,1,1", "c,14,1,1"};
-    s->StocksGridData = {"s,6000,0,,"};
-    Book->GetSheetData(s);
-    std::vector<std::int32_t> lengths;
-    for (const TBoard& b : s->Options.Parts)
-        lengths.push_back(b.Length);
+    PSheet s = ProcessedBarSheet({"a,10,1,1", "b,9,1,1", "c,14,1,1"});
+    std::vector<std::int32_t> lengths = PartLengths(*s);
     std::sort(lengths.begin(), lengths.end());
     EXPECT_EQ(lengths, (std::vector<std::int32_t>{7, 3 + 65001, 3 + 65001}));
 }
