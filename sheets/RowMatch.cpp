@@ -74,16 +74,9 @@ TBoard TSheetBook::GetPartsRowBoard(int aRow) const
     b.Size.cy = height;
     b.Comment = RowComments(frame.Grid, aRow, map, frame.DescriptionCount());
     b.Count = ParseCountCell(frame.Grid.Cell(map.colCount, aRow)).value_or(1);
-    if (!o.LineMode) {
-        switch (ActiveSheet->RotateRadioGroupIndex) {
-        case 0: b.CanRotate = true; break;
-        case 1: b.CanRotate = false; break;
-        default: {
-            const std::string rot = TrimSpaces(frame.Grid.Cell(map.colRotation, aRow));
-            b.CanRotate = !rot.empty() && rot != "0";
-        }
-        }
-    }
+    if (!o.LineMode)
+        b.CanRotate =
+            PartRowCanRotate(ActiveSheet->RotateRadioGroupIndex, CellText(frame.Grid, map.colRotation, aRow));
     b.Index = frame.Grid.RowObject(aRow);
     return b;
 }
@@ -101,12 +94,8 @@ TBoard TSheetBook::GetStockRowBoard(int aRow, const TBoardSizeSetModel& frame) c
         return b;
     std::int32_t width = StrToValueDef(o, CellText(frame.Grid, map.colSizeX, aRow), 0);
     const bool processedEnd = map.colLEnd >= 0 && ReadBooleanCell(CellText(frame.Grid, map.colLEnd, aRow));
-    if (!processedEnd) {
-        width -= o.LeftTrimSize + o.RightTrimSize;
-    } else {
-        const TPartsAlignment alignment = GetPartsAlignment(map.colSizeY < 0);
-        width -= (alignment == paUpperLeft || alignment == paLowerLeft) ? o.RightTrimSize : o.LeftTrimSize;
-    }
+    const TPartsAlignment alignment = processedEnd ? GetPartsAlignment(map.colSizeY < 0) : paUpperLeft;
+    width = NetStockWidth(width, processedEnd, alignment, o);
     if (width <= 0)
         return b;
     b.Size.cx = width;

@@ -117,6 +117,24 @@ std::vector<std::int32_t> PartsOrderOf(const TBoardDynArray& parts, const TBoard
     return MakePartsOrder(parts, stocks, LocaleCompareText);
 }
 
+bool PartRowCanRotate(std::int32_t rotateRadioGroupIndex, const std::string& rotationCell)
+{
+    switch (rotateRadioGroupIndex) {
+    case 0: return true;
+    case 1: return false;
+    default: return !rotationCell.empty() && rotationCell != "0";
+    }
+}
+
+std::int32_t NetStockWidth(std::int32_t width, bool processedEnd, TPartsAlignment alignment,
+                           const TRectPackingOptions& o)
+{
+    if (!processedEnd)
+        return width - o.LeftTrimSize - o.RightTrimSize;
+    const bool alignedLeft = alignment == paUpperLeft || alignment == paLowerLeft;
+    return width - (alignedLeft ? o.RightTrimSize : o.LeftTrimSize);
+}
+
 std::string ClassifierPattern(const std::string& typed, const std::string& fallback)
 {
     std::string t(TrimControls(typed));
@@ -192,13 +210,8 @@ TBoardDynArray TSheetBook::ReadGridBoards(const TSheet& sheet, const std::vector
         std::int32_t width = 0;
         if (!TryStrToLengthValue(widthText, o.LengthFormat, o.Precision, width, false) || width > widthLimit)
             width = 0;
-        if (!isParts) {
-            if (b.ProcessedEnd)
-                width -= (alignment == paUpperLeft || alignment == paLowerLeft) ? o.RightTrimSize : o.LeftTrimSize;
-            else
-                width -= o.LeftTrimSize + o.RightTrimSize;
-            width = std::max(width, 0);
-        }
+        if (!isParts)
+            width = std::max(NetStockWidth(width, b.ProcessedEnd, alignment, o), 0);
         std::int32_t height = 1;
         if (!lineMode) {
             if (!TryStrToLengthValue(heightText, o.LengthFormat, o.Precision, height, false) ||
@@ -220,14 +233,7 @@ TBoardDynArray TSheetBook::ReadGridBoards(const TSheet& sheet, const std::vector
             double cost = 0;
             b.Cost = TryStrToFloat(CellAt(cells, map.colCost), cost, GlobalFormatSettings()) ? cost : 0.0;
         } else if (!lineMode) {
-            switch (sheet.RotateRadioGroupIndex) {
-            case 0: b.CanRotate = true; break;
-            case 1: b.CanRotate = false; break;
-            default: {
-                const std::string rot = CellAt(cells, map.colRotation);
-                b.CanRotate = !rot.empty() && rot != "0";
-            }
-            }
+            b.CanRotate = PartRowCanRotate(sheet.RotateRadioGroupIndex, CellAt(cells, map.colRotation));
         }
 
         if (lineMode && width != 0) {

@@ -34,6 +34,13 @@ bool ReadBooleanCell(const std::string& text);
 
 // The order in which parts are tried.
 std::vector<std::int32_t> PartsOrderOf(const TBoardDynArray& parts, const TBoardDynArray& stocks);
+// Whether a parts row may turn: every row (rotation choice 0), none (1), else by its trimmed
+// rotation cell (anything but empty or "0").
+bool PartRowCanRotate(std::int32_t rotateRadioGroupIndex, const std::string& rotationCell);
+// A stock row's width net of the side trims; a processed end keeps only the trim of the side
+// the parts are not aligned to.
+std::int32_t NetStockWidth(std::int32_t width, bool processedEnd, TPartsAlignment alignment,
+                           const TRectPackingOptions& o);
 // The count label pattern: trimmed; empty gives the fallback; "%d" put in front when the text
 // has no "%".
 std::string ClassifierPattern(const std::string& typed, const std::string& fallback);
