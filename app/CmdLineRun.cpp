@@ -91,7 +91,7 @@ public:
     {
         if (!F.ProgressBar)
             return;
-        F.ProgressBar->setRange(0, Marquee ? 0 : 10000);
+        F.ProgressBar->setRange(0, Marquee ? 0 : RunProgressMax);
         F.ProgressBar->setValue(Position);
     }
     void ShowError(const QString& Text, const QString& Caption) override

@@ -24,7 +24,6 @@ namespace tvm {
 namespace {
 
 constexpr std::uint64_t kDayMs = 86'400'000;
-constexpr int kProgressMax = 10000;
 constexpr double kVersionTolerance = 0.0001;
 
 QString Utf8(const std::string& s)
@@ -117,7 +116,7 @@ std::optional<TTickTexts> TickTexts(const TRunSnapshot& Run, const TTickSheet& S
                                                         : FormatFloat("0,.00", std::min(p, 0.99), fs));
     const double e = ProgressEstimate(Run, Sheet, Now, p);
     r.Marquee = e >= 0.99 && Sheet.ConvergenceJudgmentTime != 0;
-    r.Position = static_cast<int>(std::trunc(e * kProgressMax));
+    r.Position = static_cast<int>(std::trunc(e * RunProgressMax));
     return r;
 }
 

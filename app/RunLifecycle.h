@@ -161,12 +161,15 @@ struct TCPUUsageMonitor {
     double GetUsageRate();
 };
 
+// The end of the progress bar's range.
+inline constexpr int RunProgressMax = 10000;
+
 // Texts and bar of one progress tick.
 struct TTickTexts {
     QString SolvingLabel;
     QString PassageLabel;
     QString TrialCountLabel;
-    int Position = 0; // of 10000
+    int Position = 0; // of RunProgressMax
     bool Marquee = false;
 };
 
