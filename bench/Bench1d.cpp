@@ -9,8 +9,6 @@
 #include "engine/RectPacking.h"
 
 #include <nlohmann/json.hpp>
-#include <tbb/global_control.h>
-#include <tbb/info.h>
 
 #include <algorithm>
 #include <atomic>
@@ -246,7 +244,6 @@ json SolutionJson(const TJob& job, const TPrepared& prepared, const TRectPacking
     j["kind"] = "1d";
     j["kerf"] = job.Kerf;
     json layouts = json::array();
-    std::uint64_t bars = 0;
     for (const auto& layout : rp.PanelSawList) {
         json l;
         l["stock"] = o.Source[static_cast<std::size_t>(layout->SourceIndex)].ListIndex;
@@ -259,7 +256,6 @@ json SolutionJson(const TJob& job, const TPrepared& prepared, const TRectPacking
         }
         l["pieces"] = std::move(pieces);
         layouts.push_back(std::move(l));
-        bars += layout->Count;
     }
     j["layouts"] = std::move(layouts);
     std::vector<std::uint32_t> demand;
@@ -267,7 +263,7 @@ json SolutionJson(const TJob& job, const TPrepared& prepared, const TRectPacking
     const std::vector<std::uint32_t> remaining =
         RemainingPerJobRow(std::move(demand), o.Parts, rp.RemainingParts, prepared.PartMembers);
     j["remaining"] = remaining;
-    j["bars"] = bars;
+    j["bars"] = UsedStockCount(rp);
     j["ms"] = ms;
     return j;
 }
@@ -334,34 +330,26 @@ int Run1d(int argc, char** argv) {
         std::vector<double> times;
         for (const TJob& job : jobs) {
             const TPrepared prepared = Prepare(job, &run.Memory);
-            double ms = 0.0;
-            std::unique_ptr<TRectPacking> single;
-            TSolverRun search;
-            const TRectPacking* rp = nullptr;
-            if (args.Cjt >= 0) {
-                search = SolveThroughSolver(prepared.Options, args.Cjt, run.Threads, args.MemoryMiB << 20);
-                rp = search.Shown();
-                if (rp == nullptr) throw std::runtime_error(job.Name + ": no result");
-                ms = search.Ms;
-            } else {
+            const TJobSolve solve = SolveJob(prepared.Options, args, run, job.Name, [&](double& ms) {
                 const auto start = std::chrono::steady_clock::now();
                 TLengthPacking lp(prepared.Options, nullptr, {});
                 lp.Solve();
                 lp.Merge();
-                single = lp.ToCreateRectPacking();
-                rp = single.get();
+                std::unique_ptr<TRectPacking> single = lp.ToCreateRectPacking();
                 ms = MillisecondsSince(start);
-            }
-            std::uint64_t used = 0;
-            for (const auto& layout : rp->PanelSawList) used += layout->Count;
+                return single;
+            });
+            const TRectPacking& rp = *solve.Result;
+            const double ms = solve.Ms;
+            const std::uint64_t used = UsedStockCount(rp);
             const std::int64_t reference = job.Optimum.value_or(LengthLowerBound(prepared.Options));
             std::printf("%s bars=%llu optimum=%lld ms=%.1f trials=%u peak_rss_mib=%.1f%s\n", job.Name.c_str(),
                         static_cast<unsigned long long>(used), static_cast<long long>(reference), ms,
-                        search.Sheet ? search.Sheet->Results.TrialsCount : 0u, PeakResidentMiB(),
-                        rp->RemainingSumParts != 0 ? " unplaced" : "");
+                        solve.Search.Sheet ? solve.Search.Sheet->Results.TrialsCount : 0u, PeakResidentMiB(),
+                        rp.RemainingSumParts != 0 ? " unplaced" : "");
             std::fflush(stdout);
             if (run.Csv) *run.Csv << job.Name << ',' << used << ',' << reference << ',' << ms << '\n';
-            if (run.WantsJson()) run.WriteJson(job.Name, SolutionJson(job, prepared, *rp, ms));
+            if (run.WantsJson()) run.WriteJson(job.Name, SolutionJson(job, prepared, rp, ms));
             bars += used;
             optimum += reference;
             times.push_back(ms);

@@ -9,8 +9,6 @@
 #include "engine/RectSolve.h"
 
 #include <nlohmann/json.hpp>
-#include <tbb/global_control.h>
-#include <tbb/info.h>
 
 #include <algorithm>
 #include <atomic>
@@ -71,14 +69,6 @@ struct TArgs : TCommonArgs {
     std::vector<std::string> Inputs;
     std::int32_t N = 0; // 0: every size
     bool Rotate = false;
-};
-
-struct TResult {
-    std::string Name;
-    std::uint64_t Panels = 0;
-    std::int64_t Reference = 0; // best known, or the area lower bound for a job
-    std::int64_t LowerBound = 0;
-    double Ms = 0.0;
 };
 
 // The leading integers of each non-empty line.
@@ -290,7 +280,6 @@ json SolutionJson(const TJob& job, const TPrepared& prepared, TRectPacking& rp, 
     j["kind"] = "2d";
     j["kerf"] = job.Kerf;
     json layouts = json::array();
-    std::uint64_t panels = 0;
     for (const auto& layout : rp.PanelSawList) {
         json l;
         l["stock"] = rp.SourceList()[static_cast<std::size_t>(layout->SourceIndex)].ListIndex;
@@ -302,7 +291,6 @@ json SolutionJson(const TJob& job, const TPrepared& prepared, TRectPacking& rp, 
         l["pieces"] = std::move(pieces);
         l["tree"] = TreeJson(layout->RootNode.get(), rp);
         layouts.push_back(std::move(l));
-        panels += layout->Count;
     }
     j["layouts"] = std::move(layouts);
     std::vector<std::uint32_t> demand;
@@ -310,7 +298,7 @@ json SolutionJson(const TJob& job, const TPrepared& prepared, TRectPacking& rp, 
     const std::vector<std::uint32_t> remaining =
         RemainingPerJobRow(std::move(demand), rp.PartsList(), rp.RemainingParts, prepared.PartMembers);
     j["remaining"] = remaining;
-    j["panels"] = panels;
+    j["panels"] = UsedStockCount(rp);
     const double yield = rp.Ratio();
     j["yield"] = std::isnan(yield) ? json(nullptr) : json(yield);
     j["ms"] = ms;
@@ -356,58 +344,44 @@ int Run2d(int argc, char** argv) {
             }
         }
         TBenchRun run(args, "name,panels,best_known,lower_bound,ms");
-        std::vector<TResult> results;
-        for (const TJob& job : jobs) {
-            const TPrepared prepared = Prepare(job, &run.Memory);
-            double ms = 0.0;
-            std::unique_ptr<TRectPacking> single;
-            TSolverRun search;
-            TRectPacking* solved = nullptr;
-            if (args.Cjt >= 0) {
-                search = SolveThroughSolver(prepared.Options, args.Cjt, run.Threads, args.MemoryMiB << 20);
-                solved = search.Shown();
-                if (solved == nullptr) throw std::runtime_error(job.Name + ": no result");
-                ms = search.Ms;
-            } else {
-                single = std::make_unique<TRectPacking>(prepared.Options, TRectPackingThreadListDynArray{});
-                const auto start = std::chrono::steady_clock::now();
-                Solve(*single);
-                ms = MillisecondsSince(start);
-                solved = single.get();
-            }
-            TRectPacking& rp = *solved;
-            TResult r;
-            r.Name = job.Name;
-            for (const auto& layout : rp.PanelSawList) r.Panels += layout->Count;
-            r.LowerBound = AreaLowerBound(job);
-            r.Reference = job.BestKnown.value_or(r.LowerBound);
-            r.Ms = ms;
-            const std::string trials =
-                search.Sheet ? " trials=" + std::to_string(search.Sheet->Results.TrialsCount) : std::string();
-            std::printf("%s panels=%llu best_known=%lld lower_bound=%lld ms=%.1f%s%s\n", r.Name.c_str(),
-                        static_cast<unsigned long long>(r.Panels), static_cast<long long>(r.Reference),
-                        static_cast<long long>(r.LowerBound), r.Ms, trials.c_str(),
-                        rp.RemainingSumParts != 0 ? " unplaced" : "");
-            std::fflush(stdout);
-            if (run.Csv)
-                *run.Csv << r.Name << ',' << r.Panels << ',' << r.Reference << ',' << r.LowerBound << ',' << r.Ms << '\n';
-            if (run.WantsJson()) run.WriteJson(job.Name, SolutionJson(job, prepared, rp, ms));
-            results.push_back(std::move(r));
-        }
-
         std::uint64_t panels = 0;
         std::int64_t reference = 0;
         std::vector<double> times;
-        for (const TResult& r : results) {
-            panels += r.Panels;
-            reference += r.Reference;
-            times.push_back(r.Ms);
+        for (const TJob& job : jobs) {
+            const TPrepared prepared = Prepare(job, &run.Memory);
+            const TJobSolve solve = SolveJob(prepared.Options, args, run, job.Name, [&](double& ms) {
+                auto single = std::make_unique<TRectPacking>(prepared.Options, TRectPackingThreadListDynArray{});
+                const auto start = std::chrono::steady_clock::now();
+                Solve(*single);
+                ms = MillisecondsSince(start);
+                return single;
+            });
+            TRectPacking& rp = *solve.Result;
+            const double ms = solve.Ms;
+            const std::uint64_t used = UsedStockCount(rp);
+            const std::int64_t lowerBound = AreaLowerBound(job);
+            const std::int64_t best = job.BestKnown.value_or(lowerBound);
+            const std::string trials = solve.Search.Sheet
+                                           ? " trials=" + std::to_string(solve.Search.Sheet->Results.TrialsCount)
+                                           : std::string();
+            std::printf("%s panels=%llu best_known=%lld lower_bound=%lld ms=%.1f%s%s\n", job.Name.c_str(),
+                        static_cast<unsigned long long>(used), static_cast<long long>(best),
+                        static_cast<long long>(lowerBound), ms, trials.c_str(),
+                        rp.RemainingSumParts != 0 ? " unplaced" : "");
+            std::fflush(stdout);
+            if (run.Csv)
+                *run.Csv << job.Name << ',' << used << ',' << best << ',' << lowerBound << ',' << ms << '\n';
+            if (run.WantsJson()) run.WriteJson(job.Name, SolutionJson(job, prepared, rp, ms));
+            panels += used;
+            reference += best;
+            times.push_back(ms);
         }
+
         const double ratio = reference > 0 ? static_cast<double>(panels) / static_cast<double>(reference) : 0.0;
         const std::string cjt = args.Cjt >= 0 ? " cjt=" + std::to_string(args.Cjt) : std::string();
         std::printf("summary: instances=%zu panels=%llu best_known=%lld ratio=%.4f median_ms=%lld p90_ms=%lld "
                     "threads=%d%s\n",
-                    results.size(), static_cast<unsigned long long>(panels), static_cast<long long>(reference), ratio,
+                    jobs.size(), static_cast<unsigned long long>(panels), static_cast<long long>(reference), ratio,
                     static_cast<long long>(PercentileMs(times, 0.5)), static_cast<long long>(PercentileMs(times, 0.9)),
                     run.Threads, cjt.c_str());
         return 0;

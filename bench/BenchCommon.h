@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/Records.h"
+#include "engine/RectPacking.h"
 
 #include <nlohmann/json.hpp>
 #include <tbb/global_control.h>
@@ -45,6 +46,13 @@ inline double PeakResidentMiB() {
     while (std::getline(in, line))
         if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
     return 0.0;
+}
+
+// Stock pieces a solution uses: the layouts' repeat counts.
+inline std::uint64_t UsedStockCount(const TRectPacking& rp) {
+    std::uint64_t used = 0;
+    for (const auto& layout : rp.PanelSawList) used += layout->Count;
+    return used;
 }
 
 // The options that every part of the driver takes.

@@ -3,10 +3,14 @@
 // 500 ms ticks, the process memory figure measured at each tick.
 #pragma once
 
+#include "bench/BenchCommon.h"
 #include "engine/MemorySolverHost.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace tvm::bench {
 
@@ -22,5 +26,32 @@ struct TSolverRun {
 // measures the resident set size; another value is reported as the figure.
 TSolverRun SolveThroughSolver(const TRectPackingOptions& Options, std::int32_t Cjt, std::int32_t Processors,
                               std::uint64_t MemoryBytes, bool MultipleRectPacking = false);
+
+// One job's result: through the solver thread when the convergence time is
+// set, else by one solve.
+struct TJobSolve {
+    TSolverRun Search;
+    std::unique_ptr<TRectPacking> Single;
+    TRectPacking* Result = nullptr;
+    double Ms = 0.0;
+};
+
+// Solves one job as the common options ask. solveOnce(ms) makes the single
+// solve's result and sets ms to the time it measured.
+template <class SolveOnce>
+TJobSolve SolveJob(const TRectPackingOptions& options, const TCommonArgs& args, const TBenchRun& run,
+                   const std::string& name, SolveOnce solveOnce) {
+    TJobSolve out;
+    if (args.Cjt >= 0) {
+        out.Search = SolveThroughSolver(options, args.Cjt, run.Threads, args.MemoryMiB << 20);
+        out.Result = out.Search.Shown();
+        if (out.Result == nullptr) throw std::runtime_error(name + ": no result");
+        out.Ms = out.Search.Ms;
+    } else {
+        out.Single = solveOnce(out.Ms);
+        out.Result = out.Single.get();
+    }
+    return out;
+}
 
 } // namespace tvm::bench
