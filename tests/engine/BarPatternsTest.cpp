@@ -130,11 +130,22 @@ TEST(BarPatterns, TableOfTheLargestJobIsBitsInWords) {
     EXPECT_EQ(table.AllocatedBytes(), 0u);
 }
 
-TEST(BarPatterns, OnlyTheTargetOpenGivesTheTargetAlone) {
-    TSearchFixture f({{400, 1}});
-    const auto patterns = f.Run(0, 600, 15);
-    ASSERT_EQ(patterns.size(), 1u);
-    EXPECT_EQ(Rows(patterns[0]), (std::vector<std::int32_t>{0}));
+TEST(BarPatterns, NothingBesideTheTargetGivesTheTargetAlone) {
+    struct TCase {
+        const char* Name;
+        std::vector<TOpenPart> Parts;
+    };
+    const TCase cases[] = {
+        {"only the target open", {{400, 1}}},
+        {"nothing beside the target fits: the search goes down to zero", {{900, 2}, {700, 3}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSearchFixture f(c.Parts);
+        const auto patterns = f.Run(0, 600, 15);
+        ASSERT_EQ(patterns.size(), 1u);
+        EXPECT_EQ(Rows(patterns[0]), (std::vector<std::int32_t>{0}));
+    }
 }
 
 TEST(BarPatterns, AllOpenPiecesFittingGiveOnePattern) {
@@ -148,13 +159,6 @@ TEST(BarPatterns, AllOpenPiecesFittingGiveOnePattern) {
     const auto more = g.Run(0, 800, 15);
     ASSERT_GE(more.size(), 1u);
     EXPECT_EQ(Sum(more[0]) - 500, 800);
-}
-
-TEST(BarPatterns, NothingBesideTheTargetFitsSearchesDownToZero) {
-    TSearchFixture f({{900, 2}, {700, 3}});
-    const auto patterns = f.Run(0, 600, 15);
-    ASSERT_EQ(patterns.size(), 1u);
-    EXPECT_EQ(Rows(patterns[0]), (std::vector<std::int32_t>{0}));
 }
 
 TEST(BarPatterns, PatternLimitOneGivesOnlyTheFullest) {
