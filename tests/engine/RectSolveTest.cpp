@@ -214,10 +214,15 @@ TEST(RectSolve, UseFirstRowsThatSufficeSolveTheWholeJob) {
     EXPECT_TRUE(test::IsValidSolution(rp, o));
 }
 
+// A 300 x 300 part (row 0) that no 200 x 200 stock holds, beside four 40 x 30 parts.
+TRectPackingOptions OversizedFirstRowJob(const std::atomic<std::size_t>* memory) {
+    return SortedJob({Row(300, 300, 1, false), Row(40, 30, 4)}, {Stock(200, 200, UnlimitedCount)}, 0, memory);
+}
+
 TEST(RectSolve, PartThatFitsNoStockStaysUnplaced) {
     std::atomic<std::size_t> memory{0};
     const TRectPackingOptions o =
-        SortedJob({Row(300, 300, 1, false), Row(40, 30, 4)}, {Stock(200, 200, UnlimitedCount)}, 0, &memory);
+        OversizedFirstRowJob(&memory);
     TRectPacking rp(o, {});
     Solve(rp);
     EXPECT_EQ(rp.RemainingParts[0], 1u);
@@ -228,7 +233,7 @@ TEST(RectSolve, PartThatFitsNoStockStaysUnplaced) {
 TEST(RectSolve, TargetThatFitsNoStockGivesNoLayout) {
     std::atomic<std::size_t> memory{0};
     const TRectPackingOptions o =
-        SortedJob({Row(300, 300, 1, false), Row(40, 30, 4)}, {Stock(200, 200, UnlimitedCount)}, 0, &memory);
+        OversizedFirstRowJob(&memory);
     TRectPacking rp(o, {});
     EXPECT_EQ(RootBoardSolve(rp, 0, 0, false), nullptr);
     const auto layout = RootBoardSolve(rp, 0, 1, false);
