@@ -87,11 +87,8 @@ bool AddArrangements(TPanelSaw& panel, TACList& list, std::int32_t partsIndex, P
     const std::size_t before = list.size();
     const TBoard& part = panel.PartsList()[static_cast<std::size_t>(partsIndex)];
     const TSize& size = part.Size;
-    const TSize& space = spaceNode->Size;
     // A part that fits the space in no allowed orientation gives no strip.
-    if (!(size.cx <= space.cx && size.cy <= space.cy) &&
-        !(part.CanRotate && size.cy <= space.cx && size.cx <= space.cy))
-        return false;
+    if (!FitsSomeWay(part, spaceNode->Size)) return false;
     // One scan of the companion rows serves the four builds.
     thread_local TCompanionRows rows;
     CollectCompanionRows(panel, partsIndex, firstPartsIndex, spaceNode, startedPartsOnly, rows);

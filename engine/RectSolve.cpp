@@ -24,21 +24,12 @@ constexpr std::size_t kBranchStacks = 32;
 constexpr std::int32_t kRowsWithAnswers = 5;
 constexpr double kYieldBand = 0.9;
 
-bool Fits(const TBoard& part, const TSize& stock) {
-    return (part.Size.cx <= stock.cx && part.Size.cy <= stock.cy) ||
-           (part.CanRotate && part.Size.cy <= stock.cx && part.Size.cx <= stock.cy);
-}
-
-bool LongerThanCut(const TBoard& part, std::int32_t maxCutLength) {
-    return part.Size.cx > maxCutLength || part.Size.cy > maxCutLength;
-}
-
 // The smallest stock row with pieces left that the part fits, or 0.
 std::int32_t GetMaxSourceIndex(const TRectPacking& rp, std::int32_t partRow) {
     const TBoard& part = rp.PartsList()[static_cast<std::size_t>(partRow)];
     const auto& source = rp.SourceList();
     for (std::size_t i = source.size(); i-- > 0;)
-        if (rp.RemainingSource[i] > 0 && Fits(part, source[i].Size)) return static_cast<std::int32_t>(i);
+        if (rp.RemainingSource[i] > 0 && FitsSomeWay(part, source[i].Size)) return static_cast<std::int32_t>(i);
     return 0;
 }
 
@@ -279,7 +270,7 @@ void PrioritySolve(TRectPacking& rp) {
         bool anyFits = false;
         for (std::size_t p = static_cast<std::size_t>(first); p < parts.size() && !anyFits; ++p)
             anyFits = rp.RemainingParts[p] > 0 && !LongerThanCut(parts[p], rp.MaxCutLength) &&
-                      Fits(parts[p], stock.Size);
+                      FitsSomeWay(parts[p], stock.Size);
         if (!anyFits) continue;
         while (!rp.Terminated && rp.RemainingSumParts > 0 && rp.RemainingSource[row] > 0) {
             const std::uint32_t before = rp.RemainingSumParts;

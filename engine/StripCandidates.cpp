@@ -21,10 +21,6 @@ struct TOriented {
     std::int32_t Length = 0;    // side along the strip
 };
 
-bool LongerThanCut(const TBoard& part, std::int32_t maxCutLength) {
-    return part.Size.cx > maxCutLength || part.Size.cy > maxCutLength;
-}
-
 // The orientation rule: unrotated when rotation is forbidden; the way it fits
 // when it fits one way; turned only when that brings the thickness strictly nearer.
 TOriented Orient(const TBoard& part, const TSize& space, std::int32_t thickness, bool lengthWays) {
@@ -109,10 +105,7 @@ std::int32_t GetFitSourceIndex(const TPanelSaw& panel, std::int32_t partRow) {
     const TBoard& part = panel.PartsList()[static_cast<std::size_t>(partRow)];
     const auto& source = panel.SourceList();
     for (std::size_t i = source.size(); i-- > 0;) {
-        const TSize& s = source[i].Size;
-        if ((part.Size.cx <= s.cx && part.Size.cy <= s.cy) ||
-            (part.CanRotate && part.Size.cy <= s.cx && part.Size.cx <= s.cy))
-            return static_cast<std::int32_t>(i);
+        if (FitsSomeWay(part, source[i].Size)) return static_cast<std::int32_t>(i);
     }
     return 0;
 }
@@ -187,9 +180,7 @@ void CollectCompanionRows(const TPanelSaw& panel, std::int32_t targetPartsIndex,
         if (startedPartsOnly && panel.RemainingParts[row] == part.Count) continue;
         if (LongerThanCut(part, maxCut)) continue;
         if (!merge && row > 0 && parts[row - 1].Size == part.Size && available(row - 1) > 0) continue;
-        const bool fits = (part.Size.cx <= space.cx && part.Size.cy <= space.cy) ||
-                          (part.CanRotate && part.Size.cy <= space.cx && part.Size.cx <= space.cy);
-        if (fits) rows.push_back(TCompanionRow{static_cast<std::int32_t>(row), avail});
+        if (FitsSomeWay(part, space)) rows.push_back(TCompanionRow{static_cast<std::int32_t>(row), avail});
     }
 }
 

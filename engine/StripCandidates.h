@@ -21,6 +21,17 @@ struct TParts {
 };
 using TPartsDynArray = std::vector<TParts>;
 
+// Whether a part fits a size unturned or, when it may turn, turned.
+inline bool FitsSomeWay(const TBoard& part, const TSize& size) {
+    return (part.Size.cx <= size.cx && part.Size.cy <= size.cy) ||
+           (part.CanRotate && part.Size.cy <= size.cx && part.Size.cx <= size.cy);
+}
+
+// Whether a side of the part exceeds the longest cut the saw makes.
+inline bool LongerThanCut(const TBoard& part, std::int32_t maxCutLength) {
+    return part.Size.cx > maxCutLength || part.Size.cy > maxCutLength;
+}
+
 // One piece offered to the strip knapsack.
 struct TKnapsackItem {
     std::uint32_t Value = 0;  // the part's area
