@@ -8,12 +8,8 @@
 namespace tvm {
 
 std::int32_t GetSmallestFitStockIndex(std::span<const TBoard> stock, const TBoard& part) {
-    for (std::size_t i = stock.size(); i-- > 0;) {
-        const TSize& s = stock[i].Size;
-        if ((s.cx >= part.Size.cx && s.cy >= part.Size.cy) ||
-            (part.CanRotate && s.cx >= part.Size.cy && s.cy >= part.Size.cx))
-            return static_cast<std::int32_t>(i);
-    }
+    for (std::size_t i = stock.size(); i-- > 0;)
+        if (FitsSomeWay(part, stock[i].Size)) return static_cast<std::int32_t>(i);
     return 0;
 }
 

@@ -10,6 +10,12 @@
 
 namespace tvm {
 
+// Whether a part fits a size unturned or, when it may turn, turned.
+inline bool FitsSomeWay(const TBoard& part, const TSize& size) {
+    return (part.Size.cx <= size.cx && part.Size.cy <= size.cy) ||
+           (part.CanRotate && part.Size.cy <= size.cx && part.Size.cx <= size.cy);
+}
+
 // The last (smallest, in list order) stock row that holds the part, turned
 // when it may rotate; 0 when none does.
 std::int32_t GetSmallestFitStockIndex(std::span<const TBoard> stock, const TBoard& part);

@@ -102,12 +102,7 @@ void PieceSides(const TBoard& part, bool rotate, bool lengthWays, std::int32_t& 
 } // namespace
 
 std::int32_t GetFitSourceIndex(const TPanelSaw& panel, std::int32_t partRow) {
-    const TBoard& part = panel.PartsList()[static_cast<std::size_t>(partRow)];
-    const auto& source = panel.SourceList();
-    for (std::size_t i = source.size(); i-- > 0;) {
-        if (FitsSomeWay(part, source[i].Size)) return static_cast<std::int32_t>(i);
-    }
-    return 0;
+    return GetSmallestFitStockIndex(panel.SourceList(), panel.PartsList()[static_cast<std::size_t>(partRow)]);
 }
 
 bool IsSmallSourceAbundant(const TPanelSaw& panel) {

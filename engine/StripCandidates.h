@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/CutTree.h"
+#include "engine/JobInput.h"
 #include "engine/Records.h"
 
 #include <cstdint>
@@ -20,12 +21,6 @@ struct TParts {
     friend bool operator==(const TParts&, const TParts&) = default;
 };
 using TPartsDynArray = std::vector<TParts>;
-
-// Whether a part fits a size unturned or, when it may turn, turned.
-inline bool FitsSomeWay(const TBoard& part, const TSize& size) {
-    return (part.Size.cx <= size.cx && part.Size.cy <= size.cy) ||
-           (part.CanRotate && part.Size.cy <= size.cx && part.Size.cx <= size.cy);
-}
 
 // Whether a side of the part exceeds the longest cut the saw makes.
 inline bool LongerThanCut(const TBoard& part, std::int32_t maxCutLength) {
