@@ -36,20 +36,6 @@ void DeleteNode(TBoardNodePtr& Node) { Node.reset(); }
 
 namespace {
 
-// Pre-order walk: a node before its pieces, Child[0]'s subtree before Child[1]'s.
-template <class NodeT, class F>
-void WalkPreOrder(NodeT* root, F&& visit) {
-    if (!root) return;
-    std::vector<NodeT*> stack{root};
-    while (!stack.empty()) {
-        NodeT* node = stack.back();
-        stack.pop_back();
-        visit(node);
-        if (node->Child[1]) stack.push_back(node->Child[1].get());
-        if (node->Child[0]) stack.push_back(node->Child[0].get());
-    }
-}
-
 // Copies a subtree in pre-order; onCopy(source, copy) sees each pair.
 template <class F>
 TBoardNodePtr CopyNodes(const TBoardNode* root, F&& onCopy) {

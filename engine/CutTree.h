@@ -49,6 +49,21 @@ struct TBoardNode {
 
 using TBoardNodePtr = std::unique_ptr<TBoardNode>;
 
+// Visits a subtree in tree order (a node before its pieces, Child[0]'s subtree
+// before Child[1]'s); NodeT is TBoardNode or const TBoardNode.
+template <class NodeT, class F>
+void WalkPreOrder(NodeT* root, F&& visit) {
+    if (!root) return;
+    std::vector<NodeT*> stack{root};
+    while (!stack.empty()) {
+        NodeT* node = stack.back();
+        stack.pop_back();
+        visit(node);
+        if (node->Child[1]) stack.push_back(node->Child[1].get());
+        if (node->Child[0]) stack.push_back(node->Child[0].get());
+    }
+}
+
 // Frees a node and everything below it, children first. The caller removes
 // any SpaceList entries that pointed into it.
 void DeleteNode(TBoardNodePtr& Node);

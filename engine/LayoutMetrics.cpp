@@ -139,19 +139,13 @@ std::int32_t TPanelSaw::RotationsNumber() {
 void TPanelSaw::PartsBlockStats(std::int32_t& Blocks, std::int32_t& Pieces) const {
     Blocks = 0;
     Pieces = 0;
-    std::vector<const TBoardNode*> stack;
-    if (RootNode) stack.push_back(RootNode.get());
-    while (!stack.empty()) {
-        const TBoardNode* n = stack.back();
-        stack.pop_back();
+    WalkPreOrder(RootNode.get(), [&](const TBoardNode* n) {
         if (n->IsPartsBlock() && n->PartsIndex >= 0 && static_cast<std::size_t>(n->PartsIndex) < FPartsList.size() &&
             FPartsList[static_cast<std::size_t>(n->PartsIndex)].Count > 1) {
             ++Blocks;
             Pieces += n->colCount * n->RowCount;
         }
-        for (const TBoardNodePtr& c : n->Child)
-            if (c) stack.push_back(c.get());
-    }
+    });
 }
 
 namespace {
@@ -166,10 +160,7 @@ struct TGroupInfo {
 
 TGroupInfo GroupInfo(const TBoardNode* n) {
     TGroupInfo info;
-    std::vector<const TBoardNode*> stack{n};
-    while (!stack.empty()) {
-        const TBoardNode* x = stack.back();
-        stack.pop_back();
+    WalkPreOrder(n, [&info](const TBoardNode* x) {
         if (x->Category == cgSpace) info.space = true;
         if (x->IsPartsBlock()) {
             ++info.blocks;
@@ -178,9 +169,7 @@ TGroupInfo GroupInfo(const TBoardNode* n) {
             else if (info.part != x->PartsIndex)
                 info.part = -2;
         }
-        for (const TBoardNodePtr& c : x->Child)
-            if (c) stack.push_back(c.get());
-    }
+    });
     return info;
 }
 
