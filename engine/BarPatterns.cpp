@@ -85,6 +85,12 @@ std::vector<std::int32_t> QuantityGroups(std::int32_t g) {
 
 namespace {
 
+// Appends an item's pieces one by one, each of its part's length.
+void AppendPieces(const TPartsItem& item, std::span<const TBoard> parts, TPartsItemDynArray& out) {
+    const std::int32_t length = parts[static_cast<std::size_t>(item.Index)].Length;
+    for (std::int32_t c = 0; c < item.Count; ++c) out.push_back(TPartsItem{length, item.Index, 1, 0.0});
+}
+
 // Lists the selections of a given sum from the table, newest items first,
 // appending every pattern not seen before. Runs of items whose pieces have
 // equal length form blocks: inside one pass through a block, two ways that
@@ -136,11 +142,7 @@ private:
 
     void Emit() {
         FPieces.clear();
-        for (std::size_t i : FStack) {
-            const TPartsItem& item = FItems[i];
-            for (std::int32_t c = 0; c < item.Count; ++c)
-                FPieces.push_back(TPartsItem{PieceLength(item), item.Index, 1, 0.0});
-        }
+        for (std::size_t i : FStack) AppendPieces(FItems[i], FParts, FPieces);
         for (const TPartsItemDynArray& earlier : FPatterns) {
             if (earlier.size() != FPieces.size() + 1) continue;
             bool same = true;
@@ -211,9 +213,7 @@ void EnumeratePatterns(const TPatternSearch& search, std::int32_t target, std::i
             }
             if (sum <= capacity) {
                 TPartsItemDynArray pattern;
-                for (const TPartsItem& item : items)
-                    for (std::int32_t c = 0; c < item.Count; ++c)
-                        pattern.push_back(TPartsItem{parts[static_cast<std::size_t>(item.Index)].Length, item.Index, 1, 0.0});
+                for (const TPartsItem& item : items) AppendPieces(item, parts, pattern);
                 pattern.push_back(targetPiece);
                 patterns.push_back(std::move(pattern));
                 return;
