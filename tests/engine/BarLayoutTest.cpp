@@ -22,14 +22,9 @@ struct Link {
 
 std::vector<Link> Chain(const TPanelSaw& l) {
     std::vector<Link> out;
-    std::vector<const TBoardNode*> stack{l.RootNode.get()};
-    while (!stack.empty()) {
-        const TBoardNode* n = stack.back();
-        stack.pop_back();
+    WalkPreOrder(l.RootNode.get(), [&out](const TBoardNode* n) {
         if (!n->IsCut()) out.push_back({n->Category, n->PartsIndex, n->Origin.x, n->Size.cx, n->colCount});
-        if (n->Child[1]) stack.push_back(n->Child[1].get());
-        if (n->Child[0]) stack.push_back(n->Child[0].get());
-    }
+    });
     return out;
 }
 

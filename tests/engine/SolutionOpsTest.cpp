@@ -24,16 +24,8 @@ std::vector<std::int32_t> Numbers(const TRectPacking& rp) {
 
 std::vector<TPoint> Origins(const TRectPacking& rp) {
     std::vector<TPoint> out;
-    for (const auto& l : rp.PanelSawList) {
-        std::vector<const TBoardNode*> stack{l->RootNode.get()};
-        while (!stack.empty()) {
-            const TBoardNode* n = stack.back();
-            stack.pop_back();
-            out.push_back(n->Origin);
-            for (const auto& c : n->Child)
-                if (c) stack.push_back(c.get());
-        }
-    }
+    for (const auto& l : rp.PanelSawList)
+        WalkPreOrder(l->RootNode.get(), [&out](const TBoardNode* n) { out.push_back(n->Origin); });
     return out;
 }
 
