@@ -244,11 +244,8 @@ std::unique_ptr<TLengthPacking> TLengthPacking::CreateBranch(TCrosscutOwner cros
     auto child = std::make_unique<TLengthPacking>(FOptions, this, StackList);
     child->CrosscutList.reserve(CrosscutList.size() + 1);
     for (const TCrosscutOwner& c : CrosscutList) child->CrosscutList.push_back(CopyCrosscut(c.get()));
-    child->RemainingParts = crosscut->RemainingParts;
     child->RemainingSource = RemainingSource;
-    child->RemainingSource[static_cast<std::size_t>(crosscut->SourceIndex)] -= crosscut->Count;
-    child->RemainingSumParts.store(crosscut->RemainingSumParts);
-    child->CrosscutList.push_back(std::move(crosscut));
+    child->ApplyCrosscut(std::move(crosscut));
     return child;
 }
 

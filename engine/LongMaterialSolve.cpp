@@ -263,12 +263,7 @@ bool TLengthPacking::CrosscutStep() {
             list[i].reset();
             continue;
         }
-        const std::int64_t pieces = PiecesLength(*list[i]) * list[i]->Count;
-        const std::int64_t used = std::int64_t{Stock(list[i]->SourceIndex).Size.cx} * list[i]->Count;
-        std::unique_ptr<TLengthPacking> child = CreateBranch(std::move(list[i]));
-        child->RemainingSumLength -= pieces;
-        child->FSumSourceLength += used;
-        StackList[i - 1]->Add(std::move(child));
+        StackList[i - 1]->Add(CreateBranch(std::move(list[i])));
     }
     TCrosscutOwner first = std::move(list.front());
     list.clear();
