@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -54,6 +55,26 @@ std::string NormalizeMarks(std::string_view s) {
 // A bare number is inches.
 void AppendInchMarkIfBare(std::string& t) {
     if (t.find(kInchMark) == std::string::npos && (t.empty() || t.back() != kFootMark[0])) t += kInchMark;
+}
+
+// The feet text before the foot mark (empty without one) and the inch text
+// before the closing inch mark (none when nothing follows the feet); false when
+// an inch part does not end with the inch mark.
+struct TFeetInchTexts {
+    std::string Feet;
+    std::optional<std::string> Inches;
+};
+
+bool SplitFeetInches(const std::string& t, TFeetInchTexts& texts) {
+    std::string rest = t;
+    if (const std::size_t mark = t.find(kFootMark); mark != std::string::npos) {
+        texts.Feet = Trimmed(std::string_view(t).substr(0, mark));
+        rest = Trimmed(std::string_view(t).substr(mark + 1));
+    }
+    if (rest.empty()) return true;
+    if (rest.back() != kInchMark[0]) return false;
+    texts.Inches = Trimmed(std::string_view(rest).substr(0, rest.size() - 1));
+    return true;
 }
 
 // Digits only, within the int64 range.
@@ -258,22 +279,14 @@ bool TryStrToFeetDecimalInches(std::string_view s, std::int32_t precision, std::
     std::string t = NormalizeMarks(s);
     AppendInchMarkIfBare(t);
 
+    TFeetInchTexts texts;
+    if (!SplitFeetInches(t, texts)) return false;
     double feet = 0.0;
-    std::string rest = t;
-    if (const std::size_t mark = t.find(kFootMark); mark != std::string::npos) {
-        const std::string feetText = Trimmed(std::string_view(t).substr(0, mark));
-        if (!feetText.empty() && !TryStrToFloat(feetText, feet, invariant)) return false;
-        rest = Trimmed(std::string_view(t).substr(mark + 1));
-    }
-    if (rest.empty()) {
-        if (feet == 0.0) return false;
-    } else if (rest.back() != kInchMark[0]) {
-        return false;
-    }
+    if (!texts.Feet.empty() && !TryStrToFloat(texts.Feet, feet, invariant)) return false;
+    if (!texts.Inches && feet == 0.0) return false;
     double inches = 0.0;
-    if (!rest.empty()) {
-        const std::string inchText = Trimmed(std::string_view(rest).substr(0, rest.size() - 1));
-        if (!TryStrToFloat(inchText, inches, invariant)) return false;
+    if (texts.Inches) {
+        if (!TryStrToFloat(*texts.Inches, inches, invariant)) return false;
         if (!HasNoDecimals(inches * Pow10Double(precision), invariant)) return false;
     }
     const bool negative = feet < 0 || inches < 0;
@@ -297,23 +310,16 @@ bool TryStrToFractionalInches(std::string_view s, std::int32_t denominator, std:
     }
     AppendInchMarkIfBare(t);
 
+    TFeetInchTexts texts;
+    if (!SplitFeetInches(t, texts)) return false;
     std::int64_t feet = 0;
-    std::string rest = t;
-    if (const std::size_t mark = t.find(kFootMark); mark != std::string::npos) {
-        const std::string feetText = Trimmed(std::string_view(t).substr(0, mark));
-        if (!feetText.empty() && !TryWhole(feetText, feet)) return false;
-        rest = Trimmed(std::string_view(t).substr(mark + 1));
-    }
-    if (rest.empty()) {
-        if (feet == 0) return false;
-    } else if (rest.back() != kInchMark[0]) {
-        return false;
-    }
+    if (!texts.Feet.empty() && !TryWhole(texts.Feet, feet)) return false;
+    if (!texts.Inches && feet == 0) return false;
 
     std::int64_t inches = 0;
     std::int64_t fraction = 0;
-    if (!rest.empty()) {
-        const std::string inchText = Trimmed(std::string_view(rest).substr(0, rest.size() - 1));
+    if (texts.Inches) {
+        const std::string& inchText = *texts.Inches;
         if (!TryWhole(inchText, inches)) {
             std::string_view r = inchText;
             bool haveWhole = false;
