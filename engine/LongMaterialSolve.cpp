@@ -189,8 +189,6 @@ void TLengthPacking::CrosscutSolve() {
     FCandidates.clear();
     while (!Terminated() && CrosscutStep()) {
     }
-    FSlots.clear();
-    FCandidates.clear();
 }
 
 bool TLengthPacking::CrosscutStep() {
