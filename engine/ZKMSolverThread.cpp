@@ -272,8 +272,6 @@ void TZKMSolver::Execute() {
     const TProcessorCounts counts = FHost.ProcessorCounts();
     FLogicalCPUCount = std::max(counts.Logical, 1);
     FPhysicalCPUCount = std::max(counts.Physical, 1);
-    thOption.ZKMSolver = this;
-    thOption.CalcedTabPartsQty = 0.0;
     thOption.DelBestRemRect = nullptr;
     try {
         const std::int32_t sheets = FHost.SheetCount();
@@ -332,7 +330,6 @@ void TZKMSolver::FreeSheetState() {
 
 TZKMSolver::TSheetOutcome TZKMSolver::SolveSheet(std::int32_t TabIndex, TSolverSheet& Sheet) {
     TRectPackingOptions& opts = Sheet.Options();
-    AConvergenceJudgmentTime = opts.ConvergenceJudgmentTime;
     if (Sheet.HasResult()) return TSheetOutcome::Passed;
     if (opts.Parts.empty()) {
         FHost.AddExitCode(ExitCodePartsList);
@@ -363,7 +360,6 @@ TZKMSolver::TSheetOutcome TZKMSolver::SolveSheet(std::int32_t TabIndex, TSolverS
     thOption.BestRectPacking.Set(nullptr);
     thOption.DelBestRemRect = nullptr;
     thOption.TabIndex.store(TabIndex);
-    thOption.Error.store(false);
     SearchLevel = opts.SearchLevel;
     thOption.Calculated.store(0);
     thOption.TotalCalculated.store(0);
@@ -540,7 +536,6 @@ void TZKMSolver::FinishSheet(TSolverSheet& Sheet, TSheetResults& Results) {
         Results.ExecutionTime = Results.RectPacking->ExecutionTime;
         Results.RectPacking->Options.SolvedVersion = FSettings.Version;
     }
-    thOption.CalcedTabPartsQty += opts.SumPartsQty;
     Sheet.SetResults(std::move(Results));
 }
 
@@ -582,7 +577,6 @@ void TZKMSolver::CountTrial() {
 }
 
 void TZKMSolver::WorkerFailed(const std::exception* Failure) {
-    thOption.Error.store(true);
     Terminate();
     TerminateExecute();
     const std::string text = FailureText(Failure);

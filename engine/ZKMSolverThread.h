@@ -117,13 +117,10 @@ public:
     T* Get() const { return FPtr.load(std::memory_order_acquire); }
     void Set(T* p) { FPtr.store(p, std::memory_order_release); }
     bool Assigned() const { return Get() != nullptr; }
-    T* operator->() const { return Get(); }
 
 private:
     std::atomic<T*> FPtr{nullptr};
 };
-
-class TZKMSolver;
 
 // The shared state of a run.
 struct TthOption {
@@ -131,14 +128,11 @@ struct TthOption {
     TAtomicRef<TLengthPacking> BestRemnantsLP;  // owned
     TAtomicRef<TRectPacking> BestRectPacking;   // owned outside the multiple-candidate mode
     TRectPacking* DelBestRemRect = nullptr;     // a member of RectPackingList
-    TZKMSolver* ZKMSolver = nullptr;
     std::mutex CriticalSection;
     std::atomic<std::int32_t> Calculated{0};
     std::atomic<std::int32_t> TotalCalculated{0};
-    std::atomic<bool> Error{false};
     std::atomic<std::uint64_t> SolveStartTime{0};
     std::atomic<std::int32_t> TabIndex{-1};
-    double CalcedTabPartsQty = 0.0;
     std::atomic<bool> LineMode{false};
     std::atomic<std::uint64_t> ImprovementTime{0};
     std::atomic<std::uint64_t> FirstCalcedTime{0};
@@ -245,7 +239,6 @@ private:
     TSolverRunSettings FSettings;
     std::int32_t FLogicalCPUCount = 1;
     std::int32_t FPhysicalCPUCount = 1;
-    std::int32_t AConvergenceJudgmentTime = 0;
     std::atomic<bool> FTerminated{false};
     // Candidates taken from a stack and not yet finished, counted from the
     // pop on, so that a worker never ends while another one holds work.
