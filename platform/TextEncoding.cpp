@@ -308,12 +308,10 @@ std::optional<TTextEncoding> DetectByteOrderMark(std::string_view bytes) {
   return std::nullopt;
 }
 
-bool IsValidUtf8(std::string_view bytes) { return FirstInvalidUtf8(bytes) == std::string_view::npos; }
-
 std::string DecodeToUtf8(std::string_view bytes, TTextEncoding encoding) {
   if (encoding == TTextEncoding::Ansi || encoding == TTextEncoding::ByBom) {
     if (const auto marked = DetectByteOrderMark(bytes)) return DecodeToUtf8(bytes, *marked);
-    if (IsValidUtf8(bytes)) return std::string(bytes);
+    if (FirstInvalidUtf8(bytes) == std::string_view::npos) return std::string(bytes);
     return DecodeToUtf8(bytes, TTextEncoding::Cp932);
   }
   const std::string_view bom = BomOf(encoding);

@@ -89,8 +89,4 @@ QString ReadTextFile(const QString& fileName, TTextEncoding encoding);
 void WriteTextFile(const QString& fileName, const QString& text, TTextEncoding encoding,
                    TUnencodable unencodable = TUnencodable::Fail, bool writeBom = true);
 
-// True when `bytes` is well-formed UTF-8 (no overlong forms, surrogates or
-// values above U+10FFFF).
-bool IsValidUtf8(std::string_view bytes);
-
 }  // namespace tvm
