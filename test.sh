@@ -5,6 +5,7 @@
 set -eu
 cd "$(dirname "$0")"
 ./tools/install-deps.sh
+./tools/check-tree.sh
 
 build_type="${BUILD_TYPE:-Release}"
 sanitize="${TAVELMORIN_SANITIZE:-}"

@@ -8,35 +8,29 @@
 #include <QApplication>
 #include <QColor>
 #include <QPalette>
-
 #include <utility>
 
 namespace tvm {
 
-TAppShellServices::TAppShellServices(const TCommandLine& CmdLine, std::function<const TOptionsModel*()> Options)
-    : FCommandLine(CmdLine), FOptions(std::move(Options))
-{
-}
+TAppShellServices::TAppShellServices(const TCommandLine& CmdLine,
+                                     std::function<const TOptionsModel*()> Options)
+    : FCommandLine(CmdLine), FOptions(std::move(Options)) {}
 
-void TAppShellServices::AddExitCode(int code)
-{
+void TAppShellServices::AddExitCode(int code) {
     ProcessExitCodes().AddExitCode(code);
 }
 
-bool TAppShellServices::RunSwitch() const
-{
+bool TAppShellServices::RunSwitch() const {
     return FCommandLine.HasSwitch(QStringLiteral("Run"));
 }
 
-double TAppShellServices::ProgramVersion() const
-{
+double TAppShellServices::ProgramVersion() const {
     bool ok = false;
     const double v = GetVersionInfo(QStringLiteral("ProductVersion")).toDouble(&ok);
     return ok ? v : 0.0;
 }
 
-TSheetOptionValues SheetOptionValues(const TOptionsModel& Options)
-{
+TSheetOptionValues SheetOptionValues(const TOptionsModel& Options) {
     TSheetOptionValues v;
     v.YieldIncSawTrimming = Options.YieldIncSawTrimmingCheckBox;
     v.ShowPanelNumber = Options.ShowPanelNumberCheckBox;
@@ -50,24 +44,20 @@ TSheetOptionValues SheetOptionValues(const TOptionsModel& Options)
     return v;
 }
 
-TSheetOptionValues TAppShellServices::OptionValues() const
-{
+TSheetOptionValues TAppShellServices::OptionValues() const {
     const TOptionsModel* options = FOptions ? FOptions() : nullptr;
     return options ? SheetOptionValues(*options) : SheetOptionValues(TOptionsModel());
 }
 
-std::string TAppShellServices::ApplicationTitle() const
-{
+std::string TAppShellServices::ApplicationTitle() const {
     return tvm::ApplicationTitle().toStdString();
 }
 
-TColor ToTColor(const QColor& Color)
-{
+TColor ToTColor(const QColor& Color) {
     return TColor(Color.red()) | (TColor(Color.green()) << 8) | (TColor(Color.blue()) << 16);
 }
 
-TColor TAppShellServices::ButtonFaceColor() const
-{
+TColor TAppShellServices::ButtonFaceColor() const {
     return ToTColor(QApplication::palette().color(QPalette::Button));
 }
 

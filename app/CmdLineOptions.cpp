@@ -16,31 +16,28 @@ constexpr std::int32_t kMaxConvergenceTime = 99999;
 constexpr double kMaxSmallSourcePriority = 99.0;
 constexpr std::int32_t kMaxKerf = 500;
 
-std::optional<std::int32_t> TextToInt(const QString& Text)
-{
+std::optional<std::int32_t> TextToInt(const QString& Text) {
     bool ok = false;
     const int v = Text.toInt(&ok, 10);
-    if (!ok)
-        return std::nullopt;
+    if (!ok) return std::nullopt;
     return v;
 }
 
-bool SameText(const QString& A, const char* B)
-{
+bool SameText(const QString& A, const char* B) {
     return A.compare(QLatin1String(B), Qt::CaseInsensitive) == 0;
 }
 
 // Length formats and layout names are compared in their own letter case.
-bool SameWord(const QString& A, const char* B)
-{
+bool SameWord(const QString& A, const char* B) {
     return A == QLatin1String(B);
 }
 
-bool PrecisionFits(TLengthFormat Format, std::int32_t P, bool FractionalAllowed)
-{
+bool PrecisionFits(TLengthFormat Format, std::int32_t P, bool FractionalAllowed) {
     switch (Format) {
-    case ftDecimals: return P >= 0 && P <= 2;
-    case ftFeetDecimalInches: return P >= 1 && P <= 3;
+    case ftDecimals:
+        return P >= 0 && P <= 2;
+    case ftFeetDecimalInches:
+        return P >= 1 && P <= 3;
     case ftFractionalInches:
     case ftFeetFractionalInches:
         return FractionalAllowed && (P == 8 || P == 16 || P == 32 || P == 64 || P == 128);
@@ -48,70 +45,54 @@ bool PrecisionFits(TLengthFormat Format, std::int32_t P, bool FractionalAllowed)
     return false;
 }
 
-std::optional<TLengthFormat> LengthFormatOf(const QString& Value)
-{
-    if (SameWord(Value, "ftDecimals"))
-        return ftDecimals;
-    if (SameWord(Value, "ftFeetDecimalInches"))
-        return ftFeetDecimalInches;
+std::optional<TLengthFormat> LengthFormatOf(const QString& Value) {
+    if (SameWord(Value, "ftDecimals")) return ftDecimals;
+    if (SameWord(Value, "ftFeetDecimalInches")) return ftFeetDecimalInches;
     if (SameWord(Value, "ftFractionalInches") || SameWord(Value, "ftFactionalInches"))
         return ftFractionalInches;
-    if (SameWord(Value, "ftFeetFractionalInches"))
-        return ftFeetFractionalInches;
+    if (SameWord(Value, "ftFeetFractionalInches")) return ftFeetFractionalInches;
     return std::nullopt;
 }
 
-std::optional<std::int32_t> PartsLayoutItem(const QString& Value, bool LineMode)
-{
+std::optional<std::int32_t> PartsLayoutItem(const QString& Value, bool LineMode) {
     if (LineMode) {
         for (const char* left : {"Left", "LeftTop", "LeftBottom"})
-            if (SameWord(Value, left))
-                return 0;
+            if (SameWord(Value, left)) return 0;
         for (const char* right : {"Right", "RightTop", "RightBottom"})
-            if (SameWord(Value, right))
-                return 1;
+            if (SameWord(Value, right)) return 1;
         return std::nullopt;
     }
     static constexpr std::array<const char*, 4> items{"LeftTop", "LeftBottom", "RightTop", "RightBottom"};
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (SameWord(Value, items[i]))
-            return static_cast<std::int32_t>(i);
+        if (SameWord(Value, items[i])) return static_cast<std::int32_t>(i);
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<bool> TextToBool(const QString& Text)
-{
+std::optional<bool> TextToBool(const QString& Text) {
     const QString t = Text.trimmed();
-    if (SameText(t, "True"))
-        return true;
-    if (SameText(t, "False"))
-        return false;
+    if (SameText(t, "True")) return true;
+    if (SameText(t, "False")) return false;
     double v = 0;
-    if (TryStrToFloat(t.toStdString(), v, GlobalFormatSettings()))
-        return v != 0;
+    if (TryStrToFloat(t.toStdString(), v, GlobalFormatSettings())) return v != 0;
     return std::nullopt;
 }
 
-QString GetOptionStrOf(const TCommandLine& CmdLine, std::initializer_list<const char*> Names)
-{
+QString GetOptionStrOf(const TCommandLine& CmdLine, std::initializer_list<const char*> Names) {
     for (const char* name : Names) {
         const QString v = CmdLine.GetOptionStr(QString::fromLatin1(name));
-        if (!v.isEmpty())
-            return v;
+        if (!v.isEmpty()) return v;
     }
     return {};
 }
 
 void ApplySheetOptions(const TCommandLine& CmdLine, TSheet& Sheet, const TCmdLineContext& Context,
-                       TCmdLineProgramOptions& Program, const std::function<void(int)>& AddExitCode)
-{
+                       TCmdLineProgramOptions& Program, const std::function<void(int)>& AddExitCode) {
     TRectPackingOptions& o = Sheet.Options;
     auto opt = [&CmdLine](const char* name) { return CmdLine.GetOptionStr(QString::fromLatin1(name)); };
     auto refuse = [&AddExitCode](int code) {
-        if (AddExitCode)
-            AddExitCode(code);
+        if (AddExitCode) AddExitCode(code);
     };
     auto length = [&o](const QString& text, bool negativeOK) -> std::optional<std::int32_t> {
         std::int32_t v = 0;
@@ -137,13 +118,11 @@ void ApplySheetOptions(const TCommandLine& CmdLine, TSheet& Sheet, const TCmdLin
     }
 
     // "/Objective="
-    if (const QString v = opt("/Objective="); !v.isEmpty())
-        o.MinimizeCost = SameText(v, "MinimizeCost");
+    if (const QString v = opt("/Objective="); !v.isEmpty()) o.MinimizeCost = SameText(v, "MinimizeCost");
 
     // "/SwapXY="
     if (const QString v = opt("/SwapXY="); !v.isEmpty()) {
-        if (const auto b = TextToBool(v))
-            Program.SwapXY = *b;
+        if (const auto b = TextToBool(v)) Program.SwapXY = *b;
     }
 
     // "/LengthFormat="
@@ -217,8 +196,8 @@ void ApplySheetOptions(const TCommandLine& CmdLine, TSheet& Sheet, const TCmdLin
     // "/SmallSourcePriorityPoint="
     if (const QString v = opt("/SmallSourcePriorityPoint="); !v.isEmpty()) {
         double d = 0;
-        if (TryStrToFloat(v.trimmed().toStdString(), d, GlobalFormatSettings()) && d >= 0
-            && d <= kMaxSmallSourcePriority)
+        if (TryStrToFloat(v.trimmed().toStdString(), d, GlobalFormatSettings()) && d >= 0 &&
+            d <= kMaxSmallSourcePriority)
             o.SmallSourcePriorityPoint = d / 100.0;
         else
             refuse(ecSmallSourcePriority);
@@ -226,8 +205,7 @@ void ApplySheetOptions(const TCommandLine& CmdLine, TSheet& Sheet, const TCmdLin
 
     // "/SameSizePartsMerge="
     if (const QString v = opt("/SameSizePartsMerge="); !v.isEmpty()) {
-        if (const auto b = TextToBool(v))
-            o.SameSizePartsMerge = *b;
+        if (const auto b = TextToBool(v)) o.SameSizePartsMerge = *b;
     }
 
     // "/PartsLayout="
@@ -260,8 +238,7 @@ void ApplySheetOptions(const TCommandLine& CmdLine, TSheet& Sheet, const TCmdLin
     // Trims.
     auto trim = [&](const char* name, std::string& text, std::int32_t& value) {
         const QString v = opt(name);
-        if (v.isEmpty())
-            return;
+        if (v.isEmpty()) return;
         text = v.toStdString();
         value = length(v, false).value_or(0);
     };
@@ -281,28 +258,25 @@ void ApplySheetOptions(const TCommandLine& CmdLine, TSheet& Sheet, const TCmdLin
     {
         QString v = opt("/EdgeProcessing=");
         if (v.isEmpty())
-            v = Context.DefaultEdgeProcessing.isEmpty() ? QStringLiteral("False") : Context.DefaultEdgeProcessing;
-        if (const auto b = TextToBool(v))
-            o.EdgeProcessing = *b;
+            v = Context.DefaultEdgeProcessing.isEmpty() ? QStringLiteral("False")
+                                                        : Context.DefaultEdgeProcessing;
+        if (const auto b = TextToBool(v)) o.EdgeProcessing = *b;
     }
     {
         QString v = opt("/ProcessedPartLength=");
-        if (v.isEmpty())
-            v = Context.DefaultProcessedPartLength;
+        if (v.isEmpty()) v = Context.DefaultProcessedPartLength;
         Sheet.StrProcessedPartLength = v.toStdString();
         o.ProcessedPartLength = length(v, false).value_or(0);
     }
     {
         QString v = opt("/LengthsChangeAfterProcessing=");
-        if (v.isEmpty())
-            v = Context.DefaultLengthsChangeAfterProcessing;
+        if (v.isEmpty()) v = Context.DefaultLengthsChangeAfterProcessing;
         Sheet.StrLengthsChangeAfterProcessing = v.toStdString();
         o.LengthsChangeAfterProcessing = length(v, true).value_or(0);
     }
     {
         QString v = opt("/ProcessingCost=");
-        if (v.isEmpty())
-            v = Context.DefaultProcessingCost;
+        if (v.isEmpty()) v = Context.DefaultProcessingCost;
         double d = 0;
         o.ProcessingCost = TryStrToFloat(v.trimmed().toStdString(), d, GlobalFormatSettings()) ? d : 0.0;
     }

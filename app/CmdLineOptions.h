@@ -7,7 +7,6 @@
 #include "engine/Records.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -41,7 +40,7 @@ struct TCmdLineContext {
     std::int32_t LogicalProcessors = 1;
     QString LangExt = QStringLiteral("JPN");
     // The stored end-processing defaults (section Option\EdgeProcessing).
-    QString DefaultEdgeProcessing;  // the key's unnamed value; empty reads as False
+    QString DefaultEdgeProcessing; // the key's unnamed value; empty reads as False
     QString DefaultProcessedPartLength;
     QString DefaultLengthsChangeAfterProcessing;
     QString DefaultProcessingCost;
@@ -56,7 +55,7 @@ struct TCmdLineProgramOptions {
     std::optional<std::int32_t> PartsAlignment1D; // item of the 1D alignment combo
     std::optional<std::int32_t> PartsAlignment2D; // item of the 2D alignment combo
     std::optional<bool> ShowPanelNumber;
-    std::optional<bool> PlacementRemnants1D;      // the 1D result switch: on = longest remnants
+    std::optional<bool> PlacementRemnants1D; // the 1D result switch: on = longest remnants
 };
 
 // A Boolean as text: "True"/"False" in any letter case, or a number (0 is

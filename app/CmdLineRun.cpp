@@ -17,12 +17,12 @@
 #include "results/ResultLists.h"
 #include "sheets/SheetBook.h"
 
-#include <QDir>
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMessageBox>
 #include <QLayout>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
@@ -38,10 +38,8 @@ class TMainFormRunViews : public IRunViews {
 public:
     explicit TMainFormRunViews(TMainForm& Form) : F(Form) {}
 
-    void ShowSolvingPanel(bool Visible) override
-    {
-        if (!F.SolveingPanel)
-            return;
+    void ShowSolvingPanel(bool Visible) override {
+        if (!F.SolveingPanel) return;
         if (Visible) {
             F.SolveingPanel->adjustSize();
             F.SolveingPanel->move(F.width() / 2 - F.SolveingPanel->width() / 2,
@@ -52,64 +50,43 @@ public:
             F.SolveingPanel->hide();
         }
     }
-    void SetPassageLabel(const QString& Text) override
-    {
-        if (F.PassageLabel)
-            F.PassageLabel->setText(Text);
+    void SetPassageLabel(const QString& Text) override {
+        if (F.PassageLabel) F.PassageLabel->setText(Text);
     }
-    void SetTrialCountLabel(const QString& Text) override
-    {
-        if (F.TrialCountLabel)
-            F.TrialCountLabel->setText(Text);
+    void SetTrialCountLabel(const QString& Text) override {
+        if (F.TrialCountLabel) F.TrialCountLabel->setText(Text);
     }
-    void SetSolvingLabel(const QString& Text) override
-    {
-        if (F.SolveingLabel)
-            F.SolveingLabel->setText(Text);
+    void SetSolvingLabel(const QString& Text) override {
+        if (F.SolveingLabel) F.SolveingLabel->setText(Text);
     }
-    void EnableTerminate(bool On) override
-    {
-        if (F.ToolTerminate)
-            F.ToolTerminate->setEnabled(On);
+    void EnableTerminate(bool On) override {
+        if (F.ToolTerminate) F.ToolTerminate->setEnabled(On);
     }
-    void InvalidateMenu() override
-    {
+    void InvalidateMenu() override {
         for (QAction* a : {F.ToolSolve, F.ToolRecalculation})
-            if (a)
-                a->setEnabled(false);
+            if (a) a->setEnabled(false);
     }
-    void ReviveMenu() override
-    {
-        if (F.ToolTerminate)
-            F.ToolTerminate->setEnabled(false);
-        if (F.ToolRecalculation)
-            F.ToolRecalculation->setEnabled(true);
-        if (F.ToolSolve)
-            F.ToolSolve->setEnabled(F.RunLifecycle->ToolSolveEnabled());
+    void ReviveMenu() override {
+        if (F.ToolTerminate) F.ToolTerminate->setEnabled(false);
+        if (F.ToolRecalculation) F.ToolRecalculation->setEnabled(true);
+        if (F.ToolSolve) F.ToolSolve->setEnabled(F.RunLifecycle->ToolSolveEnabled());
     }
-    void SetTotalProgress(int Position, bool Marquee) override
-    {
-        if (!F.ProgressBar)
-            return;
+    void SetTotalProgress(int Position, bool Marquee) override {
+        if (!F.ProgressBar) return;
         F.ProgressBar->setRange(0, Marquee ? 0 : RunProgressMax);
         F.ProgressBar->setValue(Position);
     }
-    void ShowError(const QString& Text, const QString& Caption) override
-    {
-        if (Unattended())
-            return;
+    void ShowError(const QString& Text, const QString& Caption) override {
+        if (Unattended()) return;
         QMessageBox::critical(&F, Caption.isEmpty() ? ApplicationTitle() : Caption, Text);
     }
-    bool AskYesNo(const QString& Text, const QString& Caption) override
-    {
-        if (Unattended())
-            return true;
-        return QMessageBox::warning(&F, Caption, Text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    bool AskYesNo(const QString& Text, const QString& Caption) override {
+        if (Unattended()) return true;
+        return QMessageBox::warning(&F, Caption, Text, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
     }
-    void ShowInformation(const QString& Text) override
-    {
-        if (Unattended())
-            return;
+    void ShowInformation(const QString& Text) override {
+        if (Unattended()) return;
         F.raise();
         QMessageBox::information(&F, ApplicationTitle(), Text);
     }
@@ -121,13 +98,11 @@ private:
 
 } // namespace
 
-TProjectFilesHost* TMainForm::ProjectFiles()
-{
+TProjectFilesHost* TMainForm::ProjectFiles() {
     if (!FProjectFiles && OptionForm && Sheets && RI) {
         TProjectFilesWindow window;
         window.ShowMessage = [this](const std::string& Text, TMessageIcon Icon) {
-            if (FindCmdLineSwitchEx(QStringLiteral("Run")))
-                return;
+            if (FindCmdLineSwitchEx(QStringLiteral("Run"))) return;
             const QString text = QString::fromStdString(Text);
             if (Icon == TMessageIcon::Error)
                 QMessageBox::critical(this, ApplicationTitle(), text);
@@ -139,13 +114,13 @@ TProjectFilesHost* TMainForm::ProjectFiles()
         window.SetExecutionTime = [this](std::uint32_t Ms) { ExecutionTime = Ms; };
         FProjectFiles = std::make_unique<TProjectFilesHost>(
             *Sheets, OptionForm->Options, *RI, std::move(window),
-            GetVersionInfo(QStringLiteral("ProductVersion")).toStdString(), GetWindowsVersion().toStdString());
+            GetVersionInfo(QStringLiteral("ProductVersion")).toStdString(),
+            GetWindowsVersion().toStdString());
     }
     return FProjectFiles.get();
 }
 
-void TMainForm::CreateRunLifecycle()
-{
+void TMainForm::CreateRunLifecycle() {
     Timer = new QTimer(this);
     Timer->setInterval(500);
 
@@ -174,12 +149,10 @@ void TMainForm::CreateRunLifecycle()
     connect(ToolTerminate, &QAction::changed, this,
             [this] { ToolTerminateSpeedButton->setEnabled(ToolTerminate->isEnabled()); });
     connect(ToolSolve, &QAction::triggered, this, [this] {
-        if (RunLifecycle->ToolSolveEnabled())
-            RunLifecycle->ToolSolveExecute();
+        if (RunLifecycle->ToolSolveEnabled()) RunLifecycle->ToolSolveExecute();
     });
     connect(ToolRecalculation, &QAction::triggered, this, [this] {
-        if (!SolveActive())
-            RunLifecycle->ToolRecalculationExecute();
+        if (!SolveActive()) RunLifecycle->ToolRecalculationExecute();
     });
     connect(ToolTerminate, &QAction::triggered, this, [this] { RunLifecycle->ToolTerminateExecute(); });
     FRunViews = std::make_unique<TMainFormRunViews>(*this);
@@ -203,7 +176,9 @@ void TMainForm::CreateRunLifecycle()
     };
     SolverFactory = [](TMainForm& Form, const TRunInputs& In) {
         return CreateSolverRun(*Form.Sheets, Form.ExitCodeList, &Form, In,
-                               [&Form](const QString& Text, bool StopLabel) { Form.RunLifecycle->HandOverFailure(Text, StopLabel); });
+                               [&Form](const QString& Text, bool StopLabel) {
+                                   Form.RunLifecycle->HandOverFailure(Text, StopLabel);
+                               });
     };
     s.CreateSolver = [this](const TRunInputs& In) -> std::unique_ptr<ISolverRun> {
         return SolverFactory ? SolverFactory(*this, In) : nullptr;
@@ -219,15 +194,13 @@ void TMainForm::CreateRunLifecycle()
     s.TempFolder = [] { return ProgramTempFolder(); };
     s.SaveRecoveryCopy = [this](const QString& File) {
         TProjectFilesHost* host = ProjectFiles();
-        if (!host)
-            throw std::runtime_error("no project files");
+        if (!host) throw std::runtime_error("no project files");
         TSheetBookContainerHost container(*host);
         SaveToFile(container, File.toStdString());
     };
     s.SaveProject = [this](const QString& File) {
         TProjectFilesHost* host = ProjectFiles();
-        if (!host)
-            throw std::runtime_error("no project files");
+        if (!host) throw std::runtime_error("no project files");
         Sheets->SaveGridData(Sheets->ActiveSheet);
         TSheetBookContainerHost container(*host);
         SaveToFile(container, File.toStdString());
@@ -236,8 +209,7 @@ void TMainForm::CreateRunLifecycle()
     };
     s.SaveSheetDocument = [this](const QString& File, int Tab) {
         TProjectFilesHost* host = ProjectFiles();
-        if (!host)
-            throw std::runtime_error("no project files");
+        if (!host) throw std::runtime_error("no project files");
         Sheets->SaveGridData(Sheets->ActiveSheet);
         SaveToXML(*host, File.toStdString(), Tab);
     };
@@ -257,7 +229,8 @@ void TMainForm::CreateRunLifecycle()
         return TextReportLines(Sheet, File.toStdString(), textOptions());
     };
     s.Builders.CalcPartsUnitCost = [this](TSheet& Sheet) {
-        CalcPartsUnitCost(Sheet, RI->ReadBool(QStringLiteral("Print"), QStringLiteral("UnitDivYieldCheck"), false));
+        CalcPartsUnitCost(Sheet,
+                          RI->ReadBool(QStringLiteral("Print"), QStringLiteral("UnitDivYieldCheck"), false));
     };
     s.BatchLinesRemain = [this] { return BatchList && !BatchList->isEmpty(); };
     s.RequestEnd = [] { RequestApplicationEnd(); };
@@ -268,8 +241,7 @@ void TMainForm::CreateRunLifecycle()
     s.ProgramVersion = ShellServices->ProgramVersion();
     RunLifecycle = std::make_unique<TRunLifecycle>(std::move(s));
     RunLifecycle->AfterRunFinished = [this] {
-        if (BatchList)
-            QueueBatchExecute();
+        if (BatchList) QueueBatchExecute();
     };
     connect(Timer, &QTimer::timeout, this, [this] { RunLifecycle->TimerTimer(); });
     ResultServices.Active = [this] { return SolveActive(); };
@@ -278,8 +250,7 @@ void TMainForm::CreateRunLifecycle()
 
 // ---- The command line ----
 
-void TMainForm::LoadListFiles()
-{
+void TMainForm::LoadListFiles() {
     struct TListOption {
         std::initializer_list<const char*> Names;
         TBoardSizeSetModel* Frame;
@@ -287,14 +258,16 @@ void TMainForm::LoadListFiles()
     };
     const TListOption lists[] = {
         {{"/PartsPanel=", "/PartsBoard="}, &Sheets->PartsBoardSizeSetFrame, ecPartsMissing},
-        {{"/StocksPanel=", "/StockPanel=", "/SourceBoard="}, &Sheets->SourceBoardSizeSetFrame, ecStocksMissing},
-        {{"/FirstUsageStocksPanel=", "/FirstUsageStockPanel="}, &Sheets->StockBoardSizeSetFrame,
+        {{"/StocksPanel=", "/StockPanel=", "/SourceBoard="},
+         &Sheets->SourceBoardSizeSetFrame,
+         ecStocksMissing},
+        {{"/FirstUsageStocksPanel=", "/FirstUsageStockPanel="},
+         &Sheets->StockBoardSizeSetFrame,
          ecFirstUsageMissing},
     };
     for (const TListOption& list : lists) {
         const QString file = GetOptionStrOf(FCommandLine, list.Names);
-        if (file.isEmpty())
-            continue;
+        if (file.isEmpty()) continue;
         if (!QFileInfo(file).isFile()) {
             AddExitCode(list.MissingCode);
             continue;
@@ -312,8 +285,7 @@ void TMainForm::LoadListFiles()
     }
 }
 
-void TMainForm::ShowActiveSheet()
-{
+void TMainForm::ShowActiveSheet() {
     // The tabs of the window follow the book's.
     while (RzTabControl->count() > 0)
         RzTabControl->removeTab(0);
@@ -321,30 +293,25 @@ void TMainForm::ShowActiveSheet()
         const int i = RzTabControl->addTab(QString::fromStdString(tab.Caption));
         RzTabControl->setTabData(i, QVariant::fromValue(quintptr(tab.Sheet)));
     }
-    if (Sheets->Tabs.empty())
-        return;
+    if (Sheets->Tabs.empty()) return;
     RzTabControl->setCurrentIndex(0);
     PSheet sheet = Sheets->Tabs.front().Sheet;
     Sheets->ActiveSheet = sheet;
-    if (TProjectFilesHost* host = ProjectFiles())
-        host->SetBoardSizeSetFrameMode(sheet);
+    if (TProjectFilesHost* host = ProjectFiles()) host->SetBoardSizeSetFrameMode(sheet);
     Sheets->LoadColNum(sheet);
     Sheets->LoadGridData(sheet);
     RunLifecycle->ZKPDone();
 }
 
-void TMainForm::OpenProjectArgument()
-{
+void TMainForm::OpenProjectArgument() {
     const int count = CmdParamCount();
     for (int i = 1; i <= count; ++i) {
         const QString arg = CmdParamStr(i);
         const QFileInfo info(arg);
         const QString ext = info.suffix().toLower();
-        if ((ext != QLatin1String("tvmx") && ext != QLatin1String("xml")) || !info.isFile())
-            continue;
+        if ((ext != QLatin1String("tvmx") && ext != QLatin1String("xml")) || !info.isFile()) continue;
         TProjectFilesHost* host = ProjectFiles();
-        if (!host)
-            return;
+        if (!host) return;
         TSheetBookContainerHost container(*host);
         Sheets->FreeAllSheets();
         bool opened = true;
@@ -372,8 +339,7 @@ void TMainForm::OpenProjectArgument()
     }
 }
 
-void TMainForm::LoadCMDLineOption()
-{
+void TMainForm::LoadCMDLineOption() {
     // The settings file: imported now, the settings before it put back at the end.
     QString backup;
     if (const QString config = GetOptionStr(QStringLiteral("/ConfigFile=")); !config.isEmpty()) {
@@ -381,7 +347,8 @@ void TMainForm::LoadCMDLineOption()
         if (info.isFile() && info.suffix().compare(QStringLiteral("tvmini"), Qt::CaseInsensitive) == 0) {
             try {
                 if (!FindCmdLineSwitchEx(QStringLiteral("NoSaveCurrentConfig"))) {
-                    QTemporaryFile file(QDir(ProgramTempFolder()).filePath(QStringLiteral("configXXXXXX.tvmini")));
+                    QTemporaryFile file(
+                        QDir(ProgramTempFolder()).filePath(QStringLiteral("configXXXXXX.tvmini")));
                     file.setAutoRemove(false);
                     if (file.open()) {
                         backup = file.fileName();
@@ -406,7 +373,8 @@ void TMainForm::LoadCMDLineOption()
         context.LangExt = LangExt;
         const QString edge = QStringLiteral("Option\\EdgeProcessing");
         context.DefaultEdgeProcessing = RI->ReadString(edge, QString(), QString());
-        context.DefaultProcessedPartLength = RI->ReadString(edge, QStringLiteral("ProcessedPartLength"), QString());
+        context.DefaultProcessedPartLength =
+            RI->ReadString(edge, QStringLiteral("ProcessedPartLength"), QString());
         context.DefaultLengthsChangeAfterProcessing =
             RI->ReadString(edge, QStringLiteral("LengthsChangeAfterProcessing"), QString());
         context.DefaultProcessingCost = RI->ReadString(edge, QStringLiteral("ProcessingCost"), QString());
@@ -419,12 +387,9 @@ void TMainForm::LoadCMDLineOption()
                 o.SwapXYToggleSwitch = *program.SwapXY;
                 RI->WriteBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), *program.SwapXY);
             }
-            if (program.PartsAlignment1D)
-                o.PartsAlignment1DComboBox = *program.PartsAlignment1D;
-            if (program.PartsAlignment2D)
-                o.PartsAlignment2DComboBox = *program.PartsAlignment2D;
-            if (program.ShowPanelNumber)
-                o.ShowPanelNumberCheckBox = *program.ShowPanelNumber;
+            if (program.PartsAlignment1D) o.PartsAlignment1DComboBox = *program.PartsAlignment1D;
+            if (program.PartsAlignment2D) o.PartsAlignment2DComboBox = *program.PartsAlignment2D;
+            if (program.ShowPanelNumber) o.ShowPanelNumberCheckBox = *program.ShowPanelNumber;
         }
         if (program.PlacementRemnants1D) {
             // The switch also chooses the result of this line's own solve.
@@ -433,8 +398,7 @@ void TMainForm::LoadCMDLineOption()
         }
 
         // Column sets, then the list files, then the settings back into the sheet and its tab.
-        if (TProjectFilesHost* host = ProjectFiles())
-            host->SetBoardSizeSetFrameMode(sheet);
+        if (TProjectFilesHost* host = ProjectFiles()) host->SetBoardSizeSetFrameMode(sheet);
         LoadListFiles();
         Sheets->SaveGridData(sheet);
         if (!Sheets->Tabs.empty()) {
@@ -451,8 +415,7 @@ void TMainForm::LoadCMDLineOption()
         RunLifecycle->ToolSolveExecute();
 
     const bool active = SolveActive();
-    if (!active && (IsRunOrPrint() || BatchList))
-        RunLifecycle->CMDLineFinish();
+    if (!active && (IsRunOrPrint() || BatchList)) RunLifecycle->CMDLineFinish();
 
     if (!backup.isEmpty() && QFileInfo::exists(backup)) {
         try {
@@ -463,22 +426,18 @@ void TMainForm::LoadCMDLineOption()
         QFile::remove(backup);
     }
 
-    if (BatchList && !active)
-        QueueBatchExecute();
+    if (BatchList && !active) QueueBatchExecute();
 }
 
-void TMainForm::CMDLineFinish()
-{
+void TMainForm::CMDLineFinish() {
     RunLifecycle->CMDLineFinish();
 }
 
-void TMainForm::QueueBatchExecute()
-{
+void TMainForm::QueueBatchExecute() {
     QTimer::singleShot(0, this, [this] { BatchExecute(); });
 }
 
-void TMainForm::BatchExecute()
-{
+void TMainForm::BatchExecute() {
     if (BatchList && !BatchList->isEmpty()) {
         Sheets->RectPackingFree();
         FCommandLine.CMDParamLine = BatchList->takeFirst();

@@ -5,15 +5,13 @@
 
 #include <QFileInfo>
 #include <QLocale>
-
 #include <exception>
 
 namespace tvm {
 
 namespace {
 
-QStringList SplitTextLines(const QString& text)
-{
+QStringList SplitTextLines(const QString& text) {
     QStringList lines;
     for (const std::string& line : SplitLines(text.toStdString()))
         lines << QString::fromStdString(line);
@@ -22,35 +20,28 @@ QStringList SplitTextLines(const QString& text)
 
 } // namespace
 
-QString LongTimeText(const QLocale& Locale, const QTime& Time)
-{
+QString LongTimeText(const QLocale& Locale, const QTime& Time) {
     // Drop the time-zone field 't' (outside quoted text) and the blanks around it.
     const QString format = Locale.timeFormat(QLocale::LongFormat);
     QString kept;
     bool quoted = false;
     for (QChar c : format) {
-        if (c == u'\'')
-            quoted = !quoted;
-        if (!quoted && c == u't')
-            continue;
+        if (c == u'\'') quoted = !quoted;
+        if (!quoted && c == u't') continue;
         kept += c;
     }
     return Locale.toString(Time, kept.simplified());
 }
 
-TTextEncoding GetOutputEncoding(const TCommandLine& CmdLine, TExitCodes& Codes)
-{
+TTextEncoding GetOutputEncoding(const TCommandLine& CmdLine, TExitCodes& Codes) {
     const QString value = CmdLine.GetOptionStr(QStringLiteral("/Encoding="));
-    if (value.isEmpty())
-        return TTextEncoding::Ansi;
-    if (const std::optional<TTextEncoding> e = EncodingFromOptionName(value))
-        return *e;
+    if (value.isEmpty()) return TTextEncoding::Ansi;
+    if (const std::optional<TTextEncoding> e = EncodingFromOptionName(value)) return *e;
     Codes.AddExitCode(201);
     return TTextEncoding::Ansi;
 }
 
-std::optional<QStringList> ReadTextFileLines(const QString& FileName)
-{
+std::optional<QStringList> ReadTextFileLines(const QString& FileName) {
     try {
         return SplitTextLines(ReadTextFile(FileName, TTextEncoding::Ansi));
     } catch (const std::exception&) {
@@ -58,18 +49,15 @@ std::optional<QStringList> ReadTextFileLines(const QString& FileName)
     }
 }
 
-bool IsDroppedBatchLine(const QString& Line)
-{
+bool IsDroppedBatchLine(const QString& Line) {
     const std::string line = Line.toStdString();
     const std::string_view t = TrimControls(line);
     return t.empty() || (t.size() >= 4 && SameTextAscii(t.substr(0, 4), "REM "));
 }
 
-void WriteErrorLog(const TCommandLine& CmdLine, TExitCodes& Codes, const QDateTime& Now)
-{
+void WriteErrorLog(const TCommandLine& CmdLine, TExitCodes& Codes, const QDateTime& Now) {
     const QString fileName = CmdLine.GetOptionStr(QStringLiteral("/ErrorLog="));
-    if (Codes.IsEmpty() || fileName.isEmpty())
-        return;
+    if (Codes.IsEmpty() || fileName.isEmpty()) return;
     Codes.SortAscending();
     const std::vector<int> codes = Codes.Codes();
 

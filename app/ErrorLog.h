@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QStringList>
-
 #include <optional>
 
 namespace tvm {
@@ -23,7 +22,8 @@ TTextEncoding GetOutputEncoding(const TCommandLine& CmdLine, TExitCodes& Codes);
 // line ends. The file is replaced through a temporary file, so a failed write
 // keeps the earlier lines. A failure sets the process exit code to 221. The
 // list is emptied once the block is written.
-void WriteErrorLog(const TCommandLine& CmdLine, TExitCodes& Codes, const QDateTime& Now = QDateTime::currentDateTime());
+void WriteErrorLog(const TCommandLine& CmdLine, TExitCodes& Codes,
+                   const QDateTime& Now = QDateTime::currentDateTime());
 
 // A time in the locale's long time format without the time zone.
 QString LongTimeText(const QLocale& Locale, const QTime& Time);

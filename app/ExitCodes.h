@@ -3,7 +3,6 @@
 // thread (the solver thread records its list-size failures too).
 
 #include <QString>
-
 #include <atomic>
 #include <mutex>
 #include <vector>

@@ -5,8 +5,9 @@
 namespace tvm {
 
 void TLayoutProgress::Step(ILayoutProgressView& View, bool Writer) {
-    const bool counting =
-        Writer ? PreSaveFileName.empty() && SumPanelSawCount > 0 && View.ProgressBarMax() > 0 : SumPanelSawCount != 0;
+    const bool counting = Writer
+                              ? PreSaveFileName.empty() && SumPanelSawCount > 0 && View.ProgressBarMax() > 0
+                              : SumPanelSawCount != 0;
     if (counting) {
         const double done = static_cast<double>(ProcessedPanelSawCount) / SumPanelSawCount;
         if (!View.ProgressPanelVisible() && View.TickCount() - ProgressTickCount > 200 && done < 0.7)
@@ -21,8 +22,7 @@ void TLayoutProgress::Step(ILayoutProgressView& View, bool Writer) {
         View.SetProgressBarPosition(pos - 1);
         View.SetProgressBarPosition(pos);
     }
-    if (counting || !Writer)
-        View.ProcessMessages();
+    if (counting || !Writer) View.ProcessMessages();
 }
 
 } // namespace tvm

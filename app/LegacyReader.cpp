@@ -42,8 +42,7 @@ private:
 
 std::string ReadBlock(TByteReader& in, const char* what) {
     const auto count = in.ReadPartial<std::int64_t>();
-    if (count <= 0)
-        return {};
+    if (count <= 0) return {};
     if (static_cast<std::uint64_t>(count) > in.Remaining())
         throw ETvmpReadError(std::string("The file ends inside the ") + what + " block.");
     return std::string(in.Take(static_cast<std::uint64_t>(count)));
@@ -75,10 +74,14 @@ void CheckColumnRecords(std::string_view block, const char* what) {
 
 int TTvmpHeader::RotateRadioGroupIndex() const {
     switch (Rotation) {
-    case 0: return 1;
-    case 1: return 0;
-    case 2: return 2;
-    default: return -1;
+    case 0:
+        return 1;
+    case 1:
+        return 0;
+    case 2:
+        return 2;
+    default:
+        return -1;
     }
 }
 
@@ -107,8 +110,7 @@ TTvmpFile ParseTvmp(std::string_view Bytes) {
 
     TByteReader in(Bytes);
     in.Skip(TvmpHeaderSize);
-    if (h.Version == 6)
-        in.Skip(4);
+    if (h.Version == 6) in.Skip(4);
     f.PartsBlock = ReadBlock(in, "parts list");
     f.StocksBlock = ReadBlock(in, "stock list");
     if (h.Version >= 5 && (!f.PartsBlock.empty() || !f.StocksBlock.empty()))
@@ -132,8 +134,8 @@ namespace {
 // than the most rows of a sheet document.
 int BoundedRowCount(std::int32_t headerRows, std::size_t blockSize) {
     const std::int64_t most = static_cast<std::int64_t>(blockSize) + 1;
-    return static_cast<int>(
-        std::clamp<std::int64_t>(headerRows, 1, std::min<std::int64_t>(most, std::int64_t{MaxSheetListRows})));
+    return static_cast<int>(std::clamp<std::int64_t>(
+        headerRows, 1, std::min<std::int64_t>(most, std::int64_t{MaxSheetListRows})));
 }
 
 void LoadList(const TTvmpFile& f, const std::string& block, std::int32_t rows, TBoardSizeSetModel& frame,
@@ -170,15 +172,14 @@ void LoadFromTvmp(ILegacyProjectHost& Host, std::string_view Bytes, PSheet Sheet
     o.LineMode = false;
     o.KerfSize = h.KerfSize();
     s.StrKerfSize = book.ValueToStr(o, o.KerfSize, "0.#");
-    if (h.Alignment <= paLowerRight)
-        Host.SetPartsAlignment2DIndex(h.Alignment);
+    if (h.Alignment <= paLowerRight) Host.SetPartsAlignment2DIndex(h.Alignment);
     o.MaxCutLength = h.MaxCutLength();
-    s.StrMaxCutLength = o.MaxCutLength == NoCutLengthLimit ? std::string() : book.ValueToStr(o, o.MaxCutLength, "0.#");
+    s.StrMaxCutLength =
+        o.MaxCutLength == NoCutLengthLimit ? std::string() : book.ValueToStr(o, o.MaxCutLength, "0.#");
     Host.ApplyOptionDialog();
 
     LoadList(f, f.PartsBlock, h.PartsRowCount, book.PartsBoardSizeSetFrame, s.PartsGridData, true);
-    if (const int rotate = h.RotateRadioGroupIndex(); rotate >= 0)
-        s.RotateRadioGroupIndex = rotate;
+    if (const int rotate = h.RotateRadioGroupIndex(); rotate >= 0) s.RotateRadioGroupIndex = rotate;
     Host.SetBoardSizeSetFrameMode(&s);
     LoadList(f, f.StocksBlock, h.StocksRowCount, book.SourceBoardSizeSetFrame, s.StocksGridData, false);
     book.StockBoardSizeSetFrame.Clear();
@@ -201,8 +202,7 @@ void LoadFromTvmp(ILegacyProjectHost& Host, std::string_view Bytes, PSheet Sheet
         } catch (const TSheetInputError&) {
             return;
         }
-        if (o.Parts.empty() || o.Source.empty())
-            return;
+        if (o.Parts.empty() || o.Source.empty()) return;
         Host.SetExecutionTime(h.ExecutionTime < 0 ? 0u : static_cast<std::uint32_t>(h.ExecutionTime));
     }
     if (f.HasColorList)

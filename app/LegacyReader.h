@@ -31,15 +31,15 @@ public:
 // The 54-byte header. Fields the file does not hold (a short header) read as 0.
 struct TTvmpHeader {
     std::int32_t Version = 0;
-    std::int8_t OldKerf = 0;          // versions 1 to 3
-    std::uint8_t Rotation = 0;        // 0 no part may rotate, 1 every part, 2 per part
-    std::uint8_t Alignment = 0;       // index of the 2D alignment list
+    std::int8_t OldKerf = 0;    // versions 1 to 3
+    std::uint8_t Rotation = 0;  // 0 no part may rotate, 1 every part, 2 per part
+    std::uint8_t Alignment = 0; // index of the 2D alignment list
     std::int8_t SmallSourcePriority = 0;
-    std::int32_t ExecutionTime = 0;   // milliseconds
+    std::int32_t ExecutionTime = 0; // milliseconds
     std::int32_t PartsRowCount = 0;
     std::int32_t StocksRowCount = 0;
-    std::uint8_t Precision = 0;       // decimal places
-    std::uint16_t NewKerf = 0;        // versions 4 and later
+    std::uint8_t Precision = 0;           // decimal places
+    std::uint16_t NewKerf = 0;            // versions 4 and later
     std::uint16_t StoredMaxCutLength = 0; // versions 8 and later; 0 = not set
 
     // The kerf in internal units for the file's version.
@@ -55,10 +55,10 @@ struct TTvmpFile {
     TTvmpHeader Header;
     std::string PartsBlock;
     std::string StocksBlock;
-    std::string MemoBlock;            // UTF-16 LE from version 5, the ANSI code page before
+    std::string MemoBlock; // UTF-16 LE from version 5, the ANSI code page before
     std::int64_t ResultMarker = 0;
-    bool HasColorList = false;        // versions 2 and later
-    std::string ColorList;            // the embedded colour list file: the rest of the file
+    bool HasColorList = false; // versions 2 and later
+    std::string ColorList;     // the embedded colour list file: the rest of the file
 };
 
 inline constexpr std::size_t TvmpHeaderSize = 54;

@@ -22,11 +22,9 @@ namespace {
 
 // The stored visual style: "Windows" keeps the platform's own style, another
 // name selects that Qt style when it exists.
-void ApplyStoredStyle(const QString& Name)
-{
+void ApplyStoredStyle(const QString& Name) {
     const QString name = Name.trimmed();
-    if (name.isEmpty() || name.compare(QLatin1String("Windows"), Qt::CaseInsensitive) == 0)
-        return;
+    if (name.isEmpty() || name.compare(QLatin1String("Windows"), Qt::CaseInsensitive) == 0) return;
     for (const QString& key : QStyleFactory::keys()) {
         if (key.compare(name, Qt::CaseInsensitive) == 0) {
             QApplication::setStyle(QStyleFactory::create(key));
@@ -38,8 +36,7 @@ void ApplyStoredStyle(const QString& Name)
 } // namespace
 
 TSplashForm::TSplashForm()
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-{
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     Timer = new QTimer(this);
     Timer->setInterval(500);
@@ -51,7 +48,8 @@ TSplashForm::TSplashForm()
 
     {
         const TSettingsIniFile store;
-        ApplyStoredStyle(store.ReadString(QStringLiteral("Option"), QStringLiteral("VCLStyle"), QStringLiteral("Windows")));
+        ApplyStoredStyle(store.ReadString(QStringLiteral("Option"), QStringLiteral("VCLStyle"),
+                                          QStringLiteral("Windows")));
     }
     SetFormFont(this);
 
@@ -61,8 +59,7 @@ TSplashForm::TSplashForm()
     ProgramIcon->setFixedSize(26, 26);
     ProgramIcon->setScaledContents(true);
     const QIcon icon = QApplication::windowIcon();
-    if (!icon.isNull())
-        ProgramIcon->setPixmap(icon.pixmap(52, 52));
+    if (!icon.isNull()) ProgramIcon->setPixmap(icon.pixmap(52, 52));
     ProductName = new QLabel(QString::fromUtf8(ProductNameText), this);
     QFont font = ProductName->font();
     font.setPixelSize(14);
@@ -76,8 +73,7 @@ TSplashForm::TSplashForm()
 
 namespace {
 
-void InitDialog(QDialog* dialog, const char* name, const char* caption)
-{
+void InitDialog(QDialog* dialog, const char* name, const char* caption) {
     dialog->setObjectName(QString::fromLatin1(name));
     dialog->setWindowTitle(QString::fromUtf8(caption));
     dialog->setModal(true);
@@ -86,23 +82,19 @@ void InitDialog(QDialog* dialog, const char* name, const char* caption)
 
 } // namespace
 
-TSheetPropertyForm::TSheetPropertyForm(QWidget* Parent) : QDialog(Parent)
-{
+TSheetPropertyForm::TSheetPropertyForm(QWidget* Parent) : QDialog(Parent) {
     InitDialog(this, "SheetPropertyForm", "シートのプロパティ");
 }
 
-TPrintSetUpForm::TPrintSetUpForm(QWidget* Parent) : QDialog(Parent)
-{
+TPrintSetUpForm::TPrintSetUpForm(QWidget* Parent) : QDialog(Parent) {
     InitDialog(this, "PrintSetUpForm", "ページ設定");
 }
 
-TPrintPreViewForm::TPrintPreViewForm(QWidget* Parent) : QDialog(Parent)
-{
+TPrintPreViewForm::TPrintPreViewForm(QWidget* Parent) : QDialog(Parent) {
     InitDialog(this, "PrintPreViewForm", "印刷プレビュー");
 }
 
-TSetPartsColorForm::TSetPartsColorForm(QWidget* Parent) : QDialog(Parent)
-{
+TSetPartsColorForm::TSetPartsColorForm(QWidget* Parent) : QDialog(Parent) {
     InitDialog(this, "SetPartsColorForm", "部材の色分けリスト");
 }
 

@@ -14,7 +14,7 @@ class TSplashForm : public QWidget {
     Q_OBJECT
 public:
     TSplashForm();
-    QTimer* Timer = nullptr;     // 500 ms, disabled at creation; closes the window
+    QTimer* Timer = nullptr; // 500 ms, disabled at creation; closes the window
     QLabel* ProgramIcon = nullptr;
     QLabel* ProductName = nullptr;
 };

@@ -8,27 +8,24 @@ namespace tvm {
 
 TOptionForm* OptionForm = nullptr;
 
-TOptionForm::TOptionForm(QWidget* Parent) : QDialog(Parent)
-{
+TOptionForm::TOptionForm(QWidget* Parent) : QDialog(Parent) {
     setObjectName(QStringLiteral("OptionForm"));
     setWindowTitle(QStringLiteral("オプション"));
     setModal(true);
     SetFormFont(this);
     if (MainForm && MainForm->RI)
-        Options.SwapXYToggleSwitch = MainForm->RI->ReadBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), false);
+        Options.SwapXYToggleSwitch =
+            MainForm->RI->ReadBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), false);
     ReadReg();
 }
 
-void TOptionForm::ReadReg()
-{
+void TOptionForm::ReadReg() {
     if (MainForm && MainForm->RI)
         Options.ReadReg(*MainForm->RI, MainForm->FindCmdLineSwitchEx(QStringLiteral("DebugMode")));
 }
 
-void TOptionForm::WriteReg()
-{
-    if (MainForm && MainForm->RI)
-        Options.WriteReg(*MainForm->RI);
+void TOptionForm::WriteReg() {
+    if (MainForm && MainForm->RI) Options.WriteReg(*MainForm->RI);
 }
 
 } // namespace tvm

@@ -22,49 +22,40 @@ constexpr std::pair<std::uint32_t, const char*> FontStyleNames[] = {
 constexpr TSortType SortOrder1D[] = {sotRemnantsSize, sotPartsValue, sotDrawingsQty};
 constexpr TSortType SortOrder2D[] = {sotSourceSize, sotPartsStraddlingPoint, sotRatio};
 
-std::int32_t ReadIndex(const TSettingsIniFile& RI, const QString& ident, std::int32_t def, int items)
-{
+std::int32_t ReadIndex(const TSettingsIniFile& RI, const QString& ident, std::int32_t def, int items) {
     const std::int32_t v = RI.ReadInteger(Option, ident, def);
     return v >= 0 && v < items ? v : def;
 }
 
-std::int32_t SortIdentToIndex(const QString& ident, const TSortType (&order)[3])
-{
+std::int32_t SortIdentToIndex(const QString& ident, const TSortType (&order)[3]) {
     const std::optional<TSortType> v = IdentToEnum<TSortType>(ident.toStdString(), true);
     for (int i = 0; i < 3; ++i) {
-        if (v && *v == order[i])
-            return i;
+        if (v && *v == order[i]) return i;
     }
     return 0;
 }
 
-QString SortIndexToIdent(std::int32_t index, const TSortType (&order)[3])
-{
+QString SortIndexToIdent(std::int32_t index, const TSortType (&order)[3]) {
     const TSortType v = index >= 0 && index < 3 ? order[index] : order[0];
     return QString::fromLatin1(EnumToIdent(v).data(), qsizetype(EnumToIdent(v).size()));
 }
 
 } // namespace
 
-QString FontStylesToText(std::uint32_t Styles)
-{
+QString FontStylesToText(std::uint32_t Styles) {
     QStringList names;
     for (auto [flag, name] : FontStyleNames) {
-        if (Styles & flag)
-            names << QString::fromLatin1(name);
+        if (Styles & flag) names << QString::fromLatin1(name);
     }
     return u'[' + names.join(u',') + u']';
 }
 
-std::optional<std::uint32_t> TextToFontStyles(const QString& Text)
-{
+std::optional<std::uint32_t> TextToFontStyles(const QString& Text) {
     const QString t = Text.trimmed();
-    if (!t.startsWith(u'[') || !t.endsWith(u']'))
-        return std::nullopt;
+    if (!t.startsWith(u'[') || !t.endsWith(u']')) return std::nullopt;
     std::uint32_t styles = 0;
     const QString inner = t.mid(1, t.size() - 2).trimmed();
-    if (inner.isEmpty())
-        return styles;
+    if (inner.isEmpty()) return styles;
     for (const QString& part : inner.split(u',')) {
         const QString name = part.trimmed();
         bool known = false;
@@ -74,16 +65,13 @@ std::optional<std::uint32_t> TextToFontStyles(const QString& Text)
                 known = true;
             }
         }
-        if (!known)
-            return std::nullopt;
+        if (!known) return std::nullopt;
     }
     return styles;
 }
 
-QString StrictDelimitedText(const QStringList& Items)
-{
-    if (Items.size() == 1 && Items.front().isEmpty())
-        return QStringLiteral("\"\"");
+QString StrictDelimitedText(const QStringList& Items) {
+    if (Items.size() == 1 && Items.front().isEmpty()) return QStringLiteral("\"\"");
     QStringList fields;
     for (const QString& item : Items) {
         if (item.contains(u',') || item.contains(u'"') || item.contains(QChar(0))) {
@@ -97,11 +85,9 @@ QString StrictDelimitedText(const QStringList& Items)
     return fields.join(u',');
 }
 
-QStringList SplitStrictDelimited(const QString& Text)
-{
+QStringList SplitStrictDelimited(const QString& Text) {
     QStringList items;
-    if (Text.isEmpty())
-        return items;
+    if (Text.isEmpty()) return items;
     qsizetype p = 0;
     const qsizetype n = Text.size();
     for (;;) {
@@ -124,58 +110,56 @@ QStringList SplitStrictDelimited(const QString& Text)
         while (p < n && Text.at(p) != u',')
             field += Text.at(p++);
         items << field;
-        if (p >= n)
-            break;
+        if (p >= n) break;
         ++p; // the comma
     }
     return items;
 }
 
-TPenStyle ComboIndexToPenStyle(std::int32_t Index)
-{
+TPenStyle ComboIndexToPenStyle(std::int32_t Index) {
     switch (Index) {
-    case 1: return psDash;
-    case 2: return psDot;
-    case 3: return psDashDot;
-    case 4: return psDashDotDot;
-    default: return psSolid;
+    case 1:
+        return psDash;
+    case 2:
+        return psDot;
+    case 3:
+        return psDashDot;
+    case 4:
+        return psDashDotDot;
+    default:
+        return psSolid;
     }
 }
 
-TOptionsModel::TOptionsModel()
-{
+TOptionsModel::TOptionsModel() {
     FontName = UIFontName();
     UpdateLineStyles();
 }
 
-TSortType TOptionsModel::FigureSortOrder1D() const
-{
-    return FigureSortOrder1DComboBox >= 0 && FigureSortOrder1DComboBox < 3 ? SortOrder1D[FigureSortOrder1DComboBox]
-                                                                            : sotRemnantsSize;
+TSortType TOptionsModel::FigureSortOrder1D() const {
+    return FigureSortOrder1DComboBox >= 0 && FigureSortOrder1DComboBox < 3
+               ? SortOrder1D[FigureSortOrder1DComboBox]
+               : sotRemnantsSize;
 }
 
-TSortType TOptionsModel::FigureSortOrder2D() const
-{
-    return FigureSortOrder2DComboBox >= 0 && FigureSortOrder2DComboBox < 3 ? SortOrder2D[FigureSortOrder2DComboBox]
-                                                                            : sotSourceSize;
+TSortType TOptionsModel::FigureSortOrder2D() const {
+    return FigureSortOrder2DComboBox >= 0 && FigureSortOrder2DComboBox < 3
+               ? SortOrder2D[FigureSortOrder2DComboBox]
+               : sotSourceSize;
 }
 
-TPartsAlignment TOptionsModel::PartsAlignment2D() const
-{
+TPartsAlignment TOptionsModel::PartsAlignment2D() const {
     return IntToEnum<TPartsAlignment>(PartsAlignment2DComboBox).value_or(paUpperLeft);
 }
 
-QString TOptionsModel::CheckedMinSize(const QString& Text, TLengthFormat Format, std::int32_t Precision)
-{
+QString TOptionsModel::CheckedMinSize(const QString& Text, TLengthFormat Format, std::int32_t Precision) {
     const QString t = Text.trimmed();
     std::int32_t value = 0;
-    if (t.isEmpty() || !TryStrToLengthValue(t.toStdString(), Format, Precision, value, false))
-        return {};
+    if (t.isEmpty() || !TryStrToLengthValue(t.toStdString(), Format, Precision, value, false)) return {};
     return t;
 }
 
-void TOptionsModel::UpdateLineStyles()
-{
+void TOptionsModel::UpdateLineStyles() {
     AddLineStyle.Style = ComboIndexToPenStyle(AdditionalLineComboBox);
     AddLineStyle.Width = AdditionalLineUpDown;
     AddLineStyle.Color = AdditionalLineColorBox;
@@ -184,22 +168,21 @@ void TOptionsModel::UpdateLineStyles()
     FlameLineStyle.Color = FlameLineColorBox;
 }
 
-void TOptionsModel::ASetFont(const TSettingsIniFile& RI)
-{
+void TOptionsModel::ASetFont(const TSettingsIniFile& RI) {
     FontName = RI.ReadString(OptionFont, QStringLiteral("Name"), UIFontName());
     FontSize = RI.ReadInteger(OptionFont, QStringLiteral("Size"), 10);
     FontCharset = FontCharsetLimits.Clamp(RI.ReadInteger(OptionFont, QStringLiteral("Charset"), 1));
-    FontStyle = TextToFontStyles(RI.ReadString(OptionFont, QStringLiteral("Style"), QStringLiteral("[]"))).value_or(0);
+    FontStyle = TextToFontStyles(RI.ReadString(OptionFont, QStringLiteral("Style"), QStringLiteral("[]")))
+                    .value_or(0);
 }
 
-void TOptionsModel::ReadReg(const TSettingsIniFile& RI, bool DebugMode, const QStringList& AvailableStyles)
-{
+void TOptionsModel::ReadReg(const TSettingsIniFile& RI, bool DebugMode, const QStringList& AvailableStyles) {
     // "全般": style and font first.
-    const QString style = RI.ReadString(Option, QStringLiteral("VCLStyle"), QStringLiteral("Windows")).trimmed();
+    const QString style =
+        RI.ReadString(Option, QStringLiteral("VCLStyle"), QStringLiteral("Windows")).trimmed();
     StyleComboBox = QStringLiteral("Windows");
     for (const QString& name : AvailableStyles) {
-        if (name == style)
-            StyleComboBox = name;
+        if (name == style) StyleComboBox = name;
     }
     ASetFont(RI);
 
@@ -219,7 +202,8 @@ void TOptionsModel::ReadReg(const TSettingsIniFile& RI, bool DebugMode, const QS
     VerticalLabeledEdit = RI.ReadString(Option, QStringLiteral("VerticalLabeledEdit"), {});
     Classifier1DLabeledEdit = RI.ReadString(OptionClassifier, QStringLiteral("1D"), {});
     Classifier2DLabeledEdit = RI.ReadString(OptionClassifier, QStringLiteral("2D"), {});
-    const QStringList titles = SplitStrictDelimited(RI.ReadString(Option, QStringLiteral("DiscriptionTitle"), {}));
+    const QStringList titles =
+        SplitStrictDelimited(RI.ReadString(Option, QStringLiteral("DiscriptionTitle"), {}));
     for (int i = 0; i < 3 && i < titles.size(); ++i)
         DescriptionTitleLabeledEdit[i] = titles.at(i);
 
@@ -228,17 +212,22 @@ void TOptionsModel::ReadReg(const TSettingsIniFile& RI, bool DebugMode, const QS
     AdditionalLineCheckBox = RI.ReadBool(Option, QStringLiteral("AddLineVisible"), true);
     AdditionalLineComboBox = ReadIndex(RI, QStringLiteral("AddLineStyle"), 0, LineStyleItems);
     AdditionalLineColorBox = RI.ReadInteger(Option, QStringLiteral("AddLineColor"), 255);
-    AdditionalLineUpDown = AddLineWidthLimits.Clamp(RI.ReadInteger(Option, QStringLiteral("AddLineWidth"), 4));
+    AdditionalLineUpDown =
+        AddLineWidthLimits.Clamp(RI.ReadInteger(Option, QStringLiteral("AddLineWidth"), 4));
     SetPartsColorComboBox = ReadIndex(RI, QStringLiteral("SetPartsColor"), 1, SetPartsColorItems);
     CirculationColorCheckBox = RI.ReadBool(Option, QStringLiteral("CirculationColor"), false);
     QuantityIndicationRadioGroup =
-        IdentToEnum<TQuantityIndication>(RI.ReadString(Option, QStringLiteral("QuantityIndication"),
-                                                       QStringLiteral("qiNone")).toStdString(), true)
+        IdentToEnum<TQuantityIndication>(
+            RI.ReadString(Option, QStringLiteral("QuantityIndication"), QStringLiteral("qiNone"))
+                .toStdString(),
+            true)
             .value_or(qiNone);
     FigureSortOrder1DComboBox = SortIdentToIndex(
-        RI.ReadString(Option, QStringLiteral("FigureSortOrder1D"), QStringLiteral("sotRemnantsSize")), SortOrder1D);
+        RI.ReadString(Option, QStringLiteral("FigureSortOrder1D"), QStringLiteral("sotRemnantsSize")),
+        SortOrder1D);
     FigureSortOrder2DComboBox = SortIdentToIndex(
-        RI.ReadString(Option, QStringLiteral("FigureSortOrder2D"), QStringLiteral("sotSourceSize")), SortOrder2D);
+        RI.ReadString(Option, QStringLiteral("FigureSortOrder2D"), QStringLiteral("sotSourceSize")),
+        SortOrder2D);
     PartsAlignment1DComboBox = ReadIndex(RI, QStringLiteral("PartsAlignment1D"), 0, PartsAlignment1DItems);
     PartsAlignment2DComboBox = ReadIndex(RI, QStringLiteral("PartsAlignment"), 0, PartsAlignment2DItems);
     ShowTrimmingCheckBox = RI.ReadBool(Option, QStringLiteral("ShowTrimming"), true);
@@ -252,14 +241,17 @@ void TOptionsModel::ReadReg(const TSettingsIniFile& RI, bool DebugMode, const QS
     DropDownListOnlyCheckBox = RI.ReadBool(Option, QStringLiteral("DropDownListOnly"), false);
 
     // "全般"
-    VersionCeckIntervalComboBox = ReadIndex(RI, QStringLiteral("VersionCheckInterval"), 0, VersionCheckIntervalItems);
-    FileHistoryUpDown = FileHistoryLimits.Clamp(RI.ReadInteger(Option, QStringLiteral("NumberOfFileHistory"), 5));
+    VersionCeckIntervalComboBox =
+        ReadIndex(RI, QStringLiteral("VersionCheckInterval"), 0, VersionCheckIntervalItems);
+    FileHistoryUpDown =
+        FileHistoryLimits.Clamp(RI.ReadInteger(Option, QStringLiteral("NumberOfFileHistory"), 5));
     ShowFullPathFileHistoryCheckBox = RI.ReadBool(Option, QStringLiteral("ShowFullPathFileHistory"), false);
     ColumOrderCheckBox = RI.ReadBool(Option, QStringLiteral("HeaderControlDragReorder"), false);
     const double height = RI.ReadFloat(OptionDXF, QStringLiteral("TextHeight"), 10.0);
-    DXF_TextHeightNumberBox = std::isfinite(height)
-        ? std::round(std::clamp(height, DXFTextHeightMin, DXFTextHeightMax) * 10.0) / 10.0
-        : 10.0;
+    DXF_TextHeightNumberBox =
+        std::isfinite(height)
+            ? std::round(std::clamp(height, DXFTextHeightMin, DXFTextHeightMax) * 10.0) / 10.0
+            : 10.0;
     DXF_SpaceDrawCheckBox = RI.ReadBool(OptionDXF, QStringLiteral("SpaceDraw"), false);
     const std::int32_t encoding = RI.ReadInteger(OptionDXF, QStringLiteral("Encoding"), 2);
     DXF_EncodingComboBox = encoding >= 0 && encoding < DXFEncodingItems ? encoding : 2;
@@ -270,17 +262,19 @@ void TOptionsModel::ReadReg(const TSettingsIniFile& RI, bool DebugMode, const QS
     SplitDrawingCheckBox = RI.ReadBool(Option, QStringLiteral("SplitDrawing"), false);
     TestAlgorithmCheckBox = DebugMode && RI.ReadBool(Option, QStringLiteral("TestAlgorithm"), false);
     NoReCalcCheckBox = DebugMode && RI.ReadBool(Option, QStringLiteral("NoReCalc"), false);
-    YieldIncSawTrimmingCheckBox = DebugMode && RI.ReadBool(Option, QStringLiteral("YieldIncSawTrimming"), false);
+    YieldIncSawTrimmingCheckBox =
+        DebugMode && RI.ReadBool(Option, QStringLiteral("YieldIncSawTrimming"), false);
 
     UpdateLineStyles();
 }
 
-void TOptionsModel::WriteReg(TSettingsIniFile& RI) const
-{
+void TOptionsModel::WriteReg(TSettingsIniFile& RI) const {
     RI.WriteBool(Option, QStringLiteral("ViewMemo"), ViewMemoCheckBox);
     RI.WriteBool(Option, QStringLiteral("ViewSP"), ViewSPListCheckBox);
-    RI.WriteString(Option, QStringLiteral("MinSpWidth_Dec"), CheckedMinSize(DecimalsMinSpWidthEdit, ftDecimals, 2));
-    RI.WriteString(Option, QStringLiteral("MinSpArea_Dec"), CheckedMinSize(DecimalsMinSpAreaEdit, ftDecimals, 2));
+    RI.WriteString(Option, QStringLiteral("MinSpWidth_Dec"),
+                   CheckedMinSize(DecimalsMinSpWidthEdit, ftDecimals, 2));
+    RI.WriteString(Option, QStringLiteral("MinSpArea_Dec"),
+                   CheckedMinSize(DecimalsMinSpAreaEdit, ftDecimals, 2));
     RI.WriteString(Option, QStringLiteral("MinSpWidth_FeetDecInch"),
                    CheckedMinSize(DecimalInchesMinSpWidthEdit, ftFeetDecimalInches, 3));
     RI.WriteString(Option, QStringLiteral("MinSpArea_FeetDecInch"),
@@ -297,7 +291,8 @@ void TOptionsModel::WriteReg(TSettingsIniFile& RI) const
     RI.WriteString(OptionClassifier, QStringLiteral("1D"), Classifier1DLabeledEdit.trimmed());
     RI.WriteString(OptionClassifier, QStringLiteral("2D"), Classifier2DLabeledEdit.trimmed());
     RI.WriteString(Option, QStringLiteral("DiscriptionTitle"),
-                   StrictDelimitedText({DescriptionTitleLabeledEdit[0].trimmed(), DescriptionTitleLabeledEdit[1].trimmed(),
+                   StrictDelimitedText({DescriptionTitleLabeledEdit[0].trimmed(),
+                                        DescriptionTitleLabeledEdit[1].trimmed(),
                                         DescriptionTitleLabeledEdit[2].trimmed()}));
 
     RI.WriteBool(Option, QStringLiteral("ShowPanelNumberCheckBox"), ShowPanelNumberCheckBox);
@@ -309,9 +304,12 @@ void TOptionsModel::WriteReg(TSettingsIniFile& RI) const
     RI.WriteBool(Option, QStringLiteral("CirculationColor"), CirculationColorCheckBox);
     const std::string_view qi = EnumToIdent(QuantityIndicationRadioGroup);
     RI.WriteString(Option, QStringLiteral("QuantityIndication"),
-                   qi.empty() ? QStringLiteral("qiNone") : QString::fromLatin1(qi.data(), qsizetype(qi.size())));
-    RI.WriteString(Option, QStringLiteral("FigureSortOrder1D"), SortIndexToIdent(FigureSortOrder1DComboBox, SortOrder1D));
-    RI.WriteString(Option, QStringLiteral("FigureSortOrder2D"), SortIndexToIdent(FigureSortOrder2DComboBox, SortOrder2D));
+                   qi.empty() ? QStringLiteral("qiNone")
+                              : QString::fromLatin1(qi.data(), qsizetype(qi.size())));
+    RI.WriteString(Option, QStringLiteral("FigureSortOrder1D"),
+                   SortIndexToIdent(FigureSortOrder1DComboBox, SortOrder1D));
+    RI.WriteString(Option, QStringLiteral("FigureSortOrder2D"),
+                   SortIndexToIdent(FigureSortOrder2DComboBox, SortOrder2D));
     RI.WriteInteger(Option, QStringLiteral("PartsAlignment1D"), PartsAlignment1DComboBox);
     RI.WriteInteger(Option, QStringLiteral("PartsAlignment"), PartsAlignment2DComboBox);
     RI.WriteBool(Option, QStringLiteral("ShowTrimming"), ShowTrimmingCheckBox);

@@ -13,8 +13,7 @@ namespace {
 std::string AsciiLower(std::string_view s) {
     std::string out(s);
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
@@ -30,11 +29,9 @@ std::string SafeEntryStem(std::string_view caption) {
     }
     for (std::size_t at; (at = s.find("..")) != std::string::npos;)
         s[at + 1] = '_';
-    if (TrimControls(s).empty())
-        s = "Sheet";
+    if (TrimControls(s).empty()) s = "Sheet";
     // The ".xml" that follows must not make a "..".
-    if (s.back() == '.')
-        s.back() = '_';
+    if (s.back() == '.') s.back() = '_';
     return s;
 }
 
@@ -85,8 +82,7 @@ long long ReadTotalSumPanelSawCount(std::string_view IniText) {
         const std::string_view value = TrimControls(line.substr(eq + 1));
         long long v = 0;
         const char* begin = value.data();
-        if (!value.empty() && value.front() == '+')
-            ++begin;
+        if (!value.empty() && value.front() == '+') ++begin;
         const auto [end, ec] = std::from_chars(begin, value.data() + value.size(), v);
         return ec == std::errc() && end == value.data() + value.size() && begin != end ? v : 0;
     }
@@ -94,14 +90,12 @@ long long ReadTotalSumPanelSawCount(std::string_view IniText) {
 }
 
 void SaveToFile(IProjectContainerHost& Host, const std::filesystem::path& FileName) {
-    if (!EndsWithNoCase(FileName.filename().string(), ".tvmx"))
-        return;
+    if (!EndsWithNoCase(FileName.filename().string(), ".tvmx")) return;
     long long total = 0;
     std::vector<int> tabs;
     std::vector<std::string> captions;
     for (int i = 0; i < Host.TabCount(); ++i) {
-        if (!Host.TabHasSheet(i))
-            continue;
+        if (!Host.TabHasSheet(i)) continue;
         total += Host.SumPanelSawCount(i);
         tabs.push_back(i);
         captions.push_back(Host.TabCaption(i));
@@ -126,8 +120,7 @@ bool LoadFromZipFile(IProjectContainerHost& Host, const std::filesystem::path& F
     try {
         // The whole archive is read and checked before any sheet is made, so a damaged file adds none.
         TZipReader zip(FileName, ProjectReadLimits());
-        if (zip.Count() == 0)
-            throw ESheetDocumentError("空のファイルです.");
+        if (zip.Count() == 0) throw ESheetDocumentError("空のファイルです.");
         bool headerSeen = false;
         std::vector<std::string> documents;
         for (std::uint64_t i = 0; i < zip.Count(); ++i) {
@@ -136,8 +129,7 @@ bool LoadFromZipFile(IProjectContainerHost& Host, const std::filesystem::path& F
                 if (!headerSeen) {
                     headerSeen = true;
                     std::string ini = zip.Read(i);
-                    if (ini.size() > MaxHeaderEntrySize)
-                        throw EZipError("header entry too large");
+                    if (ini.size() > MaxHeaderEntrySize) throw EZipError("header entry too large");
                     const long long total = ReadTotalSumPanelSawCount(ini);
                     Host.Progress().SumPanelSawCount =
                         total < 0 || total > 0x7FFFFFFF ? 0 : static_cast<int>(total);
@@ -146,16 +138,14 @@ bool LoadFromZipFile(IProjectContainerHost& Host, const std::filesystem::path& F
                 documents.push_back(zip.Read(i));
             }
         }
-        if (documents.empty())
-            throw ESheetDocumentError("空のファイルです.");
+        if (documents.empty()) throw ESheetDocumentError("空のファイルです.");
         std::string firstSheetError;
         for (const std::string& doc : documents) {
             try {
                 Host.AppendSheetFromDocument(doc);
             } catch (const std::exception& e) {
                 // The other sheets are still read; the file as a whole counts as failed.
-                if (firstSheetError.empty())
-                    firstSheetError = e.what();
+                if (firstSheetError.empty()) firstSheetError = e.what();
             }
         }
         if (!firstSheetError.empty()) {
@@ -173,8 +163,7 @@ bool LoadFromZipFile(IProjectContainerHost& Host, const std::filesystem::path& F
         Host.AppendDefaultSheet();
     else if (!ok)
         Host.ActivateTab(0);
-    if (!message.empty())
-        Host.ReportOpenFailure(message);
+    if (!message.empty()) Host.ReportOpenFailure(message);
     Host.SuspendTabDrawing(false);
     Host.RenumberTabIndexes();
     return ok;

@@ -8,8 +8,8 @@ namespace tvm {
 TProjectFilesHost::TProjectFilesHost(TSheetBook& Book, TOptionsModel& Options, TSettingsIniFile& RI,
                                      TProjectFilesWindow Window, std::string ExeFileVersion,
                                      std::string WindowsVersion)
-    : FBook(Book), FOptions(Options), FRI(RI), FWindow(std::move(Window)), FExeFileVersion(std::move(ExeFileVersion)),
-      FWindowsVersion(std::move(WindowsVersion)) {}
+    : FBook(Book), FOptions(Options), FRI(RI), FWindow(std::move(Window)),
+      FExeFileVersion(std::move(ExeFileVersion)), FWindowsVersion(std::move(WindowsVersion)) {}
 
 void TProjectFilesHost::SetDescriptionTitle(int Number, const std::string& Title) {
     if (Number >= 1 && Number <= 3)
@@ -20,36 +20,36 @@ int TProjectFilesHost::FigureSortOrderIndex(bool LineMode) const {
     return LineMode ? FOptions.FigureSortOrder1DComboBox : FOptions.FigureSortOrder2DComboBox;
 }
 
-void TProjectFilesHost::WriteOptionSettings() { FOptions.WriteReg(FRI); }
+void TProjectFilesHost::WriteOptionSettings() {
+    FOptions.WriteReg(FRI);
+}
 
 void TProjectFilesHost::RefreshTabColors() {
     for (TSheetTab& tab : FBook.Tabs)
-        if (tab.Sheet)
-            tab.Color = tab.Sheet->Color;
-    if (FWindow.RefreshTabColors)
-        FWindow.RefreshTabColors();
+        if (tab.Sheet) tab.Color = tab.Sheet->Color;
+    if (FWindow.RefreshTabColors) FWindow.RefreshTabColors();
 }
 
 void TProjectFilesHost::SetBoardSizeSetFrameMode(PSheet Sheet) {
-    if (!Sheet)
-        return;
+    if (!Sheet) return;
     const bool line = Sheet->Options.LineMode;
     const bool edge = line && Sheet->Options.EdgeProcessing;
-    TBoardSizeSetModel* frames[] = {&FBook.PartsBoardSizeSetFrame,     &FBook.SourceBoardSizeSetFrame,
-                                    &FBook.StockBoardSizeSetFrame,     &FBook.UsedSourceBoardSizeSetFrame,
-                                    &FBook.SpaceSetFrame,              &FBook.CanNotArrangementSetFrame};
+    TBoardSizeSetModel* frames[] = {&FBook.PartsBoardSizeSetFrame, &FBook.SourceBoardSizeSetFrame,
+                                    &FBook.StockBoardSizeSetFrame, &FBook.UsedSourceBoardSizeSetFrame,
+                                    &FBook.SpaceSetFrame,          &FBook.CanNotArrangementSetFrame};
     for (TBoardSizeSetModel* f : frames)
         f->SwapXYState = Sheet->Options.SwapXY;
     FBook.SpaceSetFrame.SetDescriptionCount(1);
-    for (TBoardSizeSetModel* f : {&FBook.CanNotArrangementSetFrame, &FBook.PartsBoardSizeSetFrame,
-                                  &FBook.SourceBoardSizeSetFrame, &FBook.StockBoardSizeSetFrame,
-                                  &FBook.UsedSourceBoardSizeSetFrame})
+    for (TBoardSizeSetModel* f :
+         {&FBook.CanNotArrangementSetFrame, &FBook.PartsBoardSizeSetFrame, &FBook.SourceBoardSizeSetFrame,
+          &FBook.StockBoardSizeSetFrame, &FBook.UsedSourceBoardSizeSetFrame})
         f->SetDescriptionCount(Sheet->DescriptionCount);
     if (line) {
         FBook.PartsBoardSizeSetFrame.SetMode(edge ? modeOneSidedProcessing : modeLine);
         FBook.SourceBoardSizeSetFrame.SetMode(edge ? modeOneSidedProcessingSource : modeLineSource);
         FBook.StockBoardSizeSetFrame.SetMode(edge ? modeOneSidedProcessingSource : modeLineSource);
-        FBook.UsedSourceBoardSizeSetFrame.SetMode(edge ? modeUsedOneSidedProcessingSource : modeUsedLineSource);
+        FBook.UsedSourceBoardSizeSetFrame.SetMode(edge ? modeUsedOneSidedProcessingSource
+                                                       : modeUsedLineSource);
         FBook.SpaceSetFrame.SetMode(edge ? modeOneSidedProcessing : modeLine);
         FBook.CanNotArrangementSetFrame.SetMode(edge ? modeOneSidedProcessing : modeLine);
     } else {
@@ -67,13 +67,11 @@ void TProjectFilesHost::SetBoardSizeSetFrameMode(PSheet Sheet) {
 }
 
 void TProjectFilesHost::ApplyResultFonts(TRectPacking& Result) {
-    if (FWindow.ApplyResultFonts)
-        FWindow.ApplyResultFonts(Result);
+    if (FWindow.ApplyResultFonts) FWindow.ApplyResultFonts(Result);
 }
 
 void TProjectFilesHost::ShowMessage(const std::string& Text, TMessageIcon Icon) {
-    if (FWindow.ShowMessage)
-        FWindow.ShowMessage(Text, Icon);
+    if (FWindow.ShowMessage) FWindow.ShowMessage(Text, Icon);
 }
 
 ILayoutProgressView& TProjectFilesHost::ProgressView() {
@@ -81,28 +79,23 @@ ILayoutProgressView& TProjectFilesHost::ProgressView() {
 }
 
 void TProjectFilesHost::ApplyOptionDialog() {
-    if (FWindow.ApplyOptionDialog)
-        FWindow.ApplyOptionDialog();
+    if (FWindow.ApplyOptionDialog) FWindow.ApplyOptionDialog();
 }
 
 void TProjectFilesHost::SetExecutionTime(std::uint32_t Milliseconds) {
-    if (FWindow.SetExecutionTime)
-        FWindow.SetExecutionTime(Milliseconds);
+    if (FWindow.SetExecutionTime) FWindow.SetExecutionTime(Milliseconds);
 }
 
 void TProjectFilesHost::LoadPartsColorList(std::string_view ColorListFile) {
-    if (FWindow.LoadPartsColorList)
-        FWindow.LoadPartsColorList(ColorListFile);
+    if (FWindow.LoadPartsColorList) FWindow.LoadPartsColorList(ColorListFile);
 }
 
 void TProjectFilesHost::SetDefaultPartsColorList() {
-    if (FWindow.SetDefaultPartsColorList)
-        FWindow.SetDefaultPartsColorList();
+    if (FWindow.SetDefaultPartsColorList) FWindow.SetDefaultPartsColorList();
 }
 
 void TProjectFilesHost::SetPartsStyle(PSheet Sheet) {
-    if (FWindow.SetPartsStyle)
-        FWindow.SetPartsStyle(Sheet);
+    if (FWindow.SetPartsStyle) FWindow.SetPartsStyle(Sheet);
 }
 
 } // namespace tvm

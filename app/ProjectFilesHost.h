@@ -27,8 +27,8 @@ struct TProjectFilesWindow {
 
 class TProjectFilesHost : public ILegacyProjectHost {
 public:
-    TProjectFilesHost(TSheetBook& Book, TOptionsModel& Options, TSettingsIniFile& RI, TProjectFilesWindow Window,
-                      std::string ExeFileVersion, std::string WindowsVersion);
+    TProjectFilesHost(TSheetBook& Book, TOptionsModel& Options, TSettingsIniFile& RI,
+                      TProjectFilesWindow Window, std::string ExeFileVersion, std::string WindowsVersion);
 
     TSheetBook& Book() override { return FBook; }
     int PartsColorListType() const override { return FOptions.SetPartsColorComboBox; }

@@ -14,7 +14,6 @@
 #include <QStandardPaths>
 #include <QTime>
 #include <QUuid>
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -26,43 +25,35 @@ namespace {
 constexpr std::uint64_t kDayMs = 86'400'000;
 constexpr double kVersionTolerance = 0.0001;
 
-QString Utf8(const std::string& s)
-{
+QString Utf8(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-bool NoYield(TRectPacking& rp)
-{
+bool NoYield(TRectPacking& rp) {
     const double r = rp.Ratio();
     return std::isnan(r) || IsZero(r);
 }
 
-bool FullyPriced(const TRectPackingOptions& o)
-{
+bool FullyPriced(const TRectPackingOptions& o) {
     for (const TBoard& b : o.Source)
-        if (!(b.Cost > 0) || IsZero(b.Cost))
-            return false;
+        if (!(b.Cost > 0) || IsZero(b.Cost)) return false;
     return true;
 }
 
-bool HasData(const TSheet& s)
-{
+bool HasData(const TSheet& s) {
     return !s.Options.Parts.empty() && !s.Options.Source.empty();
 }
 
 } // namespace
 
-QString ElapsedText(std::uint64_t ElapsedMs, const QLocale& Locale)
-{
+QString ElapsedText(std::uint64_t ElapsedMs, const QLocale& Locale) {
     QString prefix;
-    if (ElapsedMs >= kDayMs)
-        prefix = QString::number(ElapsedMs / kDayMs) + QStringLiteral("d ");
+    if (ElapsedMs >= kDayMs) prefix = QString::number(ElapsedMs / kDayMs) + QStringLiteral("d ");
     const QTime t = QTime(0, 0).addMSecs(static_cast<int>(ElapsedMs % kDayMs));
     return prefix + LongTimeText(Locale, t);
 }
 
-double ProgressEstimate(const TRunSnapshot& Run, const TTickSheet& Sheet, std::uint64_t Now, double p)
-{
+double ProgressEstimate(const TRunSnapshot& Run, const TTickSheet& Sheet, std::uint64_t Now, double p) {
     const std::int32_t cjt = Sheet.ConvergenceJudgmentTime;
     double base = 0.4;
     double k = -0.005;
@@ -78,62 +69,55 @@ double ProgressEstimate(const TRunSnapshot& Run, const TTickSheet& Sheet, std::u
         base = 0.1;
         k = -0.00125;
     }
-    if (cjt == 0)
-        base = 1.0;
-    if (cjt == 0 || Run.TotalCalculated < 1)
-        return base * p;
+    if (cjt == 0) base = 1.0;
+    if (cjt == 0 || Run.TotalCalculated < 1) return base * p;
     const double scale = 0.15 * cjt + 4.25;
     double t = scale;
     if (!Sheet.LineMode) {
-        const double first = static_cast<double>(Run.FirstCalcedTime) - static_cast<double>(Run.SolveStartTime);
+        const double first =
+            static_cast<double>(Run.FirstCalcedTime) - static_cast<double>(Run.SolveStartTime);
         t = first * 0.005 * scale;
     }
-    if (IsZero(t))
-        return 0.0;
+    if (IsZero(t)) return 0.0;
     const double since = static_cast<double>(Now) - static_cast<double>(Run.FirstCalcedTime);
     return base + (1.0 - std::exp(k * since / t)) * (1.0 - base);
 }
 
 std::optional<TTickTexts> TickTexts(const TRunSnapshot& Run, const TTickSheet& Sheet, std::uint64_t Now,
-                                    std::uint64_t SolvingStartedTime, const QLocale& Locale)
-{
+                                    std::uint64_t SolvingStartedTime, const QLocale& Locale) {
     TTickTexts r;
     r.SolvingLabel = QStringLiteral("最適化中...") + QStringLiteral(" ") + Sheet.Caption;
     if (Sheet.TabCount > 1)
         r.SolvingLabel += QStringLiteral(" %1/%2").arg(Run.TabIndex + 1).arg(Sheet.TabCount);
-    r.PassageLabel = QStringLiteral("経過時間") + QStringLiteral(": ") + ElapsedText(Now - SolvingStartedTime, Locale);
+    r.PassageLabel =
+        QStringLiteral("経過時間") + QStringLiteral(": ") + ElapsedText(Now - SolvingStartedTime, Locale);
     double p = 0;
     if (Run.TotalCalculated == 0) {
-        if (!Run.SolvingProgress)
-            return std::nullopt;
+        if (!Run.SolvingProgress) return std::nullopt;
         p = std::isnan(*Run.SolvingProgress) ? 0.0 : *Run.SolvingProgress;
     } else if (!Run.SolvingProgress) {
         return std::nullopt;
     }
     const TFormatSettings fs = GlobalFormatSettings();
-    r.TrialCountLabel = QStringLiteral("試行回数") + QStringLiteral(": ")
-                        + Utf8(Run.TotalCalculated != 0 ? FormatFloat("0,", Run.TotalCalculated, fs)
-                                                        : FormatFloat("0,.00", std::min(p, 0.99), fs));
+    r.TrialCountLabel = QStringLiteral("試行回数") + QStringLiteral(": ") +
+                        Utf8(Run.TotalCalculated != 0 ? FormatFloat("0,", Run.TotalCalculated, fs)
+                                                      : FormatFloat("0,.00", std::min(p, 0.99), fs));
     const double e = ProgressEstimate(Run, Sheet, Now, p);
     r.Marquee = e >= 0.99 && Sheet.ConvergenceJudgmentTime != 0;
     r.Position = static_cast<int>(std::trunc(e * RunProgressMax));
     return r;
 }
 
-std::optional<TSystemTimes> ReadSystemTimes()
-{
+std::optional<TSystemTimes> ReadSystemTimes() {
     QFile file(QStringLiteral("/proc/stat"));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QList<QByteArray> f = file.readLine().simplified().split(' ');
-    if (f.size() < 8 || f[0] != "cpu")
-        return std::nullopt;
+    if (f.size() < 8 || f[0] != "cpu") return std::nullopt;
     std::int64_t v[7] = {};
     for (int i = 0; i < 7; ++i) {
         bool ok = false;
         v[i] = f[i + 1].toLongLong(&ok);
-        if (!ok)
-            return std::nullopt;
+        if (!ok) return std::nullopt;
     }
     // user nice system idle iowait irq softirq
     TSystemTimes t;
@@ -143,8 +127,7 @@ std::optional<TSystemTimes> ReadSystemTimes()
     return t;
 }
 
-void TCPUUsageMonitor::Reset()
-{
+void TCPUUsageMonitor::Reset() {
     const std::optional<TSystemTimes> t = Read ? Read() : std::nullopt;
     if (t) {
         FPrevIdle = t->Idle;
@@ -154,23 +137,20 @@ void TCPUUsageMonitor::Reset()
     FInitialized = true;
 }
 
-double TCPUUsageMonitor::GetUsageRate()
-{
-    if (!FInitialized || !Read)
-        return 0.0;
+double TCPUUsageMonitor::GetUsageRate() {
+    if (!FInitialized || !Read) return 0.0;
     const std::optional<TSystemTimes> t = Read();
-    if (!t)
-        return 0.0;
+    if (!t) return 0.0;
     const std::int64_t total = (t->Kernel - FPrevKernel) + (t->User - FPrevUser);
-    const double rate = total > 0 ? 1.0 - static_cast<double>(t->Idle - FPrevIdle) / static_cast<double>(total) : 0.0;
+    const double rate =
+        total > 0 ? 1.0 - static_cast<double>(t->Idle - FPrevIdle) / static_cast<double>(total) : 0.0;
     FPrevIdle = t->Idle;
     FPrevKernel = t->Kernel;
     FPrevUser = t->User;
     return rate;
 }
 
-QString ProgramTempFolder()
-{
+QString ProgramTempFolder() {
     QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (base.isEmpty() || !QFileInfo(base).isDir())
         base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
@@ -180,8 +160,7 @@ QString ProgramTempFolder()
     return folder;
 }
 
-bool IsRecoveryCopyName(const QString& FileName)
-{
+bool IsRecoveryCopyName(const QString& FileName) {
     static const QRegularExpression re(QStringLiteral("^[0-9A-Fa-f]{32}\\.tvmx$"),
                                        QRegularExpression::CaseInsensitiveOption);
     return re.match(FileName).hasMatch();
@@ -189,136 +168,113 @@ bool IsRecoveryCopyName(const QString& FileName)
 
 // ---------------------------------------------------------------------------
 
-TRunLifecycle::TRunLifecycle(TRunServices Services) : S(std::move(Services))
-{
+TRunLifecycle::TRunLifecycle(TRunServices Services) : S(std::move(Services)) {
     static IRunViews noViews;
-    if (!S.Views)
-        S.Views = &noViews;
+    if (!S.Views) S.Views = &noViews;
 }
 
 TRunLifecycle::~TRunLifecycle() = default;
 
-bool TRunLifecycle::RunSwitch() const
-{
+bool TRunLifecycle::RunSwitch() const {
     return S.CmdLine->HasSwitch(QStringLiteral("Run"));
 }
 
-void TRunLifecycle::SetPlacementPriority1D(bool On)
-{
-    if (FPlacementPriority1D == On)
-        return;
+void TRunLifecycle::SetPlacementPriority1D(bool On) {
+    if (FPlacementPriority1D == On) return;
     FPlacementPriority1D = On;
     // The switch's click: the shown result follows it.
     TSheet* sheet = S.Sheets->ActiveSheet;
-    if (!sheet || !sheet->RectPacking || !sheet->Options.LineMode || !sheet->ProcessNumberPriorityRP
-        || !sheet->RemnantsLengthPriorityRP)
+    if (!sheet || !sheet->RectPacking || !sheet->Options.LineMode || !sheet->ProcessNumberPriorityRP ||
+        !sheet->RemnantsLengthPriorityRP)
         return;
     sheet->Options.PlacementPriority1D = On ? lrRemnants : lrProcesses;
     TRectPacking* wanted = On ? sheet->RemnantsLengthPriorityRP : sheet->ProcessNumberPriorityRP;
-    if (sheet->RectPacking == wanted)
-        return;
+    if (sheet->RectPacking == wanted) return;
     sheet->RectPacking = wanted;
     ZKPDone();
 }
 
-void TRunLifecycle::ToolRecalculationExecute()
-{
+void TRunLifecycle::ToolRecalculationExecute() {
     for (const TSheetTab& tab : S.Sheets->Tabs)
-        if (tab.Sheet && tab.Sheet->RectPacking)
-            S.Sheets->RectPackingFreeSub(tab.Sheet);
+        if (tab.Sheet && tab.Sheet->RectPacking) S.Sheets->RectPackingFreeSub(tab.Sheet);
     S.Sheets->RectPackingFree();
     S.Sheets->SetEdited(true);
     ToolSolveExecute();
 }
 
-bool TRunLifecycle::ToolSolveEnabled() const
-{
-    if (FSolveingPanel)
-        return false;
+bool TRunLifecycle::ToolSolveEnabled() const {
+    if (FSolveingPanel) return false;
     bool allSolved = true;
     for (const TSheetTab& tab : S.Sheets->Tabs)
-        if (tab.Sheet && !tab.Sheet->RectPacking)
-            allSolved = false;
+        if (tab.Sheet && !tab.Sheet->RectPacking) allSolved = false;
     return S.Sheets->Tabs.empty() || !allSolved;
 }
 
-void TRunLifecycle::ToolSolveExecute()
-{
+void TRunLifecycle::ToolSolveExecute() {
     TSheetBook& book = *S.Sheets;
     TSheet* active = book.ActiveSheet;
     // 1
-    if (FSolveingPanel || (active && active->RectPacking && active->RectPacking->Solving()))
-        return;
+    if (FSolveingPanel || (active && active->RectPacking && active->RectPacking->Solving())) return;
     // 3
-    if (active && active->RectPacking && NoYield(*active->RectPacking))
-        book.RectPackingFree();
+    if (active && active->RectPacking && NoYield(*active->RectPacking)) book.RectPackingFree();
     // 4: results with unplaced parts or of another version are computed again.
     for (const TSheetTab& tab : book.Tabs) {
         TSheet* s = tab.Sheet;
-        if (!s || !s->RectPacking)
-            continue;
-        if (s->RectPacking->RemainingSumParts.load() > 0
-            || std::fabs(s->Options.SolvedVersion - S.ProgramVersion) > kVersionTolerance)
+        if (!s || !s->RectPacking) continue;
+        if (s->RectPacking->RemainingSumParts.load() > 0 ||
+            std::fabs(s->Options.SolvedVersion - S.ProgramVersion) > kVersionTolerance)
             book.RectPackingFreeSub(s);
     }
     // 5
     SolvingStartedTime = S.TickCount();
     S.Views->SetTotalProgress(0, false);
     // 6
-    if (active && !active->RectPacking)
-        book.SaveGridData(active);
+    if (active && !active->RectPacking) book.SaveGridData(active);
     // 7
     for (const TSheetTab& tab : book.Tabs)
-        if (tab.Sheet)
-            tab.Sheet->Options.Precision = book.GetRequiredPrecision(tab.Sheet);
+        if (tab.Sheet) tab.Sheet->Options.Precision = book.GetRequiredPrecision(tab.Sheet);
     // 8
     try {
         book.GetSheetData(nullptr);
     } catch (const TSheetInputError& e) {
-        if (!RunSwitch())
-            S.Views->ShowError(QString::fromStdString(e.what()), QString());
+        if (!RunSwitch()) S.Views->ShowError(QString::fromStdString(e.what()), QString());
         return;
     }
     // 9
     bool any = false;
     for (const TSheetTab& tab : book.Tabs)
         any = any || (tab.Sheet && HasData(*tab.Sheet));
-    if (!any)
-        return;
+    if (!any) return;
     // 10-11
-    if (!StartChecks())
-        return;
+    if (!StartChecks()) return;
     // 12
     StartRun();
 }
 
-bool TRunLifecycle::StartChecks()
-{
+bool TRunLifecycle::StartChecks() {
     TSheetBook& book = *S.Sheets;
     const bool run = RunSwitch();
     // End processing.
     for (const TSheetTab& tab : book.Tabs) {
         TSheet* s = tab.Sheet;
-        if (!s || !s->Options.LineMode || !s->Options.EdgeProcessing)
-            continue;
+        if (!s || !s->Options.LineMode || !s->Options.EdgeProcessing) continue;
         const TRectPackingOptions& o = s->Options;
         for (const TBoard& part : o.Parts) {
-            if (!part.ProcessedEnd)
-                continue;
+            if (!part.ProcessedEnd) continue;
             QString text;
             if (part.Size.cx < o.ProcessedPartLength)
                 text = QStringLiteral("「加工部分の長さ」設定に対して加工付き部材のサイズが無効な値です.");
             else if (part.Length > o.KerfSize + 65000)
-                text = QStringLiteral("「後から加工することで変化する長さ」設定が加工付き部材のサイズに対して無効な値です.");
+                text = QStringLiteral(
+                    "「後から加工することで変化する長さ」設定が加工付き部材のサイズに対して無効な値です.");
             else
                 continue;
             QStringList comments;
             for (const std::string& c : part.Comment)
                 comments << Utf8(c);
-            text += QStringLiteral("\r\n") + comments.join(u',') + QStringLiteral(" (")
-                    + Utf8(book.ValueToStr(o, part.Size.cx, "0.#")) + QStringLiteral(")");
-            if (!run)
-                S.Views->ShowError(text, QString());
+            text += QStringLiteral("\r\n") + comments.join(u',') + QStringLiteral(" (") +
+                    Utf8(book.ValueToStr(o, part.Size.cx, "0.#")) + QStringLiteral(")");
+            if (!run) S.Views->ShowError(text, QString());
             S.Codes->AddExitCode(112);
             return false;
         }
@@ -333,10 +289,10 @@ bool TRunLifecycle::StartChecks()
     QStringList missing;
     for (const TSheetTab& tab : book.Tabs) {
         const TSheet* s = tab.Sheet;
-        if (!s)
-            continue;
+        if (!s) continue;
         const TRectPackingOptions& o = s->Options;
-        if ((o.MinimizeCost && !FullyPriced(o)) || (o.LineMode && o.EdgeProcessing && IsZero(o.ProcessingCost)))
+        if ((o.MinimizeCost && !FullyPriced(o)) ||
+            (o.LineMode && o.EdgeProcessing && IsZero(o.ProcessingCost)))
             missing << Utf8(GetSheetName(s));
     }
     const QString objective = QStringLiteral("資材コストの最小化");
@@ -350,8 +306,7 @@ bool TRunLifecycle::StartChecks()
     QStringList disordered;
     for (const TSheetTab& tab : book.Tabs) {
         const TSheet* s = tab.Sheet;
-        if (!s || !s->Options.MinimizeCost || s->Options.Source.size() == 1)
-            continue;
+        if (!s || !s->Options.MinimizeCost || s->Options.Source.size() == 1) continue;
         const TRectPackingOptions& o = s->Options;
         const bool ends = o.LineMode && o.EdgeProcessing;
         bool listed = false;
@@ -359,49 +314,46 @@ bool TRunLifecycle::StartChecks()
             for (std::size_t j = 0; j < i && !listed; ++j) {
                 const bool pi = ends && o.Source[i].ProcessedEnd;
                 const bool pj = ends && o.Source[j].ProcessedEnd;
-                if (pi == pj && (o.Source[j].Cost < o.Source[i].Cost || SameValue(o.Source[j].Cost, o.Source[i].Cost)))
+                if (pi == pj &&
+                    (o.Source[j].Cost < o.Source[i].Cost || SameValue(o.Source[j].Cost, o.Source[i].Cost)))
                     listed = true;
             }
-        if (listed)
-            disordered << Utf8(GetSheetName(s));
+        if (listed) disordered << Utf8(GetSheetName(s));
     }
     if (!disordered.isEmpty()) {
-        const QString text = disordered.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")
-                             + QStringLiteral("サイズの小さな資材よりも同じか低い価格をつけている資材があります.")
-                             + QStringLiteral("\r\n") + QStringLiteral("続行しますか？");
-        if (!S.Views->AskYesNo(text, objective))
-            return false;
+        const QString text =
+            disordered.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") +
+            QStringLiteral("サイズの小さな資材よりも同じか低い価格をつけている資材があります.") +
+            QStringLiteral("\r\n") + QStringLiteral("続行しますか？");
+        if (!S.Views->AskYesNo(text, objective)) return false;
     }
     return true;
 }
 
-void TRunLifecycle::WriteRecoveryCopy()
-{
+void TRunLifecycle::WriteRecoveryCopy() {
     PreSaveFileName.clear();
-    if (!S.TempFolder || !S.SaveRecoveryCopy)
-        return;
+    if (!S.TempFolder || !S.SaveRecoveryCopy) return;
     try {
         const QDir dir(S.TempFolder());
         for (const QString& name : dir.entryList(QDir::Files))
-            if (IsRecoveryCopyName(name))
-                QFile::remove(dir.filePath(name));
-        PreSaveFileName = dir.filePath(QUuid::createUuid().toString(QUuid::Id128).toUpper() + QStringLiteral(".tvmx"));
+            if (IsRecoveryCopyName(name)) QFile::remove(dir.filePath(name));
+        PreSaveFileName =
+            dir.filePath(QUuid::createUuid().toString(QUuid::Id128).toUpper() + QStringLiteral(".tvmx"));
         S.SaveRecoveryCopy(PreSaveFileName);
     } catch (const std::exception&) {
         // The run starts without a recovery copy.
-        if (!PreSaveFileName.isEmpty())
-            QFile::remove(PreSaveFileName);
+        if (!PreSaveFileName.isEmpty()) QFile::remove(PreSaveFileName);
         PreSaveFileName.clear();
     }
 }
 
-void TRunLifecycle::StartRun()
-{
+void TRunLifecycle::StartRun() {
     IRunViews& v = *S.Views;
     // 1-3
     v.InvalidateMenu();
     v.SetTrialCountLabel(QStringLiteral("試行回数") + QStringLiteral(": 0"));
-    v.SetPassageLabel(QStringLiteral("経過時間") + QStringLiteral(": ") + LongTimeText(QLocale(), QTime(0, 0)));
+    v.SetPassageLabel(QStringLiteral("経過時間") + QStringLiteral(": ") +
+                      LongTimeText(QLocale(), QTime(0, 0)));
     FSolveingPanel = true;
     FFailureShown = false;
     v.ShowSolvingPanel(true);
@@ -425,47 +377,37 @@ void TRunLifecycle::StartRun()
         FSolveingPanel = false;
         v.ShowSolvingPanel(false);
         v.ReviveMenu();
-        if (!PreSaveFileName.isEmpty())
-            QFile::remove(PreSaveFileName);
+        if (!PreSaveFileName.isEmpty()) QFile::remove(PreSaveFileName);
         PreSaveFileName.clear();
         return;
     }
     FSolver->Start([this]() { OnSolverTerminated(); });
     FCPUUsageMonitor.Reset();
-    if (S.EnableTimer)
-        S.EnableTimer(true);
+    if (S.EnableTimer) S.EnableTimer(true);
 }
 
-void TRunLifecycle::OnSolverTerminated()
-{
+void TRunLifecycle::OnSolverTerminated() {
     ZKPDone();
-    if (AfterRunFinished)
-        AfterRunFinished();
+    if (AfterRunFinished) AfterRunFinished();
 }
 
-void TRunLifecycle::HandOverFailure(const QString& Text, bool StopLabel)
-{
-    if (FFailureShown)
-        return;
+void TRunLifecycle::HandOverFailure(const QString& Text, bool StopLabel) {
+    if (FFailureShown) return;
     FFailureShown = true;
-    if (StopLabel && FSolveingPanel)
-        S.Views->SetSolvingLabel(QStringLiteral("強制終了中..."));
-    if (!RunSwitch())
-        S.Views->ShowError(Text, QString());
+    if (StopLabel && FSolveingPanel) S.Views->SetSolvingLabel(QStringLiteral("強制終了中..."));
+    if (!RunSwitch()) S.Views->ShowError(Text, QString());
 }
 
-void TRunLifecycle::TimerTimer()
-{
-    if (!FSolver || !FSolveingPanel)
-        return;
+void TRunLifecycle::TimerTimer() {
+    if (!FSolver || !FSolveingPanel) return;
     const std::uint64_t now = S.TickCount();
-    if (S.ProcessMemory)
-        S.Sheets->UsedMemory.store(S.ProcessMemory());
+    if (S.ProcessMemory) S.Sheets->UsedMemory.store(S.ProcessMemory());
     const TRunSnapshot run = FSolver->Snapshot();
     const double load = FCPUUsageMonitor.GetUsageRate();
     S.Sheets->CPU_UsageRate.store(load);
     TSheetBook& book = *S.Sheets;
-    if (run.TabIndex < 0 || run.TabIndex >= static_cast<int>(book.Tabs.size()) || !book.Tabs[run.TabIndex].Sheet)
+    if (run.TabIndex < 0 || run.TabIndex >= static_cast<int>(book.Tabs.size()) ||
+        !book.Tabs[run.TabIndex].Sheet)
         return;
     const TSheet& sheet = *book.Tabs[run.TabIndex].Sheet;
     FSolver->ConvergenceTick(now);
@@ -477,20 +419,16 @@ void TRunLifecycle::TimerTimer()
     ts.Caption = S.TabCaption ? S.TabCaption(run.TabIndex) : Utf8(book.Tabs[run.TabIndex].Caption);
     ts.TabCount = static_cast<int>(book.Tabs.size());
     const std::optional<TTickTexts> texts = TickTexts(run, ts, now, SolvingStartedTime, QLocale());
-    if (!texts)
-        return;
+    if (!texts) return;
     S.Views->SetSolvingLabel(texts->SolvingLabel);
     S.Views->SetPassageLabel(texts->PassageLabel);
     S.Views->SetTrialCountLabel(texts->TrialCountLabel);
     S.Views->SetTotalProgress(texts->Position, texts->Marquee);
 }
 
-void TRunLifecycle::ToolTerminateExecute()
-{
-    if (!FSolveingPanel || !FSolver)
-        return;
-    if (S.EnableTimer)
-        S.EnableTimer(false);
+void TRunLifecycle::ToolTerminateExecute() {
+    if (!FSolveingPanel || !FSolver) return;
+    if (S.EnableTimer) S.EnableTimer(false);
     S.Views->SetSolvingLabel(QStringLiteral("強制終了中..."));
     S.Views->EnableTerminate(false);
     S.Codes->AddExitCode(11);
@@ -500,10 +438,8 @@ void TRunLifecycle::ToolTerminateExecute()
     FSolver->TerminateExecute();
 }
 
-void TRunLifecycle::ZKPDone()
-{
-    if (FInZKPDone)
-        return;
+void TRunLifecycle::ZKPDone() {
+    if (FInZKPDone) return;
     FInZKPDone = true;
     struct TGuard {
         bool& Flag;
@@ -513,8 +449,7 @@ void TRunLifecycle::ZKPDone()
     IRunViews& v = *S.Views;
     TSheetBook& book = *S.Sheets;
     const bool finishesRun = FSolveingPanel;
-    if (S.EnableTimer)
-        S.EnableTimer(false);
+    if (S.EnableTimer) S.EnableTimer(false);
 
     TSheet* sheet = book.ActiveSheet;
     bool shown = false;
@@ -527,10 +462,10 @@ void TRunLifecycle::ZKPDone()
             v.ClearResultViews();
         } else {
             // 9
-            if (sheet->RectPackingList.size() == 1)
-                sheet->RectPacking = sheet->RectPackingList.front();
+            if (sheet->RectPackingList.size() == 1) sheet->RectPacking = sheet->RectPackingList.front();
             // 1D: the shown result follows the result switch.
-            if (sheet->Options.LineMode && sheet->ProcessNumberPriorityRP && sheet->RemnantsLengthPriorityRP) {
+            if (sheet->Options.LineMode && sheet->ProcessNumberPriorityRP &&
+                sheet->RemnantsLengthPriorityRP) {
                 FPlacementPriority1D = sheet->Options.PlacementPriority1D == lrRemnants;
                 sheet->RectPacking =
                     FPlacementPriority1D ? sheet->RemnantsLengthPriorityRP : sheet->ProcessNumberPriorityRP;
@@ -540,14 +475,11 @@ void TRunLifecycle::ZKPDone()
             // 14
             rp.SetPartsAlignment(rp.LineMode() ? options.PartsAlignment1D : options.PartsAlignment2D);
             // 20
-            if (rp.RemainingSumParts.load() > 0)
-                S.Codes->AddExitCode(31);
+            if (rp.RemainingSumParts.load() > 0) S.Codes->AddExitCode(31);
             // 21
-            if (options.SplitDrawing)
-                rp.Partitive();
+            if (options.SplitDrawing) rp.Partitive();
             // 23
-            if (S.Builders.CalcPartsUnitCost)
-                S.Builders.CalcPartsUnitCost(*sheet);
+            if (S.Builders.CalcPartsUnitCost) S.Builders.CalcPartsUnitCost(*sheet);
             v.ShowResult(*sheet);
             shown = true;
         }
@@ -557,8 +489,7 @@ void TRunLifecycle::ZKPDone()
     if (finishesRun && unattended) {
         CMDLineFinish();
     } else if (shown) {
-        if (!RunSwitch())
-            v.ShowLayouts(*sheet);
+        if (!RunSwitch()) v.ShowLayouts(*sheet);
         TRectPacking& rp = *sheet->RectPacking;
         if (finishesRun && rp.RemainingSumParts.load() > 0 && !RunSwitch() && !rp.Terminated.load())
             v.ShowInformation(QStringLiteral("配置不可能な部材があります."));
@@ -580,32 +511,26 @@ void TRunLifecycle::ZKPDone()
     }
 }
 
-TSheet* TRunLifecycle::FirstSheet() const
-{
+TSheet* TRunLifecycle::FirstSheet() const {
     return S.Sheets->Tabs.empty() ? nullptr : S.Sheets->Tabs.front().Sheet;
 }
 
-void TRunLifecycle::WriteResultFiles(TSheet& Active)
-{
+void TRunLifecycle::WriteResultFiles(TSheet& Active) {
     const TCommandLine& cmd = *S.CmdLine;
     const TTextEncoding encoding = GetOutputEncoding(cmd, *S.Codes);
     auto option = [&cmd](std::initializer_list<const char*> names) {
         for (const char* n : names) {
             const QString v = cmd.GetOptionStr(QString::fromLatin1(n));
-            if (!v.isEmpty())
-                return v;
+            if (!v.isEmpty()) return v;
         }
         return QString();
     };
     using TBuilder = std::function<std::vector<std::string>(TSheet&)>;
     auto write = [&](const QString& file, const TBuilder& builder, TSheet* sheet, int code) {
-        if (file.isEmpty())
-            return;
+        if (file.isEmpty()) return;
         try {
-            if (!builder || !sheet)
-                throw std::runtime_error("no result list");
-            if (!WriteResultFile(file, builder(*sheet), encoding))
-                throw std::runtime_error("not written");
+            if (!builder || !sheet) throw std::runtime_error("no result list");
+            if (!WriteResultFile(file, builder(*sheet), encoding)) throw std::runtime_error("not written");
         } catch (const std::exception&) {
             S.Codes->AddExitCode(code);
         }
@@ -617,14 +542,12 @@ void TRunLifecycle::WriteResultFiles(TSheet& Active)
     const QString report = option({"/SaveTextReport="});
     if (!report.isEmpty()) {
         TBuilder builder;
-        if (b.TextReport)
-            builder = [&b, &report](TSheet& sheet) { return b.TextReport(sheet, report); };
+        if (b.TextReport) builder = [&b, &report](TSheet& sheet) { return b.TextReport(sheet, report); };
         write(report, builder, &Active, 214);
     }
 }
 
-void TRunLifecycle::CMDLineFinish()
-{
+void TRunLifecycle::CMDLineFinish() {
     TSheet* active = S.Sheets->ActiveSheet;
     if (active && active->RectPacking && !active->RectPacking->Solving()) {
         // The project: a failed save or an unknown extension records 100; the
@@ -636,11 +559,11 @@ void TRunLifecycle::CMDLineFinish()
                 if (ext == QLatin1String("tvmx") && S.SaveProject)
                     S.SaveProject(save);
                 else if (ext == QLatin1String("xml") && S.SaveSheetDocument)
-                    S.SaveSheetDocument(save, static_cast<int>(std::find_if(S.Sheets->Tabs.begin(), S.Sheets->Tabs.end(),
-                                                                            [active](const TSheetTab& t) {
-                                                                                return t.Sheet == active;
-                                                                            })
-                                                               - S.Sheets->Tabs.begin()));
+                    S.SaveSheetDocument(
+                        save, static_cast<int>(
+                                  std::find_if(S.Sheets->Tabs.begin(), S.Sheets->Tabs.end(),
+                                               [active](const TSheetTab& t) { return t.Sheet == active; }) -
+                                  S.Sheets->Tabs.begin()));
                 else
                     S.Codes->AddExitCode(100);
             } catch (const std::exception&) {
@@ -655,12 +578,10 @@ void TRunLifecycle::CMDLineFinish()
             } catch (const std::exception&) {
                 printed = false;
             }
-            if (!printed)
-                S.Codes->AddExitCode(247);
+            if (!printed) S.Codes->AddExitCode(247);
         }
     }
-    if (!S.BatchLinesRemain || !S.BatchLinesRemain())
-        S.RequestEnd();
+    if (!S.BatchLinesRemain || !S.BatchLinesRemain()) S.RequestEnd();
 }
 
 } // namespace tvm

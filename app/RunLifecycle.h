@@ -14,7 +14,6 @@
 #include <QLocale>
 #include <QObject>
 #include <QString>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,8 +40,9 @@ struct TRunInputs {
     bool RunSwitch = false;
     TSortType SortType1D = sotRemnantsSize;
     TSortType SortType2D = sotSourceSize;
-    TComparisonOrder ListComparisonOrder{rtYield, rtDrawingsQty, rtContiPartsArrange, rtPartsStraddlingPoint,
-                                         rtRotationalRrocesses, rtMaxRemainingSize};
+    TComparisonOrder ListComparisonOrder{
+        rtYield,           rtDrawingsQty, rtContiPartsArrange, rtPartsStraddlingPoint, rtRotationalRrocesses,
+        rtMaxRemainingSize};
     double Version = 0.0;
     QString RecoveryCopy; // empty: none
 };
@@ -103,9 +103,9 @@ public:
 
 // The line builders of the result files and the unit cost.
 struct TResultFileBuilders {
-    std::function<std::vector<std::string>(TSheet&)> Parts;      // "/SavePartsData="
-    std::function<std::vector<std::string>(TSheet&)> Stocks;     // "/SaveStocksData=" | "/SaveSourceData="
-    std::function<std::vector<std::string>(TSheet&)> Remnants;   // "/SaveRemnantsData=" | "/SaveSpaceData="
+    std::function<std::vector<std::string>(TSheet&)> Parts;    // "/SavePartsData="
+    std::function<std::vector<std::string>(TSheet&)> Stocks;   // "/SaveStocksData=" | "/SaveSourceData="
+    std::function<std::vector<std::string>(TSheet&)> Remnants; // "/SaveRemnantsData=" | "/SaveSpaceData="
     // "/SaveTextReport=": by the file name, the layout lines, the 1D text or the 2D report.
     std::function<std::vector<std::string>(TSheet&, const QString&)> TextReport;
     std::function<void(TSheet&)> CalcPartsUnitCost;
@@ -212,10 +212,8 @@ public:
     std::function<bool()> Active;
     std::function<void()> Done;
     bool RunActive() const override { return Active && Active(); }
-    void ZKPDone() override
-    {
-        if (Done)
-            Done();
+    void ZKPDone() override {
+        if (Done) Done();
     }
 };
 

@@ -20,9 +20,13 @@ namespace {
 // A document file is read whole; larger files are refused.
 constexpr std::uint64_t MaxSheetDocumentSize = std::uint64_t(512) << 20;
 
-std::string Trimmed(std::string_view s) { return std::string(TrimControls(s)); }
+std::string Trimmed(std::string_view s) {
+    return std::string(TrimControls(s));
+}
 
-std::string_view Attr(pugi::xml_node e, const char* name) { return e.attribute(name).value(); }
+std::string_view Attr(pugi::xml_node e, const char* name) {
+    return e.attribute(name).value();
+}
 
 void Put(pugi::xml_node e, const char* name, std::string_view value) {
     e.append_attribute(name) = std::string(value).c_str();
@@ -30,8 +34,7 @@ void Put(pugi::xml_node e, const char* name, std::string_view value) {
 
 // The first character of a UTF-8 text; empty for an empty text.
 std::string FirstCharacter(std::string_view s) {
-    if (s.empty())
-        return {};
+    if (s.empty()) return {};
     const auto lead = static_cast<unsigned char>(s.front());
     std::size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     n = std::min(n, s.size());
@@ -46,8 +49,7 @@ bool TickedText(std::string_view cell) {
 const char* FigureSortOrderName(bool lineMode, int index) {
     static const char* const names1D[] = {"sotRemnantsSize", "sotPartsValue", "sotDrawingsQty"};
     static const char* const names2D[] = {"sotSourceSize", "sotPartsStraddlingPoint", "sotRatio"};
-    if (index < 0 || index > 2)
-        index = 0;
+    if (index < 0 || index > 2) index = 0;
     return lineMode ? names1D[index] : names2D[index];
 }
 
@@ -66,8 +68,7 @@ void WriteOption(ISheetXmlHost& host, pugi::xml_node root, const TSheet& s) {
     Put(e, "Problem", o.LineMode ? "1D" : "2D");
     Put(e, "LengthFormat", EnumToIdent(o.LengthFormat));
     Put(e, "Precision", PrecisionToComboBoxItem(o.Precision, o.LengthFormat, GlobalFormatSettings()));
-    if (o.LengthFormat == ftDecimals)
-        e.append_attribute("Decimals") = o.Precision;
+    if (o.LengthFormat == ftDecimals) e.append_attribute("Decimals") = o.Precision;
     e.append_attribute("Rotate") = s.RotateRadioGroupIndex;
     e.append_attribute("SmallSourcePriorityPoint") = RoundHalfEvenToInt32(o.SmallSourcePriorityPoint * 100);
     e.append_attribute("PartsColorListType") = host.PartsColorListType();
@@ -94,7 +95,8 @@ void WriteOption(ISheetXmlHost& host, pugi::xml_node root, const TSheet& s) {
         Put(e, "MethodOfLeavingRemnants", EnumToIdent(o.MethodOfLeavingRemnants));
         Put(e, "MaxCutLength", Trimmed(s.StrMaxCutLength));
         const bool multiple = s.MultipleRectPacking || s.RectPackingList.size() > 1;
-        Put(e, "ComparisonOrder", multiple ? std::string("rtMultipleCandidates") : RectCompTypeToStr(s.ComparisonOrder));
+        Put(e, "ComparisonOrder",
+            multiple ? std::string("rtMultipleCandidates") : RectCompTypeToStr(s.ComparisonOrder));
         if (multiple) {
             e.append_attribute("PPYield") = RoundHalfEvenToInt32(o.PPYield * 100);
             Put(e, "StradPointReducSearch", BoolToText(o.StradPointReducSearch));
@@ -113,22 +115,16 @@ void WriteList(pugi::xml_node root, const char* name, const std::vector<std::str
         auto has = [&](int col) { return col >= 0 && static_cast<std::size_t>(col) < cells.size(); };
         pugi::xml_node b = list.append_child("Board");
         for (int k = 0; k < descriptionCount && static_cast<std::size_t>(k) < map.colDescription.size(); ++k)
-            if (map.colDescription[k] >= 0)
-                Put(b, CommentAttrName(k).c_str(), cell(map.colDescription[k]));
-        if (map.colSizeX >= 0)
-            Put(b, "Width", cell(map.colSizeX));
-        if (map.colSizeY >= 0)
-            Put(b, "Height", cell(map.colSizeY));
-        if (map.colCount >= 0)
-            Put(b, "Count", cell(map.colCount));
-        if (map.colRotation >= 0)
-            Put(b, "CanRotate", TickedText(cell(map.colRotation)) ? "1" : "0");
+            if (map.colDescription[k] >= 0) Put(b, CommentAttrName(k).c_str(), cell(map.colDescription[k]));
+        if (map.colSizeX >= 0) Put(b, "Width", cell(map.colSizeX));
+        if (map.colSizeY >= 0) Put(b, "Height", cell(map.colSizeY));
+        if (map.colCount >= 0) Put(b, "Count", cell(map.colCount));
+        if (map.colRotation >= 0) Put(b, "CanRotate", TickedText(cell(map.colRotation)) ? "1" : "0");
         if (map.colLEnd >= 0)
             Put(b, "LEnd", has(map.colLEnd) ? Trimmed(cell(map.colLEnd)) : std::string("0"));
         if (map.colREnd >= 0)
             Put(b, "REnd", has(map.colREnd) ? Trimmed(cell(map.colREnd)) : std::string("0"));
-        if (map.colCost >= 0)
-            Put(b, "Cost", cell(map.colCost));
+        if (map.colCost >= 0) Put(b, "Cost", cell(map.colCost));
     }
 }
 
@@ -139,8 +135,7 @@ public:
         const TSheetOptionValues opt = host.Book().Shell.OptionValues();
         FTarget = OptionAlignment(s.Options.LineMode, opt.PartsAlignment1DIndex, opt.PartsAlignment2DIndex);
         auto add = [&](TRectPacking* r) {
-            if (r && std::find(FResults.begin(), FResults.end(), r) == FResults.end())
-                FResults.push_back(r);
+            if (r && std::find(FResults.begin(), FResults.end(), r) == FResults.end()) FResults.push_back(r);
         };
         add(s.RectPacking);
         add(s.ProcessNumberPriorityRP);
@@ -211,7 +206,8 @@ std::string BuildDocument(ISheetXmlHost& host, const TSheet& s) {
     Put(fs, "ThousandSeparator", GlobalFormatSettings().ThousandSeparator);
     WriteOption(host, root, s);
     WriteList(root, "SourceBoardList", s.StocksGridData, s.StocksGridItemColNum, s.DescriptionCount);
-    WriteList(root, "StockBoardList", s.FirstUsageStocksGridData, s.FirstUsageStocksGridItemColNum, s.DescriptionCount);
+    WriteList(root, "StockBoardList", s.FirstUsageStocksGridData, s.FirstUsageStocksGridItemColNum,
+              s.DescriptionCount);
     WriteList(root, "PartsBoardList", s.PartsGridData, s.PartsGridItemColNum, s.DescriptionCount);
     std::unique_ptr<TAlignmentGuard> aligned;
     if (s.RectPacking) {
@@ -273,15 +269,13 @@ void ReadOption(TReadState& st, pugi::xml_node e) {
     s.DescriptionCount = std::min(IntText(Attr(e, "DescriptionCount")).value_or(1), 3);
 
     s.Name1 = std::string(Attr(e, "SheetName1"));
-    if (s.Name1.empty())
-        s.Name1 = std::string(Attr(e, "Material"));
+    if (s.Name1.empty()) s.Name1 = std::string(Attr(e, "Material"));
     if (!s.Name1.empty() && st.Book.ExistTabCaption(s.Name1))
         s.Name1 = st.Book.GetUniqueTabCaption(s.Name1 + "_#");
     else if (s.Name1.empty())
         s.Name1 = st.Book.GetUniqueTabCaption("Sheet");
     s.Name2 = std::string(Attr(e, "SheetName2"));
-    if (s.Name2.empty())
-        s.Name2 = std::string(Attr(e, "Thickness"));
+    if (s.Name2.empty()) s.Name2 = std::string(Attr(e, "Thickness"));
 
     const TColor noColor = st.Book.Shell.ButtonFaceColor();
     const std::string_view tabColor = Attr(e, "TabColor");
@@ -335,8 +329,7 @@ void ReadOption(TReadState& st, pugi::xml_node e) {
     }
 
     std::int32_t colouring = IntText(Attr(e, "PartsColorListType")).value_or(1);
-    if (colouring < 0 || colouring >= st.Host.PartsColorListTypeCount())
-        colouring = 0;
+    if (colouring < 0 || colouring >= st.Host.PartsColorListTypeCount()) colouring = 0;
     st.Host.SetPartsColorListType(colouring);
     lengthText("KerfSize", s.StrKerfSize, o.KerfSize);
     s.DescriptionTitle = GridRowSplit(Attr(e, "DescriptionTitle"));
@@ -347,8 +340,7 @@ void ReadOption(TReadState& st, pugi::xml_node e) {
 void ReadList(pugi::xml_node list, TBoardSizeSetModel& frame, int descriptionCount) {
     int rows = 0;
     for (pugi::xml_node c = list.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element)
-            ++rows;
+        if (c.type() == pugi::node_element) ++rows;
     if (static_cast<std::size_t>(rows) > MaxSheetListRows)
         throw ESheetDocumentError("無効なファイル形式です.");
     frame.Clear();
@@ -356,14 +348,13 @@ void ReadList(pugi::xml_node list, TBoardSizeSetModel& frame, int descriptionCou
     const TDataItemColNum& map = frame.DataItemColNum;
     int row = 0;
     for (pugi::xml_node c = list.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element)
-            continue;
+        if (c.type() != pugi::node_element) continue;
         if (std::string_view(c.name()) == "Board") {
             auto set = [&](int col, std::string_view text) {
-                if (col >= 0)
-                    frame.Grid.SetCell(col, row, std::string(text));
+                if (col >= 0) frame.Grid.SetCell(col, row, std::string(text));
             };
-            for (int k = 0; k < descriptionCount && static_cast<std::size_t>(k) < map.colDescription.size(); ++k)
+            for (int k = 0; k < descriptionCount && static_cast<std::size_t>(k) < map.colDescription.size();
+                 ++k)
                 set(map.colDescription[k], Attr(c, CommentAttrName(k).c_str()));
             set(map.colSizeX, Attr(c, "Width"));
             set(map.colSizeY, Attr(c, "Height"));
@@ -398,10 +389,8 @@ void ConvertTypedLengths(TReadState& st) {
 TRectPacking* ReadVerified(TReadState& st, pugi::xml_node parent, const char* name, TPartsAlignment alignment,
                            const TStoredResultsContext& ctx) {
     TReadResult r = ReadResultList(parent, name, st.S.Options, alignment, ctx);
-    if (!r.Result)
-        return nullptr;
-    if (!r.Verified())
-        throw EStoredResultError("A stored result failed its verification.");
+    if (!r.Result) return nullptr;
+    if (!r.Verified()) throw EStoredResultError("A stored result failed its verification.");
     r.Result->Options.SolvedVersion = st.ExeFileVersion;
     st.Host.ApplyResultFonts(*r.Result);
     return r.Result.release();
@@ -415,21 +404,18 @@ void ReadResults(TReadState& st, pugi::xml_node root) {
         OptionAlignment(s.Options.LineMode, opt.PartsAlignment1DIndex, opt.PartsAlignment2DIndex);
     try {
         s.RectPacking = ReadVerified(st, root, "PanelSawList", alignment, ctx);
-        if (!s.RectPacking)
-            return;
+        if (!s.RectPacking) return;
         if (!s.RectPacking->LineMode()) {
             const pugi::xml_node list = root.child("RectPackingList");
             if (list) {
                 s.RectPackingList.clear();
                 bool shownListed = false;
                 for (pugi::xml_node c = list.first_child(); c; c = c.next_sibling()) {
-                    if (c.type() != pugi::node_element)
-                        continue;
+                    if (c.type() != pugi::node_element) continue;
                     const std::string_view name = c.name();
                     if (name == "ReferToPanelSawList") {
                         // The shown result is listed once, so that it is freed once.
-                        if (!shownListed)
-                            s.RectPackingList.push_back(s.RectPacking);
+                        if (!shownListed) s.RectPackingList.push_back(s.RectPacking);
                         shownListed = true;
                     } else if (name.find("List_") != std::string_view::npos) {
                         TReadResult r = ReadResultList(list, c.name(), s.Options, alignment, ctx);
@@ -443,10 +429,12 @@ void ReadResults(TReadState& st, pugi::xml_node root) {
             }
         } else if (s.Options.PlacementPriority1D == lrRemnants) {
             s.RemnantsLengthPriorityRP = s.RectPacking;
-            s.ProcessNumberPriorityRP = ReadVerified(st, root, "ProcessNumberPriorityPanelSawList", alignment, ctx);
+            s.ProcessNumberPriorityRP =
+                ReadVerified(st, root, "ProcessNumberPriorityPanelSawList", alignment, ctx);
         } else {
             s.ProcessNumberPriorityRP = s.RectPacking;
-            s.RemnantsLengthPriorityRP = ReadVerified(st, root, "RemnantsLengthPriorityPanelSawList", alignment, ctx);
+            s.RemnantsLengthPriorityRP =
+                ReadVerified(st, root, "RemnantsLengthPriorityPanelSawList", alignment, ctx);
         }
         s.RectPacking->Options.SolvedVersion = st.ExeFileVersion;
     } catch (const std::exception&) {
@@ -461,20 +449,16 @@ void ReadResults(TReadState& st, pugi::xml_node root) {
 } // namespace
 
 int GetSumPanelSawCount(const TSheet* Sheet) {
-    if (!Sheet || !Sheet->RectPacking)
-        return 0;
+    if (!Sheet || !Sheet->RectPacking) return 0;
     const TRectPacking* shown = Sheet->RectPacking;
     auto layouts = [](const TRectPacking* r) { return r ? static_cast<int>(r->PanelSawList.size()) : 0; };
     int n = layouts(shown);
     if (Sheet->Options.LineMode) {
-        if (Sheet->ProcessNumberPriorityRP != shown)
-            n += layouts(Sheet->ProcessNumberPriorityRP);
-        if (Sheet->RemnantsLengthPriorityRP != shown)
-            n += layouts(Sheet->RemnantsLengthPriorityRP);
+        if (Sheet->ProcessNumberPriorityRP != shown) n += layouts(Sheet->ProcessNumberPriorityRP);
+        if (Sheet->RemnantsLengthPriorityRP != shown) n += layouts(Sheet->RemnantsLengthPriorityRP);
     } else {
         for (const TRectPacking* r : Sheet->RectPackingList)
-            if (r != shown)
-                n += layouts(r);
+            if (r != shown) n += layouts(r);
     }
     return n;
 }
@@ -503,18 +487,15 @@ std::string LoadFromXML(ISheetXmlHost& Host, std::string_view Document, PSheet S
     std::size_t markup = 0;
     for (const char c : Document)
         markup += c == '<' || c == '=';
-    if (markup > MaxSheetDocumentMarkup)
-        throw ESheetDocumentError("無効なファイル形式です.");
+    if (markup > MaxSheetDocumentMarkup) throw ESheetDocumentError("無効なファイル形式です.");
     pugi::xml_document doc;
     // No document type is parsed and only the predefined entities are known, so nothing outside
     // the document is ever read.
     const pugi::xml_parse_result parsed =
         doc.load_buffer(Document.data(), Document.size(), pugi::parse_default, pugi::encoding_auto);
-    if (!parsed)
-        throw ESheetDocumentError(std::string("無効なファイル形式です.\n") + parsed.description());
+    if (!parsed) throw ESheetDocumentError(std::string("無効なファイル形式です.\n") + parsed.description());
     const pugi::xml_node root = doc.document_element();
-    if (std::string_view(root.name()) != "Tavelmorin")
-        throw ESheetDocumentError("無効なファイル形式です.");
+    if (std::string_view(root.name()) != "Tavelmorin") throw ESheetDocumentError("無効なファイル形式です.");
 
     TSheetBook& book = Host.Book();
     TSheet& s = *Sheet;
@@ -531,8 +512,7 @@ std::string LoadFromXML(ISheetXmlHost& Host, std::string_view Document, PSheet S
     if (s.FileTypeVersion > VersionTextValue(SheetFileTypeVersion) && !book.Shell.RunSwitch())
         Host.ShowMessage("新形式のファイルです. バージョンアップしてください.", TMessageIcon::Information);
 
-    if (const pugi::xml_node option = root.child("Option"))
-        ReadOption(st, option);
+    if (const pugi::xml_node option = root.child("Option")) ReadOption(st, option);
 
     Host.SetBoardSizeSetFrameMode(&s);
     s.PartsGridData.clear();
@@ -540,8 +520,7 @@ std::string LoadFromXML(ISheetXmlHost& Host, std::string_view Document, PSheet S
     s.FirstUsageStocksGridData.clear();
     const pugi::xml_node parts = root.child("PartsBoardList");
     const pugi::xml_node stocks = root.child("SourceBoardList");
-    if (!parts || !stocks)
-        throw ESheetDocumentError("無効なファイル形式です.");
+    if (!parts || !stocks) throw ESheetDocumentError("無効なファイル形式です.");
     ReadList(parts, book.PartsBoardSizeSetFrame, s.DescriptionCount);
     ReadList(stocks, book.SourceBoardSizeSetFrame, s.DescriptionCount);
     if (const pugi::xml_node first = root.child("StockBoardList"))
@@ -574,8 +553,7 @@ std::string LoadFromXML(ISheetXmlHost& Host, std::string_view Document, PSheet S
     } catch (const TSheetInputError&) {
         haveInput = false;
     }
-    if (haveInput && !s.Options.Parts.empty() && !s.Options.Source.empty())
-        ReadResults(st, root);
+    if (haveInput && !s.Options.Parts.empty() && !s.Options.Source.empty()) ReadResults(st, root);
     return {};
 }
 
@@ -595,17 +573,25 @@ std::string LoadFromXML(ISheetXmlHost& Host, const std::filesystem::path& FileNa
 
 // ---- The container on the sheet book ----
 
-int TSheetBookContainerHost::TabCount() const { return static_cast<int>(FHost.Book().Tabs.size()); }
+int TSheetBookContainerHost::TabCount() const {
+    return static_cast<int>(FHost.Book().Tabs.size());
+}
 
-std::string TSheetBookContainerHost::TabCaption(int TabIndex) const { return FHost.Book().Tabs[TabIndex].Caption; }
+std::string TSheetBookContainerHost::TabCaption(int TabIndex) const {
+    return FHost.Book().Tabs[TabIndex].Caption;
+}
 
-bool TSheetBookContainerHost::TabHasSheet(int TabIndex) const { return FHost.Book().Tabs[TabIndex].Sheet != nullptr; }
+bool TSheetBookContainerHost::TabHasSheet(int TabIndex) const {
+    return FHost.Book().Tabs[TabIndex].Sheet != nullptr;
+}
 
 int TSheetBookContainerHost::SumPanelSawCount(int TabIndex) const {
     return GetSumPanelSawCount(FHost.Book().Tabs[TabIndex].Sheet);
 }
 
-std::string TSheetBookContainerHost::SaveSheetDocument(int TabIndex) { return SaveToXML(FHost, TabIndex); }
+std::string TSheetBookContainerHost::SaveSheetDocument(int TabIndex) {
+    return SaveToXML(FHost, TabIndex);
+}
 
 void TSheetBookContainerHost::AppendSheetFromDocument(std::string_view Document) {
     TSheetBook& book = FHost.Book();
@@ -638,8 +624,7 @@ void TSheetBookContainerHost::AppendDefaultSheet() {
 void TSheetBookContainerHost::RenumberTabIndexes() {
     TSheetBook& book = FHost.Book();
     for (std::size_t i = 0; i < book.Tabs.size(); ++i)
-        if (book.Tabs[i].Sheet)
-            book.Tabs[i].Sheet->TabIndex = static_cast<int>(i);
+        if (book.Tabs[i].Sheet) book.Tabs[i].Sheet->TabIndex = static_cast<int>(i);
 }
 
 void TSheetBookContainerHost::ActivateTab(int TabIndex) {

@@ -6,9 +6,8 @@
 #include "engine/NumberFormat.h"
 #include "sheets/Sheet.h"
 
-#include <pugixml.hpp>
-
 #include <filesystem>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 
@@ -63,7 +62,8 @@ public:
     virtual void WritePartsColorList(pugi::xml_node /*Root*/) {}
     virtual void WritePrintSetUp(pugi::xml_node /*Root*/, const TSheet& /*Sheet*/) {}
     virtual void ReadPartsColorList(pugi::xml_node /*Root*/) {}
-    virtual void ReadPrintSetUp(pugi::xml_node /*Root*/, TSheet& /*Sheet*/, const TFormatSettings& /*DocumentSettings*/) {}
+    virtual void ReadPrintSetUp(pugi::xml_node /*Root*/, TSheet& /*Sheet*/,
+                                const TFormatSettings& /*DocumentSettings*/) {}
 };
 
 // The number of PanelSaw elements SaveToXML writes for a sheet, and for all tabs.

@@ -18,8 +18,12 @@ std::optional<TColor> IdentTextToColor(std::string_view Text);
 
 // "True"/"False" in any letter case, or a number (0 false, any other true).
 std::optional<bool> BoolText(std::string_view Text);
-inline const char* BoolToText(bool Value) { return Value ? "True" : "False"; }
-inline const char* BoolToLowerText(bool Value) { return Value ? "true" : "false"; }
+inline const char* BoolToText(bool Value) {
+    return Value ? "True" : "False";
+}
+inline const char* BoolToLowerText(bool Value) {
+    return Value ? "true" : "false";
+}
 
 // A signed 32-bit decimal integer (leading blanks allowed, "$" or "0x" hexadecimal too).
 std::optional<std::int32_t> IntText(std::string_view Text);
@@ -34,8 +38,8 @@ double VersionTextValue(std::string_view Text);
 
 // The comparison order as comma text of the six criterion identifiers.
 std::string RectCompTypeToStr(const TComparisonOrder& Order);
-inline constexpr TComparisonOrder DefaultComparisonOrder = {rtYield, rtDrawingsQty, rtContiPartsArrange,
-                                                            rtPartsStraddlingPoint, rtRotationalRrocesses,
-                                                            rtMaxRemainingSize};
+inline constexpr TComparisonOrder DefaultComparisonOrder = {
+    rtYield,           rtDrawingsQty, rtContiPartsArrange, rtPartsStraddlingPoint, rtRotationalRrocesses,
+    rtMaxRemainingSize};
 
 } // namespace tvm

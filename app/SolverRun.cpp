@@ -5,14 +5,12 @@
 #include "sheets/SheetBook.h"
 
 #include <QMetaObject>
-
 #include <algorithm>
 #include <cmath>
 
 namespace tvm {
 
-void TBookSolverSheet::SetResults(TSheetResults Results)
-{
+void TBookSolverSheet::SetResults(TSheetResults Results) {
     TSheet& s = FSheet;
     for (std::unique_ptr<TRectPacking>& rp : Results.RectPackingList)
         s.RectPackingList.push_back(rp.release());
@@ -23,89 +21,74 @@ void TBookSolverSheet::SetResults(TSheetResults Results)
     else
         s.RectPacking = Results.RectPacking;
     s.TrialsCount = Results.TrialsCount;
-    if (Results.ExecutionTime)
-        s.ExecutionTime = *Results.ExecutionTime;
+    if (Results.ExecutionTime) s.ExecutionTime = *Results.ExecutionTime;
 }
 
-TBookSolverHost::TBookSolverHost(TSheetBook& Book, TExitCodes& Codes, QObject* Receiver, std::string RecoveryCopy,
-                                 TSolverFailureHandler OnFailure)
-    : FCodes(Codes), FReceiver(Receiver), FRecoveryCopy(std::move(RecoveryCopy)), FOnFailure(std::move(OnFailure))
-{
+TBookSolverHost::TBookSolverHost(TSheetBook& Book, TExitCodes& Codes, QObject* Receiver,
+                                 std::string RecoveryCopy, TSolverFailureHandler OnFailure)
+    : FCodes(Codes), FReceiver(Receiver), FRecoveryCopy(std::move(RecoveryCopy)),
+      FOnFailure(std::move(OnFailure)) {
     for (const TSheetTab& tab : Book.Tabs) {
         FSheets.push_back(tab.Sheet ? std::make_unique<TBookSolverSheet>(*tab.Sheet) : nullptr);
         FNames.push_back(tvm::GetSheetName(tab.Sheet));
     }
 }
 
-TSolverSheet* TBookSolverHost::Sheet(std::int32_t TabIndex)
-{
-    if (TabIndex < 0 || TabIndex >= SheetCount())
-        return nullptr;
+TSolverSheet* TBookSolverHost::Sheet(std::int32_t TabIndex) {
+    if (TabIndex < 0 || TabIndex >= SheetCount()) return nullptr;
     return FSheets[static_cast<std::size_t>(TabIndex)].get();
 }
 
-std::string TBookSolverHost::GetSheetName(std::int32_t TabIndex)
-{
-    if (TabIndex < 0 || TabIndex >= SheetCount())
-        return {};
+std::string TBookSolverHost::GetSheetName(std::int32_t TabIndex) {
+    if (TabIndex < 0 || TabIndex >= SheetCount()) return {};
     return FNames[static_cast<std::size_t>(TabIndex)];
 }
 
-void TBookSolverHost::AddExitCode(std::int32_t Code)
-{
+void TBookSolverHost::AddExitCode(std::int32_t Code) {
     FCodes.AddExitCode(Code);
 }
 
-void TBookSolverHost::HandOverFailure(const std::string& Text, TSolverFailure Kind, bool LineMode)
-{
-    if (!FReceiver || !FOnFailure)
-        return;
+void TBookSolverHost::HandOverFailure(const std::string& Text, TSolverFailure Kind, bool LineMode) {
+    if (!FReceiver || !FOnFailure) return;
     const bool stopLabel = Kind == TSolverFailure::Worker && LineMode;
     QMetaObject::invokeMethod(
-        FReceiver.data(), [f = FOnFailure, text = QString::fromStdString(Text), stopLabel] { f(text, stopLabel); },
+        FReceiver.data(),
+        [f = FOnFailure, text = QString::fromStdString(Text), stopLabel] { f(text, stopLabel); },
         Qt::QueuedConnection);
 }
 
-std::string TBookSolverHost::RecoveryCopyName()
-{
+std::string TBookSolverHost::RecoveryCopyName() {
     std::lock_guard<std::mutex> guard(FLock);
     return FRecoveryCopy;
 }
 
-void TBookSolverHost::ClearRecoveryCopyName()
-{
+void TBookSolverHost::ClearRecoveryCopyName() {
     std::lock_guard<std::mutex> guard(FLock);
     FRecoveryCopy.clear();
 }
 
-void TBookSolverHost::QueueTermination(std::function<void()> Handler)
-{
-    if (!FReceiver)
-        return;
+void TBookSolverHost::QueueTermination(std::function<void()> Handler) {
+    if (!FReceiver) return;
     QMetaObject::invokeMethod(FReceiver.data(), std::move(Handler), Qt::QueuedConnection);
 }
 
-TProcessorCounts TBookSolverHost::ProcessorCounts()
-{
+TProcessorCounts TBookSolverHost::ProcessorCounts() {
     return {LogicalProcessorCount(), PhysicalCoreCount()};
 }
 
-std::uint64_t TBookSolverHost::TickCount()
-{
+std::uint64_t TBookSolverHost::TickCount() {
     return TickCount64();
 }
 
-void TBookSolverHost::NameCurrentThread(const std::string& Name)
-{
+void TBookSolverHost::NameCurrentThread(const std::string& Name) {
     SetCurrentThreadName(Name);
 }
 
 // ---------------------------------------------------------------------------
 
-TBookSolverRun::TBookSolverRun(TSheetBook& Book, TExitCodes& Codes, QObject* Receiver, const TRunInputs& Inputs,
-                               TSolverFailureHandler OnFailure)
-    : FHost(Book, Codes, Receiver, Inputs.RecoveryCopy.toStdString(), std::move(OnFailure))
-{
+TBookSolverRun::TBookSolverRun(TSheetBook& Book, TExitCodes& Codes, QObject* Receiver,
+                               const TRunInputs& Inputs, TSolverFailureHandler OnFailure)
+    : FHost(Book, Codes, Receiver, Inputs.RecoveryCopy.toStdString(), std::move(OnFailure)) {
     TSolverRunSettings settings;
     settings.ThreadCount = Inputs.ThreadCount;
     settings.RunSwitch = Inputs.RunSwitch;
@@ -116,18 +99,15 @@ TBookSolverRun::TBookSolverRun(TSheetBook& Book, TExitCodes& Codes, QObject* Rec
     FSolver = std::make_unique<TZKMSolver>(FHost, settings);
 }
 
-TBookSolverRun::~TBookSolverRun()
-{
+TBookSolverRun::~TBookSolverRun() {
     FSolver.reset(); // ends and joins the thread before the host goes
 }
 
-void TBookSolverRun::Start(std::function<void()> OnTerminated)
-{
+void TBookSolverRun::Start(std::function<void()> OnTerminated) {
     FSolver->Start(std::move(OnTerminated));
 }
 
-TRunSnapshot TBookSolverRun::Snapshot() const
-{
+TRunSnapshot TBookSolverRun::Snapshot() const {
     const TthOption& o = FSolver->thOption;
     TRunSnapshot r;
     r.TabIndex = o.TabIndex.load();
@@ -138,28 +118,24 @@ TRunSnapshot TBookSolverRun::Snapshot() const
     r.LineMode = o.LineMode.load();
     double best = 0;
     auto take = [&best](double p) {
-        if (!std::isnan(p))
-            best = std::max(best, p);
+        if (!std::isnan(p)) best = std::max(best, p);
     };
     if (r.LineMode)
         o.LengthSolvingList.Locked([&](const std::vector<TLengthPacking*>& items) {
             for (TLengthPacking* lp : items)
-                if (lp)
-                    take(lp->Progress());
+                if (lp) take(lp->Progress());
         });
     else
         o.RectSolvingList.Locked([&](const std::vector<TRectPacking*>& items) {
             for (TRectPacking* rp : items)
-                if (rp)
-                    take(rp->Progress());
+                if (rp) take(rp->Progress());
         });
     r.SolvingProgress = best;
     return r;
 }
 
 std::unique_ptr<ISolverRun> CreateSolverRun(TSheetBook& Book, TExitCodes& Codes, QObject* Receiver,
-                                            const TRunInputs& Inputs, TSolverFailureHandler OnFailure)
-{
+                                            const TRunInputs& Inputs, TSolverFailureHandler OnFailure) {
     return std::make_unique<TBookSolverRun>(Book, Codes, Receiver, Inputs, std::move(OnFailure));
 }
 

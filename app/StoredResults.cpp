@@ -17,8 +17,7 @@ void WriteComments(pugi::xml_node board, const TBoard& row) {
 
 const char* CategoryText(TNodeCategory c) {
     // A vertical cut is written with a small c; the reader ignores letter case.
-    if (c == cgVCut)
-        return "cgVcut";
+    if (c == cgVCut) return "cgVcut";
     const std::string_view name = EnumToIdent(c);
     return name.empty() ? "" : name.data();
 }
@@ -35,8 +34,7 @@ void WriteCuttingCoordinates(pugi::xml_node list, const TPanelSaw& layout, const
     std::vector<const TBoardNode*> stack;
     if (layout.RootNode)
         for (int i = 1; i >= 0; --i)
-            if (layout.RootNode->Child[i])
-                stack.push_back(layout.RootNode->Child[i].get());
+            if (layout.RootNode->Child[i]) stack.push_back(layout.RootNode->Child[i].get());
     while (!stack.empty()) {
         const TBoardNode* n = stack.back();
         stack.pop_back();
@@ -44,8 +42,7 @@ void WriteCuttingCoordinates(pugi::xml_node list, const TPanelSaw& layout, const
             static_cast<std::size_t>(n->PartsIndex) < result.PartsList().size()) {
             const TBoard& part = result.PartsList()[static_cast<std::size_t>(n->PartsIndex)];
             std::int64_t w = part.Size.cx, h = part.Size.cy;
-            if (n->Category == cgPartsLength)
-                std::swap(w, h);
+            if (n->Category == cgPartsLength) std::swap(w, h);
             for (std::int32_t r = 0; r < n->RowCount; ++r)
                 for (std::int32_t c = 0; c < n->colCount; ++c) {
                     pugi::xml_node e = list.append_child(CategoryText(n->Category));
@@ -55,12 +52,11 @@ void WriteCuttingCoordinates(pugi::xml_node list, const TPanelSaw& layout, const
                     put(e, left, top, left + w, top + h);
                 }
         } else if (n->Category == cgSpace) {
-            put(list.append_child("cgSpace"), n->Origin.x, n->Origin.y, std::int64_t{n->Origin.x} + n->Size.cx,
-                std::int64_t{n->Origin.y} + n->Size.cy);
+            put(list.append_child("cgSpace"), n->Origin.x, n->Origin.y,
+                std::int64_t{n->Origin.x} + n->Size.cx, std::int64_t{n->Origin.y} + n->Size.cy);
         }
         for (int i = 1; i >= 0; --i)
-            if (n->Child[i])
-                stack.push_back(n->Child[i].get());
+            if (n->Child[i]) stack.push_back(n->Child[i].get());
     }
 }
 
@@ -86,18 +82,18 @@ void WriteTree(pugi::xml_node parent, const TBoardNode* root) {
             e.append_attribute("PartsIndex") = n->PartsIndex;
         }
         for (int i = 1; i >= 0; --i)
-            if (n->Child[i])
-                stack.push_back({n->Child[i].get(), e});
+            if (n->Child[i]) stack.push_back({n->Child[i].get(), e});
     }
 }
 
 // Attribute text; a missing attribute reads as the empty text.
-std::string_view Attr(pugi::xml_node e, const char* name) { return e.attribute(name).value(); }
+std::string_view Attr(pugi::xml_node e, const char* name) {
+    return e.attribute(name).value();
+}
 
 std::int32_t RequiredNodeInt(pugi::xml_node e, const char* name) {
     const auto v = IntText(Attr(e, name));
-    if (!v)
-        throw ECreatePanelSawNodeError();
+    if (!v) throw ECreatePanelSawNodeError();
     return *v;
 }
 
@@ -106,8 +102,7 @@ public:
     TTreeReader(TRectPacking& result, TPanelSaw& layout, bool& error) : R(result), L(layout), Error(error) {}
 
     TBoardNodePtr Read(pugi::xml_node rootElement) {
-        if (!rootElement)
-            throw ECreatePanelSawNodeError();
+        if (!rootElement) throw ECreatePanelSawNodeError();
         TBoardNodePtr root = NewNode(rootElement, nullptr);
         struct Item {
             pugi::xml_node element;
@@ -121,10 +116,8 @@ public:
             int slot = 0;
             std::vector<Item> children;
             for (pugi::xml_node c = it.element.first_child(); c && !Error; c = c.next_sibling()) {
-                if (c.type() != pugi::node_element)
-                    continue;
-                if (slot == 2 || it.depth >= MaxStoredTreeDepth)
-                    throw ECreatePanelSawNodeError();
+                if (c.type() != pugi::node_element) continue;
+                if (slot == 2 || it.depth >= MaxStoredTreeDepth) throw ECreatePanelSawNodeError();
                 it.node->Child[slot] = NewNode(c, it.node);
                 children.push_back({c, it.node->Child[slot].get(), it.depth + 1});
                 ++slot;
@@ -191,8 +184,7 @@ private:
         } else {
             node->colCount = 0;
             node->RowCount = 0;
-            if (node->Category == cgSpace)
-                L.SpaceList.push_back(node.get());
+            if (node->Category == cgSpace) L.SpaceList.push_back(node.get());
         }
         return node;
     }
@@ -212,8 +204,7 @@ void ReadLineData(pugi::xml_node panelSaw, TRectPacking& result, TPanelSaw& layo
         if (!row || !count || *row < 0 || static_cast<std::size_t>(*row) >= result.PartsList().size() ||
             layout.PartsQtyList.count(*row))
             throw EStoredResultError("Invalid LineData.");
-        if (*count < 1)
-            throw EStoredResultError("Invalid LineData count.");
+        if (*count < 1) throw EStoredResultError("Invalid LineData count.");
         pieces += *count;
         length += std::int64_t{*count} * std::max<std::int32_t>(1, result.PartsList()[*row].Size.cx);
         if (pieces > MaxStoredBarPieces || length > std::int64_t{INT32_MAX})
@@ -233,8 +224,7 @@ void ReadLineData(pugi::xml_node panelSaw, TRectPacking& result, TPanelSaw& layo
 } // namespace
 
 TPartsAlignment OptionAlignment(bool LineMode, int PartsAlignment1DIndex, int PartsAlignment2DIndex) {
-    if (LineMode)
-        return PartsAlignment1DIndex == 1 ? paUpperRight : paUpperLeft;
+    if (LineMode) return PartsAlignment1DIndex == 1 ? paUpperRight : paUpperLeft;
     return IntToEnum<TPartsAlignment>(PartsAlignment2DIndex).value_or(paUpperLeft);
 }
 
@@ -252,8 +242,7 @@ void WriteSourceBoardData(pugi::xml_node Root, const TRectPacking& Result, const
         b.append_attribute("Priority") = row.Priority ? "1" : "0";
         WriteComments(b, row);
         b.append_attribute("Width") = Ctx.LengthText(row.Size.cx).c_str();
-        if (!Result.LineMode())
-            b.append_attribute("Height") = Ctx.LengthText(row.Size.cy).c_str();
+        if (!Result.LineMode()) b.append_attribute("Height") = Ctx.LengthText(row.Size.cy).c_str();
     }
 }
 
@@ -299,8 +288,7 @@ pugi::xml_node WriteResultList(pugi::xml_node Parent, const char* Name, const TR
             p.append_attribute("PartitionCount") = layout->PartitionCount;
             p.append_attribute("LayoutNumber") = layout->LayoutNumber;
             WriteCuttingCoordinates(p.append_child("CuttingCoordinateList"), *layout, Result, Ctx);
-            if (layout->RootNode)
-                WriteTree(p, layout->RootNode.get());
+            if (layout->RootNode) WriteTree(p, layout->RootNode.get());
         }
     }
     return list;
@@ -310,24 +298,21 @@ TReadResult ReadResultList(pugi::xml_node Parent, const char* Name, const TRectP
                            TPartsAlignment Alignment, const TStoredResultsContext& Ctx) {
     TReadResult out;
     const pugi::xml_node list = Parent.child(Name);
-    if (!list)
-        return out;
+    if (!list) return out;
     out.Result = std::make_unique<TRectPacking>(SheetOptions, TRectPackingThreadListDynArray{});
     TRectPacking& r = *out.Result;
     const bool lineMode = r.LineMode();
     std::int32_t running = 0;
     for (pugi::xml_node c = list.first_child(); c; c = c.next_sibling()) {
         Ctx.Step(false);
-        if (c.type() != pugi::node_element || std::string_view(c.name()) != "PanelSaw")
-            continue;
+        if (c.type() != pugi::node_element || std::string_view(c.name()) != "PanelSaw") continue;
         const auto source = IntText(Attr(c, "SourceIndex"));
         if (!source || *source < 0 || static_cast<std::size_t>(*source) >= r.SourceList().size())
             throw EStoredResultError("Invalid SourceIndex.");
         auto layout = std::make_unique<TPanelSaw>(&r, *source, 0);
         layout->SpaceList.clear();
         const std::int32_t count = IntText(Attr(c, "Count")).value_or(0);
-        if (count < 1)
-            throw EStoredResultError("Invalid Count.");
+        if (count < 1) throw EStoredResultError("Invalid Count.");
         layout->Count = static_cast<std::uint32_t>(count);
         if (!lineMode) {
             const auto id = IntText(Attr(c, "PartitionID"));
@@ -340,15 +325,13 @@ TReadResult ReadResultList(pugi::xml_node Parent, const char* Name, const TRectP
             }
         }
         layout->LayoutNumber = IntText(Attr(c, "LayoutNumber")).value_or(running);
-        if (layout->PartitionIndex == 0)
-            ++running;
+        if (layout->PartitionIndex == 0) ++running;
         if (lineMode) {
             ReadLineData(c, r, *layout, out.Error);
         } else {
             TTreeReader reader(r, *layout, out.Error);
             layout->RootNode = reader.Read(c.child("BoardNode"));
-            if (!out.Error)
-                layout->UpdatePartsQtyList();
+            if (!out.Error) layout->UpdatePartsQtyList();
         }
         std::erase(layout->SpaceList, nullptr);
         if (layout->PartitionIndex == 0) {
@@ -363,8 +346,7 @@ TReadResult ReadResultList(pugi::xml_node Parent, const char* Name, const TRectP
     r.ExecutionTime = static_cast<std::uint32_t>(*time);
     r.ResetFigures();
     // A result in error is dropped by the caller; its trees are not mirrored.
-    if (!out.Error)
-        r.SetPartsAlignment(Alignment);
+    if (!out.Error) r.SetPartsAlignment(Alignment);
     return out;
 }
 

@@ -6,10 +6,9 @@
 #include "engine/RectPacking.h"
 #include "sheets/SheetData.h"
 
-#include <pugixml.hpp>
-
 #include <functional>
 #include <memory>
+#include <pugixml.hpp>
 #include <stdexcept>
 #include <string>
 
@@ -42,13 +41,14 @@ struct TStoredResultsContext {
     ILayoutProgressView* ProgressView = nullptr;
 
     void Step(bool Writer) const {
-        if (Progress && ProgressView)
-            Progress->Step(*ProgressView, Writer);
+        if (Progress && ProgressView) Progress->Step(*ProgressView, Writer);
     }
 };
 
 // The attribute of a row's k-th comment (from 0): "Comment", "Comment2", "Comment3".
-inline std::string CommentAttrName(std::size_t k) { return k == 0 ? "Comment" : "Comment" + std::to_string(k + 1); }
+inline std::string CommentAttrName(std::size_t k) {
+    return k == 0 ? "Comment" : "Comment" + std::to_string(k + 1);
+}
 
 // The corner the options dialog selects for a result (1D: index 1 is the right-hand side).
 TPartsAlignment OptionAlignment(bool LineMode, int PartsAlignment1DIndex, int PartsAlignment2DIndex);

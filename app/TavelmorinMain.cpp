@@ -34,52 +34,48 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
-#include <cstdio>
 #include <vector>
 
 namespace tvm {
 
 TMainForm* MainForm = nullptr;
 
-QString ApplicationTitle()
-{
+QString ApplicationTitle() {
     return QString::fromUtf8(ProductNameText);
 }
 
-TExitCodes& ProcessExitCodes()
-{
+TExitCodes& ProcessExitCodes() {
     static TExitCodes codes;
     return codes;
 }
 
-void RequestApplicationEnd()
-{
+void RequestApplicationEnd() {
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-bool HasUsableDisplay()
-{
+bool HasUsableDisplay() {
     if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return true;
     // Platforms that need no display (offscreen, minimal, vnc, ...) are the user's choice.
     const QString chosen = qEnvironmentVariable("QT_QPA_PLATFORM");
-    return !chosen.isEmpty() && !chosen.startsWith(QLatin1String("xcb")) && !chosen.startsWith(QLatin1String("wayland"));
+    return !chosen.isEmpty() && !chosen.startsWith(QLatin1String("xcb")) &&
+           !chosen.startsWith(QLatin1String("wayland"));
 }
 
-bool PrepareUnattendedPlatform(const QStringList& ProcessArgs)
-{
+bool PrepareUnattendedPlatform(const QStringList& ProcessArgs) {
     if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return false;
-    if (!IsUnattendedCommandLine(ProcessArgs)
-        && !TCommandLine(ProcessArgs).HasSwitch(QString::fromLatin1(FileTypeSwitch)))
+    if (!IsUnattendedCommandLine(ProcessArgs) &&
+        !TCommandLine(ProcessArgs).HasSwitch(QString::fromLatin1(FileTypeSwitch)))
         return false;
     // A platform chosen by the user stays unless it needs a display.
     const QString chosen = qEnvironmentVariable("QT_QPA_PLATFORM");
-    if (!chosen.isEmpty() && !chosen.startsWith(QLatin1String("xcb")) && !chosen.startsWith(QLatin1String("wayland")))
+    if (!chosen.isEmpty() && !chosen.startsWith(QLatin1String("xcb")) &&
+        !chosen.startsWith(QLatin1String("wayland")))
         return false;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     return true;
@@ -89,43 +85,36 @@ bool PrepareUnattendedPlatform(const QStringList& ProcessArgs)
 
 TMainForm::TMainForm(const QStringList& ProcessArgs, QWidget* Parent)
     : QMainWindow(Parent), ExitCodeList(ProcessExitCodes()),
-      FCommandLine(ProcessArgs, QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString())
-{
+      FCommandLine(ProcessArgs,
+                   QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString()) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(ApplicationTitle());
     BuildWindow();
     FormCreate();
 }
 
-TMainForm::~TMainForm()
-{
+TMainForm::~TMainForm() {
     FormDestroy();
-    if (MainForm == this)
-        MainForm = nullptr;
+    if (MainForm == this) MainForm = nullptr;
 }
 
-bool TMainForm::IsRunOrPrint() const
-{
+bool TMainForm::IsRunOrPrint() const {
     return FindCmdLineSwitchEx(QStringLiteral("Run")) || FindCmdLineSwitchEx(QStringLiteral("Print"));
 }
 
-QString TMainForm::GetVersionInfo(const QString& KeyWord) const
-{
+QString TMainForm::GetVersionInfo(const QString& KeyWord) const {
     return tvm::GetVersionInfo(KeyWord);
 }
 
-QString TMainForm::GetWindowsVersion() const
-{
+QString TMainForm::GetWindowsVersion() const {
     return tvm::GetWindowsVersion();
 }
 
-bool TMainForm::SolveActive() const
-{
+bool TMainForm::SolveActive() const {
     return RunLifecycle && RunLifecycle->RunActive();
 }
 
-void TMainForm::BuildWindow()
-{
+void TMainForm::BuildWindow() {
     auto* central = new QWidget(this);
     auto* centralLayout = new QVBoxLayout(central);
     centralLayout->setContentsMargins(0, 0, 0, 0);
@@ -169,7 +158,8 @@ void TMainForm::BuildWindow()
     StockBoardPanel = named(new QWidget(BoardSplitter), "StockBoardPanel");
     auto* stockLayout = new QVBoxLayout(StockBoardPanel);
     stockLayout->setContentsMargins(0, 0, 0, 0);
-    StockBoardTitlePanel = named(new QLabel(QStringLiteral("先行使用資材"), StockBoardPanel), "StockBoardTitlePanel");
+    StockBoardTitlePanel =
+        named(new QLabel(QStringLiteral("先行使用資材"), StockBoardPanel), "StockBoardTitlePanel");
     StockBoardSizeSetFrame = named(new QWidget(StockBoardPanel), "StockBoardSizeSetFrame");
     stockLayout->addWidget(StockBoardTitlePanel);
     stockLayout->addWidget(StockBoardSizeSetFrame, 1);
@@ -278,8 +268,7 @@ void TMainForm::BuildWindow()
     tools->addAction(ToolOption);
 }
 
-void TMainForm::FormCreate()
-{
+void TMainForm::FormCreate() {
     // Number format for version numbers; the user-interface language.
     FGlobalSettings = InvariantFormatSettings();
     LangExt = QStringLiteral("JPN");
@@ -302,16 +291,16 @@ void TMainForm::FormCreate()
     CreateRunLifecycle();
 
     // Progress labels.
-    PassageLabel->setText(QStringLiteral("経過時間") + QStringLiteral(": ")
-                          + LongTimeText(QLocale(), QTime(0, 0)));
+    PassageLabel->setText(QStringLiteral("経過時間") + QStringLiteral(": ") +
+                          LongTimeText(QLocale(), QTime(0, 0)));
     TrialCountLabel->setText(QStringLiteral("試行回数") + QStringLiteral(": 0"));
     ValueListEditor->setShowGrid(true);
 
     // An untitled, unedited document.
     Sheets->FileName.clear();
     Sheets->SetEdited(false);
-    for (TBoardSizeSetModel* frame : {&Sheets->PartsBoardSizeSetFrame, &Sheets->SourceBoardSizeSetFrame,
-                                      &Sheets->StockBoardSizeSetFrame})
+    for (TBoardSizeSetModel* frame :
+         {&Sheets->PartsBoardSizeSetFrame, &Sheets->SourceBoardSizeSetFrame, &Sheets->StockBoardSizeSetFrame})
         frame->Edited = false;
     SheetMemo->document()->setModified(false);
     Sheets->SheetMemoModified = false;
@@ -325,13 +314,13 @@ void TMainForm::FormCreate()
     CreateFirstSheet();
     ErrorLogMemo->clear();
 
-    if (!FindCmdLineSwitchEx(QStringLiteral("DebugMode")))
-        ReCalcMenu->setVisible(false);
+    if (!FindCmdLineSwitchEx(QStringLiteral("DebugMode"))) ReCalcMenu->setVisible(false);
 
     const bool registerFileType = FindCmdLineSwitchEx(QString::fromLatin1(FileTypeSwitch));
     if (registerFileType) {
-        RegisterFileType(QCoreApplication::applicationFilePath(), QStringLiteral("%1"), QStringLiteral("tvmx"),
-                         QStringLiteral("LumenTascade"), QStringLiteral("Lumen Tascade File"));
+        RegisterFileType(QCoreApplication::applicationFilePath(), QStringLiteral("%1"),
+                         QStringLiteral("tvmx"), QStringLiteral("LumenTascade"),
+                         QStringLiteral("Lumen Tascade File"));
     }
 
     ReadBatchFile();
@@ -346,8 +335,7 @@ void TMainForm::FormCreate()
     QTimer::singleShot(0, this, &TMainForm::ApplicationEventsIdle);
 }
 
-void TMainForm::CreateFirstSheet()
-{
+void TMainForm::CreateFirstSheet() {
     while (RzTabControl->count() > 0)
         RzTabControl->removeTab(0);
     Sheets->Tabs.clear();
@@ -361,12 +349,10 @@ void TMainForm::CreateFirstSheet()
     Sheets->SaveGridData(sheet);
 }
 
-void TMainForm::ReadBatchFile()
-{
+void TMainForm::ReadBatchFile() {
     BatchList.reset();
     const QString batchFile = FindBatchFileArgument(FCommandLine.ProcessArgs());
-    if (batchFile.isEmpty())
-        return;
+    if (batchFile.isEmpty()) return;
     std::optional<QStringList> lines = ReadTextFileLines(batchFile);
     if (!lines) {
         // An unreadable batch must not end the run as a success.
@@ -375,24 +361,19 @@ void TMainForm::ReadBatchFile()
     }
     QStringList kept;
     for (const QString& line : *lines) {
-        if (IsDroppedBatchLine(line))
-            continue;
+        if (IsDroppedBatchLine(line)) continue;
         kept << line;
     }
-    if (!kept.isEmpty())
-        BatchList = kept;
+    if (!kept.isEmpty()) BatchList = kept;
 }
 
-void TMainForm::ApplicationEventsIdle()
-{
-    if (Tag != 0)
-        return;
+void TMainForm::ApplicationEventsIdle() {
+    if (Tag != 0) return;
     Tag = 1;
     emit FirstIdle();
 }
 
-void TMainForm::showEvent(QShowEvent* Event)
-{
+void TMainForm::showEvent(QShowEvent* Event) {
     QMainWindow::showEvent(Event);
     if (!FShownOnce) {
         FShownOnce = true;
@@ -400,31 +381,26 @@ void TMainForm::showEvent(QShowEvent* Event)
     }
 }
 
-void TMainForm::FormShow()
-{
+void TMainForm::FormShow() {
     setUpdatesEnabled(false);
-    if (PartsBoardSizeSetFrame)
-        PartsBoardSizeSetFrame->setFocus();
+    if (PartsBoardSizeSetFrame) PartsBoardSizeSetFrame->setFocus();
     setUpdatesEnabled(true);
     update();
 }
 
-void TMainForm::resizeEvent(QResizeEvent* Event)
-{
+void TMainForm::resizeEvent(QResizeEvent* Event) {
     QMainWindow::resizeEvent(Event);
     CenterProgressPanels();
 }
 
-void TMainForm::CenterProgressPanels()
-{
+void TMainForm::CenterProgressPanels() {
     for (QFrame* panel : {SolveingPanel, ProgressBarPanel}) {
         if (panel && !panel->isHidden())
             panel->move(width() / 2 - panel->width() / 2, height() / 2 - panel->height() / 2);
     }
 }
 
-void TMainForm::closeEvent(QCloseEvent* Event)
-{
+void TMainForm::closeEvent(QCloseEvent* Event) {
     if (!FormClose()) {
         Event->ignore();
         return;
@@ -433,8 +409,7 @@ void TMainForm::closeEvent(QCloseEvent* Event)
     RequestApplicationEnd();
 }
 
-bool TMainForm::FormClose()
-{
+bool TMainForm::FormClose() {
     const bool runOrPrint = IsRunOrPrint();
     if (!runOrPrint && SolveActive()) {
         QMessageBox::warning(this, ApplicationTitle(),
@@ -444,18 +419,18 @@ bool TMainForm::FormClose()
     hide();
     if (!runOrPrint && !FindCmdLineSwitchEx(QString::fromLatin1(FileTypeSwitch))) {
         if (OptionForm)
-            RI->WriteBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), OptionForm->Options.SwapXYToggleSwitch);
+            RI->WriteBool(QStringLiteral("Option"), QStringLiteral("SwapXY"),
+                          OptionForm->Options.SwapXYToggleSwitch);
     }
-    if (OptionForm)
-        OptionForm->WriteReg();
+    if (OptionForm) OptionForm->WriteReg();
     RI->WriteString(QString(), QStringLiteral("ExeName"), QCoreApplication::applicationFilePath());
     RI->WriteString(QString(), QStringLiteral("Version"), GetVersionInfo(QStringLiteral("ProductVersion")));
     RI->WriteDateTime(QString(), QStringLiteral("LastUsageDateTime"), QDateTime::currentDateTime());
     if (OptionForm && OptionForm->Options.ResetColumOrderSpeedButtonDown)
         RI->EraseSection(QStringLiteral("ColumOrder"));
     RI->UpdateFile();
-    if (OptionForm && OptionForm->Options.ImportRegSpeedButtonDown
-        && QFileInfo(OptionForm->Options.SettingImportFileName).isFile()) {
+    if (OptionForm && OptionForm->Options.ImportRegSpeedButtonDown &&
+        QFileInfo(OptionForm->Options.SettingImportFileName).isFile()) {
         try {
             ImportIniToRegIni(RI->Store(), QString(), OptionForm->Options.SettingImportFileName);
         } catch (const std::exception& e) {
@@ -465,8 +440,7 @@ bool TMainForm::FormClose()
     return true;
 }
 
-void TMainForm::FormDestroy()
-{
+void TMainForm::FormDestroy() {
     // The error log is named and encoded by the program's own command line.
     FCommandLine.CMDParamLine.clear();
     WriteErrorLog(FCommandLine, ExitCodeList);
@@ -485,17 +459,13 @@ void TMainForm::FormDestroy()
     FileHistoryList.clear();
 }
 
-void TMainForm::ToolOptionExecute()
-{
-    if (OptionForm)
-        OptionForm->exec();
+void TMainForm::ToolOptionExecute() {
+    if (OptionForm) OptionForm->exec();
 }
 
-void TMainForm::ErrorTestButtonClick()
-{
+void TMainForm::ErrorTestButtonClick() {
     const std::vector<QString> list;
-    if (list.empty())
-        throw std::out_of_range("List index out of bounds (0)");
+    if (list.empty()) throw std::out_of_range("List index out of bounds (0)");
 }
 
 // ---- Unattended flow ----
@@ -504,8 +474,7 @@ void TMainForm::ErrorTestButtonClick()
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-bool TApplication::notify(QObject* Receiver, QEvent* Event)
-{
+bool TApplication::notify(QObject* Receiver, QEvent* Event) {
     try {
         return QApplication::notify(Receiver, Event);
     } catch (const std::exception& e) {
@@ -516,17 +485,13 @@ bool TApplication::notify(QObject* Receiver, QEvent* Event)
     return false;
 }
 
-void TApplication::ApplicationEventsException(const std::exception& E)
-{
-    if (MainForm && MainForm->FindCmdLineSwitchEx(QStringLiteral("Run")))
-        return;
-    if (!MainForm && TCommandLine(QCoreApplication::arguments()).HasSwitch(QStringLiteral("Run")))
-        return;
+void TApplication::ApplicationEventsException(const std::exception& E) {
+    if (MainForm && MainForm->FindCmdLineSwitchEx(QStringLiteral("Run"))) return;
+    if (!MainForm && TCommandLine(QCoreApplication::arguments()).HasSwitch(QStringLiteral("Run"))) return;
     QMessageBox::critical(activeWindow(), ApplicationTitle(), QString::fromUtf8(E.what()));
 }
 
-int RunMainBlock(int argc, char** argv)
-{
+int RunMainBlock(int argc, char** argv) {
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
@@ -562,7 +527,8 @@ int RunMainBlock(int argc, char** argv)
     PrintPreViewForm = new TPrintPreViewForm(mainForm);
     SetPartsColorForm = new TSetPartsColorForm(mainForm);
 
-    const bool showMainForm = !runOrPrint && !cmd.HasSwitch(QString::fromLatin1(FileTypeSwitch)) && batchFile.isEmpty();
+    const bool showMainForm =
+        !runOrPrint && !cmd.HasSwitch(QString::fromLatin1(FileTypeSwitch)) && batchFile.isEmpty();
 
     // A batch runs its lines; otherwise the command line is applied, also when it holds no switch.
     if (!batchFile.isEmpty())
@@ -570,17 +536,15 @@ int RunMainBlock(int argc, char** argv)
     else
         mainForm->LoadCMDLineOption();
 
-    if (splash)
-        splash->Timer->start();
-    if (showMainForm)
-        mainForm->show();
+    if (splash) splash->Timer->start();
+    if (showMainForm) mainForm->show();
 
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::exec();
 
     // The dialogs go first, the main window last.
-    for (QDialog* dialog : std::initializer_list<QDialog*>{SetPartsColorForm, PrintPreViewForm, PrintSetUpForm,
-                                                          OptionForm, SheetPropertyForm})
+    for (QDialog* dialog : std::initializer_list<QDialog*>{SetPartsColorForm, PrintPreViewForm,
+                                                           PrintSetUpForm, OptionForm, SheetPropertyForm})
         delete dialog;
     SetPartsColorForm = nullptr;
     PrintPreViewForm = nullptr;

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QStringList>
-
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -74,8 +73,7 @@ public:
     TCommandLine& CommandLine() { return FCommandLine; }
     const TCommandLine& CommandLine() const { return FCommandLine; }
     bool FindCmdLineSwitchEx(const QString& Switch, const QString& Chars = QStringLiteral("-/"),
-                             bool IgnoreCase = true) const
-    {
+                             bool IgnoreCase = true) const {
         return FCommandLine.FindCmdLineSwitchEx(Switch, Chars, IgnoreCase);
     }
     QString GetOptionStr(const QString& opStr) const { return FCommandLine.GetOptionStr(opStr); }
@@ -103,7 +101,7 @@ public:
     void QueueBatchExecute();
 
     // ---- Fields ----
-    TFormatSettings FGlobalSettings;       // '.' decimal, ',' thousands: for version numbers
+    TFormatSettings FGlobalSettings; // '.' decimal, ',' thousands: for version numbers
     QString LangExt;
     std::unique_ptr<TSettingsIniFile> RI;
     TExitCodes& ExitCodeList;
@@ -128,14 +126,14 @@ public:
 
     // The run: solve command, progress timer, stop, solve-finished handler.
     std::unique_ptr<TRunLifecycle> RunLifecycle;
-    QTimer* Timer = nullptr;            // progress, 500 ms
+    QTimer* Timer = nullptr; // progress, 500 ms
     // Creates the solver of a run; none: the solve command starts no run.
     std::function<std::unique_ptr<ISolverRun>(TMainForm&, const TRunInputs&)> SolverFactory;
     // The project files on the sheets and the options (made once the options dialog exists).
     TProjectFilesHost* ProjectFiles();
 
     // ---- Areas of the window ----
-    QTabBar* RzTabControl = nullptr;       // sheet tabs; each tab's data holds its sheet record (PSheet)
+    QTabBar* RzTabControl = nullptr; // sheet tabs; each tab's data holds its sheet record (PSheet)
     QSplitter* LSplitter = nullptr;
     QWidget* LPanel = nullptr;
     QTabWidget* BoardEditPageControl = nullptr;
@@ -179,11 +177,11 @@ public:
     QFrame* ProgressBarPanel = nullptr;
     QProgressBar* ProgressBar = nullptr;
 
-    QMenu* LayoutViewMenu = nullptr;        // context menu of the layout view
+    QMenu* LayoutViewMenu = nullptr; // context menu of the layout view
     QAction* ToolOption = nullptr;
-    QAction* ToolSolve = nullptr;           // F9
-    QAction* ToolRecalculation = nullptr;   // Shift+F9
-    QAction* ToolTerminate = nullptr;       // the progress panel's button
+    QAction* ToolSolve = nullptr;         // F9
+    QAction* ToolRecalculation = nullptr; // Shift+F9
+    QAction* ToolTerminate = nullptr;     // the progress panel's button
     QAction* ViewFitWidth = nullptr;
     QAction* ViewZoomIn = nullptr;
     QAction* ViewZoomOut = nullptr;

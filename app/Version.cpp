@@ -17,8 +17,7 @@
 
 namespace tvm {
 
-QString ProductVersionNumber(const QString& VersionText)
-{
+QString ProductVersionNumber(const QString& VersionText) {
     const qsizetype dot = VersionText.indexOf(u'.');
     QString digits = VersionText;
     digits.remove(u'.');
@@ -26,100 +25,89 @@ QString ProductVersionNumber(const QString& VersionText)
     return digits;
 }
 
-QString GetVersionInfo(const QString& KeyWord)
-{
+QString GetVersionInfo(const QString& KeyWord) {
     if (KeyWord == QLatin1String("ProductVersion"))
         return ProductVersionNumber(QStringLiteral(TAVELMORIN_PRODUCT_VERSION));
-    if (KeyWord == QLatin1String("FileVersion"))
-        return QStringLiteral(TAVELMORIN_PRODUCT_VERSION);
-    if (KeyWord == QLatin1String("ProductName"))
-        return QString::fromUtf8(ProductNameText);
+    if (KeyWord == QLatin1String("FileVersion")) return QStringLiteral(TAVELMORIN_PRODUCT_VERSION);
+    if (KeyWord == QLatin1String("ProductName")) return QString::fromUtf8(ProductNameText);
     return {};
 }
 
-QString GetWindowsVersion()
-{
+QString GetWindowsVersion() {
     static const QRegularExpression re(QStringLiteral("^(\\d+)\\.(\\d+)(?:\\.(\\d+))?"));
     const QRegularExpressionMatch m = re.match(QSysInfo::kernelVersion());
-    if (!m.hasMatch())
-        return {};
+    if (!m.hasMatch()) return {};
     const QString build = m.captured(3).isEmpty() ? QStringLiteral("0") : m.captured(3);
     return m.captured(1) + u'.' + m.captured(2) + u'.' + build;
 }
 
 namespace {
 
-QString DataHome()
-{
+QString DataHome() {
     const QString env = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!env.isEmpty() && QDir::isAbsolutePath(env))
-        return env;
+    if (!env.isEmpty() && QDir::isAbsolutePath(env)) return env;
     return QDir::homePath() + QStringLiteral("/.local/share");
 }
 
-QStringList DataDirs()
-{
+QStringList DataDirs() {
     QStringList dirs{DataHome()};
     QString env = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (env.isEmpty())
-        env = QStringLiteral("/usr/local/share:/usr/share");
+    if (env.isEmpty()) env = QStringLiteral("/usr/local/share:/usr/share");
     for (const QString& d : env.split(u':', Qt::SkipEmptyParts)) {
-        if (QDir::isAbsolutePath(d))
-            dirs << d;
+        if (QDir::isAbsolutePath(d)) dirs << d;
     }
     return dirs;
 }
 
 // Whether some MIME database or package file already claims "*.ext".
-bool ExtensionRegistered(const QString& ext)
-{
+bool ExtensionRegistered(const QString& ext) {
     const QString glob = QStringLiteral("*.") + ext.toLower();
     for (const QString& dir : DataDirs()) {
         QFile globs(dir + QStringLiteral("/mime/globs2"));
         if (globs.open(QIODevice::ReadOnly | QIODevice::Text)) {
             while (!globs.atEnd()) {
                 const QString line = QString::fromUtf8(globs.readLine()).trimmed();
-                if (line.startsWith(u'#'))
-                    continue;
+                if (line.startsWith(u'#')) continue;
                 const QStringList fields = line.split(u':');
-                if (fields.size() >= 3 && fields.at(2).compare(glob, Qt::CaseInsensitive) == 0)
-                    return true;
+                if (fields.size() >= 3 && fields.at(2).compare(glob, Qt::CaseInsensitive) == 0) return true;
             }
         }
         QDirIterator packages(dir + QStringLiteral("/mime/packages"), {QStringLiteral("*.xml")}, QDir::Files);
         while (packages.hasNext()) {
             QFile f(packages.next());
-            if (f.open(QIODevice::ReadOnly)
-                && QString::fromUtf8(f.readAll()).contains(QStringLiteral("pattern=\"") + glob + u'"', Qt::CaseInsensitive))
+            if (f.open(QIODevice::ReadOnly) &&
+                QString::fromUtf8(f.readAll())
+                    .contains(QStringLiteral("pattern=\"") + glob + u'"', Qt::CaseInsensitive))
                 return true;
         }
     }
     return false;
 }
 
-QString XmlEscaped(const QString& s)
-{
+QString XmlEscaped(const QString& s) {
     return s.toHtmlEscaped();
 }
 
 // A value of a desktop entry's string key: backslashes and line breaks escaped.
-QString KeyFileEscaped(const QString& s)
-{
+QString KeyFileEscaped(const QString& s) {
     QString r;
     for (QChar c : s) {
-        if (c == u'\\') r += QStringLiteral("\\\\");
-        else if (c == u'\n') r += QStringLiteral("\\n");
-        else if (c == u'\r') r += QStringLiteral("\\r");
-        else if (c == u'\t') r += QStringLiteral("\\t");
-        else r += c;
+        if (c == u'\\')
+            r += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            r += QStringLiteral("\\n");
+        else if (c == u'\r')
+            r += QStringLiteral("\\r");
+        else if (c == u'\t')
+            r += QStringLiteral("\\t");
+        else
+            r += c;
     }
     return r;
 }
 
-bool WriteFile(const QString& path, const QByteArray& bytes)
-{
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
     try {
         AtomicWriteFile(FsPath(path), std::string_view(bytes.constData(), std::size_t(bytes.size())));
     } catch (const EFileWriteError&) {
@@ -128,11 +116,9 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
     return true;
 }
 
-void RunIfPresent(const QString& program, const QStringList& args)
-{
+void RunIfPresent(const QString& program, const QStringList& args) {
     const QString exe = QStandardPaths::findExecutable(program);
-    if (exe.isEmpty())
-        return;
+    if (exe.isEmpty()) return;
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.setStandardOutputFile(QProcess::nullDevice());
@@ -142,43 +128,38 @@ void RunIfPresent(const QString& program, const QStringList& args)
 
 } // namespace
 
-QString DesktopExecQuote(const QString& Arg)
-{
+QString DesktopExecQuote(const QString& Arg) {
     QString r = QStringLiteral("\"");
     for (QChar c : Arg) {
-        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
-            r += u'\\';
-        if (c == u'%')
-            r += u'%';
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') r += u'\\';
+        if (c == u'%') r += u'%';
         r += c;
     }
     return r + u'"';
 }
 
-int RegisterFileType(const QString& ExeName, const QString& Params, const QString& Ext,
-                     const QString& ProgID, const QString& Description)
-{
+int RegisterFileType(const QString& ExeName, const QString& Params, const QString& Ext, const QString& ProgID,
+                     const QString& Description) {
     QString ext = Ext;
-    if (ext.startsWith(u'.'))
-        ext.remove(0, 1);
-    if (!ext.isEmpty() && ExtensionRegistered(ext))
-        return -1;
+    if (ext.startsWith(u'.')) ext.remove(0, 1);
+    if (!ext.isEmpty() && ExtensionRegistered(ext)) return -1;
     static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]*$"));
-    if (ext.isEmpty() || ProgID.isEmpty() || !safeName.match(ProgID).hasMatch()
-        || !safeName.match(ext).hasMatch())
+    if (ext.isEmpty() || ProgID.isEmpty() || !safeName.match(ProgID).hasMatch() ||
+        !safeName.match(ext).hasMatch())
         return 0;
 
     const QString mimeType = QStringLiteral("application/x-") + ProgID.toLower();
     const QString dataHome = DataHome();
 
-    const QString mimeXml = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-        "  <mime-type type=\"%1\">\n"
-        "    <comment>%2</comment>\n"
-        "    <glob pattern=\"*.%3\"/>\n"
-        "  </mime-type>\n"
-        "</mime-info>\n").arg(XmlEscaped(mimeType), XmlEscaped(Description), XmlEscaped(ext.toLower()));
+    const QString mimeXml =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                       "  <mime-type type=\"%1\">\n"
+                       "    <comment>%2</comment>\n"
+                       "    <glob pattern=\"*.%3\"/>\n"
+                       "  </mime-type>\n"
+                       "</mime-info>\n")
+            .arg(XmlEscaped(mimeType), XmlEscaped(Description), XmlEscaped(ext.toLower()));
     if (!WriteFile(dataHome + QStringLiteral("/mime/packages/") + ProgID.toLower() + QStringLiteral(".xml"),
                    mimeXml.toUtf8()))
         return 0;
@@ -187,14 +168,14 @@ int RegisterFileType(const QString& ExeName, const QString& Params, const QStrin
     const QString params = Params.trimmed();
     if (!params.isEmpty())
         exec += u' ' + (params == QLatin1String("%1") ? QStringLiteral("%f") : DesktopExecQuote(params));
-    const QString entry = QStringLiteral(
-        "[Desktop Entry]\n"
-        "Type=Application\n"
-        "Name=%1\n"
-        "Exec=%2\n"
-        "MimeType=%3;\n"
-        "NoDisplay=true\n"
-        "Terminal=false\n").arg(KeyFileEscaped(Description), KeyFileEscaped(exec), mimeType);
+    const QString entry = QStringLiteral("[Desktop Entry]\n"
+                                         "Type=Application\n"
+                                         "Name=%1\n"
+                                         "Exec=%2\n"
+                                         "MimeType=%3;\n"
+                                         "NoDisplay=true\n"
+                                         "Terminal=false\n")
+                              .arg(KeyFileEscaped(Description), KeyFileEscaped(exec), mimeType);
     const QString applications = dataHome + QStringLiteral("/applications");
     if (!WriteFile(applications + u'/' + ProgID.toLower() + QStringLiteral(".desktop"), entry.toUtf8()))
         return 0;

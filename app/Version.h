@@ -25,8 +25,8 @@ QString GetWindowsVersion();
 // type (glob "*.Ext") and a desktop entry under $XDG_DATA_HOME. Params "%1"
 // stands for the opened file. Returns 1 when written, -1 when the extension
 // is already registered (nothing is changed), 0 when it was not written.
-int RegisterFileType(const QString& ExeName, const QString& Params, const QString& Ext,
-                     const QString& ProgID, const QString& Description);
+int RegisterFileType(const QString& ExeName, const QString& Params, const QString& Ext, const QString& ProgID,
+                     const QString& Description);
 
 // Quotes one argument of a desktop entry's Exec key (without the key-file
 // escaping of backslashes, which the writer adds).

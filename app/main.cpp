@@ -1,6 +1,5 @@
 #include "app/TavelmorinMain.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     return tvm::RunMainBlock(argc, argv);
 }

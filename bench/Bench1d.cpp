@@ -8,8 +8,6 @@
 #include "engine/LongMaterialOptimizer.h"
 #include "engine/RectPacking.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -20,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -75,7 +74,8 @@ std::vector<std::int64_t> ReadIntegers(const fs::path& path) {
     if (!in) throw std::runtime_error("cannot read " + path.string());
     std::vector<std::int64_t> values;
     std::int64_t v = 0;
-    while (in >> v) values.push_back(v);
+    while (in >> v)
+        values.push_back(v);
     return values;
 }
 
@@ -89,7 +89,8 @@ std::map<std::string, std::int64_t> ReadBounds(const fs::path& start) {
         std::ifstream in(file);
         std::string name;
         std::int64_t lb = 0, ub = 0;
-        while (in >> name >> lb >> ub) bounds[name] = lb;
+        while (in >> name >> lb >> ub)
+            bounds[name] = lb;
         break;
     }
     return bounds;
@@ -110,7 +111,8 @@ TJob ReadInstance(const fs::path& path, const TArgs& args) {
     for (std::size_t i = 0; i < n; ++i) {
         const std::int64_t length = v[2 + i * per];
         const std::int64_t count = args.Csp ? v[3 + i * per] : 1;
-        job.Parts.push_back(TJobPart{static_cast<std::int32_t>(length), static_cast<std::uint32_t>(count), false, {}});
+        job.Parts.push_back(
+            TJobPart{static_cast<std::int32_t>(length), static_cast<std::uint32_t>(count), false, {}});
     }
     return job;
 }
@@ -141,9 +143,9 @@ TJob ReadJobFile(const fs::path& path) {
         job.Parts.push_back(TJobPart{p.at("length").get<std::int32_t>(), p.value("count", 1u),
                                      p.value("processed", false), p.value("comment", "")});
     for (const json& s : j.at("stock"))
-        job.Stock.push_back(TJobStock{s.at("length").get<std::int32_t>(), s.value("count", 0u), s.value("cost", 0.0),
-                                      s.value("processed", false), s.value("use_first", false),
-                                      s.value("comment", "")});
+        job.Stock.push_back(TJobStock{s.at("length").get<std::int32_t>(), s.value("count", 0u),
+                                      s.value("cost", 0.0), s.value("processed", false),
+                                      s.value("use_first", false), s.value("comment", "")});
     return job;
 }
 
@@ -220,7 +222,8 @@ TPrepared Prepare(const TJob& job, const std::atomic<std::size_t>* memory) {
         total += parts[i].Count;
         if (shortest == 0 || parts[i].Size.cx < shortest) shortest = parts[i].Size.cx;
     }
-    for (std::size_t i = 0; i < stock.size(); ++i) stock[i].Index = static_cast<std::int32_t>(i);
+    for (std::size_t i = 0; i < stock.size(); ++i)
+        stock[i].Index = static_cast<std::int32_t>(i);
     o.SRemainingSumParts = static_cast<std::uint32_t>(std::min<std::uint64_t>(total, UnlimitedCount));
     o.SumPartsQty = SumPartsQtyEstimate(static_cast<double>(total));
     o.MinimumNumber = shortest;
@@ -232,8 +235,10 @@ TPrepared Prepare(const TJob& job, const std::atomic<std::size_t>* memory) {
 // Bars needed at least: the pieces' working length over the longest bar's.
 std::int64_t LengthLowerBound(const TRectPackingOptions& o) {
     std::int64_t pieces = 0, longest = 0;
-    for (const TBoard& p : o.Parts) pieces += std::int64_t{p.Length} * p.Count;
-    for (const TBoard& s : o.Source) longest = std::max<std::int64_t>(longest, s.Length);
+    for (const TBoard& p : o.Parts)
+        pieces += std::int64_t{p.Length} * p.Count;
+    for (const TBoard& s : o.Source)
+        longest = std::max<std::int64_t>(longest, s.Length);
     return longest > 0 ? (pieces + longest - 1) / longest : 0;
 }
 
@@ -259,7 +264,8 @@ json SolutionJson(const TJob& job, const TPrepared& prepared, const TRectPacking
     }
     j["layouts"] = std::move(layouts);
     std::vector<std::uint32_t> demand;
-    for (const auto& p : job.Parts) demand.push_back(p.Count);
+    for (const auto& p : job.Parts)
+        demand.push_back(p.Count);
     const std::vector<std::uint32_t> remaining =
         RemainingPerJobRow(std::move(demand), o.Parts, rp.RemainingParts, prepared.PartMembers);
     j["remaining"] = remaining;
@@ -297,7 +303,8 @@ std::vector<TJob> ReadJobs(const TArgs& args) {
     std::vector<fs::path> files;
     if (fs::is_directory(path)) {
         for (const auto& entry : fs::recursive_directory_iterator(path))
-            if (entry.is_regular_file() && entry.path().extension() == ".txt" && entry.path().filename() != "Bounds.txt")
+            if (entry.is_regular_file() && entry.path().extension() == ".txt" &&
+                entry.path().filename() != "Bounds.txt")
                 files.push_back(entry.path());
         std::sort(files.begin(), files.end());
     } else {
@@ -317,8 +324,9 @@ std::vector<TJob> ReadJobs(const TArgs& args) {
 int Run1d(int argc, char** argv) {
     TArgs args;
     if (!ParseArgs(argc, argv, args)) {
-        std::fprintf(stderr, "usage: tavelmorin-bench 1d PATH|JOB.json [--csp] [--kerf K] [--threads T] [--cjt S] "
-                             "[--memory-mib M] [--json DIR] [--csv OUT]\n");
+        std::fprintf(stderr,
+                     "usage: tavelmorin-bench 1d PATH|JOB.json [--csp] [--kerf K] [--threads T] [--cjt S] "
+                     "[--memory-mib M] [--json DIR] [--csv OUT]\n");
         return 2;
     }
     try {
@@ -355,10 +363,11 @@ int Run1d(int argc, char** argv) {
             times.push_back(ms);
         }
         const double ratio = optimum > 0 ? static_cast<double>(bars) / static_cast<double>(optimum) : 0.0;
-        std::printf("summary: instances=%zu bars=%llu optimum=%lld ratio=%.4f median_ms=%lld p90_ms=%lld threads=%d cjt=%d\n",
-                    jobs.size(), static_cast<unsigned long long>(bars), static_cast<long long>(optimum), ratio,
-                    static_cast<long long>(PercentileMs(times, 0.5)), static_cast<long long>(PercentileMs(times, 0.9)),
-                    run.Threads, args.Cjt);
+        std::printf("summary: instances=%zu bars=%llu optimum=%lld ratio=%.4f median_ms=%lld p90_ms=%lld "
+                    "threads=%d cjt=%d\n",
+                    jobs.size(), static_cast<unsigned long long>(bars), static_cast<long long>(optimum),
+                    ratio, static_cast<long long>(PercentileMs(times, 0.5)),
+                    static_cast<long long>(PercentileMs(times, 0.9)), run.Threads, args.Cjt);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tavelmorin-bench: %s\n", e.what());

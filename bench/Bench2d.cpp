@@ -8,8 +8,6 @@
 #include "engine/RectPacking.h"
 #include "engine/RectSolve.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -21,6 +19,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -81,7 +80,8 @@ std::vector<std::vector<std::int64_t>> ReadIntegerLines(const std::string& path)
         std::istringstream s(line);
         std::vector<std::int64_t> values;
         std::int64_t v = 0;
-        while (s >> v) values.push_back(v);
+        while (s >> v)
+            values.push_back(v);
         if (!values.empty()) lines.push_back(std::move(values));
     }
     return lines;
@@ -107,7 +107,8 @@ std::map<std::string, std::int64_t> ReadBestKnown(const fs::path& path) {
 std::vector<TJob> ReadClassesFile(const std::string& input, const TArgs& args) {
     const fs::path path(input);
     const auto lines = ReadIntegerLines(input);
-    const auto best = ReadBestKnown(path.parent_path() / (args.Rotate ? "best_known_3nhr.csv" : "best_known_3nho.csv"));
+    const auto best =
+        ReadBestKnown(path.parent_path() / (args.Rotate ? "best_known_3nhr.csv" : "best_known_3nho.csv"));
     std::vector<TJob> jobs;
     std::size_t at = 0;
     while (at + 4 <= lines.size()) {
@@ -118,12 +119,12 @@ std::vector<TJob> ReadClassesFile(const std::string& input, const TArgs& args) {
         TJob job;
         job.Name = path.filename().string() + "_" + std::to_string(n) + "_" + std::to_string(relative);
         job.Rotation = args.Rotate ? "all" : "none";
-        job.Stock.push_back(TJobStock{static_cast<std::int32_t>(binW), static_cast<std::int32_t>(binH), 0, 0.0,
-                                      false, ""});
+        job.Stock.push_back(
+            TJobStock{static_cast<std::int32_t>(binW), static_cast<std::int32_t>(binH), 0, 0.0, false, ""});
         for (std::int64_t k = 0; k < n; ++k) {
             const auto& item = lines.at(at + 4 + static_cast<std::size_t>(k));
-            job.Parts.push_back(TJobPart{static_cast<std::int32_t>(item.at(1)), static_cast<std::int32_t>(item.at(0)),
-                                         1, args.Rotate, ""});
+            job.Parts.push_back(TJobPart{static_cast<std::int32_t>(item.at(1)),
+                                         static_cast<std::int32_t>(item.at(0)), 1, args.Rotate, ""});
         }
         at += 4 + static_cast<std::size_t>(n);
         if (args.N != 0 && n != args.N) continue;
@@ -208,7 +209,8 @@ TPrepared Prepare(const TJob& job, const std::atomic<std::size_t>* memory) {
             const TJobStock& s = job.Stock[i];
             if (s.UseFirst != (pass == 1)) continue;
             TBoard b;
-            b.Size = {std::max(0, s.W - job.TrimLeft - job.TrimRight), std::max(0, s.H - job.TrimTop - job.TrimBottom)};
+            b.Size = {std::max(0, s.W - job.TrimLeft - job.TrimRight),
+                      std::max(0, s.H - job.TrimTop - job.TrimBottom)};
             if (b.Size.cy == 0) b.Size.cx = 0;
             b.Count = s.Count == 0 ? UnlimitedCount : s.Count;
             b.Cost = s.Cost;
@@ -227,7 +229,8 @@ TPrepared Prepare(const TJob& job, const std::atomic<std::size_t>* memory) {
 
 std::int64_t AreaLowerBound(const TJob& job) {
     std::uint64_t parts = 0;
-    for (const TJobPart& p : job.Parts) parts += std::uint64_t(std::int64_t{p.W} * p.H) * p.Count;
+    for (const TJobPart& p : job.Parts)
+        parts += std::uint64_t(std::int64_t{p.W} * p.H) * p.Count;
     std::int64_t largest = 0;
     for (const TJobStock& s : job.Stock)
         largest = std::max(largest, std::int64_t{std::max(0, s.W - job.TrimLeft - job.TrimRight)} *
@@ -247,10 +250,12 @@ json TreeJson(const TBoardNode* node, const TRectPacking& rp) {
     j["h"] = node->Size.cy;
     j["cols"] = node->colCount;
     j["rows"] = node->RowCount;
-    j["part"] = node->IsPartsBlock() ? rp.PartsList()[static_cast<std::size_t>(node->PartsIndex)].ListIndex : -1;
+    j["part"] =
+        node->IsPartsBlock() ? rp.PartsList()[static_cast<std::size_t>(node->PartsIndex)].ListIndex : -1;
     json children = json::array();
     if (node->IsCut())
-        for (const auto& child : node->Child) children.push_back(child ? TreeJson(child.get(), rp) : json(nullptr));
+        for (const auto& child : node->Child)
+            children.push_back(child ? TreeJson(child.get(), rp) : json(nullptr));
     j["children"] = std::move(children);
     return j;
 }
@@ -271,7 +276,8 @@ void PiecesJson(const TBoardNode* node, const TRectPacking& rp, std::int32_t ker
                                   {"h", h}});
         return;
     }
-    for (const auto& child : node->Child) PiecesJson(child.get(), rp, kerf, pieces);
+    for (const auto& child : node->Child)
+        PiecesJson(child.get(), rp, kerf, pieces);
 }
 
 json SolutionJson(const TJob& job, const TPrepared& prepared, TRectPacking& rp, double ms) {
@@ -294,7 +300,8 @@ json SolutionJson(const TJob& job, const TPrepared& prepared, TRectPacking& rp, 
     }
     j["layouts"] = std::move(layouts);
     std::vector<std::uint32_t> demand;
-    for (const TJobPart& p : job.Parts) demand.push_back(p.Count);
+    for (const TJobPart& p : job.Parts)
+        demand.push_back(p.Count);
     const std::vector<std::uint32_t> remaining =
         RemainingPerJobRow(std::move(demand), rp.PartsList(), rp.RemainingParts, prepared.PartMembers);
     j["remaining"] = remaining;
@@ -329,8 +336,10 @@ bool ParseArgs(int argc, char** argv, TArgs& args) {
 int Run2d(int argc, char** argv) {
     TArgs args;
     if (!ParseArgs(argc, argv, args)) {
-        std::fprintf(stderr, "usage: tavelmorin-bench 2d FILE.2bp|JOB.json... [--n N] [--rotate] [--threads T] [--cjt S] "
-                             "[--memory-mib M] [--json DIR] [--csv OUT]\n");
+        std::fprintf(
+            stderr,
+            "usage: tavelmorin-bench 2d FILE.2bp|JOB.json... [--n N] [--rotate] [--threads T] [--cjt S] "
+            "[--memory-mib M] [--json DIR] [--csv OUT]\n");
         return 2;
     }
     try {
@@ -340,7 +349,8 @@ int Run2d(int argc, char** argv) {
                 jobs.push_back(ReadJobFile(input));
             } else {
                 std::vector<TJob> more = ReadClassesFile(input, args);
-                jobs.insert(jobs.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+                jobs.insert(jobs.end(), std::make_move_iterator(more.begin()),
+                            std::make_move_iterator(more.end()));
             }
         }
         TBenchRun run(args, "name,panels,best_known,lower_bound,ms");
@@ -350,7 +360,8 @@ int Run2d(int argc, char** argv) {
         for (const TJob& job : jobs) {
             const TPrepared prepared = Prepare(job, &run.Memory);
             const TJobSolve solve = SolveJob(prepared.Options, args, run, job.Name, [&](double& ms) {
-                auto single = std::make_unique<TRectPacking>(prepared.Options, TRectPackingThreadListDynArray{});
+                auto single =
+                    std::make_unique<TRectPacking>(prepared.Options, TRectPackingThreadListDynArray{});
                 const auto start = std::chrono::steady_clock::now();
                 Solve(*single);
                 ms = MillisecondsSince(start);
@@ -361,9 +372,9 @@ int Run2d(int argc, char** argv) {
             const std::uint64_t used = UsedStockCount(rp);
             const std::int64_t lowerBound = AreaLowerBound(job);
             const std::int64_t best = job.BestKnown.value_or(lowerBound);
-            const std::string trials = solve.Search.Sheet
-                                           ? " trials=" + std::to_string(solve.Search.Sheet->Results.TrialsCount)
-                                           : std::string();
+            const std::string trials =
+                solve.Search.Sheet ? " trials=" + std::to_string(solve.Search.Sheet->Results.TrialsCount)
+                                   : std::string();
             std::printf("%s panels=%llu best_known=%lld lower_bound=%lld ms=%.1f%s%s\n", job.Name.c_str(),
                         static_cast<unsigned long long>(used), static_cast<long long>(best),
                         static_cast<long long>(lowerBound), ms, trials.c_str(),
@@ -377,13 +388,15 @@ int Run2d(int argc, char** argv) {
             times.push_back(ms);
         }
 
-        const double ratio = reference > 0 ? static_cast<double>(panels) / static_cast<double>(reference) : 0.0;
+        const double ratio =
+            reference > 0 ? static_cast<double>(panels) / static_cast<double>(reference) : 0.0;
         const std::string cjt = args.Cjt >= 0 ? " cjt=" + std::to_string(args.Cjt) : std::string();
-        std::printf("summary: instances=%zu panels=%llu best_known=%lld ratio=%.4f median_ms=%lld p90_ms=%lld "
-                    "threads=%d%s\n",
-                    jobs.size(), static_cast<unsigned long long>(panels), static_cast<long long>(reference), ratio,
-                    static_cast<long long>(PercentileMs(times, 0.5)), static_cast<long long>(PercentileMs(times, 0.9)),
-                    run.Threads, cjt.c_str());
+        std::printf(
+            "summary: instances=%zu panels=%llu best_known=%lld ratio=%.4f median_ms=%lld p90_ms=%lld "
+            "threads=%d%s\n",
+            jobs.size(), static_cast<unsigned long long>(panels), static_cast<long long>(reference), ratio,
+            static_cast<long long>(PercentileMs(times, 0.5)),
+            static_cast<long long>(PercentileMs(times, 0.9)), run.Threads, cjt.c_str());
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tavelmorin-bench: %s\n", e.what());

@@ -4,28 +4,29 @@
 #include "engine/Records.h"
 #include "engine/RectPacking.h"
 
-#include <nlohmann/json.hpp>
-#include <tbb/global_control.h>
-#include <tbb/info.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <cstdint>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tbb/global_control.h>
+#include <tbb/info.h>
 #include <vector>
 
 namespace tvm::bench {
 
-inline int CompareOrdinal(std::string_view a, std::string_view b) { return CompareTextOrdinal(a, b); }
+inline int CompareOrdinal(std::string_view a, std::string_view b) {
+    return CompareTextOrdinal(a, b);
+}
 
 // The value below which the given share of the times lies (nearest rank), rounded.
 inline std::int64_t PercentileMs(std::vector<double> ms, double fraction) {
@@ -51,7 +52,8 @@ inline double PeakResidentMiB() {
 // Stock pieces a solution uses: the layouts' repeat counts.
 inline std::uint64_t UsedStockCount(const TRectPacking& rp) {
     std::uint64_t used = 0;
-    for (const auto& layout : rp.PanelSawList) used += layout->Count;
+    for (const auto& layout : rp.PanelSawList)
+        used += layout->Count;
     return used;
 }
 
@@ -111,10 +113,10 @@ inline int TakeCommonOption(int argc, char** argv, int& i, TCommonArgs& args) {
 
 // Pieces left of each job row: the placed pieces of a merged row go to its
 // job rows in order. members[row ListIndex] lists each row's job rows.
-inline std::vector<std::uint32_t> RemainingPerJobRow(std::vector<std::uint32_t> demand,
-                                                     std::span<const TBoard> rows,
-                                                     const std::vector<std::uint32_t>& remaining,
-                                                     const std::map<std::int32_t, std::vector<std::int32_t>>& members) {
+inline std::vector<std::uint32_t>
+RemainingPerJobRow(std::vector<std::uint32_t> demand, std::span<const TBoard> rows,
+                   const std::vector<std::uint32_t>& remaining,
+                   const std::map<std::int32_t, std::vector<std::int32_t>>& members) {
     for (std::size_t row = 0; row < rows.size(); ++row) {
         std::uint32_t placed = rows[row].Count - remaining[row];
         for (const std::int32_t member : members.at(rows[row].ListIndex)) {

@@ -14,7 +14,9 @@ void TPanelSaw::LineQtyToCutLayout() {
     const bool edge = owner.Options.EdgeProcessing;
     const std::int64_t k = FKerfSize;
     const TBoard& bar = FSource[static_cast<std::size_t>(SourceIndex)];
-    auto part = [this](std::int32_t row) -> const TBoard& { return FPartsList[static_cast<std::size_t>(row)]; };
+    auto part = [this](std::int32_t row) -> const TBoard& {
+        return FPartsList[static_cast<std::size_t>(row)];
+    };
 
     // 1. Order of the pieces along the bar: processed parts first (end
     // processing only), then by part row.
@@ -64,14 +66,16 @@ void TPanelSaw::LineQtyToCutLayout() {
             if (!node) continue;
             makeBlock(node, row, 1);
             if (n > 1 && c) {
-                if (PBoardNode rest = cut(std::int64_t{n - 1} * len - k)) makeBlock(rest, row, static_cast<std::int32_t>(n - 1));
+                if (PBoardNode rest = cut(std::int64_t{n - 1} * len - k))
+                    makeBlock(rest, row, static_cast<std::int32_t>(n - 1));
             }
             continue;
         }
         if (firstOnProcessedBar) {
             // c. The processed end is cut away first.
             std::int64_t used = 0;
-            for (const auto& [r, m] : pairs) used += std::int64_t{m} * part(r).Length;
+            for (const auto& [r, m] : pairs)
+                used += std::int64_t{m} * part(r).Length;
             if (PBoardNode node = cut(bar.Size.cx - used)) {
                 processedEnd = node->Child[0].get();
                 processedEnd->SpaceIndex = -1;
@@ -80,7 +84,8 @@ void TPanelSaw::LineQtyToCutLayout() {
             }
         }
         // d., e. A block of n pieces.
-        if (PBoardNode node = cut(std::int64_t{n} * len - k)) makeBlock(node, row, static_cast<std::int32_t>(n));
+        if (PBoardNode node = cut(std::int64_t{n} * len - k))
+            makeBlock(node, row, static_cast<std::int32_t>(n));
     }
 
     // 4. The end remnant first, then the cut-away processed end.

@@ -23,14 +23,16 @@ void TSubsetSumTable::Build(std::span<const std::int32_t> weights, std::int32_t 
         const std::int32_t w = weights[k - 1];
         const std::int32_t prevBound = FBound[k - 1];
         std::int32_t bound = prevBound;
-        if (bound < capacity) bound = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{bound} + w, capacity));
+        if (bound < capacity)
+            bound = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{bound} + w, capacity));
         FBound[k] = bound;
         const std::uint64_t* src = &FWords[(k - 1) * FStride];
         std::uint64_t* dst = &FWords[k * FStride];
         const std::size_t srcLast = static_cast<std::size_t>(prevBound) / 64;
         const std::size_t dstLast = static_cast<std::size_t>(bound) / 64;
         std::memcpy(dst, src, (srcLast + 1) * sizeof(std::uint64_t));
-        for (std::size_t i = srcLast + 1; i <= dstLast; ++i) dst[i] = 0;
+        for (std::size_t i = srcLast + 1; i <= dstLast; ++i)
+            dst[i] = 0;
         if (w > 0 && w <= bound) {
             // dst |= src << w, limited to the sums up to bound
             const std::size_t q = static_cast<std::size_t>(w) / 64;
@@ -55,7 +57,8 @@ std::int32_t TSubsetSumTable::HighestAtMost(std::size_t row, std::int32_t sum) c
     const unsigned top = static_cast<unsigned>(sum) % 64;
     std::uint64_t bits = words[w] & (top == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (top + 1)) - 1);
     for (;;) {
-        if (bits != 0) return static_cast<std::int32_t>(w * 64 + 63 - static_cast<std::size_t>(std::countl_zero(bits)));
+        if (bits != 0)
+            return static_cast<std::int32_t>(w * 64 + 63 - static_cast<std::size_t>(std::countl_zero(bits)));
         if (w == 0) return -1;
         bits = words[--w];
     }
@@ -88,7 +91,8 @@ namespace {
 // Appends an item's pieces one by one, each of its part's length.
 void AppendPieces(const TPartsItem& item, std::span<const TBoard> parts, TPartsItemDynArray& out) {
     const std::int32_t length = parts[static_cast<std::size_t>(item.Index)].Length;
-    for (std::int32_t c = 0; c < item.Count; ++c) out.push_back(TPartsItem{length, item.Index, 1, 0.0});
+    for (std::int32_t c = 0; c < item.Count; ++c)
+        out.push_back(TPartsItem{length, item.Index, 1, 0.0});
 }
 
 // Lists the selections of a given sum from the table, newest items first,
@@ -101,8 +105,8 @@ public:
     TSelectionWalk(const TSubsetSumTable& table, const std::vector<TPartsItem>& items,
                    std::span<const TBoard> parts, const TPartsItem& targetPiece, std::int32_t limit,
                    std::vector<TPartsItemDynArray>& patterns)
-        : FTable(table), FItems(items), FParts(parts), FTarget(targetPiece), FLimit(limit), FPatterns(patterns),
-          FBlockOf(items.size() + 1, 0), FIsTop(items.size() + 1, false) {
+        : FTable(table), FItems(items), FParts(parts), FTarget(targetPiece), FLimit(limit),
+          FPatterns(patterns), FBlockOf(items.size() + 1, 0), FIsTop(items.size() + 1, false) {
         std::size_t block = 0;
         for (std::size_t k = 1; k <= items.size(); ++k) {
             if (k > 1 && PieceLength(items[k - 1]) != PieceLength(items[k - 2])) ++block;
@@ -131,7 +135,9 @@ public:
     }
 
 private:
-    std::int32_t PieceLength(const TPartsItem& item) const { return FParts[static_cast<std::size_t>(item.Index)].Length; }
+    std::int32_t PieceLength(const TPartsItem& item) const {
+        return FParts[static_cast<std::size_t>(item.Index)].Length;
+    }
     bool Full() const { return static_cast<std::int64_t>(FPatterns.size()) >= FLimit; }
 
     void Descend(std::size_t k, std::int32_t rest) {
@@ -142,11 +148,13 @@ private:
 
     void Emit() {
         FPieces.clear();
-        for (std::size_t i : FStack) AppendPieces(FItems[i], FParts, FPieces);
+        for (std::size_t i : FStack)
+            AppendPieces(FItems[i], FParts, FPieces);
         for (const TPartsItemDynArray& earlier : FPatterns) {
             if (earlier.size() != FPieces.size() + 1) continue;
             bool same = true;
-            for (std::size_t i = 0; i < FPieces.size() && same; ++i) same = earlier[i].Length == FPieces[i].Length;
+            for (std::size_t i = 0; i < FPieces.size() && same; ++i)
+                same = earlier[i].Length == FPieces[i].Length;
             if (same) return;
         }
         TPartsItemDynArray pattern = FPieces;
@@ -161,7 +169,7 @@ private:
     std::int32_t FLimit;
     std::vector<TPartsItemDynArray>& FPatterns;
     std::vector<std::size_t> FBlockOf;
-    std::vector<bool> FIsTop; // highest item of its block (entered first)
+    std::vector<bool> FIsTop;                            // highest item of its block (entered first)
     std::vector<std::unordered_set<std::int64_t>> FSeen; // states reached in the current pass of each block
     std::vector<std::size_t> FStack;
     TPartsItemDynArray FPieces;
@@ -192,7 +200,8 @@ void EnumeratePatterns(const TPatternSearch& search, std::int32_t target, std::i
         bool full = false;
         for (std::size_t p = static_cast<std::size_t>(std::max(start, 0)); p < parts.size() && !full; ++p) {
             const std::int32_t len = parts[p].Length;
-            if (rem[p] == 0 || !FilterAccepts(fillFilter, parts[p].ProcessedEnd) || len > capacity || len <= 0)
+            if (rem[p] == 0 || !FilterAccepts(fillFilter, parts[p].ProcessedEnd) || len > capacity ||
+                len <= 0)
                 continue;
             const std::int64_t g = std::min<std::int64_t>(capacity / len, std::int64_t{rem[p]} - 1);
             for (std::int32_t group : QuantityGroups(static_cast<std::int32_t>(g))) {
@@ -213,7 +222,8 @@ void EnumeratePatterns(const TPatternSearch& search, std::int32_t target, std::i
             }
             if (sum <= capacity) {
                 TPartsItemDynArray pattern;
-                for (const TPartsItem& item : items) AppendPieces(item, parts, pattern);
+                for (const TPartsItem& item : items)
+                    AppendPieces(item, parts, pattern);
                 pattern.push_back(targetPiece);
                 patterns.push_back(std::move(pattern));
                 return;
@@ -221,13 +231,15 @@ void EnumeratePatterns(const TPatternSearch& search, std::int32_t target, std::i
         }
 
         std::vector<std::int32_t> weights(items.size());
-        for (std::size_t i = 0; i < items.size(); ++i) weights[i] = items[i].Length;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            weights[i] = items[i].Length;
         table.Build(weights, capacity);
 
         // Floor: a selection lighter than this would still leave room for the shortest open part.
         std::size_t shortest = 0;
         for (std::size_t p = parts.size(); p-- > 0;) {
-            if (search.EdgeProcessing && fillFilter != FilterAll && !FilterAccepts(fillFilter, parts[p].ProcessedEnd))
+            if (search.EdgeProcessing && fillFilter != FilterAll &&
+                !FilterAccepts(fillFilter, parts[p].ProcessedEnd))
                 continue;
             if (search.RemainingParts[p] > 0) {
                 shortest = p;

@@ -61,8 +61,8 @@ public:
 private:
     std::unique_ptr<std::uint64_t[]> FWords;
     std::size_t FAllocatedWords = 0;
-    std::size_t FStride = 0;           // words per row
-    std::vector<std::int32_t> FBound;  // highest sum a row can hold
+    std::size_t FStride = 0;          // words per row
+    std::vector<std::int32_t> FBound; // highest sum a row can hold
 };
 
 // What the enumeration reads of the solution it builds for.

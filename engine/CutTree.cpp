@@ -32,13 +32,14 @@ void TBoardNode::AssignFields(const TBoardNode& source) {
     PartsIndex = source.PartsIndex;
 }
 
-void DeleteNode(TBoardNodePtr& Node) { Node.reset(); }
+void DeleteNode(TBoardNodePtr& Node) {
+    Node.reset();
+}
 
 namespace {
 
 // Copies a subtree in pre-order; onCopy(source, copy) sees each pair.
-template <class F>
-TBoardNodePtr CopyNodes(const TBoardNode* root, F&& onCopy) {
+template <class F> TBoardNodePtr CopyNodes(const TBoardNode* root, F&& onCopy) {
     if (!root) return nullptr;
     auto copyRoot = std::make_unique<TBoardNode>();
     struct Item {
@@ -116,13 +117,21 @@ TPanelSaw::TPanelSaw(TRectPacking* InRectPacking, std::int32_t InSourceIndex, st
 
 TPanelSaw::~TPanelSaw() = default;
 
-bool TPanelSaw::LineMode() const { return RectPacking->LineMode(); }
+bool TPanelSaw::LineMode() const {
+    return RectPacking->LineMode();
+}
 
-std::int32_t TPanelSaw::LeftTrim() const { return RectPacking->LeftTrim(SourceIndex); }
+std::int32_t TPanelSaw::LeftTrim() const {
+    return RectPacking->LeftTrim(SourceIndex);
+}
 
-std::int32_t TPanelSaw::RightTrim() const { return RectPacking->RightTrim(SourceIndex); }
+std::int32_t TPanelSaw::RightTrim() const {
+    return RectPacking->RightTrim(SourceIndex);
+}
 
-std::int32_t TPanelSaw::Width() const { return LeftTrim() + RightTrim() + RootNode->Size.cx; }
+std::int32_t TPanelSaw::Width() const {
+    return LeftTrim() + RightTrim() + RootNode->Size.cx;
+}
 
 TSize TPanelSaw::FrameSize() const {
     if (LineMode()) return {Width(), 0};
@@ -135,7 +144,8 @@ void TPanelSaw::Cut(PBoardNode Node, std::int32_t Value, bool Vertical) {
     const std::int32_t extent = Vertical ? Node->Size.cx : Node->Size.cy;
     if (Value <= 0 || Value > extent) throw std::logic_error("cut outside the free space");
     auto pos = SpaceList.begin();
-    while (pos != SpaceList.end() && *pos != Node) ++pos;
+    while (pos != SpaceList.end() && *pos != Node)
+        ++pos;
     if (pos == SpaceList.end()) throw std::logic_error("cut of a free space that is not listed");
 
     Node->Category = Vertical ? cgVCut : cgHCut;
@@ -163,9 +173,13 @@ void TPanelSaw::Cut(PBoardNode Node, std::int32_t Value, bool Vertical) {
     }
 }
 
-void TPanelSaw::VCut(PBoardNode Node, std::int32_t Value) { Cut(Node, Value, true); }
+void TPanelSaw::VCut(PBoardNode Node, std::int32_t Value) {
+    Cut(Node, Value, true);
+}
 
-void TPanelSaw::HCut(PBoardNode Node, std::int32_t Value) { Cut(Node, Value, false); }
+void TPanelSaw::HCut(PBoardNode Node, std::int32_t Value) {
+    Cut(Node, Value, false);
+}
 
 void TPanelSaw::UpdatePartsQtyList() {
     PartsQtyList.clear();
@@ -227,7 +241,9 @@ std::unique_ptr<TPanelSaw> TPanelSaw::CopyPanelSaw(TRectPacking* Into) const {
     return copy;
 }
 
-TBoardNodePtr TPanelSaw::CopyTree() const { return CopySubtree(RootNode.get()); }
+TBoardNodePtr TPanelSaw::CopyTree() const {
+    return CopySubtree(RootNode.get());
+}
 
 bool TPanelSaw::CheckNode(const TBoardNode* Node) const {
     const std::int64_t k = FKerfSize;
@@ -244,8 +260,9 @@ bool TPanelSaw::CheckNode(const TBoardNode* Node) const {
             const std::int64_t total = v ? n->Size.cx : n->Size.cy;
             if (a && a->Origin != n->Origin) ok = false;
             if (a && b) {
-                const TPoint expected = v ? TPoint{static_cast<std::int32_t>(n->Origin.x + extent(a) + k), n->Origin.y}
-                                          : TPoint{n->Origin.x, static_cast<std::int32_t>(n->Origin.y + extent(a) + k)};
+                const TPoint expected =
+                    v ? TPoint{static_cast<std::int32_t>(n->Origin.x + extent(a) + k), n->Origin.y}
+                      : TPoint{n->Origin.x, static_cast<std::int32_t>(n->Origin.y + extent(a) + k)};
                 if (extent(a) + k + extent(b) != total || b->Origin != expected) ok = false;
             } else {
                 const std::int64_t sum = (a ? extent(a) : 0) + (b ? extent(b) : 0);
@@ -264,9 +281,11 @@ bool TPanelSaw::CheckNode(const TBoardNode* Node) const {
             const std::int64_t h = part.Size.cy;
             if (n->Category == cgPartsSide) {
                 if (part.ProcessedEnd) break;
-                if (n->Size.cx != BlockExtent(w, k, n->colCount) || n->Size.cy != BlockExtent(h, k, n->RowCount))
+                if (n->Size.cx != BlockExtent(w, k, n->colCount) ||
+                    n->Size.cy != BlockExtent(h, k, n->RowCount))
                     ok = false;
-            } else if (n->Size.cy != BlockExtent(w, k, n->RowCount) || n->Size.cx != BlockExtent(h, k, n->colCount)) {
+            } else if (n->Size.cy != BlockExtent(w, k, n->RowCount) ||
+                       n->Size.cx != BlockExtent(h, k, n->colCount)) {
                 ok = false;
             }
             break;

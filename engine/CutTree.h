@@ -21,7 +21,7 @@ struct TBoardNode {
     // right or lower piece. Either may be empty.
     std::unique_ptr<TBoardNode> Child[2];
     PBoardNode Parent = nullptr;
-    TSize Size;   // width and height (1D: length and 1)
+    TSize Size;    // width and height (1D: length and 1)
     TPoint Origin; // upper-left corner in panel coordinates (trims lie outside)
     TNodeCategory Category = cgSpace;
     std::int32_t colCount = 0; // part blocks: pieces along the width
@@ -51,8 +51,7 @@ using TBoardNodePtr = std::unique_ptr<TBoardNode>;
 
 // Visits a subtree in tree order (a node before its pieces, Child[0]'s subtree
 // before Child[1]'s); NodeT is TBoardNode or const TBoardNode.
-template <class NodeT, class F>
-void WalkPreOrder(NodeT* root, F&& visit) {
+template <class NodeT, class F> void WalkPreOrder(NodeT* root, F&& visit) {
     if (!root) return;
     std::vector<NodeT*> stack{root};
     while (!stack.empty()) {
@@ -120,7 +119,7 @@ public:
     std::int32_t FPointNodeIndex = 0;
     std::int32_t FSelNodeIndex = 0;
     bool FDrawDisplay = false;
-    TPanelSawStackList* PanelStackList = nullptr; // not owned
+    TPanelSawStackList* PanelStackList = nullptr;       // not owned
     std::map<std::int32_t, std::uint32_t> PartsQtyList; // part row -> pieces on ONE panel
     double CompValue = 0.0;
     TRectPacking* RectPacking = nullptr; // the owning solution
@@ -203,7 +202,8 @@ public:
 
 private:
     void Cut(PBoardNode Node, std::int32_t Value, bool Vertical);
-    std::unique_ptr<TPanelSaw> CopyCommon(TRectPacking* Into, const TBoardNode* Map, PBoardNode* Mapped) const;
+    std::unique_ptr<TPanelSaw> CopyCommon(TRectPacking* Into, const TBoardNode* Map,
+                                          PBoardNode* Mapped) const;
 };
 
 // a^(4/3) by the shared cube-root iteration, identical in every engine.

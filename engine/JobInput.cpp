@@ -16,7 +16,8 @@ std::int32_t GetSmallestFitStockIndex(std::span<const TBoard> stock, const TBoar
 std::vector<std::int32_t> MakePartsOrder(std::span<const TBoard> parts, std::span<const TBoard> stock,
                                          const TTextCompare& compareText) {
     std::vector<std::int32_t> fit(parts.size());
-    for (std::size_t i = 0; i < parts.size(); ++i) fit[i] = GetSmallestFitStockIndex(stock, parts[i]);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        fit[i] = GetSmallestFitStockIndex(stock, parts[i]);
     // -1 when a comes first.
     auto compare = [&](std::int32_t ia, std::int32_t ib) {
         const TBoard& a = parts[static_cast<std::size_t>(ia)];
@@ -35,14 +36,16 @@ std::vector<std::int32_t> MakePartsOrder(std::span<const TBoard> parts, std::spa
         return desc(a.Count, b.Count);
     };
     std::vector<std::int32_t> order(parts.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int32_t>(i);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<std::int32_t>(i);
     SafeStableSort(order, [&](std::int32_t a, std::int32_t b) { return compare(a, b) < 0; });
     return order;
 }
 
 std::int32_t GetMinPartSide(std::span<const TBoard> parts, bool lineMode) {
     std::int32_t m = std::numeric_limits<std::int32_t>::max();
-    for (const TBoard& p : parts) m = std::min(m, lineMode ? p.Size.cx : std::min(p.Size.cx, p.Size.cy));
+    for (const TBoard& p : parts)
+        m = std::min(m, lineMode ? p.Size.cx : std::min(p.Size.cx, p.Size.cy));
     return m;
 }
 

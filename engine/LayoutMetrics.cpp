@@ -30,7 +30,8 @@ double Pow43(double a) {
     if (a == 0.0) return 0.0;
     const std::int64_t bits = std::bit_cast<std::int64_t>(a);
     double c = std::bit_cast<double>(bits / 3 + 0x2A9F7893F5A00000LL);
-    for (int i = 0; i < 3; ++i) c = (2.0 * c + a / (c * c)) * 0.3333333333333333;
+    for (int i = 0; i < 3; ++i)
+        c = (2.0 * c + a / (c * c)) * 0.3333333333333333;
     return a * c;
 }
 
@@ -70,8 +71,9 @@ double TPanelSaw::GetVRatio(bool YieldIncSawTrimming) {
             std::uint64_t framed = static_cast<std::uint64_t>(Width());
             if (!LineMode()) {
                 const TRectPackingOptions& o = RectPacking->Options;
-                const std::int64_t height = std::int64_t{FSource[static_cast<std::size_t>(SourceIndex)].Size.cy} +
-                                            o.TopTrimSize + o.BottomTrimSize;
+                const std::int64_t height =
+                    std::int64_t{FSource[static_cast<std::size_t>(SourceIndex)].Size.cy} + o.TopTrimSize +
+                    o.BottomTrimSize;
                 framed *= static_cast<std::uint64_t>(height);
             }
             cache = static_cast<double>(PlacedPartsArea()) / static_cast<double>(framed);
@@ -80,7 +82,9 @@ double TPanelSaw::GetVRatio(bool YieldIncSawTrimming) {
     return cache;
 }
 
-std::uint64_t TPanelSaw::GetSumSpaceArea() { return GetSpaceArea() * Count; }
+std::uint64_t TPanelSaw::GetSumSpaceArea() {
+    return GetSpaceArea() * Count;
+}
 
 double TPanelSaw::SpaceValue() {
     if (FSpaceValue == 0.0) {
@@ -140,7 +144,8 @@ void TPanelSaw::PartsBlockStats(std::int32_t& Blocks, std::int32_t& Pieces) cons
     Blocks = 0;
     Pieces = 0;
     WalkPreOrder(RootNode.get(), [&](const TBoardNode* n) {
-        if (n->IsPartsBlock() && n->PartsIndex >= 0 && static_cast<std::size_t>(n->PartsIndex) < FPartsList.size() &&
+        if (n->IsPartsBlock() && n->PartsIndex >= 0 &&
+            static_cast<std::size_t>(n->PartsIndex) < FPartsList.size() &&
             FPartsList[static_cast<std::size_t>(n->PartsIndex)].Count > 1) {
             ++Blocks;
             Pieces += n->colCount * n->RowCount;

@@ -30,7 +30,9 @@ std::string WithSign(bool negative, const std::string& text) {
     return out;
 }
 
-std::string Trimmed(std::string_view s) { return std::string(TrimControls(s)); }
+std::string Trimmed(std::string_view s) {
+    return std::string(TrimControls(s));
+}
 
 std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to) {
     std::string out;
@@ -89,7 +91,9 @@ bool TryWhole(std::string_view s, std::int64_t& value) {
     return true;
 }
 
-double Pow10Double(std::int32_t p) { return static_cast<double>(Pow10Int64(p)); }
+double Pow10Double(std::int32_t p) {
+    return static_cast<double>(Pow10Int64(p));
+}
 
 // The general text of `scaled` shows no decimal separator and no negative
 // exponent ("1E-7"), so no digit is lost.
@@ -104,8 +108,8 @@ bool Fail(std::int64_t& value) {
     return false;
 }
 
-bool TryParse64(std::string_view s, TLengthFormat format, std::int32_t precision, const TFormatSettings& settings,
-                std::int64_t& value, bool negativeOK) {
+bool TryParse64(std::string_view s, TLengthFormat format, std::int32_t precision,
+                const TFormatSettings& settings, std::int64_t& value, bool negativeOK) {
     const std::string_view t = TrimControls(s);
     switch (format) {
     case ftDecimals:
@@ -124,7 +128,8 @@ bool TryParse64(std::string_view s, TLengthFormat format, std::int32_t precision
 std::int64_t Pow10Int64(std::int32_t p) {
     if (p < 0 || p > 18) return 0;
     std::int64_t r = 1;
-    for (std::int32_t i = 0; i < p; ++i) r *= 10;
+    for (std::int32_t i = 0; i < p; ++i)
+        r *= 10;
     return r;
 }
 
@@ -161,7 +166,8 @@ std::string FeetDecimalInchesToStr(std::int64_t value, std::int32_t precision) {
     if (feet > 0) out = std::to_string(feet) + std::string(kFootMark);
     if (rest != 0) {
         if (feet > 0) out += ' ';
-        out += FloatToStrGeneral(static_cast<double>(rest) / static_cast<double>(unit), InvariantFormatSettings());
+        out += FloatToStrGeneral(static_cast<double>(rest) / static_cast<double>(unit),
+                                 InvariantFormatSettings());
         out += kInchMark;
     }
     return WithSign(value < 0, out);
@@ -231,13 +237,14 @@ bool TryStrToLengthValueFmt(std::string_view s, TLengthFormat format, std::int32
     std::int64_t v = 0;
     value = 0;
     if (!TryStrToLengthValue64Fmt(s, format, precision, settings, v, negativeOK)) return false;
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) return false;
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        return false;
     value = static_cast<std::int32_t>(v);
     return true;
 }
 
-bool TryStrToLengthValue(std::string_view s, TLengthFormat format, std::int32_t precision, std::int32_t& value,
-                         bool negativeOK) {
+bool TryStrToLengthValue(std::string_view s, TLengthFormat format, std::int32_t precision,
+                         std::int32_t& value, bool negativeOK) {
     return TryStrToLengthValueFmt(s, format, precision, GlobalFormatSettings(), value, negativeOK);
 }
 
@@ -247,7 +254,8 @@ bool TryStrToLengthValue64(std::string_view s, TLengthFormat format, std::int32_
 }
 
 std::int32_t StrToLengthValueDefFmt(std::string_view s, TLengthFormat format, std::int32_t precision,
-                                    std::int32_t defaultValue, const TFormatSettings& settings, bool negativeOK) {
+                                    std::int32_t defaultValue, const TFormatSettings& settings,
+                                    bool negativeOK) {
     std::int32_t v = 0;
     return TryStrToLengthValueFmt(s, format, precision, settings, v, negativeOK) ? v : defaultValue;
 }
@@ -360,8 +368,8 @@ bool TryStrToFractionalInches(std::string_view s, std::int32_t denominator, std:
     std::int64_t v = 0;
     std::int64_t part = 0;
     if (__builtin_mul_overflow(feet, std::int64_t{12} * denominator, &v)) return false;
-    if (__builtin_mul_overflow(inches, std::int64_t{denominator}, &part) || __builtin_add_overflow(v, part, &v) ||
-        __builtin_add_overflow(v, fraction, &v))
+    if (__builtin_mul_overflow(inches, std::int64_t{denominator}, &part) ||
+        __builtin_add_overflow(v, part, &v) || __builtin_add_overflow(v, fraction, &v))
         return false;
     if (negative) v = -v;
     if (v < 0 && !negativeOK) return false;

@@ -40,12 +40,13 @@ bool TryStrToLengthValue64Fmt(std::string_view s, TLengthFormat format, std::int
 bool TryStrToLengthValueFmt(std::string_view s, TLengthFormat format, std::int32_t precision,
                             const TFormatSettings& settings, std::int32_t& value, bool negativeOK);
 // With the program's global number format.
-bool TryStrToLengthValue(std::string_view s, TLengthFormat format, std::int32_t precision, std::int32_t& value,
-                         bool negativeOK);
+bool TryStrToLengthValue(std::string_view s, TLengthFormat format, std::int32_t precision,
+                         std::int32_t& value, bool negativeOK);
 bool TryStrToLengthValue64(std::string_view s, TLengthFormat format, std::int32_t precision,
                            std::int64_t& value, bool negativeOK);
 std::int32_t StrToLengthValueDefFmt(std::string_view s, TLengthFormat format, std::int32_t precision,
-                                    std::int32_t defaultValue, const TFormatSettings& settings, bool negativeOK);
+                                    std::int32_t defaultValue, const TFormatSettings& settings,
+                                    bool negativeOK);
 std::int32_t StrToLengthValueDef(std::string_view s, TLengthFormat format, std::int32_t precision,
                                  std::int32_t defaultValue, bool negativeOK);
 
@@ -67,14 +68,20 @@ std::int64_t GreatestCommonDivisor(std::int64_t a, std::int64_t b);
 // For positive arguments; computed in 64 bits, saturating at the int64 maximum.
 std::int64_t LeastCommonMultiple(std::int64_t a, std::int64_t b);
 
-inline double InchToMM(double x) { return x * 25.4; }
-inline double MMToInch(double x) { return x / 25.4; }
+inline double InchToMM(double x) {
+    return x * 25.4;
+}
+inline double MMToInch(double x) {
+    return x / 25.4;
+}
 
 void AddStringArray(std::vector<std::string>& strings, std::span<const std::string> items);
 std::string JoinStringArray(std::span<const std::string> items, char separator);
 // Throws std::overflow_error when the sum leaves the unsigned 32-bit range.
 std::uint32_t SumCardinals(std::span<const std::uint32_t> values);
-inline std::int32_t MaskRGB(TColor color) { return color & 0xFFFFFF; }
+inline std::int32_t MaskRGB(TColor color) {
+    return color & 0xFFFFFF;
+}
 
 // Removes blanks (U+0020) and ideographic spaces (U+3000) at both ends, nothing else.
 std::string TrimSpaces(std::string_view s);

@@ -22,13 +22,16 @@ TLengthPacking::TLengthPacking(const TRectPackingOptions& inOptions, const TLeng
         return;
     }
     FLevel = 1;
-    for (std::size_t i = 0; i < FOptions.Parts.size(); ++i) RemainingParts[i] = FOptions.Parts[i].Count;
+    for (std::size_t i = 0; i < FOptions.Parts.size(); ++i)
+        RemainingParts[i] = FOptions.Parts[i].Count;
     const std::uint32_t total = SumCardinals(RemainingParts);
     RemainingSumParts.store(total);
     SumPartsCount.store(total);
-    for (std::size_t i = 0; i < FOptions.Source.size(); ++i) RemainingSource[i] = FOptions.Source[i].Count;
+    for (std::size_t i = 0; i < FOptions.Source.size(); ++i)
+        RemainingSource[i] = FOptions.Source[i].Count;
     std::int64_t length = 0;
-    for (const TBoard& part : FOptions.Parts) length += std::int64_t{part.Length} * part.Count;
+    for (const TBoard& part : FOptions.Parts)
+        length += std::int64_t{part.Length} * part.Count;
     RemainingSumLength = length;
 }
 
@@ -36,13 +39,15 @@ TLengthPacking::~TLengthPacking() = default;
 
 std::int64_t TLengthPacking::PiecesLength(const TCrosscut& crosscut) const {
     std::int64_t sum = 0;
-    for (const TPartsItem& item : crosscut.PartsItems) sum += std::int64_t{item.Length} * item.Count;
+    for (const TPartsItem& item : crosscut.PartsItems)
+        sum += std::int64_t{item.Length} * item.Count;
     return sum;
 }
 
 std::int32_t TLengthPacking::PatternLength(std::int32_t stockIndex, const TPartsItemDynArray& items) const {
     std::int64_t sum = 0;
-    for (const TPartsItem& item : items) sum += std::int64_t{item.Length} * item.Count;
+    for (const TPartsItem& item : items)
+        sum += std::int64_t{item.Length} * item.Count;
     if (FOptions.EdgeProcessing && Stock(stockIndex).ProcessedEnd) {
         // The processed piece of lowest row sits at the bar's processed end at its
         // own length; the bar's drawn chain puts it there too.
@@ -108,7 +113,8 @@ bool TLengthPacking::MakeCrosscuts(TCrosscutList& candidates, std::int32_t targe
     std::int32_t best = -1, second = -1;
     for (std::size_t i = 0; i < patterns.size(); ++i) {
         double sum = 0.0;
-        for (const TPartsItem& piece : patterns[i]) sum += Pow43(piece.Length) * piece.Count;
+        for (const TPartsItem& piece : patterns[i])
+            sum += Pow43(piece.Length) * piece.Count;
         scores[i] = factor * sum;
         if (scores[i] > bestValue) {
             secondValue = bestValue;
@@ -215,7 +221,8 @@ TCrosscutOwner TLengthPacking::DPItemsToCrosscut(std::int32_t stockIndex, const 
     c->Count = count;
     std::uint32_t pieces = 0;
     for (const TPartsItem& item : c->PartsItems) {
-        c->RemainingParts[static_cast<std::size_t>(item.Index)] -= static_cast<std::uint32_t>(item.Count) * count;
+        c->RemainingParts[static_cast<std::size_t>(item.Index)] -=
+            static_cast<std::uint32_t>(item.Count) * count;
         pieces += static_cast<std::uint32_t>(item.Count);
     }
     c->RemainingSumParts -= pieces * count;
@@ -243,7 +250,8 @@ TCrosscutOwner TLengthPacking::CopyCrosscut(const TCrosscut* crosscut) {
 std::unique_ptr<TLengthPacking> TLengthPacking::CreateBranch(TCrosscutOwner crosscut) const {
     auto child = std::make_unique<TLengthPacking>(FOptions, this, StackList);
     child->CrosscutList.reserve(CrosscutList.size() + 1);
-    for (const TCrosscutOwner& c : CrosscutList) child->CrosscutList.push_back(CopyCrosscut(c.get()));
+    for (const TCrosscutOwner& c : CrosscutList)
+        child->CrosscutList.push_back(CopyCrosscut(c.get()));
     child->RemainingSource = RemainingSource;
     child->ApplyCrosscut(std::move(crosscut));
     return child;

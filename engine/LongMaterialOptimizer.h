@@ -19,13 +19,13 @@ class TRectPacking;
 // One cutting pattern.
 struct TCrosscut {
     std::int32_t SourceIndex = 0;
-    std::uint32_t Count = 0;             // bars cut with this pattern
-    std::uint32_t RemainingSumParts = 0; // open quantity after the pattern
-    std::int32_t SumPartsLength = 0;     // length the pattern takes on one bar
-    std::int32_t SpaceLength = 0;        // never read
-    double SqrValue = 0.0;               // score
-    double Ratio = 0.0;                  // SumPartsLength / bar length
-    TPartsItemDynArray PartsItems;       // pieces of one bar, one item per part type
+    std::uint32_t Count = 0;                   // bars cut with this pattern
+    std::uint32_t RemainingSumParts = 0;       // open quantity after the pattern
+    std::int32_t SumPartsLength = 0;           // length the pattern takes on one bar
+    std::int32_t SpaceLength = 0;              // never read
+    double SqrValue = 0.0;                     // score
+    double Ratio = 0.0;                        // SumPartsLength / bar length
+    TPartsItemDynArray PartsItems;             // pieces of one bar, one item per part type
     std::vector<std::uint32_t> RemainingParts; // open quantity per part row after the pattern
 };
 using PCrosscut = TCrosscut*;
@@ -78,11 +78,13 @@ private:
     friend struct TLengthPackingInspector; // tests
 
     // Pattern builder.
-    bool MakeCrosscuts(TCrosscutList& candidates, std::int32_t target, std::int32_t stockIndex, std::int32_t start,
-                       std::int32_t wanted, TFilterCode fillFilter);
+    bool MakeCrosscuts(TCrosscutList& candidates, std::int32_t target, std::int32_t stockIndex,
+                       std::int32_t start, std::int32_t wanted, TFilterCode fillFilter);
     void EnumeratePatterns(std::int32_t target, std::int32_t capacity, std::int32_t limit,
-                           std::vector<TPartsItemDynArray>& patterns, std::int32_t start, TFilterCode fillFilter);
-    TCrosscutOwner DPItemsToCrosscut(std::int32_t stockIndex, const TPartsItemDynArray& items, double score) const;
+                           std::vector<TPartsItemDynArray>& patterns, std::int32_t start,
+                           TFilterCode fillFilter);
+    TCrosscutOwner DPItemsToCrosscut(std::int32_t stockIndex, const TPartsItemDynArray& items,
+                                     double score) const;
     void SetCrosscutCount(TCrosscut& crosscut, std::uint32_t newCount) const;
     static TCrosscutOwner CopyCrosscut(const TCrosscut* crosscut);
     std::unique_ptr<TLengthPacking> CreateBranch(TCrosscutOwner crosscut) const;
@@ -92,8 +94,8 @@ private:
     bool PriorityStep(TFilterCode stockFilter, TFilterCode targetFilter, TFilterCode fillFilter);
     void CrosscutSolve();
     bool CrosscutStep();
-    void CollectCrosscuts(TFilterCode stockFilter, TFilterCode targetFilter, TFilterCode fillFilter, bool& found,
-                          bool& dropped);
+    void CollectCrosscuts(TFilterCode stockFilter, TFilterCode targetFilter, TFilterCode fillFilter,
+                          bool& found, bool& dropped);
     std::int32_t BalanceCount(const TCrosscut& a, const TCrosscut& b) const;
     void ApplyCrosscut(TCrosscutOwner crosscut);
     std::int32_t PatternProcessingCount(const TCrosscut& crosscut) const;

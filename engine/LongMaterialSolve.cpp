@@ -1,6 +1,5 @@
-#include "engine/LongMaterialOptimizer.h"
-
 #include "engine/LengthValue.h"
+#include "engine/LongMaterialOptimizer.h"
 #include "engine/Numeric.h"
 #include "engine/SafeSort.h"
 
@@ -55,11 +54,13 @@ void TLengthPacking::Solve() {
 
         if (FOptions.MinimizeCost) {
             double cost = 0.0;
-            for (const TCrosscutOwner& c : CrosscutList) cost += Stock(c->SourceIndex).Cost * c->Count;
+            for (const TCrosscutOwner& c : CrosscutList)
+                cost += Stock(c->SourceIndex).Cost * c->Count;
             FSumCost = cost;
             if (FOptions.EdgeProcessing) {
                 std::int64_t count = 0;
-                for (const TCrosscutOwner& c : CrosscutList) count += std::int64_t{PatternProcessingCount(*c)} * c->Count;
+                for (const TCrosscutOwner& c : CrosscutList)
+                    count += std::int64_t{PatternProcessingCount(*c)} * c->Count;
                 FProcessingCount = static_cast<std::int32_t>(count);
                 FSumCost += FOptions.ProcessingCost * static_cast<double>(FProcessingCount);
             } else {
@@ -74,7 +75,8 @@ void TLengthPacking::Solve() {
             c->RemainingParts.clear();
             c->RemainingParts.shrink_to_fit();
         }
-        FRatio = FSumSourceLength == 0 ? NaN : static_cast<double>(placed) / static_cast<double>(FSumSourceLength);
+        FRatio =
+            FSumSourceLength == 0 ? NaN : static_cast<double>(placed) / static_cast<double>(FSumSourceLength);
     } catch (...) {
         releaseSearch();
         FRatio = NaN;
@@ -116,7 +118,8 @@ void TLengthPacking::Merge() {
         if (!a) continue;
         for (std::size_t j = i + 1; j < CrosscutList.size(); ++j) {
             const TCrosscut* b = CrosscutList[j].get();
-            if (!b || b->SourceIndex != a->SourceIndex || b->PartsItems.size() != a->PartsItems.size()) continue;
+            if (!b || b->SourceIndex != a->SourceIndex || b->PartsItems.size() != a->PartsItems.size())
+                continue;
             bool same = true;
             for (std::size_t k = 0; k < a->PartsItems.size() && same; ++k)
                 same = a->PartsItems[k].Index == b->PartsItems[k].Index &&
@@ -155,7 +158,8 @@ void TLengthPacking::PriorityStockSolve() {
         }
     };
     if (FOptions.EdgeProcessing)
-        for (std::size_t i = 0; i + 1 < std::size(EdgePasses); ++i) run(EdgePasses[i]);
+        for (std::size_t i = 0; i + 1 < std::size(EdgePasses); ++i)
+            run(EdgePasses[i]);
     run(AnyPass);
 }
 
@@ -196,7 +200,8 @@ bool TLengthPacking::CrosscutStep() {
     FCandidates.clear();
     bool found = false;
     const auto runPass = [&](const TPass& pass, bool dropEqualScores) {
-        for (TCrosscutList& slot : FSlots) slot.clear();
+        for (TCrosscutList& slot : FSlots)
+            slot.clear();
         bool dropped = false;
         found = false;
         CollectCrosscuts(pass.Stock, pass.Target, pass.Fill, found, dropped);
@@ -269,8 +274,8 @@ bool TLengthPacking::CrosscutStep() {
     return found;
 }
 
-void TLengthPacking::CollectCrosscuts(TFilterCode stockFilter, TFilterCode targetFilter, TFilterCode fillFilter,
-                                      bool& found, bool& dropped) {
+void TLengthPacking::CollectCrosscuts(TFilterCode stockFilter, TFilterCode targetFilter,
+                                      TFilterCode fillFilter, bool& found, bool& dropped) {
     std::int32_t start = 0;
     const double smallSource = FOptions.SmallSourcePriorityPoint;
     for (std::int32_t p = 0; p < PartCount(); ++p) {
@@ -296,7 +301,8 @@ void TLengthPacking::CollectCrosscuts(TFilterCode stockFilter, TFilterCode targe
                     const std::int32_t k = BalanceCount(a, b);
                     if (k > 0) {
                         const std::uint32_t uk = static_cast<std::uint32_t>(k);
-                        const std::uint32_t count = a.Count > uk ? a.Count - uk : std::max<std::uint32_t>(a.Count / 2, 1);
+                        const std::uint32_t count =
+                            a.Count > uk ? a.Count - uk : std::max<std::uint32_t>(a.Count / 2, 1);
                         if (count != a.Count) SetCrosscutCount(a, count);
                     }
                 }
@@ -311,7 +317,8 @@ void TLengthPacking::CollectCrosscuts(TFilterCode stockFilter, TFilterCode targe
 std::int32_t TLengthPacking::BalanceCount(const TCrosscut& a, const TCrosscut& b) const {
     if (a.Count < 2) return -1;
     std::int32_t n = 0;
-    for (const TPartsItem& item : a.PartsItems) n += item.Count;
+    for (const TPartsItem& item : a.PartsItems)
+        n += item.Count;
     if (n == 0) return -1;
     const std::int32_t avg = a.SumPartsLength / n;
     if (avg <= 0 || std::int64_t{avg} * 3 > Stock(a.SourceIndex).Length) return -1;

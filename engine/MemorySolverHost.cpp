@@ -8,9 +8,9 @@ namespace tvm {
 
 TMemorySolverHost::TMemorySolverHost() {
     Clock = [] {
-        return static_cast<std::uint64_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                .count());
+        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now().time_since_epoch())
+                                              .count());
     };
 }
 
@@ -67,14 +67,17 @@ void TMemorySolverHost::QueueTermination(std::function<void()> Handler) {
     FSignal.notify_all();
 }
 
-std::uint64_t TMemorySolverHost::TickCount() { return Clock(); }
+std::uint64_t TMemorySolverHost::TickCount() {
+    return Clock();
+}
 
 void TMemorySolverHost::NameCurrentThread(const std::string& Name) {
     std::lock_guard<std::mutex> guard(FLock);
     ThreadName = Name;
 }
 
-void TMemorySolverHost::RunSolver(TZKMSolver& Solver, std::uint32_t IntervalMs, std::function<std::size_t()> Measure,
+void TMemorySolverHost::RunSolver(TZKMSolver& Solver, std::uint32_t IntervalMs,
+                                  std::function<std::size_t()> Measure,
                                   std::function<void(TZKMSolver&)> OnTick) {
     {
         std::lock_guard<std::mutex> guard(FLock);
@@ -83,7 +86,8 @@ void TMemorySolverHost::RunSolver(TZKMSolver& Solver, std::uint32_t IntervalMs, 
     }
     Solver.Start([this] { ++Terminations; });
     std::unique_lock<std::mutex> lock(FLock);
-    while (!FSignal.wait_for(lock, std::chrono::milliseconds(IntervalMs), [this] { return FTerminationQueued; })) {
+    while (!FSignal.wait_for(lock, std::chrono::milliseconds(IntervalMs),
+                             [this] { return FTerminationQueued; })) {
         lock.unlock();
         if (Measure) UsedMemory.store(Measure());
         ConvergenceTick(Solver, TickCount());

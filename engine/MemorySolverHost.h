@@ -34,8 +34,9 @@ public:
     TRectPackingOptions FOptions;
     bool Multiple = false;
     bool StradPointReduc = false;
-    TComparisonOrder Order{rtYield,           rtDrawingsQty,        rtContiPartsArrange,
-                           rtPartsStraddlingPoint, rtRotationalRrocesses, rtMaxRemainingSize};
+    TComparisonOrder Order{
+        rtYield,           rtDrawingsQty, rtContiPartsArrange, rtPartsStraddlingPoint, rtRotationalRrocesses,
+        rtMaxRemainingSize};
     std::int32_t Tab = -1;
     std::string Name;
     TSheetResults Results;
@@ -68,8 +69,8 @@ public:
     // thread ticks every IntervalMs: the memory figure (Measure, when given),
     // then the convergence stop. OnTick, when given, runs after each tick
     // (tests use it to stop a run). Returns after the termination handler ran.
-    void RunSolver(TZKMSolver& Solver, std::uint32_t IntervalMs = 500, std::function<std::size_t()> Measure = {},
-                   std::function<void(TZKMSolver&)> OnTick = {});
+    void RunSolver(TZKMSolver& Solver, std::uint32_t IntervalMs = 500,
+                   std::function<std::size_t()> Measure = {}, std::function<void(TZKMSolver&)> OnTick = {});
 
     std::vector<std::int32_t> ExitCodes() const;
     std::int32_t LastExitCode() const { return FLastExitCode.load(); }

@@ -23,7 +23,8 @@ struct TDecimal {
 };
 
 void StripTrailingZeros(TDecimal& d) {
-    while (!d.Digits.empty() && d.Digits.back() == '0') d.Digits.pop_back();
+    while (!d.Digits.empty() && d.Digits.back() == '0')
+        d.Digits.pop_back();
     if (d.Digits.empty()) d.Point = 0;
 }
 
@@ -34,7 +35,8 @@ TDecimal ToDecimal(double value, int significant = kSignificantDigits) {
     value = std::fabs(value);
     if (value == 0.0) return d;
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, significant - 1);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, significant - 1);
     const std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
     const std::size_t e = text.find('e');
     for (std::size_t i = 0; i < e; ++i)
@@ -233,7 +235,8 @@ std::string ApplySection(std::string_view s, const TSectionLayout& l, TDecimal d
     auto emitExcess = [&]() {
         if (excessDone) return;
         excessDone = true;
-        for (int i = 0; i < len - l.IntPlaces; ++i) emitIntDigit(i);
+        for (int i = 0; i < len - l.IntPlaces; ++i)
+            emitIntDigit(i);
     };
     int intIndex = 0;
     int decIndex = 0;
@@ -249,7 +252,8 @@ std::string ApplySection(std::string_view s, const TSectionLayout& l, TDecimal d
                 if (digit >= 0) emitIntDigit(digit);
                 ++intIndex;
             } else {
-                if (decIndex < static_cast<int>(fracStr.size())) out.push_back(fracStr[static_cast<std::size_t>(decIndex)]);
+                if (decIndex < static_cast<int>(fracStr.size()))
+                    out.push_back(fracStr[static_cast<std::size_t>(decIndex)]);
                 ++decIndex;
             }
         } else if (c == '.') {
@@ -378,7 +382,8 @@ std::string FloatToStrF(double value, TFloatFormat format, int precision, int di
     if (format == ffExponent) {
         RoundAt(d, precision);
         std::string mantissa = d.IsZero() ? std::string("0") : d.Digits;
-        mantissa.append(static_cast<std::size_t>(precision) - std::min<std::size_t>(mantissa.size(), precision), '0');
+        mantissa.append(
+            static_cast<std::size_t>(precision) - std::min<std::size_t>(mantissa.size(), precision), '0');
         std::string out = d.Negative && !d.IsZero() ? "-" : "";
         out.push_back(mantissa[0]);
         if (mantissa.size() > 1) out += settings.DecimalSeparator + mantissa.substr(1);
@@ -404,8 +409,10 @@ bool TryStrToFloat(std::string_view text, double& value, const TFormatSettings& 
     value = 0.0;
     std::size_t i = 0;
     std::size_t end = text.size();
-    while (i < end && text[i] == ' ') ++i;
-    while (end > i && text[end - 1] == ' ') --end;
+    while (i < end && text[i] == ' ')
+        ++i;
+    while (end > i && text[end - 1] == ' ')
+        --end;
     std::string ascii;
     if (i < end && (text[i] == '+' || text[i] == '-')) {
         if (text[i] == '-') ascii.push_back('-');
@@ -437,7 +444,8 @@ bool TryStrToFloat(std::string_view text, double& value, const TFormatSettings& 
     if (i != end) return false;
     double parsed = 0.0;
     const auto res = std::from_chars(ascii.data(), ascii.data() + ascii.size(), parsed);
-    if (res.ec != std::errc{} || res.ptr != ascii.data() + ascii.size() || !std::isfinite(parsed)) return false;
+    if (res.ec != std::errc{} || res.ptr != ascii.data() + ascii.size() || !std::isfinite(parsed))
+        return false;
     value = parsed;
     return true;
 }

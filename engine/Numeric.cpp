@@ -15,7 +15,9 @@ bool SameValue(double a, double b) {
     return std::fabs(a - b) <= tol;
 }
 
-bool IsZero(double a) { return std::fabs(a) <= kEpsilon; }
+bool IsZero(double a) {
+    return std::fabs(a) <= kEpsilon;
+}
 
 int CompareValue(double a, double b) {
     if (SameValue(a, b)) return 0;
@@ -41,9 +43,8 @@ std::int64_t RoundHalfEvenToInt64(double x) {
 
 std::int32_t RoundHalfEvenToInt32(double x) {
     const std::int64_t r = RoundHalfEvenToInt64(x);
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(r, std::numeric_limits<std::int32_t>::min(),
-                                 std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(r, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 } // namespace tvm

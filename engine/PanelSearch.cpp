@@ -48,9 +48,11 @@ void PushBranch(TPanelSaw& panel, TAC& ac, bool verticalFirst, std::size_t stack
 void SortSpacesByArea(std::vector<PBoardNode>& spaces) {
     thread_local std::vector<std::pair<std::int64_t, PBoardNode>> keyed;
     keyed.clear();
-    for (const PBoardNode space : spaces) keyed.emplace_back(Area(space->Size), space);
+    for (const PBoardNode space : spaces)
+        keyed.emplace_back(Area(space->Size), space);
     SafeStableSort(keyed, [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (std::size_t i = 0; i < spaces.size(); ++i) spaces[i] = keyed[i].second;
+    for (std::size_t i = 0; i < spaces.size(); ++i)
+        spaces[i] = keyed[i].second;
 }
 
 // Score larger first; equal scores by the strip's width, then height, larger
@@ -59,7 +61,8 @@ void SortCandidates(TACList& list) {
     thread_local std::vector<std::uint32_t> order;
     thread_local TACList sorted;
     order.resize(list.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<std::uint32_t>(i);
     SafeStableSort(order, [&list](std::uint32_t ia, std::uint32_t ib) {
         const TAC& a = list[ia];
         const TAC& b = list[ib];
@@ -68,7 +71,8 @@ void SortCandidates(TACList& list) {
         return a.Size.cy > b.Size.cy;
     });
     sorted.clear();
-    for (const std::uint32_t i : order) sorted.push_back(std::move(list[i]));
+    for (const std::uint32_t i : order)
+        sorted.push_back(std::move(list[i]));
     list.swap(sorted);
 }
 
@@ -152,8 +156,8 @@ bool AutoArrangement(TPanelSaw& panel, bool startedPartsOnly, std::int32_t targe
         // The rows are sorted by area, larger first: the last one that may be tried is the smallest.
         std::int32_t leastSide = std::numeric_limits<std::int32_t>::max();
         std::int64_t leastArea = std::numeric_limits<std::int64_t>::max();
-        for (std::size_t row = static_cast<std::size_t>(std::max(panel.MaxRemainingPartsIndex, 0)); row < parts.size();
-             ++row) {
+        for (std::size_t row = static_cast<std::size_t>(std::max(panel.MaxRemainingPartsIndex, 0));
+             row < parts.size(); ++row) {
             if (panel.RemainingParts[row] == 0 || (startedPartsOnly && !IsStarted(panel, row))) continue;
             const TSize& size = parts[row].Size;
             leastSide = std::min(leastSide, std::min(size.cx, size.cy));
@@ -162,7 +166,8 @@ bool AutoArrangement(TPanelSaw& panel, bool startedPartsOnly, std::int32_t targe
         for (std::size_t s = spaces.size(); s-- > 0 && list.empty();) {
             const PBoardNode space = spaces[s];
             if (space->Size.cx < minimum || space->Size.cy < minimum) continue;
-            if (std::min(space->Size.cx, space->Size.cy) < leastSide || Area(space->Size) < leastArea) continue;
+            if (std::min(space->Size.cx, space->Size.cy) < leastSide || Area(space->Size) < leastArea)
+                continue;
             const std::int32_t first = FirstPartsIndexFor(panel, space->Size);
             std::int32_t width = 0;
             std::int32_t added = 0;
@@ -170,7 +175,8 @@ bool AutoArrangement(TPanelSaw& panel, bool startedPartsOnly, std::int32_t targe
                  row < parts.size(); ++row) {
                 if (panel.RemainingParts[row] == 0) continue;
                 if (startedPartsOnly && !IsStarted(panel, row)) continue;
-                if (!AddArrangements(panel, list, static_cast<std::int32_t>(row), space, first, startedPartsOnly))
+                if (!AddArrangements(panel, list, static_cast<std::int32_t>(row), space, first,
+                                     startedPartsOnly))
                     continue;
                 if (added == 0) width = GetSearchWidth(rootArea / Area(parts[row].Size));
                 if (++added >= width) break;
@@ -244,7 +250,8 @@ void ReCalc(TPanelSaw& panel) {
     const double ratio = panel.Ratio();
     if (std::isnan(ratio) || IsZero(ratio)) return;
     TRectPacking& owner = *panel.RectPacking;
-    if (owner.Options.NoReCalc || panel.IsReCalc || panel.RemainingSumParts == 0 || panel.PartitionCount > 0) {
+    if (owner.Options.NoReCalc || panel.IsReCalc || panel.RemainingSumParts == 0 ||
+        panel.PartitionCount > 0) {
         CalcCount(panel);
         return;
     }
@@ -256,7 +263,8 @@ void ReCalc(TPanelSaw& panel) {
     for (std::size_t i = 0; i < source.size(); ++i)
         source[i].Count = static_cast<std::int32_t>(i) == panel.SourceIndex ? 1 : 0;
     std::vector<TBoard> parts = owner.Options.Parts.Copy();
-    for (TBoard& p : parts) p.Count = 0;
+    for (TBoard& p : parts)
+        p.Count = 0;
     std::uint32_t pieces = 0;
     std::int32_t minimum = std::numeric_limits<std::int32_t>::max();
     for (const auto& [row, perPanel] : panel.PartsQtyList) {

@@ -8,12 +8,15 @@ namespace tvm {
 
 namespace {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
-int Sign(int v) { return (v > 0) - (v < 0); }
+int Sign(int v) {
+    return (v > 0) - (v < 0);
+}
 
-template <class T>
-int CompareDescending(T a, T b) {
+template <class T> int CompareDescending(T a, T b) {
     return a > b ? -1 : (a < b ? 1 : 0);
 }
 
@@ -59,15 +62,21 @@ bool SameTextAscii(std::string_view a, std::string_view b) {
     return true;
 }
 
-double SumPartsQtyEstimate(double s) { return 0.002050163380282 * (s * s) + 0.03110047887324 * s; }
+double SumPartsQtyEstimate(double s) {
+    return 0.002050163380282 * (s * s) + 0.03110047887324 * s;
+}
 
-int CompareTextOrdinal(std::string_view a, std::string_view b) { return Sign(a.compare(b)); }
+int CompareTextOrdinal(std::string_view a, std::string_view b) {
+    return Sign(a.compare(b));
+}
 
 std::string_view TrimControls(std::string_view s) {
     std::size_t begin = 0;
     std::size_t end = s.size();
-    while (begin < end && static_cast<unsigned char>(s[begin]) <= 0x20) ++begin;
-    while (end > begin && static_cast<unsigned char>(s[end - 1]) <= 0x20) --end;
+    while (begin < end && static_cast<unsigned char>(s[begin]) <= 0x20)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(s[end - 1]) <= 0x20)
+        --end;
     return s.substr(begin, end - begin);
 }
 

@@ -40,17 +40,17 @@ struct TRect {
 };
 
 // Exact area of a size, never wrapped.
-inline std::int64_t Area(const TSize& s) { return std::int64_t{s.cx} * std::int64_t{s.cy}; }
+inline std::int64_t Area(const TSize& s) {
+    return std::int64_t{s.cx} * std::int64_t{s.cy};
+}
 
 // Read-only array shared by every copy; replace it whole to change it.
-template <class T>
-class TSharedDynArray {
+template <class T> class TSharedDynArray {
 public:
     TSharedDynArray() = default;
     TSharedDynArray(std::vector<T> items) // NOLINT: implicit on purpose
         : FItems(std::make_shared<const std::vector<T>>(std::move(items))) {}
-    TSharedDynArray(std::initializer_list<T> items)
-        : FItems(std::make_shared<const std::vector<T>>(items)) {}
+    TSharedDynArray(std::initializer_list<T> items) : FItems(std::make_shared<const std::vector<T>>(items)) {}
 
     std::size_t size() const { return FItems ? FItems->size() : 0; }
     bool empty() const { return size() == 0; }
@@ -75,13 +75,13 @@ inline constexpr std::uint32_t UnlimitedCount = 0xFFFFFFFFu;
 
 // One row of a parts list or a stock list.
 struct TBoard {
-    TSize Size;                    // 2D: width, height; 1D: cx is the length, cy is 1
-    std::int32_t Length = 0;       // 1D: length occupied on a bar (with kerf)
-    std::uint32_t Count = 0;       // parts wanted or stock available (UnlimitedCount)
-    double Cost = 0.0;             // stock: price of one piece
-    std::int32_t ListIndex = 0;    // grid row the row was read from
-    bool ProcessedEnd = false;     // 1D end processing
-    std::int32_t Index = 0;        // position after sorting and merging
+    TSize Size;                       // 2D: width, height; 1D: cx is the length, cy is 1
+    std::int32_t Length = 0;          // 1D: length occupied on a bar (with kerf)
+    std::uint32_t Count = 0;          // parts wanted or stock available (UnlimitedCount)
+    double Cost = 0.0;                // stock: price of one piece
+    std::int32_t ListIndex = 0;       // grid row the row was read from
+    bool ProcessedEnd = false;        // 1D end processing
+    std::int32_t Index = 0;           // position after sorting and merging
     std::vector<std::string> Comment; // comment cells, trimmed
     bool IsParts = false;
     // Parts: may rotate; stock: use-first row. One field under two names.
@@ -98,7 +98,12 @@ inline constexpr std::int32_t NoCutLengthLimit = 65000;
 
 // ---- Enumerations (numeric value = declared position) ----
 
-enum TLengthFormat : std::int32_t { ftDecimals, ftFeetDecimalInches, ftFractionalInches, ftFeetFractionalInches };
+enum TLengthFormat : std::int32_t {
+    ftDecimals,
+    ftFeetDecimalInches,
+    ftFractionalInches,
+    ftFeetFractionalInches
+};
 enum TPartsAlignment : std::int32_t { paUpperLeft, paLowerLeft, paUpperRight, paLowerRight };
 enum TSortType : std::int32_t {
     sotRemnantsSize,
@@ -122,45 +127,39 @@ enum TQuantityIndication : std::int32_t { qiNone, qiOverall, qiFigure };
 enum TNodeCategory : std::int32_t { cgVCut, cgHCut, cgPartsSide, cgPartsLength, cgSpace };
 
 // Identifier texts of an enumeration, in declared order.
-template <class E>
-struct TEnumIdents;
+template <class E> struct TEnumIdents;
 
-template <>
-struct TEnumIdents<TLengthFormat> {
+template <> struct TEnumIdents<TLengthFormat> {
     static constexpr std::array<std::string_view, 4> Names{"ftDecimals", "ftFeetDecimalInches",
                                                            "ftFractionalInches", "ftFeetFractionalInches"};
 };
-template <>
-struct TEnumIdents<TPartsAlignment> {
+template <> struct TEnumIdents<TPartsAlignment> {
     static constexpr std::array<std::string_view, 4> Names{"paUpperLeft", "paLowerLeft", "paUpperRight",
                                                            "paLowerRight"};
 };
-template <>
-struct TEnumIdents<TSortType> {
-    static constexpr std::array<std::string_view, 6> Names{
-        "sotRemnantsSize", "sotPartsValue", "sotDrawingsQty", "sotSourceSize", "sotPartsStraddlingPoint",
-        "sotRatio"};
+template <> struct TEnumIdents<TSortType> {
+    static constexpr std::array<std::string_view, 6> Names{"sotRemnantsSize",         "sotPartsValue",
+                                                           "sotDrawingsQty",          "sotSourceSize",
+                                                           "sotPartsStraddlingPoint", "sotRatio"};
 };
-template <>
-struct TEnumIdents<TRectCompType> {
-    static constexpr std::array<std::string_view, 6> Names{
-        "rtYield",           "rtDrawingsQty",         "rtContiPartsArrange", "rtPartsStraddlingPoint",
-        "rtRotationalRrocesses", "rtMaxRemainingSize"};
+template <> struct TEnumIdents<TRectCompType> {
+    static constexpr std::array<std::string_view, 6> Names{"rtYield",
+                                                           "rtDrawingsQty",
+                                                           "rtContiPartsArrange",
+                                                           "rtPartsStraddlingPoint",
+                                                           "rtRotationalRrocesses",
+                                                           "rtMaxRemainingSize"};
 };
-template <>
-struct TEnumIdents<TMethodOfLeavingRemnants> {
+template <> struct TEnumIdents<TMethodOfLeavingRemnants> {
     static constexpr std::array<std::string_view, 3> Names{"lrArea", "lrHorizontal", "lrVertical"};
 };
-template <>
-struct TEnumIdents<TPlacementRemnants1D> {
+template <> struct TEnumIdents<TPlacementRemnants1D> {
     static constexpr std::array<std::string_view, 2> Names{"lrProcesses", "lrRemnants"};
 };
-template <>
-struct TEnumIdents<TQuantityIndication> {
+template <> struct TEnumIdents<TQuantityIndication> {
     static constexpr std::array<std::string_view, 3> Names{"qiNone", "qiOverall", "qiFigure"};
 };
-template <>
-struct TEnumIdents<TNodeCategory> {
+template <> struct TEnumIdents<TNodeCategory> {
     static constexpr std::array<std::string_view, 5> Names{"cgVCut", "cgHCut", "cgPartsSide", "cgPartsLength",
                                                            "cgSpace"};
 };
@@ -168,22 +167,19 @@ struct TEnumIdents<TNodeCategory> {
 // ASCII comparison without regard to case.
 bool SameTextAscii(std::string_view a, std::string_view b);
 
-template <class E>
-constexpr std::int32_t EnumCount() {
+template <class E> constexpr std::int32_t EnumCount() {
     return static_cast<std::int32_t>(TEnumIdents<E>::Names.size());
 }
 
 // Identifier of a value; empty for a value outside the enumeration.
-template <class E>
-std::string_view EnumToIdent(E value) {
+template <class E> std::string_view EnumToIdent(E value) {
     const auto i = static_cast<std::int32_t>(value);
     if (i < 0 || i >= EnumCount<E>()) return {};
     return TEnumIdents<E>::Names[static_cast<std::size_t>(i)];
 }
 
 // Value of an identifier, compared exactly or without regard to case.
-template <class E>
-std::optional<E> IdentToEnum(std::string_view ident, bool ignoreCase) {
+template <class E> std::optional<E> IdentToEnum(std::string_view ident, bool ignoreCase) {
     for (std::int32_t i = 0; i < EnumCount<E>(); ++i) {
         const std::string_view name = TEnumIdents<E>::Names[static_cast<std::size_t>(i)];
         if (ignoreCase ? SameTextAscii(name, ident) : name == ident) return static_cast<E>(i);
@@ -192,8 +188,7 @@ std::optional<E> IdentToEnum(std::string_view ident, bool ignoreCase) {
 }
 
 // Value of a stored ordinal; nullopt outside the enumeration.
-template <class E>
-std::optional<E> IntToEnum(std::int64_t ordinal) {
+template <class E> std::optional<E> IntToEnum(std::int64_t ordinal) {
     if (ordinal < 0 || ordinal >= EnumCount<E>()) return std::nullopt;
     return static_cast<E>(ordinal);
 }

@@ -14,12 +14,17 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-bool IsLeftAligned(TPartsAlignment a) { return a == paUpperLeft || a == paLowerLeft; }
-bool IsUpperAligned(TPartsAlignment a) { return a == paUpperLeft || a == paUpperRight; }
+bool IsLeftAligned(TPartsAlignment a) {
+    return a == paUpperLeft || a == paLowerLeft;
+}
+bool IsUpperAligned(TPartsAlignment a) {
+    return a == paUpperLeft || a == paUpperRight;
+}
 
 } // namespace
 
-TRectPacking::TRectPacking(const TRectPackingOptions& InOptions, TRectPackingThreadListDynArray RectPackingStackLists)
+TRectPacking::TRectPacking(const TRectPackingOptions& InOptions,
+                           TRectPackingThreadListDynArray RectPackingStackLists)
     : RectStackList(std::move(RectPackingStackLists)), Options(InOptions) {
     FPrecision = Options.Precision;
     FKerfSize = Options.KerfSize;
@@ -30,9 +35,11 @@ TRectPacking::TRectPacking(const TRectPackingOptions& InOptions, TRectPackingThr
     SmallSourcePriorityPoint = Options.SmallSourcePriorityPoint;
     MaxCutLength = Options.MaxCutLength;
     RemainingParts.reserve(FParts.size());
-    for (const TBoard& p : FParts) RemainingParts.push_back(p.Count);
+    for (const TBoard& p : FParts)
+        RemainingParts.push_back(p.Count);
     RemainingSource.reserve(FSource.size());
-    for (const TBoard& s : FSource) RemainingSource.push_back(s.Count);
+    for (const TBoard& s : FSource)
+        RemainingSource.push_back(s.Count);
     SumPartsCount = Options.SRemainingSumParts;
     RemainingSumParts = Options.SRemainingSumParts;
 }
@@ -44,7 +51,8 @@ std::unique_ptr<TRectPacking> TRectPacking::CopyCreate() const {
     copy->PartsFont = PartsFont;
     copy->TitleFont = TitleFont;
     copy->PanelSawList.reserve(PanelSawList.size());
-    for (const auto& layout : PanelSawList) copy->PanelSawList.push_back(layout->CopyPanelSaw(copy.get()));
+    for (const auto& layout : PanelSawList)
+        copy->PanelSawList.push_back(layout->CopyPanelSaw(copy.get()));
     if (!PanelSawList.empty()) {
         copy->RemainingSumParts = RemainingSumParts.load();
         copy->RemainingParts = RemainingParts;
@@ -60,7 +68,8 @@ double TRectPacking::Progress() const {
 }
 
 std::int32_t TRectPacking::UpdateMaxRemainingPartsIndex() {
-    for (std::size_t i = static_cast<std::size_t>(std::max(MaxRemainingPartsIndex, 0)); i < RemainingParts.size(); ++i) {
+    for (std::size_t i = static_cast<std::size_t>(std::max(MaxRemainingPartsIndex, 0));
+         i < RemainingParts.size(); ++i) {
         if (RemainingParts[i] != 0) {
             MaxRemainingPartsIndex = static_cast<std::int32_t>(i);
             return MaxRemainingPartsIndex;
@@ -75,7 +84,9 @@ std::string TRectPacking::ValueToStr(std::int32_t Value) const {
 
 std::string TRectPacking::TvmpSizeToStr(TSize Size, std::int32_t Precision, std::int32_t SourceIndex) const {
     const TFormatSettings settings = GlobalFormatSettings();
-    auto text = [&](std::int64_t v) { return LengthValueToStr(v, Options.LengthFormat, Precision, settings, "0,.###"); };
+    auto text = [&](std::int64_t v) {
+        return LengthValueToStr(v, Options.LengthFormat, Precision, settings, "0,.###");
+    };
     if (SourceIndex >= 0 && FLineMode) return text(SourceWidth(SourceIndex));
     if (FLineMode) return text(Size.cx);
     std::int64_t w = Size.cx;
@@ -102,7 +113,8 @@ std::int32_t TRectPacking::RightTrim(std::int32_t ASourceIndex) const {
 }
 
 std::int32_t TRectPacking::SourceWidth(std::int32_t ASourceIndex) const {
-    return LeftTrim(ASourceIndex) + RightTrim(ASourceIndex) + FSource[static_cast<std::size_t>(ASourceIndex)].Size.cx;
+    return LeftTrim(ASourceIndex) + RightTrim(ASourceIndex) +
+           FSource[static_cast<std::size_t>(ASourceIndex)].Size.cx;
 }
 
 std::uint32_t TRectPacking::UsedSourceCount(std::int32_t i) const {
@@ -118,7 +130,8 @@ std::uint32_t TRectPacking::PlacedPartsCount(std::int32_t j) const {
 std::uint64_t TRectPacking::GetSumBoardArea() const {
     std::uint64_t total = 0;
     for (std::size_t i = 0; i < FSource.size() && i < RemainingSource.size(); ++i)
-        total += static_cast<std::uint64_t>(Area(FSource[i].Size)) * UsedSourceCount(static_cast<std::int32_t>(i));
+        total +=
+            static_cast<std::uint64_t>(Area(FSource[i].Size)) * UsedSourceCount(static_cast<std::int32_t>(i));
     return total;
 }
 
@@ -127,12 +140,14 @@ double TRectPacking::GetVRatioSub(bool YieldIncSawTrimming) const {
         const std::uint64_t board = GetSumBoardArea();
         if (PanelSawList.empty() || IsZero(static_cast<double>(board))) return kNaN;
         std::uint64_t space = 0;
-        for (const auto& layout : PanelSawList) space += layout->GetSumSpaceArea();
+        for (const auto& layout : PanelSawList)
+            space += layout->GetSumSpaceArea();
         return (static_cast<double>(board) - static_cast<double>(space)) / static_cast<double>(board);
     }
     std::uint64_t placed = 0;
     for (std::size_t j = 0; j < FParts.size() && j < RemainingParts.size(); ++j)
-        placed += static_cast<std::uint64_t>(Area(FParts[j].Size)) * PlacedPartsCount(static_cast<std::int32_t>(j));
+        placed +=
+            static_cast<std::uint64_t>(Area(FParts[j].Size)) * PlacedPartsCount(static_cast<std::int32_t>(j));
     std::uint64_t framed = 0;
     for (std::size_t i = 0; i < FSource.size() && i < RemainingSource.size(); ++i) {
         const std::uint64_t height =
@@ -166,7 +181,8 @@ double TRectPacking::SpaceValue() {
     if (FSpaceValue == 0.0) {
         const double n = static_cast<double>(PanelSawList.size());
         double total = 0.0;
-        for (const auto& layout : PanelSawList) total += layout->SpaceValue() * n;
+        for (const auto& layout : PanelSawList)
+            total += layout->SpaceValue() * n;
         FSpaceValue = total;
     }
     return FSpaceValue;
@@ -184,7 +200,8 @@ std::int32_t TRectPacking::GetSumRotationsNumber() {
     if (FLineMode) return 0;
     if (FSumRotationsNumber <= 0) {
         std::int64_t total = 0;
-        for (const auto& layout : PanelSawList) total += std::int64_t{layout->RotationsNumber()} * layout->Count;
+        for (const auto& layout : PanelSawList)
+            total += std::int64_t{layout->RotationsNumber()} * layout->Count;
         FSumRotationsNumber = static_cast<std::int32_t>(total);
     }
     return FSumRotationsNumber;
@@ -237,7 +254,8 @@ std::uint64_t TRectPacking::GetTotalAreaUnplacedParts() const {
     for (std::size_t j = 0; j < FParts.size() && j < RemainingParts.size(); ++j) {
         if (RemainingParts[j] == 0) continue;
         total += static_cast<std::uint64_t>(RemainingParts[j]) *
-                 static_cast<std::uint64_t>(FParts[j].Size.cx + k) * static_cast<std::uint64_t>(FParts[j].Size.cy + k);
+                 static_cast<std::uint64_t>(FParts[j].Size.cx + k) *
+                 static_cast<std::uint64_t>(FParts[j].Size.cy + k);
     }
     return total;
 }
@@ -248,7 +266,8 @@ std::uint32_t TRectPacking::GetProcessingCount() const {
     for (const auto& layout : PanelSawList) {
         std::uint32_t pieces = 0;
         for (const auto& [row, n] : layout->PartsQtyList)
-            if (row >= 0 && static_cast<std::size_t>(row) < FParts.size() && FParts[static_cast<std::size_t>(row)].ProcessedEnd)
+            if (row >= 0 && static_cast<std::size_t>(row) < FParts.size() &&
+                FParts[static_cast<std::size_t>(row)].ProcessedEnd)
                 pieces += n;
         if (pieces != 0 && FSource[static_cast<std::size_t>(layout->SourceIndex)].ProcessedEnd) --pieces;
         total += pieces * layout->Count;
@@ -277,8 +296,7 @@ void TRectPacking::ResetFigures() {
 
 namespace {
 
-template <class T>
-int CompareAscending(T a, T b) {
+template <class T> int CompareAscending(T a, T b) {
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
@@ -288,8 +306,10 @@ void TRectPacking::Sort(TSortType SortType) {
     if (PanelSawList.empty()) return;
     const bool endProcessing = FLineMode && Options.EdgeProcessing;
     auto stockOrder = [&](TPanelSaw& a, TPanelSaw& b) {
-        const double areaA = static_cast<double>(a.RootNode->Size.cx) * static_cast<double>(a.RootNode->Size.cy);
-        const double areaB = static_cast<double>(b.RootNode->Size.cx) * static_cast<double>(b.RootNode->Size.cy);
+        const double areaA =
+            static_cast<double>(a.RootNode->Size.cx) * static_cast<double>(a.RootNode->Size.cy);
+        const double areaB =
+            static_cast<double>(b.RootNode->Size.cx) * static_cast<double>(b.RootNode->Size.cy);
         if (const int c = CompareValue(areaB, areaA)) return c;
         if (endProcessing) {
             const bool pa = FSource[static_cast<std::size_t>(a.SourceIndex)].ProcessedEnd;
@@ -334,16 +354,17 @@ void TRectPacking::Sort(TSortType SortType) {
         }
         return CompareAscending(a.LayoutNumber, b.LayoutNumber);
     };
-    SafeStableSort(PanelSawList, [&](const std::unique_ptr<TPanelSaw>& a, const std::unique_ptr<TPanelSaw>& b) {
-        return compare(*a, *b) < 0;
-    });
+    SafeStableSort(PanelSawList, [&](const std::unique_ptr<TPanelSaw>& a,
+                                     const std::unique_ptr<TPanelSaw>& b) { return compare(*a, *b) < 0; });
 }
 
 void TRectPacking::SetPartsAlignment(TPartsAlignment Value) {
     if (IsUpperAligned(FPartsAlignment) != IsUpperAligned(Value))
-        for (const auto& layout : PanelSawList) layout->TurnY();
+        for (const auto& layout : PanelSawList)
+            layout->TurnY();
     if (IsLeftAligned(FPartsAlignment) != IsLeftAligned(Value))
-        for (const auto& layout : PanelSawList) layout->TurnX();
+        for (const auto& layout : PanelSawList)
+            layout->TurnX();
     FPartsAlignment = Value;
 }
 
@@ -353,7 +374,8 @@ std::int32_t TRectPacking::ReviseX(std::int32_t Value) const {
 
 std::int32_t TRectPacking::ReviseY(std::int32_t Value) const {
     if (!FLineMode) return RoundHalfEvenToInt32(Value * PaintedScale);
-    return RoundHalfEvenToInt32(std::fabs(static_cast<double>(PartsFont.Height)) * Options.LineHeightCount * 1.45);
+    return RoundHalfEvenToInt32(std::fabs(static_cast<double>(PartsFont.Height)) * Options.LineHeightCount *
+                                1.45);
 }
 
 void TRectPacking::Partitive() {
@@ -386,7 +408,8 @@ void TRectPacking::Partitive() {
             result.push_back(std::move(layout));
             continue;
         }
-        for (TBoardNodePtr& piece : pieces) piece->Parent = nullptr;
+        for (TBoardNodePtr& piece : pieces)
+            piece->Parent = nullptr;
         // b. Join neighbours while the joint width stays below the limit.
         std::vector<TBoardNodePtr> joined;
         for (TBoardNodePtr& piece : pieces) {
@@ -431,7 +454,8 @@ bool TRectPacking::Check() const {
     if (PanelSawList.empty()) return false;
     for (const auto& layout : PanelSawList) {
         if (!layout->RootNode) return false;
-        if (layout->SourceIndex < 0 || static_cast<std::size_t>(layout->SourceIndex) >= FSource.size()) return false;
+        if (layout->SourceIndex < 0 || static_cast<std::size_t>(layout->SourceIndex) >= FSource.size())
+            return false;
         if (layout->PartitionCount <= 0 &&
             layout->RootNode->Size != FSource[static_cast<std::size_t>(layout->SourceIndex)].Size)
             return false;
@@ -444,7 +468,8 @@ TPanelSaw* TRectPacking::SearchSelNode(std::int32_t PartsIndex, std::int32_t& Sc
     const std::size_t n = PanelSawList.size();
     for (std::size_t step = 0; step < n; ++step) {
         TPanelSaw* layout = PanelSawList[Down ? step : n - 1 - step].get();
-        const bool beyond = Down ? layout->DrawnRect.Top > ScrollPosition : layout->DrawnRect.Bottom < ScrollPosition;
+        const bool beyond =
+            Down ? layout->DrawnRect.Top > ScrollPosition : layout->DrawnRect.Bottom < ScrollPosition;
         if (!beyond) continue;
         const TBoardNode* block = layout->FindNode(PartsIndex);
         if (!block) continue;
@@ -456,7 +481,8 @@ TPanelSaw* TRectPacking::SearchSelNode(std::int32_t PartsIndex, std::int32_t& Sc
 
 TPanelSaw* TRectPacking::BoardNodeToPanelSaw(const TBoardNode* Node) const {
     if (!Node) return nullptr;
-    while (Node->Parent) Node = Node->Parent;
+    while (Node->Parent)
+        Node = Node->Parent;
     for (const auto& layout : PanelSawList)
         if (layout->RootNode.get() == Node) return layout.get();
     return nullptr;

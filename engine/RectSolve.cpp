@@ -4,16 +4,15 @@
 #include "engine/RectPacking.h"
 #include "engine/SafeSort.h"
 
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
-#include <tbb/partitioner.h>
-#include <tbb/task_arena.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
+#include <tbb/task_arena.h>
 #include <vector>
 
 namespace tvm {
@@ -29,7 +28,8 @@ std::int32_t GetMaxSourceIndex(const TRectPacking& rp, std::int32_t partRow) {
     const TBoard& part = rp.PartsList()[static_cast<std::size_t>(partRow)];
     const auto& source = rp.SourceList();
     for (std::size_t i = source.size(); i-- > 0;)
-        if (rp.RemainingSource[i] > 0 && FitsSomeWay(part, source[i].Size)) return static_cast<std::int32_t>(i);
+        if (rp.RemainingSource[i] > 0 && FitsSomeWay(part, source[i].Size))
+            return static_cast<std::int32_t>(i);
     return 0;
 }
 
@@ -65,19 +65,22 @@ TLayouts SolveTargets(TRectPacking& rp, std::int32_t row, const std::vector<std:
     rp.NumConcurrentExe = static_cast<std::int32_t>(targets.size());
     TLayouts collected;
     if (targets.size() == 1) {
-        if (TLayoutPtr layout = RootBoardSolve(rp, row, targets[0], p)) collected.push_back(std::move(layout));
+        if (TLayoutPtr layout = RootBoardSolve(rp, row, targets[0], p))
+            collected.push_back(std::move(layout));
         return collected;
     }
     // One slot per iteration, handed over with release and acquire.
     std::vector<std::atomic<TPanelSaw*>> slots(targets.size());
-    for (auto& slot : slots) slot.store(nullptr, std::memory_order_relaxed);
+    for (auto& slot : slots)
+        slot.store(nullptr, std::memory_order_relaxed);
     // Isolated, so that this thread never takes up an unrelated task while it waits.
     tbb::this_task_arena::isolate([&] {
         tbb::parallel_for(
             tbb::blocked_range<std::size_t>(0, targets.size(), 1),
             [&](const tbb::blocked_range<std::size_t>& range) {
                 for (std::size_t k = range.begin(); k != range.end(); ++k)
-                    slots[k].store(RootBoardSolve(rp, row, targets[k], p).release(), std::memory_order_release);
+                    slots[k].store(RootBoardSolve(rp, row, targets[k], p).release(),
+                                   std::memory_order_release);
             },
             tbb::simple_partitioner());
     });
@@ -104,7 +107,8 @@ void GetAnsListSub(TRectPacking& rp, std::size_t i, TLayouts& answers) {
     for (std::int32_t r = s; r >= 0; --r) {
         if (rp.RemainingSource[static_cast<std::size_t>(r)] == 0) continue;
         const TSize& stock = source[static_cast<std::size_t>(r)].Size;
-        const std::int32_t width = GetTargetWidth(Area(stock) / Area(parts[static_cast<std::size_t>(t)].Size));
+        const std::int32_t width =
+            GetTargetWidth(Area(stock) / Area(parts[static_cast<std::size_t>(t)].Size));
         const double penalty = 1.0 - SourcePriorityPower(rp.SmallSourcePriorityPoint, k);
         const double nextBound = SourcePriorityPower(rp.SmallSourcePriorityPoint, k + 1);
 
@@ -123,8 +127,10 @@ void GetAnsListSub(TRectPacking& rp, std::size_t i, TLayouts& answers) {
         TLayouts collected = SolveTargets(rp, r, targets);
         if (rp.Terminated) return;
         TLayouts kept;
-        for (TLayoutPtr& l : collected) AddAnswer(rp, std::move(l), kept);
-        for (TLayoutPtr& l : kept) l->CompValue = l->GetVRatio(true) - penalty;
+        for (TLayoutPtr& l : collected)
+            AddAnswer(rp, std::move(l), kept);
+        for (TLayoutPtr& l : kept)
+            l->CompValue = l->GetVRatio(true) - penalty;
         if (kept.empty()) continue;
 
         double x = 0.0;
@@ -152,7 +158,8 @@ void GetAnsListSub(TRectPacking& rp, std::size_t i, TLayouts& answers) {
         } else {
             x = kept.front()->GetVRatio(true);
         }
-        for (TLayoutPtr& l : kept) answers.push_back(std::move(l));
+        for (TLayoutPtr& l : kept)
+            answers.push_back(std::move(l));
 
         if (allDone && !minimizeCost) break;
         if (x > nextBound) break;
@@ -220,10 +227,11 @@ int ComparePanelSaw(const TRectPacking& rp, TPanelSaw& a, TPanelSaw& b) {
     return rotations();
 }
 
-std::unique_ptr<TPanelSaw> RootBoardSolve(TRectPacking& rp, std::int32_t sourceIndex, std::int32_t targetPartsIndex,
-                          bool priorityContinuousPartsLayout) {
+std::unique_ptr<TPanelSaw> RootBoardSolve(TRectPacking& rp, std::int32_t sourceIndex,
+                                          std::int32_t targetPartsIndex, bool priorityContinuousPartsLayout) {
     TPanelSawStackList stacks(kBranchStacks);
-    for (auto& stack : stacks) stack.reserve(256);
+    for (auto& stack : stacks)
+        stack.reserve(256);
     auto best = std::make_unique<TPanelSaw>(&rp, sourceIndex, 0);
     best->PanelStackList = &stacks;
     if (priorityContinuousPartsLayout && rp.RemainingSumParts < rp.SumPartsCount)

@@ -20,8 +20,8 @@ int ComparePanelSaw(const TRectPacking& rp, TPanelSaw& a, TPanelSaw& b);
 // The best layout found for one piece of stock row `sourceIndex`, starting
 // with the target part row (-1: none); nullptr when it holds no part.
 // The caller owns the result.
-std::unique_ptr<TPanelSaw> RootBoardSolve(TRectPacking& rp, std::int32_t sourceIndex, std::int32_t targetPartsIndex,
-                          bool priorityContinuousPartsLayout);
+std::unique_ptr<TPanelSaw> RootBoardSolve(TRectPacking& rp, std::int32_t sourceIndex,
+                                          std::int32_t targetPartsIndex, bool priorityContinuousPartsLayout);
 
 // Fills the stock rows to be used first, smallest first.
 void PrioritySolve(TRectPacking& rp);

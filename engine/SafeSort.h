@@ -12,8 +12,7 @@ namespace tvm {
 
 // Sorts [first, last) so that no element is preceded by one for which
 // less(later, earlier) held when they were merged. Equal elements keep their order.
-template <class RandomIt, class Less>
-void SafeStableSort(RandomIt first, RandomIt last, Less less) {
+template <class RandomIt, class Less> void SafeStableSort(RandomIt first, RandomIt last, Less less) {
     using Value = typename std::iterator_traits<RandomIt>::value_type;
     const std::size_t n = static_cast<std::size_t>(last - first);
     if (n < 2) return;
@@ -46,15 +45,17 @@ void SafeStableSort(RandomIt first, RandomIt last, Less less) {
                 else
                     buffer.push_back(std::move(first[a++]));
             }
-            while (a < mid) buffer.push_back(std::move(first[a++]));
-            while (b < hi) buffer.push_back(std::move(first[b++]));
-            for (std::size_t k = 0; k < buffer.size(); ++k) first[lo + k] = std::move(buffer[k]);
+            while (a < mid)
+                buffer.push_back(std::move(first[a++]));
+            while (b < hi)
+                buffer.push_back(std::move(first[b++]));
+            for (std::size_t k = 0; k < buffer.size(); ++k)
+                first[lo + k] = std::move(buffer[k]);
         }
     }
 }
 
-template <class Container, class Less>
-void SafeStableSort(Container& items, Less less) {
+template <class Container, class Less> void SafeStableSort(Container& items, Less less) {
     SafeStableSort(std::begin(items), std::end(items), less);
 }
 

@@ -11,13 +11,13 @@ namespace tvm {
 namespace {
 
 // 1 when a is the smaller (the better of a "lower is better" figure).
-template <class T>
-int Lower(T a, T b) {
+template <class T> int Lower(T a, T b) {
     return a < b ? 1 : (b < a ? -1 : 0);
 }
 
-constexpr TComparisonOrder kCandidateOrder{rtYield,           rtDrawingsQty,        rtContiPartsArrange,
-                                           rtPartsStraddlingPoint, rtRotationalRrocesses, rtMaxRemainingSize};
+constexpr TComparisonOrder kCandidateOrder{
+    rtYield,           rtDrawingsQty, rtContiPartsArrange, rtPartsStraddlingPoint, rtRotationalRrocesses,
+    rtMaxRemainingSize};
 
 } // namespace
 
@@ -68,7 +68,9 @@ TRanks CalcRanks(TRectPacking& M, const TRectPackingList& List) {
     return ranks;
 }
 
-double CandidateValue(TRectPacking& R) { return R.Options.MinimizeCost ? R.SumCost() : R.Ratio(); }
+double CandidateValue(TRectPacking& R) {
+    return R.Options.MinimizeCost ? R.SumCost() : R.Ratio();
+}
 
 TRectPacking* FindBestRemainRect(const TRectPackingList& List, double BestValue) {
     TRectPacking* choice = nullptr;

@@ -34,7 +34,8 @@ TOriented Orient(const TBoard& part, const TSize& space, std::int32_t thickness,
     const std::int32_t thickTurned = lengthWays ? h : w;
     bool rotate = !fitsPlain;
     if (fitsPlain && fitsTurned)
-        rotate = std::llabs(std::int64_t{thickTurned} - thickness) < std::llabs(std::int64_t{thickPlain} - thickness);
+        rotate = std::llabs(std::int64_t{thickTurned} - thickness) <
+                 std::llabs(std::int64_t{thickPlain} - thickness);
     o.Ok = true;
     o.Rotate = rotate;
     o.Thickness = rotate ? thickTurned : thickPlain;
@@ -92,7 +93,8 @@ void KnapsackSelect(const TKnapsackItemDynArray& items, std::uint32_t capacity, 
 }
 
 // Thickness and length of a piece as it lies in a strip.
-void PieceSides(const TBoard& part, bool rotate, bool lengthWays, std::int32_t& thickness, std::int32_t& length) {
+void PieceSides(const TBoard& part, bool rotate, bool lengthWays, std::int32_t& thickness,
+                std::int32_t& length) {
     const std::int32_t w = rotate ? part.Size.cy : part.Size.cx;
     const std::int32_t h = rotate ? part.Size.cx : part.Size.cy;
     thickness = lengthWays ? w : h;
@@ -179,15 +181,17 @@ void CollectCompanionRows(const TPanelSaw& panel, std::int32_t targetPartsIndex,
     }
 }
 
-void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness, std::int32_t targetPartsIndex,
-                         std::int32_t firstPartsIndex, bool lengthWays, PBoardNode spaceNode, bool startedPartsOnly) {
+void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness,
+                         std::int32_t targetPartsIndex, std::int32_t firstPartsIndex, bool lengthWays,
+                         PBoardNode spaceNode, bool startedPartsOnly) {
     thread_local TCompanionRows rows;
     CollectCompanionRows(panel, targetPartsIndex, firstPartsIndex, spaceNode, startedPartsOnly, rows);
     MakeLineArrangement(panel, list, thickness, targetPartsIndex, lengthWays, spaceNode, rows);
 }
 
-void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness, std::int32_t targetPartsIndex,
-                         bool lengthWays, PBoardNode spaceNode, const TCompanionRows& rows) {
+void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness,
+                         std::int32_t targetPartsIndex, bool lengthWays, PBoardNode spaceNode,
+                         const TCompanionRows& rows) {
     const auto& parts = panel.PartsList();
     const std::int32_t kerf = panel.KerfSize();
     const std::int32_t maxCut = panel.MaxCutLength;
@@ -196,11 +200,13 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
     const std::int32_t acrossSide = lengthWays ? space.cx : space.cy;
 
     // Capacity along the strip.
-    const std::int64_t l0 = std::min<std::int64_t>(std::int64_t{alongSide} + kerf, std::int64_t{maxCut} + kerf);
+    const std::int64_t l0 =
+        std::min<std::int64_t>(std::int64_t{alongSide} + kerf, std::int64_t{maxCut} + kerf);
 
     // The target piece.
     const TBoard& target = parts[static_cast<std::size_t>(targetPartsIndex)];
-    if (panel.RemainingParts[static_cast<std::size_t>(targetPartsIndex)] == 0 || LongerThanCut(target, maxCut))
+    if (panel.RemainingParts[static_cast<std::size_t>(targetPartsIndex)] == 0 ||
+        LongerThanCut(target, maxCut))
         return;
     const TOriented targetPiece = Orient(target, space, thickness, lengthWays);
     if (!targetPiece.Ok) return;
@@ -237,7 +243,8 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
             item.Parts = TParts{static_cast<std::int32_t>(row), piece.Rotate};
             item.Count = 1;
             items.push_back(item);
-            multiplicity.push_back(std::min<std::uint32_t>(static_cast<std::uint32_t>(capacity) / weight, avail));
+            multiplicity.push_back(
+                std::min<std::uint32_t>(static_cast<std::uint32_t>(capacity) / weight, avail));
         }
         // Further copies, round by round.
         const std::size_t originals = items.size();
@@ -289,9 +296,11 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
         for (std::size_t k = 0; k < ac.PartsDynArray.size();) {
             const std::int32_t row = ac.PartsDynArray[k].Index;
             std::size_t e = k;
-            while (e < ac.PartsDynArray.size() && ac.PartsDynArray[e].Index == row) ++e;
+            while (e < ac.PartsDynArray.size() && ac.PartsDynArray[e].Index == row)
+                ++e;
             const std::int64_t perStrip = static_cast<std::int64_t>(e - k);
-            lines = std::min<std::int64_t>(lines, panel.RemainingParts[static_cast<std::size_t>(row)] / perStrip);
+            lines =
+                std::min<std::int64_t>(lines, panel.RemainingParts[static_cast<std::size_t>(row)] / perStrip);
             k = e;
         }
     }
@@ -337,7 +346,8 @@ void ApplyArrangement(TPanelSaw& panel, const TAC& ac, bool verticalFirst) {
     for (std::size_t k = 0; k < ac.PartsDynArray.size() && area != nullptr;) {
         const TParts piece = ac.PartsDynArray[k];
         std::size_t e = k;
-        while (e < ac.PartsDynArray.size() && ac.PartsDynArray[e].Index == piece.Index) ++e;
+        while (e < ac.PartsDynArray.size() && ac.PartsDynArray[e].Index == piece.Index)
+            ++e;
         const std::int32_t run = static_cast<std::int32_t>(e - k);
         k = e;
 

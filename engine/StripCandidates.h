@@ -41,7 +41,7 @@ struct TAC {
     TPartsDynArray PartsDynArray; // one entry per piece, by part row ascending
     bool LengthWays = false;      // true: along the space's height (thickness in x)
     PBoardNode SpaceNode = nullptr;
-    TSize Size;                   // the rectangle of the strip with all its lines
+    TSize Size; // the rectangle of the strip with all its lines
     std::int32_t LineCount = 1;
     std::int32_t PartsLength = 0; // the thickness the candidate was built for
     std::int32_t TargetPartsIndex = 0;
@@ -50,8 +50,9 @@ struct TAC {
 using TACList = std::vector<TAC>;
 
 // Appends zero, one (single strip) or two (and its multi-line copy) candidates.
-void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness, std::int32_t targetPartsIndex,
-                         std::int32_t firstPartsIndex, bool lengthWays, PBoardNode spaceNode, bool startedPartsOnly);
+void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness,
+                         std::int32_t targetPartsIndex, std::int32_t firstPartsIndex, bool lengthWays,
+                         PBoardNode spaceNode, bool startedPartsOnly);
 
 // A part row that may join a strip of one target in one space, whatever the
 // thickness and direction, with its pieces available.
@@ -69,8 +70,9 @@ void CollectCompanionRows(const TPanelSaw& panel, std::int32_t targetPartsIndex,
 
 // MakeLineArrangement with the companion rows collected beforehand for the
 // same target, space, first row and started-only choice.
-void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness, std::int32_t targetPartsIndex,
-                         bool lengthWays, PBoardNode spaceNode, const TCompanionRows& rows);
+void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness,
+                         std::int32_t targetPartsIndex, bool lengthWays, PBoardNode spaceNode,
+                         const TCompanionRows& rows);
 
 // Score of a candidate: LineCount x the sum of its pieces' area^(4/3), parts a
 // smaller stock could take counting 0.8 while smaller stock is plentiful.

@@ -8,8 +8,7 @@
 
 namespace tvm {
 
-template <class E>
-class TThreadList {
+template <class E> class TThreadList {
 public:
     void Add(E item) {
         std::lock_guard<std::mutex> guard(FLock);
@@ -20,13 +19,11 @@ public:
         return FItems.size();
     }
     // Runs f on the items under the list's lock and returns its result.
-    template <class F>
-    decltype(auto) Locked(F&& f) {
+    template <class F> decltype(auto) Locked(F&& f) {
         std::lock_guard<std::mutex> guard(FLock);
         return std::forward<F>(f)(FItems);
     }
-    template <class F>
-    decltype(auto) Locked(F&& f) const {
+    template <class F> decltype(auto) Locked(F&& f) const {
         std::lock_guard<std::mutex> guard(FLock);
         return std::forward<F>(f)(FItems);
     }

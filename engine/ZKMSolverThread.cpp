@@ -19,7 +19,9 @@ namespace tvm {
 
 namespace {
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void SleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 std::string ClassName(const std::type_info& type) {
     int status = 0;
@@ -34,15 +36,13 @@ std::string FailureText(const std::exception* failure) {
     return "Error.\r\n" + ClassName(typeid(*failure)) + "\r\n" + failure->what();
 }
 
-template <class T>
-void RemoveOne(TThreadList<T*>& list, T* item) {
+template <class T> void RemoveOne(TThreadList<T*>& list, T* item) {
     list.Locked([item](std::vector<T*>& items) {
         if (const auto it = std::find(items.begin(), items.end(), item); it != items.end()) items.erase(it);
     });
 }
 
-template <class T>
-void ClearList(TThreadList<T>& list) {
+template <class T> void ClearList(TThreadList<T>& list) {
     list.Locked([](std::vector<T>& items) { items.clear(); });
 }
 
@@ -68,7 +68,8 @@ private:
 
 // ---- Worker count ----
 
-std::int32_t GetWorkerCount(bool LineMode, std::int32_t ThreadCount, std::int32_t Logical, std::int32_t Physical) {
+std::int32_t GetWorkerCount(bool LineMode, std::int32_t ThreadCount, std::int32_t Logical,
+                            std::int32_t Physical) {
     std::int64_t n = ThreadCount;
     if (ThreadCount < 0) {
         if (LineMode)
@@ -91,7 +92,8 @@ bool IsBetterLengthPacking(TLengthPacking& Candidate, TLengthPacking& Best, std:
     if (partsA != partsB) return partsA < partsB;
     if (a.Options().MinimizeCost) {
         if (!SameValue(a.SumCost(), b.SumCost())) return a.SumCost() < b.SumCost();
-    } else if (!SameValue(static_cast<double>(a.SumSourceLength()), static_cast<double>(b.SumSourceLength()))) {
+    } else if (!SameValue(static_cast<double>(a.SumSourceLength()),
+                          static_cast<double>(b.SumSourceLength()))) {
         return a.SumSourceLength() < b.SumSourceLength();
     }
     const std::size_t patternsA = a.CrosscutList.size();
@@ -168,7 +170,8 @@ void UpdateRectPackingList(TthOption& o, std::unique_ptr<TRectPacking> Candidate
     TRectPacking* const added = Candidate.get();
     List.push_back(std::move(Candidate));
 
-    for (auto& m : List) m->Ranks = CalcRanks(*m, List);
+    for (auto& m : List)
+        m->Ranks = CalcRanks(*m, List);
     TRectPacking* const keep = FindBestRemainRect(List, o.BestCost.load());
     o.DelBestRemRect = nullptr;
 
@@ -258,7 +261,8 @@ void TZKMSolver::TerminateExecute() {
         });
     else
         thOption.RectSolvingList.Locked([](std::vector<TRectPacking*>& items) {
-            for (TRectPacking* rp : items) rp->Terminate();
+            for (TRectPacking* rp : items)
+                rp->Terminate();
         });
 }
 
@@ -283,11 +287,13 @@ void TZKMSolver::Execute() {
     } catch (const std::exception& e) {
         FreeSheetState();
         if (FSettings.RunSwitch) FHost.AddExitCode(ExitCodeInternalError);
-        if (!IsError.exchange(true)) FHost.HandOverFailure(e.what(), TSolverFailure::Run, thOption.LineMode.load());
+        if (!IsError.exchange(true))
+            FHost.HandOverFailure(e.what(), TSolverFailure::Run, thOption.LineMode.load());
     } catch (...) {
         FreeSheetState();
         if (FSettings.RunSwitch) FHost.AddExitCode(ExitCodeInternalError);
-        if (!IsError.exchange(true)) FHost.HandOverFailure("Error.", TSolverFailure::Run, thOption.LineMode.load());
+        if (!IsError.exchange(true))
+            FHost.HandOverFailure("Error.", TSolverFailure::Run, thOption.LineMode.load());
     }
     EndRun();
 }
@@ -343,7 +349,8 @@ TZKMSolver::TSheetOutcome TZKMSolver::SolveSheet(std::int32_t TabIndex, TSolverS
         if (rows <= MaxSolverListRows) return false;
         FHost.AddExitCode(code);
         if (!FSettings.RunSwitch)
-            FHost.HandOverFailure(std::string(what) + "の数が上限を超えました.\r\n" + FHost.GetSheetName(TabIndex) +
+            FHost.HandOverFailure(std::string(what) + "の数が上限を超えました.\r\n" +
+                                      FHost.GetSheetName(TabIndex) +
                                       "\r\n (Max=" + std::to_string(MaxSolverListRows) + ")",
                                   TSolverFailure::ListSizeLimit, opts.LineMode);
         return true;
@@ -414,7 +421,8 @@ void TZKMSolver::RectSolve(TSolverSheet& Sheet, TSheetResults& Results) {
         FRectStacks.push_back(std::make_unique<TRectPackingThreadList>());
         thOption.RectPackingStackLists.push_back(FRectStacks.back().get());
     }
-    const std::int32_t workers = GetWorkerCount(false, FSettings.ThreadCount, FLogicalCPUCount, FPhysicalCPUCount);
+    const std::int32_t workers =
+        GetWorkerCount(false, FSettings.ThreadCount, FLogicalCPUCount, FPhysicalCPUCount);
     opts.StradPointReducSearch = false;
     FRectStacks[0]->Add(std::make_unique<TRectPacking>(opts, thOption.RectPackingStackLists));
     Run(workers);
@@ -434,8 +442,8 @@ void TZKMSolver::RectSolve(TSolverSheet& Sheet, TSheetResults& Results) {
         Run(workers);
         std::lock_guard<std::mutex> guard(thOption.CriticalSection);
         for (auto& member : first)
-            UpdateRectPackingList(thOption, std::move(member), *thOption.RectPackingList, thOption.ImprovementTime,
-                                  Now());
+            UpdateRectPackingList(thOption, std::move(member), *thOption.RectPackingList,
+                                  thOption.ImprovementTime, Now());
     }
 
     const auto runTime = static_cast<std::uint32_t>(Now() - thOption.SolveStartTime.load());
@@ -446,7 +454,8 @@ void TZKMSolver::RectSolve(TSolverSheet& Sheet, TSheetResults& Results) {
         Results.RectPackingList = std::move(list);
         TRectPackingList& members = Results.RectPackingList;
         if (!members.empty()) {
-            for (auto& m : members) m->ExecutionTime = runTime;
+            for (auto& m : members)
+                m->ExecutionTime = runTime;
             SortCandidates(members);
             TRectPacking* best = members.front().get();
             if (members.size() > 1)
@@ -476,7 +485,8 @@ void TZKMSolver::LengthSolve(TSolverSheet& Sheet, TSheetResults& Results) {
     if (opts.SearchLevel > 1 && opts.Parts.size() > 1000) {
         TRectPackingOptions level1 = opts;
         level1.SearchLevel = 1;
-        FLengthStacks[0]->Add(std::make_unique<TLengthPacking>(level1, nullptr, thOption.LengthPackingStackLists));
+        FLengthStacks[0]->Add(
+            std::make_unique<TLengthPacking>(level1, nullptr, thOption.LengthPackingStackLists));
     }
     Run(GetWorkerCount(true, FSettings.ThreadCount, FLogicalCPUCount, FPhysicalCPUCount));
 
@@ -498,9 +508,14 @@ void TZKMSolver::LengthSolve(TSolverSheet& Sheet, TSheetResults& Results) {
         single = p ? p.get() : r.get();
     } else {
         switch (ChooseLengthResults(*p, *r, opts.MinimizeCost)) {
-        case TLengthResults::Processes: single = p.get(); break;
-        case TLengthResults::Remnants: single = r.get(); break;
-        case TLengthResults::Both: break;
+        case TLengthResults::Processes:
+            single = p.get();
+            break;
+        case TLengthResults::Remnants:
+            single = r.get();
+            break;
+        case TLengthResults::Both:
+            break;
         }
     }
     if (single) {
@@ -529,7 +544,8 @@ void TZKMSolver::FinishSheet(TSolverSheet& Sheet, TSheetResults& Results) {
     const TSortType order = opts.LineMode ? FSettings.SortType1D : FSettings.SortType2D;
     if (Results.ProcessNumberPriorityRP) Results.ProcessNumberPriorityRP->Sort(order);
     if (Results.RemnantsLengthPriorityRP) Results.RemnantsLengthPriorityRP->Sort(order);
-    for (auto& m : Results.RectPackingList) m->Sort(order);
+    for (auto& m : Results.RectPackingList)
+        m->Sort(order);
     if (Results.Single) Results.Single->Sort(order);
     Results.TrialsCount = static_cast<std::uint32_t>(std::max(thOption.Calculated.load(), 0));
     if (Results.RectPacking) {
@@ -566,7 +582,8 @@ void TZKMSolver::Run(std::int32_t WorkerCount) {
             break; // the workers started so far carry the search
         }
     }
-    for (std::thread& t : threads) t.join();
+    for (std::thread& t : threads)
+        t.join();
     for (const std::exception_ptr& f : failures)
         if (f) std::rethrow_exception(f);
 }
@@ -581,7 +598,8 @@ void TZKMSolver::WorkerFailed(const std::exception* Failure) {
     TerminateExecute();
     const std::string text = FailureText(Failure);
     if (FSettings.RunSwitch) FHost.AddExitCode(ExitCodeInternalError);
-    if (!IsError.exchange(true)) FHost.HandOverFailure(text, TSolverFailure::Worker, thOption.LineMode.load());
+    if (!IsError.exchange(true))
+        FHost.HandOverFailure(text, TSolverFailure::Worker, thOption.LineMode.load());
     CountTrial();
 }
 
@@ -619,8 +637,7 @@ bool TZKMSolver::SolveListed(TThreadList<T*>& List, std::unique_ptr<T>& Candidat
     return false;
 }
 
-template <class T>
-std::unique_ptr<T> TZKMSolver::PopTop(TThreadList<std::unique_ptr<T>>& Stack) {
+template <class T> std::unique_ptr<T> TZKMSolver::PopTop(TThreadList<std::unique_ptr<T>>& Stack) {
     return Stack.Locked([this](std::vector<std::unique_ptr<T>>& items) {
         std::unique_ptr<T> top;
         if (!items.empty()) {
@@ -658,7 +675,8 @@ void TZKMSolver::RectWorker() {
     for (;;) {
         const auto [n, s] = thOption.RectSolvingList.Locked([](std::vector<TRectPacking*>& items) {
             std::int64_t sum = 0;
-            for (TRectPacking* rp : items) sum += rp->NumConcurrentExe.load();
+            for (TRectPacking* rp : items)
+                sum += rp->NumConcurrentExe.load();
             return std::pair<std::size_t, std::int64_t>(items.size(), sum);
         });
         if (n > 0 && !StopRequested()) {
@@ -686,9 +704,8 @@ void TZKMSolver::RectWorker() {
                 bound = best->GetSumBoardArea();
             }
         }
-        if (bound > 0 &&
-            static_cast<double>(c->GetSumBoardArea() + c->GetTotalAreaUnplacedParts()) * factor >
-                static_cast<double>(bound)) {
+        if (bound > 0 && static_cast<double>(c->GetSumBoardArea() + c->GetTotalAreaUnplacedParts()) * factor >
+                             static_cast<double>(bound)) {
             c.reset();
             CountTrial();
             continue;
@@ -703,8 +720,8 @@ void TZKMSolver::OfferRect(std::unique_ptr<TRectPacking> Candidate) {
     std::lock_guard<std::mutex> guard(thOption.CriticalSection);
     const std::uint64_t now = Now();
     if (thOption.MultipleRectPacking.load()) {
-        UpdateRectPackingList(thOption, std::move(Candidate), *thOption.RectPackingList, thOption.ImprovementTime,
-                              now);
+        UpdateRectPackingList(thOption, std::move(Candidate), *thOption.RectPackingList,
+                              thOption.ImprovementTime, now);
         return;
     }
     TRectPacking* const best = thOption.BestRectPacking.Get();

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "engine/LongMaterialOptimizer.h"
-#include "engine/RectPacking.h"
 #include "engine/Records.h"
+#include "engine/RectPacking.h"
 #include "engine/SolutionCompare.h"
 #include "engine/ThreadList.h"
 
@@ -35,13 +35,13 @@ inline constexpr std::size_t RectPackingStackCount = 4;
 
 // The results of one finished sheet, handed to the sheet record at once.
 struct TSheetResults {
-    TRectPackingList RectPackingList;                  // multiple-candidate mode
+    TRectPackingList RectPackingList;                      // multiple-candidate mode
     std::unique_ptr<TRectPacking> ProcessNumberPriorityRP; // 1D, when both results are kept
     std::unique_ptr<TRectPacking> RemnantsLengthPriorityRP;
-    std::unique_ptr<TRectPacking> Single;              // the shown result when it is none of the above
-    TRectPacking* RectPacking = nullptr;               // the shown result (owned above); nil when none
+    std::unique_ptr<TRectPacking> Single; // the shown result when it is none of the above
+    TRectPacking* RectPacking = nullptr;  // the shown result (owned above); nil when none
     std::uint32_t TrialsCount = 0;
-    std::optional<std::uint32_t> ExecutionTime;        // set when a result exists
+    std::optional<std::uint32_t> ExecutionTime; // set when a result exists
 };
 
 // One sheet of a run as the solver sees it. The run reads its prepared input
@@ -63,13 +63,14 @@ public:
 
 // What the run takes on the main thread before it starts.
 struct TSolverRunSettings {
-    std::int32_t ThreadCount = -1;      // negative: from the processor counts
-    bool RunSwitch = false;             // unattended: no message is shown
+    std::int32_t ThreadCount = -1; // negative: from the processor counts
+    bool RunSwitch = false;        // unattended: no message is shown
     TSortType SortType1D = sotRemnantsSize;
     TSortType SortType2D = sotSourceSize;
-    TComparisonOrder ListComparisonOrder{rtYield,           rtDrawingsQty,        rtContiPartsArrange,
-                                         rtPartsStraddlingPoint, rtRotationalRrocesses, rtMaxRemainingSize};
-    double Version = 0.0;               // written into the shown results
+    TComparisonOrder ListComparisonOrder{
+        rtYield,           rtDrawingsQty, rtContiPartsArrange, rtPartsStraddlingPoint, rtRotationalRrocesses,
+        rtMaxRemainingSize};
+    double Version = 0.0; // written into the shown results
 };
 
 struct TProcessorCounts {
@@ -111,8 +112,7 @@ public:
 
 // A reference that the main thread may test for being set while the solver
 // threads change it. Ownership is the caller's business.
-template <class T>
-class TAtomicRef {
+template <class T> class TAtomicRef {
 public:
     T* Get() const { return FPtr.load(std::memory_order_acquire); }
     void Set(T* p) { FPtr.store(p, std::memory_order_release); }
@@ -138,8 +138,8 @@ struct TthOption {
     std::atomic<std::uint64_t> FirstCalcedTime{0};
     TLengthPackingThreadListDynArray LengthPackingStackLists;
     TRectPackingThreadListDynArray RectPackingStackLists;
-    TThreadList<TRectPacking*> RectSolvingList;     // being solved now; not owned
-    TThreadList<TLengthPacking*> LengthSolvingList; // being solved now; not owned
+    TThreadList<TRectPacking*> RectSolvingList;        // being solved now; not owned
+    TThreadList<TLengthPacking*> LengthSolvingList;    // being solved now; not owned
     std::unique_ptr<TRectPackingList> RectPackingList; // multiple-candidate mode only
     std::atomic<bool> MultipleRectPacking{false};
     TComparisonOrder ComparisonOrder{};
@@ -149,13 +149,15 @@ struct TthOption {
 };
 
 // Number of workers of a sheet's search.
-std::int32_t GetWorkerCount(bool LineMode, std::int32_t ThreadCount, std::int32_t Logical, std::int32_t Physical);
+std::int32_t GetWorkerCount(bool LineMode, std::int32_t ThreadCount, std::int32_t Logical,
+                            std::int32_t Physical);
 
 // Offers a solved candidate to the candidate list (under the run's lock).
 // Now is the tick count of the offer; ImprovementTime is set to it when the
 // list improved.
-void UpdateRectPackingList(TthOption& thOption, std::unique_ptr<TRectPacking> Candidate, TRectPackingList& List,
-                           std::atomic<std::uint64_t>& ImprovementTime, std::uint64_t Now);
+void UpdateRectPackingList(TthOption& thOption, std::unique_ptr<TRectPacking> Candidate,
+                           TRectPackingList& List, std::atomic<std::uint64_t>& ImprovementTime,
+                           std::uint64_t Now);
 // Drops the protected member when another member has the same remaining area.
 void RemoveDelBestRemRect(TthOption& thOption, TRectPackingList& List);
 // 1 when Candidate is the better 1D solution in Mode (0: fewest processes,
@@ -219,8 +221,7 @@ private:
     std::unique_ptr<TRectPacking> PopRectCandidate();
     std::unique_ptr<TLengthPacking> PopLengthCandidate();
     // Pops the last-pushed candidate of a stack, counted as held.
-    template <class T>
-    std::unique_ptr<T> PopTop(TThreadList<std::unique_ptr<T>>& Stack);
+    template <class T> std::unique_ptr<T> PopTop(TThreadList<std::unique_ptr<T>>& Stack);
     // Solves a held candidate while it is listed as being solved; false when
     // the solve failed (the worker then ends).
     template <class T, class F>

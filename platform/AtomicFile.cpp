@@ -1,7 +1,6 @@
 #include "platform/AtomicFile.h"
 
 #include <QFile>
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -22,8 +21,7 @@ void WriteAll(int Fd, std::string_view Data, const std::filesystem::path& Path) 
     while (left > 0) {
         const ssize_t n = ::write(Fd, p, left);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             throw EFileWriteError(ErrnoText("Cannot write", Path, errno));
         }
         p += n;
@@ -35,7 +33,8 @@ class TTempFile {
 public:
     TTempFile(const std::filesystem::path& dir, const std::string& base) {
         std::random_device rd;
-        std::mt19937_64 gen((static_cast<std::uint64_t>(rd()) << 32) ^ rd() ^ static_cast<std::uint64_t>(::getpid()));
+        std::mt19937_64 gen((static_cast<std::uint64_t>(rd()) << 32) ^ rd() ^
+                            static_cast<std::uint64_t>(::getpid()));
         static const char digits[] = "0123456789abcdef";
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::string suffix;
@@ -44,8 +43,7 @@ public:
                 suffix += digits[r & 15];
             Path = dir / ("." + base + "." + suffix + ".tmp");
             Fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (Fd >= 0)
-                return;
+            if (Fd >= 0) return;
             if (errno != EEXIST)
                 throw EFileWriteError(ErrnoText("Cannot create a temporary file in", dir, errno));
         }
@@ -54,10 +52,8 @@ public:
     TTempFile(const TTempFile&) = delete;
     TTempFile& operator=(const TTempFile&) = delete;
     ~TTempFile() {
-        if (Fd >= 0)
-            ::close(Fd);
-        if (!Committed)
-            ::unlink(Path.c_str());
+        if (Fd >= 0) ::close(Fd);
+        if (!Committed) ::unlink(Path.c_str());
     }
     std::filesystem::path Path;
     int Fd = -1;
@@ -67,23 +63,21 @@ public:
 } // namespace
 
 void AtomicWriteFile(const std::filesystem::path& Name, std::string_view Data) {
-    if (Name.filename().empty())
-        throw EFileWriteError("No file name given: \"" + Name.string() + "\"");
+    if (Name.filename().empty()) throw EFileWriteError("No file name given: \"" + Name.string() + "\"");
     // A link is followed: the file it names is replaced and the link stays.
     std::filesystem::path FileName = Name;
     std::error_code ec;
     if (std::filesystem::is_symlink(Name, ec)) {
         std::filesystem::path target = std::filesystem::canonical(Name, ec);
-        if (!ec)
-            FileName = std::move(target);
+        if (!ec) FileName = std::move(target);
     }
     // A device, pipe or socket cannot be replaced: the data goes straight into it.
     struct stat existing {};
-    if (::stat(FileName.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
+    if (::stat(FileName.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
+        !S_ISDIR(existing.st_mode)) {
         // Without waiting: a pipe nobody reads fails instead of hanging.
         const int fd = ::open(FileName.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0)
-            throw EFileWriteError(ErrnoText("Cannot open", FileName, errno));
+        if (fd < 0) throw EFileWriteError(ErrnoText("Cannot open", FileName, errno));
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         try {
             WriteAll(fd, Data, FileName);
@@ -91,26 +85,21 @@ void AtomicWriteFile(const std::filesystem::path& Name, std::string_view Data) {
             ::close(fd);
             throw;
         }
-        if (::close(fd) != 0)
-            throw EFileWriteError(ErrnoText("Cannot close", FileName, errno));
+        if (::close(fd) != 0) throw EFileWriteError(ErrnoText("Cannot close", FileName, errno));
         return;
     }
     std::filesystem::path dir = FileName.parent_path();
-    if (dir.empty())
-        dir = ".";
+    if (dir.empty()) dir = ".";
     // The temporary name adds 18 bytes to the target's; a long name is cut to stay within a name's length.
     TTempFile temp(dir, FileName.filename().string().substr(0, 200));
 
     WriteAll(temp.Fd, Data, temp.Path);
     struct stat st {};
-    if (::stat(FileName.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        ::fchmod(temp.Fd, st.st_mode & 07777);
-    if (::fsync(temp.Fd) != 0)
-        throw EFileWriteError(ErrnoText("Cannot flush", temp.Path, errno));
+    if (::stat(FileName.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(temp.Fd, st.st_mode & 07777);
+    if (::fsync(temp.Fd) != 0) throw EFileWriteError(ErrnoText("Cannot flush", temp.Path, errno));
     const int fd = temp.Fd;
     temp.Fd = -1;
-    if (::close(fd) != 0)
-        throw EFileWriteError(ErrnoText("Cannot close", temp.Path, errno));
+    if (::close(fd) != 0) throw EFileWriteError(ErrnoText("Cannot close", temp.Path, errno));
     if (::rename(temp.Path.c_str(), FileName.c_str()) != 0)
         throw EFileWriteError(ErrnoText("Cannot replace", FileName, errno));
     temp.Committed = true;
@@ -123,21 +112,18 @@ void AtomicWriteFile(const std::filesystem::path& Name, std::string_view Data) {
 
 std::string ReadWholeFile(const std::filesystem::path& FileName, std::uint64_t MaxSize) {
     const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw std::runtime_error(ErrnoText("Cannot open", FileName, errno));
+    if (fd < 0) throw std::runtime_error(ErrnoText("Cannot open", FileName, errno));
     std::string data;
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             const int err = errno;
             ::close(fd);
             throw std::runtime_error(ErrnoText("Cannot read", FileName, err));
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         if (data.size() + static_cast<std::uint64_t>(n) > MaxSize) {
             ::close(fd);
             throw std::runtime_error("File too large: \"" + FileName.string() + "\"");

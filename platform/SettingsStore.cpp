@@ -7,15 +7,13 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QtEndian>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <cstring>
-
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,98 +23,106 @@ namespace tvm {
 // ---------------------------------------------------------------- values
 
 TSettingValue TSettingValue::FromString(const QString& text) {
-  TSettingValue v;
-  v.Type = TSettingType::String;
-  v.Text = text;
-  return v;
+    TSettingValue v;
+    v.Type = TSettingType::String;
+    v.Text = text;
+    return v;
 }
 
 TSettingValue TSettingValue::FromInteger(std::int32_t value) {
-  TSettingValue v;
-  v.Type = TSettingType::Integer;
-  v.Integer = value;
-  return v;
+    TSettingValue v;
+    v.Type = TSettingType::Integer;
+    v.Integer = value;
+    return v;
 }
 
 TSettingValue TSettingValue::FromBinary(const QByteArray& bytes) {
-  TSettingValue v;
-  v.Type = TSettingType::Binary;
-  v.Bytes = bytes;
-  return v;
+    TSettingValue v;
+    v.Type = TSettingType::Binary;
+    v.Bytes = bytes;
+    return v;
 }
 
 bool TSettingValue::operator==(const TSettingValue& other) const {
-  if (Type != other.Type) return false;
-  switch (Type) {
-    case TSettingType::String: return Text == other.Text;
-    case TSettingType::Integer: return Integer == other.Integer;
-    case TSettingType::Binary: return Bytes == other.Bytes;
-  }
-  return false;
+    if (Type != other.Type) return false;
+    switch (Type) {
+    case TSettingType::String:
+        return Text == other.Text;
+    case TSettingType::Integer:
+        return Integer == other.Integer;
+    case TSettingType::Binary:
+        return Bytes == other.Bytes;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- tree
 
 struct TSettingsStore::TKey {
-  QString Name;
-  std::vector<std::pair<QString, TSettingValue>> Values;  // in creation order
-  std::vector<TKey> SubKeys;                               // sorted by name, no case
+    QString Name;
+    std::vector<std::pair<QString, TSettingValue>> Values; // in creation order
+    std::vector<TKey> SubKeys;                             // sorted by name, no case
 };
 
 namespace {
 
 using TKey = TSettingsStore::TKey;
 
-bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool SameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
-QStringList SplitPath(const QString& path) { return path.split(u'\\', Qt::SkipEmptyParts); }
+QStringList SplitPath(const QString& path) {
+    return path.split(u'\\', Qt::SkipEmptyParts);
+}
 
 const TKey* FindKey(const TKey& root, const QStringList& parts) {
-  const TKey* key = &root;
-  for (const QString& part : parts) {
-    auto it = std::find_if(key->SubKeys.begin(), key->SubKeys.end(),
-                           [&](const TKey& k) { return SameName(k.Name, part); });
-    if (it == key->SubKeys.end()) return nullptr;
-    key = &*it;
-  }
-  return key;
+    const TKey* key = &root;
+    for (const QString& part : parts) {
+        auto it = std::find_if(key->SubKeys.begin(), key->SubKeys.end(),
+                               [&](const TKey& k) { return SameName(k.Name, part); });
+        if (it == key->SubKeys.end()) return nullptr;
+        key = &*it;
+    }
+    return key;
 }
 
 TKey* FindKey(TKey& root, const QStringList& parts) {
-  return const_cast<TKey*>(FindKey(static_cast<const TKey&>(root), parts));
+    return const_cast<TKey*>(FindKey(static_cast<const TKey&>(root), parts));
 }
 
 TKey& FindOrCreateKey(TKey& root, const QStringList& parts, bool* created = nullptr) {
-  TKey* key = &root;
-  for (const QString& part : parts) {
-    auto it = std::lower_bound(key->SubKeys.begin(), key->SubKeys.end(), part, [](const TKey& k, const QString& n) {
-      return k.Name.compare(n, Qt::CaseInsensitive) < 0;
-    });
-    if (it == key->SubKeys.end() || !SameName(it->Name, part)) {
-      TKey fresh;
-      fresh.Name = part;
-      it = key->SubKeys.insert(it, std::move(fresh));
-      if (created) *created = true;
+    TKey* key = &root;
+    for (const QString& part : parts) {
+        auto it = std::lower_bound(
+            key->SubKeys.begin(), key->SubKeys.end(), part,
+            [](const TKey& k, const QString& n) { return k.Name.compare(n, Qt::CaseInsensitive) < 0; });
+        if (it == key->SubKeys.end() || !SameName(it->Name, part)) {
+            TKey fresh;
+            fresh.Name = part;
+            it = key->SubKeys.insert(it, std::move(fresh));
+            if (created) *created = true;
+        }
+        key = &*it;
     }
-    key = &*it;
-  }
-  return *key;
+    return *key;
 }
 
 auto FindValue(const TKey& key, const QString& name) {
-  return std::find_if(key.Values.begin(), key.Values.end(),
-                      [&](const std::pair<QString, TSettingValue>& v) { return SameName(v.first, name); });
+    return std::find_if(key.Values.begin(), key.Values.end(),
+                        [&](const std::pair<QString, TSettingValue>& v) { return SameName(v.first, name); });
 }
 
 using TValueList = std::vector<std::pair<QString, TSettingValue>>;
 
 void PutValue(TValueList& values, const QString& name, const TSettingValue& value) {
-  auto it = std::find_if(values.begin(), values.end(),
-                         [&](const std::pair<QString, TSettingValue>& v) { return SameName(v.first, name); });
-  if (it == values.end())
-    values.emplace_back(name, value);
-  else
-    it->second = value;
+    auto it = std::find_if(values.begin(), values.end(), [&](const std::pair<QString, TSettingValue>& v) {
+        return SameName(v.first, name);
+    });
+    if (it == values.end())
+        values.emplace_back(name, value);
+    else
+        it->second = value;
 }
 
 // ---------------------------------------------------------------- the store's file
@@ -134,201 +140,204 @@ constexpr const char* kStoreFileName = "settings.store";
 constexpr const char* kStoreHeader = "TavelmorinSettings 1";
 
 QByteArray EscapeField(const QString& text) {
-  const QByteArray utf8 = text.toUtf8();
-  QByteArray out;
-  out.reserve(utf8.size());
-  for (char c : utf8) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u == 0x7F || u == '%') {
-      static const char* digits = "0123456789ABCDEF";
-      out += '%';
-      out += digits[u >> 4];
-      out += digits[u & 15];
-    } else {
-      out += c;
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size());
+    for (char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7F || u == '%') {
+            static const char* digits = "0123456789ABCDEF";
+            out += '%';
+            out += digits[u >> 4];
+            out += digits[u & 15];
+        } else {
+            out += c;
+        }
     }
-  }
-  return out;
+    return out;
 }
 
 int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
 std::optional<QString> UnescapeField(const QByteArray& field) {
-  QByteArray bytes;
-  bytes.reserve(field.size());
-  for (qsizetype i = 0; i < field.size(); ++i) {
-    if (field[i] != '%') {
-      bytes += field[i];
-      continue;
+    QByteArray bytes;
+    bytes.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] != '%') {
+            bytes += field[i];
+            continue;
+        }
+        if (i + 2 >= field.size()) return std::nullopt;
+        const int hi = HexDigit(field[i + 1]), lo = HexDigit(field[i + 2]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        bytes += static_cast<char>(hi * 16 + lo);
+        i += 2;
     }
-    if (i + 2 >= field.size()) return std::nullopt;
-    const int hi = HexDigit(field[i + 1]), lo = HexDigit(field[i + 2]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    bytes += static_cast<char>(hi * 16 + lo);
-    i += 2;
-  }
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = decoder.decode(bytes);
-  if (decoder.hasError()) return std::nullopt;
-  return text;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) return std::nullopt;
+    return text;
 }
 
 void WriteKey(QByteArray& out, const TKey& key, const QString& path) {
-  out += "K ";
-  out += EscapeField(path);
-  out += '\n';
-  for (const auto& [name, value] : key.Values) {
-    switch (value.Type) {
-      case TSettingType::String:
-        out += "S " + EscapeField(name) + ' ' + EscapeField(value.Text) + '\n';
-        break;
-      case TSettingType::Integer:
-        out += "I " + EscapeField(name) + ' ' + QByteArray::number(value.Integer) + '\n';
-        break;
-      case TSettingType::Binary:
-        out += "B " + EscapeField(name) + ' ' + value.Bytes.toHex() + '\n';
-        break;
+    out += "K ";
+    out += EscapeField(path);
+    out += '\n';
+    for (const auto& [name, value] : key.Values) {
+        switch (value.Type) {
+        case TSettingType::String:
+            out += "S " + EscapeField(name) + ' ' + EscapeField(value.Text) + '\n';
+            break;
+        case TSettingType::Integer:
+            out += "I " + EscapeField(name) + ' ' + QByteArray::number(value.Integer) + '\n';
+            break;
+        case TSettingType::Binary:
+            out += "B " + EscapeField(name) + ' ' + value.Bytes.toHex() + '\n';
+            break;
+        }
     }
-  }
-  for (const TKey& sub : key.SubKeys) WriteKey(out, sub, path.isEmpty() ? sub.Name : path + u'\\' + sub.Name);
+    for (const TKey& sub : key.SubKeys)
+        WriteKey(out, sub, path.isEmpty() ? sub.Name : path + u'\\' + sub.Name);
 }
 
 QByteArray SerializeStore(const TKey& root) {
-  QByteArray out = kStoreHeader;
-  out += '\n';
-  WriteKey(out, root, QString());
-  out += "END\n";
-  return out;
+    QByteArray out = kStoreHeader;
+    out += '\n';
+    WriteKey(out, root, QString());
+    out += "END\n";
+    return out;
 }
 
 std::unique_ptr<TKey> ParseStore(const QByteArray& data) {
-  const QList<QByteArray> lines = data.split('\n');
-  if (lines.isEmpty() || lines.front() != kStoreHeader) return nullptr;
-  auto root = std::make_unique<TKey>();
-  TKey* current = nullptr;
-  bool ended = false;
-  for (qsizetype i = 1; i < lines.size(); ++i) {
-    const QByteArray& line = lines[i];
-    if (ended) {
-      if (!line.isEmpty() || i + 1 != lines.size()) return nullptr;
-      continue;
+    const QList<QByteArray> lines = data.split('\n');
+    if (lines.isEmpty() || lines.front() != kStoreHeader) return nullptr;
+    auto root = std::make_unique<TKey>();
+    TKey* current = nullptr;
+    bool ended = false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        if (ended) {
+            if (!line.isEmpty() || i + 1 != lines.size()) return nullptr;
+            continue;
+        }
+        if (line == "END") {
+            ended = true;
+            continue;
+        }
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.front() == "K" && fields.size() == 2) {
+            const auto path = UnescapeField(fields[1]);
+            if (!path) return nullptr;
+            current = &FindOrCreateKey(*root, SplitPath(*path));
+            continue;
+        }
+        if (!current || fields.size() != 3 || fields.front().size() != 1) return nullptr;
+        const auto name = UnescapeField(fields[1]);
+        if (!name) return nullptr;
+        TSettingValue value;
+        switch (fields.front()[0]) {
+        case 'S': {
+            const auto text = UnescapeField(fields[2]);
+            if (!text) return nullptr;
+            value = TSettingValue::FromString(*text);
+            break;
+        }
+        case 'I': {
+            bool ok = false;
+            const int n = fields[2].toInt(&ok);
+            if (!ok) return nullptr;
+            value = TSettingValue::FromInteger(n);
+            break;
+        }
+        case 'B': {
+            const QByteArray& hex = fields[2];
+            if (hex.size() % 2 != 0 ||
+                !std::all_of(hex.begin(), hex.end(), [](char c) { return HexDigit(c) >= 0; }))
+                return nullptr;
+            value = TSettingValue::FromBinary(QByteArray::fromHex(hex));
+            break;
+        }
+        default:
+            return nullptr;
+        }
+        PutValue(current->Values, *name, value);
     }
-    if (line == "END") {
-      ended = true;
-      continue;
-    }
-    const QList<QByteArray> fields = line.split(' ');
-    if (fields.front() == "K" && fields.size() == 2) {
-      const auto path = UnescapeField(fields[1]);
-      if (!path) return nullptr;
-      current = &FindOrCreateKey(*root, SplitPath(*path));
-      continue;
-    }
-    if (!current || fields.size() != 3 || fields.front().size() != 1) return nullptr;
-    const auto name = UnescapeField(fields[1]);
-    if (!name) return nullptr;
-    TSettingValue value;
-    switch (fields.front()[0]) {
-      case 'S': {
-        const auto text = UnescapeField(fields[2]);
-        if (!text) return nullptr;
-        value = TSettingValue::FromString(*text);
-        break;
-      }
-      case 'I': {
-        bool ok = false;
-        const int n = fields[2].toInt(&ok);
-        if (!ok) return nullptr;
-        value = TSettingValue::FromInteger(n);
-        break;
-      }
-      case 'B': {
-        const QByteArray& hex = fields[2];
-        if (hex.size() % 2 != 0 ||
-            !std::all_of(hex.begin(), hex.end(), [](char c) { return HexDigit(c) >= 0; }))
-          return nullptr;
-        value = TSettingValue::FromBinary(QByteArray::fromHex(hex));
-        break;
-      }
-      default: return nullptr;
-    }
-    PutValue(current->Values, *name, value);
-  }
-  return ended ? std::move(root) : nullptr;
+    return ended ? std::move(root) : nullptr;
 }
 
 QByteArray FileIdentity(const QString& fileName) {
-  struct stat st {};
-  if (::stat(QFile::encodeName(fileName).constData(), &st) != 0) return QByteArrayLiteral("none");
-  return QByteArray::number(static_cast<qulonglong>(st.st_ino)) + ':' +
-         QByteArray::number(static_cast<qlonglong>(st.st_size)) + ':' +
-         QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_sec)) + '.' +
-         QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_nsec));
+    struct stat st {};
+    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0) return QByteArrayLiteral("none");
+    return QByteArray::number(static_cast<qulonglong>(st.st_ino)) + ':' +
+           QByteArray::number(static_cast<qlonglong>(st.st_size)) + ':' +
+           QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_nsec));
 }
 
 constexpr std::uint64_t kMaxSettingsFileSize = 64u << 20;
 
 std::optional<QByteArray> ReadSettingsFile(const QString& fileName) {
-  try {
-    const std::string data = ReadWholeFile(FsPath(fileName), kMaxSettingsFileSize);
-    return QByteArray(data.data(), static_cast<qsizetype>(data.size()));
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+    try {
+        const std::string data = ReadWholeFile(FsPath(fileName), kMaxSettingsFileSize);
+        return QByteArray(data.data(), static_cast<qsizetype>(data.size()));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 // Writes `data` through a temporary file renamed over `fileName`; an empty
 // text on success, else what went wrong.
 QString WriteSettingsFile(const QString& fileName, const QByteArray& data) {
-  try {
-    AtomicWriteFile(FsPath(fileName), std::string_view(data.constData(), static_cast<size_t>(data.size())));
-    return {};
-  } catch (const std::exception& e) {
-    return QString::fromLocal8Bit(e.what());
-  }
+    try {
+        AtomicWriteFile(FsPath(fileName),
+                        std::string_view(data.constData(), static_cast<size_t>(data.size())));
+        return {};
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    }
 }
 
 // Holds an exclusive lock on the folder's lock file, so that processes
 // sharing the store write one after another.
 class TFolderLock {
- public:
-  explicit TFolderLock(const QString& folder) {
-    const QByteArray name = QFile::encodeName(folder + QStringLiteral("/settings.lock"));
-    FFd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (FFd >= 0) {
-      while (::flock(FFd, LOCK_EX) != 0 && errno == EINTR) {
-      }
+public:
+    explicit TFolderLock(const QString& folder) {
+        const QByteArray name = QFile::encodeName(folder + QStringLiteral("/settings.lock"));
+        FFd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (FFd >= 0) {
+            while (::flock(FFd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
     }
-  }
-  ~TFolderLock() {
-    if (FFd >= 0) ::close(FFd);
-  }
-  TFolderLock(const TFolderLock&) = delete;
-  TFolderLock& operator=(const TFolderLock&) = delete;
+    ~TFolderLock() {
+        if (FFd >= 0) ::close(FFd);
+    }
+    TFolderLock(const TFolderLock&) = delete;
+    TFolderLock& operator=(const TFolderLock&) = delete;
 
- private:
-  int FFd = -1;
+private:
+    int FFd = -1;
 };
 
 void EnsureFolder(const QString& folder) {
-  if (QDir(folder).exists()) return;
-  QDir().mkpath(folder);
-  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (QDir(folder).exists()) return;
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-}  // namespace
+} // namespace
 
 QString SettingsFolder() {
-  const QString own = qEnvironmentVariable("TAVELMORIN_CONFIG_DIR");
-  if (!own.isEmpty()) return own;
-  const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-  if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) return xdg + QStringLiteral("/Tavelmorin");
-  return QDir::homePath() + QStringLiteral("/.config/Tavelmorin");
+    const QString own = qEnvironmentVariable("TAVELMORIN_CONFIG_DIR");
+    if (!own.isEmpty()) return own;
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) return xdg + QStringLiteral("/Tavelmorin");
+    return QDir::homePath() + QStringLiteral("/.config/Tavelmorin");
 }
 
 // ---------------------------------------------------------------- TSettingsStore
@@ -336,181 +345,188 @@ QString SettingsFolder() {
 TSettingsStore::TSettingsStore() : TSettingsStore(SettingsFolder()) {}
 
 TSettingsStore::TSettingsStore(const QString& folder) : FFolder(folder), FRoot(std::make_unique<TKey>()) {
-  EnsureFolder(FFolder);
-  std::lock_guard guard(FMutex);
-  ReloadIfChangedLocked();
+    EnsureFolder(FFolder);
+    std::lock_guard guard(FMutex);
+    ReloadIfChangedLocked();
 }
 
 TSettingsStore::~TSettingsStore() = default;
 
-QString TSettingsStore::FileName() const { return FFolder + u'/' + QLatin1String(kStoreFileName); }
+QString TSettingsStore::FileName() const {
+    return FFolder + u'/' + QLatin1String(kStoreFileName);
+}
 
 void TSettingsStore::ReloadIfChangedLocked() const {
-  const QString fileName = FileName();
-  const QByteArray identity = FileIdentity(fileName);
-  if (identity == FFileIdentity) return;
-  const bool first = FFileIdentity.isEmpty();
-  FFileIdentity = identity;
-  if (identity == "none") return;  // keep what we have
-  const auto data = ReadSettingsFile(fileName);
-  if (!data) return;
-  if (auto root = ParseStore(*data)) {
-    FRoot = std::move(root);
-  } else if (first) {
-    // A damaged file is kept aside rather than overwritten by the next write.
-    const QString aside = fileName + QStringLiteral(".damaged");
-    QFile::remove(aside);
-    QFile::copy(fileName, aside);
-  }
+    const QString fileName = FileName();
+    const QByteArray identity = FileIdentity(fileName);
+    if (identity == FFileIdentity) return;
+    const bool first = FFileIdentity.isEmpty();
+    FFileIdentity = identity;
+    if (identity == "none") return; // keep what we have
+    const auto data = ReadSettingsFile(fileName);
+    if (!data) return;
+    if (auto root = ParseStore(*data)) {
+        FRoot = std::move(root);
+    } else if (first) {
+        // A damaged file is kept aside rather than overwritten by the next write.
+        const QString aside = fileName + QStringLiteral(".damaged");
+        QFile::remove(aside);
+        QFile::copy(fileName, aside);
+    }
 }
 
 bool TSettingsStore::SaveLocked() const {
-  EnsureFolder(FFolder);
-  const QString error = WriteSettingsFile(FileName(), SerializeStore(*FRoot));
-  FFileIdentity = FileIdentity(FileName());
-  return error.isEmpty();
+    EnsureFolder(FFolder);
+    const QString error = WriteSettingsFile(FileName(), SerializeStore(*FRoot));
+    FFileIdentity = FileIdentity(FileName());
+    return error.isEmpty();
 }
 
-template <class Fn>
-auto TSettingsStore::Mutate(Fn&& fn) {
-  std::lock_guard guard(FMutex);
-  TFolderLock folderLock(FFolder);
-  ReloadIfChangedLocked();
-  if (!fn(*FRoot)) return true;
-  return SaveLocked();
+template <class Fn> auto TSettingsStore::Mutate(Fn&& fn) {
+    std::lock_guard guard(FMutex);
+    TFolderLock folderLock(FFolder);
+    ReloadIfChangedLocked();
+    if (!fn(*FRoot)) return true;
+    return SaveLocked();
 }
 
 bool TSettingsStore::KeyExists(const QString& path) const {
-  std::lock_guard guard(FMutex);
-  ReloadIfChangedLocked();
-  return FindKey(*FRoot, SplitPath(path)) != nullptr;
+    std::lock_guard guard(FMutex);
+    ReloadIfChangedLocked();
+    return FindKey(*FRoot, SplitPath(path)) != nullptr;
 }
 
 bool TSettingsStore::CreateKey(const QString& path) {
-  return Mutate([&](TKey& root) {
-    bool created = false;
-    FindOrCreateKey(root, SplitPath(path), &created);
-    return created;
-  });
+    return Mutate([&](TKey& root) {
+        bool created = false;
+        FindOrCreateKey(root, SplitPath(path), &created);
+        return created;
+    });
 }
 
 bool TSettingsStore::DeleteKey(const QString& path) {
-  const QStringList parts = SplitPath(path);
-  if (parts.isEmpty()) return false;
-  return Mutate([&](TKey& root) {
-    TKey* parent = FindKey(root, parts.mid(0, parts.size() - 1));
-    if (!parent) return false;
-    auto it = std::find_if(parent->SubKeys.begin(), parent->SubKeys.end(),
-                           [&](const TKey& k) { return SameName(k.Name, parts.back()); });
-    if (it == parent->SubKeys.end()) return false;
-    parent->SubKeys.erase(it);
-    return true;
-  });
+    const QStringList parts = SplitPath(path);
+    if (parts.isEmpty()) return false;
+    return Mutate([&](TKey& root) {
+        TKey* parent = FindKey(root, parts.mid(0, parts.size() - 1));
+        if (!parent) return false;
+        auto it = std::find_if(parent->SubKeys.begin(), parent->SubKeys.end(),
+                               [&](const TKey& k) { return SameName(k.Name, parts.back()); });
+        if (it == parent->SubKeys.end()) return false;
+        parent->SubKeys.erase(it);
+        return true;
+    });
 }
 
 bool TSettingsStore::DeleteSubKeys(const QString& path) {
-  return Mutate([&](TKey& root) {
-    TKey* key = FindKey(root, SplitPath(path));
-    if (!key || key->SubKeys.empty()) return false;
-    key->SubKeys.clear();
-    return true;
-  });
+    return Mutate([&](TKey& root) {
+        TKey* key = FindKey(root, SplitPath(path));
+        if (!key || key->SubKeys.empty()) return false;
+        key->SubKeys.clear();
+        return true;
+    });
 }
 
 QStringList TSettingsStore::SubKeyNames(const QString& path) const {
-  std::lock_guard guard(FMutex);
-  ReloadIfChangedLocked();
-  QStringList names;
-  if (const TKey* key = FindKey(*FRoot, SplitPath(path)))
-    for (const TKey& sub : key->SubKeys) names << sub.Name;
-  return names;
+    std::lock_guard guard(FMutex);
+    ReloadIfChangedLocked();
+    QStringList names;
+    if (const TKey* key = FindKey(*FRoot, SplitPath(path)))
+        for (const TKey& sub : key->SubKeys)
+            names << sub.Name;
+    return names;
 }
 
 QStringList TSettingsStore::ValueNames(const QString& path) const {
-  std::lock_guard guard(FMutex);
-  ReloadIfChangedLocked();
-  QStringList names;
-  if (const TKey* key = FindKey(*FRoot, SplitPath(path)))
-    for (const auto& value : key->Values) names << value.first;
-  return names;
+    std::lock_guard guard(FMutex);
+    ReloadIfChangedLocked();
+    QStringList names;
+    if (const TKey* key = FindKey(*FRoot, SplitPath(path)))
+        for (const auto& value : key->Values)
+            names << value.first;
+    return names;
 }
 
 std::optional<TSettingValue> TSettingsStore::Value(const QString& path, const QString& name) const {
-  std::lock_guard guard(FMutex);
-  ReloadIfChangedLocked();
-  const TKey* key = FindKey(*FRoot, SplitPath(path));
-  if (!key) return std::nullopt;
-  auto it = FindValue(*key, name);
-  if (it == key->Values.end()) return std::nullopt;
-  return it->second;
+    std::lock_guard guard(FMutex);
+    ReloadIfChangedLocked();
+    const TKey* key = FindKey(*FRoot, SplitPath(path));
+    if (!key) return std::nullopt;
+    auto it = FindValue(*key, name);
+    if (it == key->Values.end()) return std::nullopt;
+    return it->second;
 }
 
 bool TSettingsStore::SetValue(const QString& path, const QString& name, const TSettingValue& value) {
-  return Mutate([&](TKey& root) {
-    TKey& key = FindOrCreateKey(root, SplitPath(path));
-    auto it = FindValue(key, name);
-    if (it != key.Values.end() && it->second == value) return false;
-    PutValue(key.Values, name, value);
-    return true;
-  });
+    return Mutate([&](TKey& root) {
+        TKey& key = FindOrCreateKey(root, SplitPath(path));
+        auto it = FindValue(key, name);
+        if (it != key.Values.end() && it->second == value) return false;
+        PutValue(key.Values, name, value);
+        return true;
+    });
 }
 
 bool TSettingsStore::DeleteValue(const QString& path, const QString& name) {
-  return Mutate([&](TKey& root) {
-    TKey* key = FindKey(root, SplitPath(path));
-    if (!key) return false;
-    auto it = FindValue(*key, name);
-    if (it == key->Values.end()) return false;
-    key->Values.erase(it);
-    return true;
-  });
+    return Mutate([&](TKey& root) {
+        TKey* key = FindKey(root, SplitPath(path));
+        if (!key) return false;
+        auto it = FindValue(*key, name);
+        if (it == key->Values.end()) return false;
+        key->Values.erase(it);
+        return true;
+    });
 }
 
 void TSettingsStore::Flush() {
-  std::lock_guard guard(FMutex);
-  TFolderLock folderLock(FFolder);
-  ReloadIfChangedLocked();
-  EnsureFolder(FFolder);
-  const QString error = WriteSettingsFile(FileName(), SerializeStore(*FRoot));
-  FFileIdentity = FileIdentity(FileName());
-  if (!error.isEmpty()) throw ESettingsError(QStringLiteral("Cannot write %1: %2").arg(FileName(), error).toStdString());
+    std::lock_guard guard(FMutex);
+    TFolderLock folderLock(FFolder);
+    ReloadIfChangedLocked();
+    EnsureFolder(FFolder);
+    const QString error = WriteSettingsFile(FileName(), SerializeStore(*FRoot));
+    FFileIdentity = FileIdentity(FileName());
+    if (!error.isEmpty())
+        throw ESettingsError(QStringLiteral("Cannot write %1: %2").arg(FileName(), error).toStdString());
 }
 
 void TSettingsStore::ReplaceSubKeys(const QString& path,
                                     const std::vector<std::pair<QString, TSettingValue>>& rootValues,
                                     const std::vector<TImportedKey>& keys) {
-  std::lock_guard guard(FMutex);
-  TFolderLock folderLock(FFolder);
-  ReloadIfChangedLocked();
-  auto copy = std::make_unique<TKey>(*FRoot);
-  TKey& base = FindOrCreateKey(*copy, SplitPath(path));
-  base.SubKeys.clear();
-  for (const auto& [name, value] : rootValues) PutValue(base.Values, name, value);
-  for (const TImportedKey& imported : keys) {
-    if (imported.Values.empty()) continue;
-    TKey& key = FindOrCreateKey(base, SplitPath(imported.Path));
-    for (const auto& [name, value] : imported.Values) PutValue(key.Values, name, value);
-  }
-  EnsureFolder(FFolder);
-  const QString error = WriteSettingsFile(FileName(), SerializeStore(*copy));
-  FFileIdentity = FileIdentity(FileName());
-  if (!error.isEmpty()) throw ESettingsError(QStringLiteral("Cannot write %1: %2").arg(FileName(), error).toStdString());
-  FRoot = std::move(copy);
+    std::lock_guard guard(FMutex);
+    TFolderLock folderLock(FFolder);
+    ReloadIfChangedLocked();
+    auto copy = std::make_unique<TKey>(*FRoot);
+    TKey& base = FindOrCreateKey(*copy, SplitPath(path));
+    base.SubKeys.clear();
+    for (const auto& [name, value] : rootValues)
+        PutValue(base.Values, name, value);
+    for (const TImportedKey& imported : keys) {
+        if (imported.Values.empty()) continue;
+        TKey& key = FindOrCreateKey(base, SplitPath(imported.Path));
+        for (const auto& [name, value] : imported.Values)
+            PutValue(key.Values, name, value);
+    }
+    EnsureFolder(FFolder);
+    const QString error = WriteSettingsFile(FileName(), SerializeStore(*copy));
+    FFileIdentity = FileIdentity(FileName());
+    if (!error.isEmpty())
+        throw ESettingsError(QStringLiteral("Cannot write %1: %2").arg(FileName(), error).toStdString());
+    FRoot = std::move(copy);
 }
 
 std::optional<std::vector<TSettingsStore::TImportedKey>> TSettingsStore::Snapshot(const QString& path) const {
-  std::lock_guard guard(FMutex);
-  ReloadIfChangedLocked();
-  const TKey* base = FindKey(*FRoot, SplitPath(path));
-  if (!base) return std::nullopt;
-  std::vector<TImportedKey> out;
-  auto visit = [&](auto&& self, const TKey& key, const QString& relative) -> void {
-    out.push_back({relative, key.Values});
-    for (const TKey& sub : key.SubKeys)
-      self(self, sub, relative.isEmpty() ? sub.Name : relative + u'\\' + sub.Name);
-  };
-  visit(visit, *base, QString());
-  return out;
+    std::lock_guard guard(FMutex);
+    ReloadIfChangedLocked();
+    const TKey* base = FindKey(*FRoot, SplitPath(path));
+    if (!base) return std::nullopt;
+    std::vector<TImportedKey> out;
+    auto visit = [&](auto&& self, const TKey& key, const QString& relative) -> void {
+        out.push_back({relative, key.Values});
+        for (const TKey& sub : key.SubKeys)
+            self(self, sub, relative.isEmpty() ? sub.Name : relative + u'\\' + sub.Name);
+    };
+    visit(visit, *base, QString());
+    return out;
 }
 
 // ---------------------------------------------------------------- dates
@@ -518,25 +534,25 @@ std::optional<std::vector<TSettingsStore::TImportedKey>> TSettingsStore::Snapsho
 namespace {
 constexpr qint64 kMsecsPerDay = 86400000;
 const QDate kSerialEpoch(1899, 12, 30);
-}  // namespace
+} // namespace
 
 double DateTimeToSerial(const QDateTime& value) {
-  const QDateTime local = value.toLocalTime();
-  const auto days = static_cast<double>(kSerialEpoch.daysTo(local.date()));
-  const double fraction = static_cast<double>(local.time().msecsSinceStartOfDay()) / kMsecsPerDay;
-  return days >= 0 ? days + fraction : days - fraction;
+    const QDateTime local = value.toLocalTime();
+    const auto days = static_cast<double>(kSerialEpoch.daysTo(local.date()));
+    const double fraction = static_cast<double>(local.time().msecsSinceStartOfDay()) / kMsecsPerDay;
+    return days >= 0 ? days + fraction : days - fraction;
 }
 
 std::optional<QDateTime> SerialToDateTime(double serial) {
-  if (!std::isfinite(serial) || std::fabs(serial) > 3.0e6) return std::nullopt;
-  const double days = std::trunc(serial);
-  qint64 msecs = std::llround(std::fabs(serial - days) * kMsecsPerDay);
-  QDate date = kSerialEpoch.addDays(static_cast<qint64>(days));
-  if (msecs >= kMsecsPerDay) {
-    msecs -= kMsecsPerDay;
-    date = date.addDays(days >= 0 ? 1 : -1);
-  }
-  return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)));
+    if (!std::isfinite(serial) || std::fabs(serial) > 3.0e6) return std::nullopt;
+    const double days = std::trunc(serial);
+    qint64 msecs = std::llround(std::fabs(serial - days) * kMsecsPerDay);
+    QDate date = kSerialEpoch.addDays(static_cast<qint64>(days));
+    if (msecs >= kMsecsPerDay) {
+        msecs -= kMsecsPerDay;
+        date = date.addDays(days >= 0 ? 1 : -1);
+    }
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)));
 }
 
 // ---------------------------------------------------------------- TSettingsIniFile
@@ -545,270 +561,318 @@ TSettingsIniFile::TSettingsIniFile() = default;
 TSettingsIniFile::TSettingsIniFile(const QString& folder) : FStore(folder) {}
 
 QString TSettingsIniFile::ReadString(const QString& section, const QString& ident, const QString& def) const {
-  const auto value = FStore.Value(section, ident);
-  if (!value) return def;
-  switch (value->Type) {
-    case TSettingType::String: return value->Text;
-    case TSettingType::Integer: return QString::number(value->Integer);
-    case TSettingType::Binary: return def;
-  }
-  return def;
+    const auto value = FStore.Value(section, ident);
+    if (!value) return def;
+    switch (value->Type) {
+    case TSettingType::String:
+        return value->Text;
+    case TSettingType::Integer:
+        return QString::number(value->Integer);
+    case TSettingType::Binary:
+        return def;
+    }
+    return def;
 }
 
-std::int32_t TSettingsIniFile::ReadInteger(const QString& section, const QString& ident, std::int32_t def) const {
-  const auto value = FStore.Value(section, ident);
-  if (!value) return def;
-  switch (value->Type) {
-    case TSettingType::Integer: return value->Integer;
+std::int32_t TSettingsIniFile::ReadInteger(const QString& section, const QString& ident,
+                                           std::int32_t def) const {
+    const auto value = FStore.Value(section, ident);
+    if (!value) return def;
+    switch (value->Type) {
+    case TSettingType::Integer:
+        return value->Integer;
     case TSettingType::String: {
-      bool ok = false;
-      const int n = value->Text.toInt(&ok, 10);
-      return ok ? n : def;
+        bool ok = false;
+        const int n = value->Text.toInt(&ok, 10);
+        return ok ? n : def;
     }
-    case TSettingType::Binary: return def;
-  }
-  return def;
+    case TSettingType::Binary:
+        return def;
+    }
+    return def;
 }
 
 bool TSettingsIniFile::ReadBool(const QString& section, const QString& ident, bool def) const {
-  return ReadInteger(section, ident, def ? 1 : 0) != 0;
+    return ReadInteger(section, ident, def ? 1 : 0) != 0;
 }
 
 double TSettingsIniFile::ReadFloat(const QString& section, const QString& ident, double def) const {
-  const auto value = FStore.Value(section, ident);
-  if (!value || value->Type != TSettingType::Binary || value->Bytes.size() != 8) return def;
-  return qFromLittleEndian<double>(value->Bytes.constData());
+    const auto value = FStore.Value(section, ident);
+    if (!value || value->Type != TSettingType::Binary || value->Bytes.size() != 8) return def;
+    return qFromLittleEndian<double>(value->Bytes.constData());
 }
 
-QDateTime TSettingsIniFile::ReadDateTime(const QString& section, const QString& ident, const QDateTime& def) const {
-  const auto value = FStore.Value(section, ident);
-  if (!value || value->Type != TSettingType::Binary || value->Bytes.size() != 8) return def;
-  return SerialToDateTime(qFromLittleEndian<double>(value->Bytes.constData())).value_or(def);
+QDateTime TSettingsIniFile::ReadDateTime(const QString& section, const QString& ident,
+                                         const QDateTime& def) const {
+    const auto value = FStore.Value(section, ident);
+    if (!value || value->Type != TSettingType::Binary || value->Bytes.size() != 8) return def;
+    return SerialToDateTime(qFromLittleEndian<double>(value->Bytes.constData())).value_or(def);
 }
 
-std::optional<QByteArray> TSettingsIniFile::ReadBinaryStream(const QString& section, const QString& ident) const {
-  const auto value = FStore.Value(section, ident);
-  if (!value || value->Type != TSettingType::Binary) return std::nullopt;
-  return value->Bytes;
+std::optional<QByteArray> TSettingsIniFile::ReadBinaryStream(const QString& section,
+                                                             const QString& ident) const {
+    const auto value = FStore.Value(section, ident);
+    if (!value || value->Type != TSettingType::Binary) return std::nullopt;
+    return value->Bytes;
 }
 
 void TSettingsIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
-  FStore.SetValue(section, ident, TSettingValue::FromString(value));
+    FStore.SetValue(section, ident, TSettingValue::FromString(value));
 }
 
 void TSettingsIniFile::WriteInteger(const QString& section, const QString& ident, std::int32_t value) {
-  const auto existing = FStore.Value(section, ident);
-  if (existing && existing->Type == TSettingType::String)
-    FStore.SetValue(section, ident, TSettingValue::FromString(QString::number(value)));
-  else
-    FStore.SetValue(section, ident, TSettingValue::FromInteger(value));
+    const auto existing = FStore.Value(section, ident);
+    if (existing && existing->Type == TSettingType::String)
+        FStore.SetValue(section, ident, TSettingValue::FromString(QString::number(value)));
+    else
+        FStore.SetValue(section, ident, TSettingValue::FromInteger(value));
 }
 
 void TSettingsIniFile::WriteBool(const QString& section, const QString& ident, bool value) {
-  WriteString(section, ident, value ? QStringLiteral("1") : QStringLiteral("0"));
+    WriteString(section, ident, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TSettingsIniFile::WriteFloat(const QString& section, const QString& ident, double value) {
-  QByteArray bytes(8, '\0');
-  qToLittleEndian(value, bytes.data());
-  WriteBinaryStream(section, ident, bytes);
+    QByteArray bytes(8, '\0');
+    qToLittleEndian(value, bytes.data());
+    WriteBinaryStream(section, ident, bytes);
 }
 
 void TSettingsIniFile::WriteDateTime(const QString& section, const QString& ident, const QDateTime& value) {
-  WriteFloat(section, ident, DateTimeToSerial(value));
+    WriteFloat(section, ident, DateTimeToSerial(value));
 }
 
-void TSettingsIniFile::WriteBinaryStream(const QString& section, const QString& ident, const QByteArray& value) {
-  FStore.SetValue(section, ident, TSettingValue::FromBinary(value));
+void TSettingsIniFile::WriteBinaryStream(const QString& section, const QString& ident,
+                                         const QByteArray& value) {
+    FStore.SetValue(section, ident, TSettingValue::FromBinary(value));
 }
 
-bool TSettingsIniFile::SectionExists(const QString& section) const { return FStore.KeyExists(section); }
+bool TSettingsIniFile::SectionExists(const QString& section) const {
+    return FStore.KeyExists(section);
+}
 
 bool TSettingsIniFile::ValueExists(const QString& section, const QString& ident) const {
-  return FStore.Value(section, ident).has_value();
+    return FStore.Value(section, ident).has_value();
 }
 
-QStringList TSettingsIniFile::ReadSections(const QString& section) const { return FStore.SubKeyNames(section); }
+QStringList TSettingsIniFile::ReadSections(const QString& section) const {
+    return FStore.SubKeyNames(section);
+}
 
-QStringList TSettingsIniFile::ReadSection(const QString& section) const { return FStore.ValueNames(section); }
+QStringList TSettingsIniFile::ReadSection(const QString& section) const {
+    return FStore.ValueNames(section);
+}
 
 void TSettingsIniFile::EraseSection(const QString& section) {
-  if (SplitPath(section).isEmpty())
-    FStore.DeleteSubKeys(section);
-  else
-    FStore.DeleteKey(section);
+    if (SplitPath(section).isEmpty())
+        FStore.DeleteSubKeys(section);
+    else
+        FStore.DeleteKey(section);
 }
 
-void TSettingsIniFile::DeleteKey(const QString& section, const QString& ident) { FStore.DeleteValue(section, ident); }
+void TSettingsIniFile::DeleteKey(const QString& section, const QString& ident) {
+    FStore.DeleteValue(section, ident);
+}
 
 void TSettingsIniFile::UpdateFile() {
-  try {
-    FStore.Flush();
-  } catch (const ESettingsError&) {
-    // The adapter reports no failure; the values stay in memory.
-  }
+    try {
+        FStore.Flush();
+    } catch (const ESettingsError&) {
+        // The adapter reports no failure; the values stay in memory.
+    }
 }
 
 // ---------------------------------------------------------------- tvmini export and import
 
 namespace {
 
-bool StartsWithHex(const QString& text) { return text.startsWith(QStringLiteral("HEX:"), Qt::CaseInsensitive); }
+bool StartsWithHex(const QString& text) {
+    return text.startsWith(QStringLiteral("HEX:"), Qt::CaseInsensitive);
+}
 
 QString Quote(const QString& text) {
-  QString out = QStringLiteral("\"");
-  for (QChar c : text) {
-    switch (c.unicode()) {
-      case '\\': out += QStringLiteral("\\\\"); break;
-      case '"': out += QStringLiteral("\\\""); break;
-      case '\r': out += QStringLiteral("\\r"); break;
-      case '\n': out += QStringLiteral("\\n"); break;
-      default: out += c;
+    QString out = QStringLiteral("\"");
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case '"':
+            out += QStringLiteral("\\\"");
+            break;
+        case '\r':
+            out += QStringLiteral("\\r");
+            break;
+        case '\n':
+            out += QStringLiteral("\\n");
+            break;
+        default:
+            out += c;
+        }
     }
-  }
-  out += u'"';
-  return out;
+    out += u'"';
+    return out;
 }
 
 // The quoted text when `text` is one whole quoted text, else nothing.
 std::optional<QString> Unquote(QStringView text) {
-  if (text.size() < 2 || text.front() != u'"' || text.back() != u'"') return std::nullopt;
-  QString out;
-  for (qsizetype i = 1; i + 1 < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c == u'"') return std::nullopt;
-    if (c != u'\\') {
-      out += c;
-      continue;
+    if (text.size() < 2 || text.front() != u'"' || text.back() != u'"') return std::nullopt;
+    QString out;
+    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'"') return std::nullopt;
+        if (c != u'\\') {
+            out += c;
+            continue;
+        }
+        if (i + 2 >= text.size()) return std::nullopt;
+        switch (text[++i].unicode()) {
+        case '\\':
+            out += u'\\';
+            break;
+        case '"':
+            out += u'"';
+            break;
+        case 'r':
+            out += u'\r';
+            break;
+        case 'n':
+            out += u'\n';
+            break;
+        default:
+            return std::nullopt;
+        }
     }
-    if (i + 2 >= text.size()) return std::nullopt;
-    switch (text[++i].unicode()) {
-      case '\\': out += u'\\'; break;
-      case '"': out += u'"'; break;
-      case 'r': out += u'\r'; break;
-      case 'n': out += u'\n'; break;
-      default: return std::nullopt;
-    }
-  }
-  return out;
+    return out;
 }
 
 bool NeedsQuotedValue(const QString& text) {
-  return text.contains(u'\r') || text.contains(u'\n') || text.startsWith(u'"') || StartsWithHex(text);
+    return text.contains(u'\r') || text.contains(u'\n') || text.startsWith(u'"') || StartsWithHex(text);
 }
 
 bool NeedsQuotedName(const QString& name) {
-  return name.contains(u'=') || name.contains(u'\r') || name.contains(u'\n') || name.startsWith(u'"') ||
-         name.trimmed().startsWith(u'[') || name.trimmed().startsWith(u';') ||
-         (!name.isEmpty() && name.trimmed().isEmpty());
+    return name.contains(u'=') || name.contains(u'\r') || name.contains(u'\n') || name.startsWith(u'"') ||
+           name.trimmed().startsWith(u'[') || name.trimmed().startsWith(u';') ||
+           (!name.isEmpty() && name.trimmed().isEmpty());
 }
 
 QString ExportText(const TSettingValue& value) {
-  switch (value.Type) {
-    case TSettingType::String: return NeedsQuotedValue(value.Text) ? Quote(value.Text) : value.Text;
-    case TSettingType::Integer: return QString::number(value.Integer);
-    case TSettingType::Binary: return QStringLiteral("HEX:") + QString::fromLatin1(value.Bytes.toHex().toUpper());
-  }
-  return {};
+    switch (value.Type) {
+    case TSettingType::String:
+        return NeedsQuotedValue(value.Text) ? Quote(value.Text) : value.Text;
+    case TSettingType::Integer:
+        return QString::number(value.Integer);
+    case TSettingType::Binary:
+        return QStringLiteral("HEX:") + QString::fromLatin1(value.Bytes.toHex().toUpper());
+    }
+    return {};
 }
 
 [[noreturn]] void ThrowMalformed(const QString& fileName, qsizetype lineNumber, const char* what) {
-  throw ESettingsError(
-      QStringLiteral("%1, line %2: %3").arg(fileName).arg(lineNumber).arg(QLatin1String(what)).toStdString());
+    throw ESettingsError(QStringLiteral("%1, line %2: %3")
+                             .arg(fileName)
+                             .arg(lineNumber)
+                             .arg(QLatin1String(what))
+                             .toStdString());
 }
 
-}  // namespace
+} // namespace
 
 bool ExportRegIniToIni(TSettingsStore& store, const QString& baseKey, const QString& iniFileName) {
-  const auto keys = store.Snapshot(baseKey);
-  if (!keys) return false;
-  QString text;
-  for (const auto& key : *keys) {
-    if (key.Path.isEmpty() || key.Values.empty()) continue;  // the base key's own values stay out
-    text += u'[' + key.Path + QStringLiteral("]\r\n");
-    for (const auto& [name, value] : key.Values)
-      text += (NeedsQuotedName(name) ? Quote(name) : name) + u'=' + ExportText(value) + QStringLiteral("\r\n");
-  }
-  const QByteArray data = ByteOrderMark(TTextEncoding::Utf8) + text.toUtf8();
-  const QString error = WriteSettingsFile(iniFileName, data);
-  if (!error.isEmpty()) throw ESettingsError(QStringLiteral("Cannot write %1: %2").arg(iniFileName, error).toStdString());
-  return true;
+    const auto keys = store.Snapshot(baseKey);
+    if (!keys) return false;
+    QString text;
+    for (const auto& key : *keys) {
+        if (key.Path.isEmpty() || key.Values.empty()) continue; // the base key's own values stay out
+        text += u'[' + key.Path + QStringLiteral("]\r\n");
+        for (const auto& [name, value] : key.Values)
+            text += (NeedsQuotedName(name) ? Quote(name) : name) + u'=' + ExportText(value) +
+                    QStringLiteral("\r\n");
+    }
+    const QByteArray data = ByteOrderMark(TTextEncoding::Utf8) + text.toUtf8();
+    const QString error = WriteSettingsFile(iniFileName, data);
+    if (!error.isEmpty())
+        throw ESettingsError(QStringLiteral("Cannot write %1: %2").arg(iniFileName, error).toStdString());
+    return true;
 }
 
 void ImportIniToRegIni(TSettingsStore& store, const QString& baseKey, const QString& iniFileName) {
-  const auto file = ReadSettingsFile(iniFileName);
-  if (!file)
-    throw ESettingsError(QStringLiteral("Cannot read %1").arg(iniFileName).toStdString());
-  QString text;
-  try {
-    text = DecodeText(*file, TTextEncoding::ByBom);
-  } catch (const ETextEncodingError& e) {
-    ThrowMalformed(iniFileName, 0, e.what());
-  }
+    const auto file = ReadSettingsFile(iniFileName);
+    if (!file) throw ESettingsError(QStringLiteral("Cannot read %1").arg(iniFileName).toStdString());
+    QString text;
+    try {
+        text = DecodeText(*file, TTextEncoding::ByBom);
+    } catch (const ETextEncodingError& e) {
+        ThrowMalformed(iniFileName, 0, e.what());
+    }
 
-  std::vector<std::pair<QString, TSettingValue>> rootValues;
-  std::vector<TSettingsStore::TImportedKey> keys;
-  std::vector<std::pair<QString, TSettingValue>>* current = nullptr;
-  const QStringList lines = text.split(u'\n');
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    QStringView line(lines[i]);
-    if (line.endsWith(u'\r')) line.chop(1);
-    const QStringView trimmed = line.trimmed();
-    if (trimmed.isEmpty() || trimmed.startsWith(u';')) continue;
-    if (trimmed.startsWith(u'[')) {
-      if (!trimmed.endsWith(u']')) ThrowMalformed(iniFileName, i + 1, "section heading without ']'");
-      const QString section = trimmed.mid(1, trimmed.size() - 2).trimmed().toString();
-      if (SameName(section, QStringLiteral("Root")) || SplitPath(section).isEmpty()) {
-        current = &rootValues;
-      } else {
-        const QString path = SplitPath(section).join(u'\\');
-        auto it = std::find_if(keys.begin(), keys.end(), [&](const auto& k) { return SameName(k.Path, path); });
-        if (it == keys.end()) {
-          keys.push_back({path, {}});
-          it = keys.end() - 1;
+    std::vector<std::pair<QString, TSettingValue>> rootValues;
+    std::vector<TSettingsStore::TImportedKey> keys;
+    std::vector<std::pair<QString, TSettingValue>>* current = nullptr;
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QStringView line(lines[i]);
+        if (line.endsWith(u'\r')) line.chop(1);
+        const QStringView trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(u';')) continue;
+        if (trimmed.startsWith(u'[')) {
+            if (!trimmed.endsWith(u']')) ThrowMalformed(iniFileName, i + 1, "section heading without ']'");
+            const QString section = trimmed.mid(1, trimmed.size() - 2).trimmed().toString();
+            if (SameName(section, QStringLiteral("Root")) || SplitPath(section).isEmpty()) {
+                current = &rootValues;
+            } else {
+                const QString path = SplitPath(section).join(u'\\');
+                auto it = std::find_if(keys.begin(), keys.end(),
+                                       [&](const auto& k) { return SameName(k.Path, path); });
+                if (it == keys.end()) {
+                    keys.push_back({path, {}});
+                    it = keys.end() - 1;
+                }
+                current = &it->Values;
+            }
+            continue;
         }
-        current = &it->Values;
-      }
-      continue;
+        if (!current) ThrowMalformed(iniFileName, i + 1, "value outside a section");
+        QString name;
+        QStringView valueText;
+        if (line.startsWith(u'"')) {
+            // A quoted name runs to the first unescaped quote.
+            qsizetype end = 1;
+            while (end < line.size() && line[end] != u'"')
+                end += line[end] == u'\\' ? 2 : 1;
+            if (end >= line.size() || end + 1 >= line.size() || line[end + 1] != u'=')
+                ThrowMalformed(iniFileName, i + 1, "quoted name without '='");
+            const auto unquoted = Unquote(line.left(end + 1));
+            if (!unquoted) ThrowMalformed(iniFileName, i + 1, "bad quoted name");
+            name = *unquoted;
+            valueText = line.mid(end + 2);
+        } else {
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq < 0) ThrowMalformed(iniFileName, i + 1, "line without '='");
+            name = line.left(eq).toString();
+            valueText = line.mid(eq + 1);
+        }
+        if (valueText.startsWith(QStringLiteral("HEX:"), Qt::CaseInsensitive)) {
+            const QStringView digits = valueText.mid(4);
+            QByteArray bytes;
+            for (qsizetype d = 0; d + 1 < digits.size(); d += 2) {
+                const int hi =
+                    digits[d].unicode() < 128 ? HexDigit(static_cast<char>(digits[d].unicode())) : -1;
+                const int lo =
+                    digits[d + 1].unicode() < 128 ? HexDigit(static_cast<char>(digits[d + 1].unicode())) : -1;
+                if (hi < 0 || lo < 0) ThrowMalformed(iniFileName, i + 1, "bad hexadecimal digit");
+                bytes += static_cast<char>(hi * 16 + lo);
+            }
+            if (digits.size() % 2 != 0 &&
+                (digits.back().unicode() >= 128 || HexDigit(static_cast<char>(digits.back().unicode())) < 0))
+                ThrowMalformed(iniFileName, i + 1, "bad hexadecimal digit");
+            if (!bytes.isEmpty()) PutValue(*current, name, TSettingValue::FromBinary(bytes));
+            continue;
+        }
+        const auto unquoted = Unquote(valueText);
+        PutValue(*current, name, TSettingValue::FromString(unquoted ? *unquoted : valueText.toString()));
     }
-    if (!current) ThrowMalformed(iniFileName, i + 1, "value outside a section");
-    QString name;
-    QStringView valueText;
-    if (line.startsWith(u'"')) {
-      // A quoted name runs to the first unescaped quote.
-      qsizetype end = 1;
-      while (end < line.size() && line[end] != u'"') end += line[end] == u'\\' ? 2 : 1;
-      if (end >= line.size() || end + 1 >= line.size() || line[end + 1] != u'=')
-        ThrowMalformed(iniFileName, i + 1, "quoted name without '='");
-      const auto unquoted = Unquote(line.left(end + 1));
-      if (!unquoted) ThrowMalformed(iniFileName, i + 1, "bad quoted name");
-      name = *unquoted;
-      valueText = line.mid(end + 2);
-    } else {
-      const qsizetype eq = line.indexOf(u'=');
-      if (eq < 0) ThrowMalformed(iniFileName, i + 1, "line without '='");
-      name = line.left(eq).toString();
-      valueText = line.mid(eq + 1);
-    }
-    if (valueText.startsWith(QStringLiteral("HEX:"), Qt::CaseInsensitive)) {
-      const QStringView digits = valueText.mid(4);
-      QByteArray bytes;
-      for (qsizetype d = 0; d + 1 < digits.size(); d += 2) {
-        const int hi = digits[d].unicode() < 128 ? HexDigit(static_cast<char>(digits[d].unicode())) : -1;
-        const int lo = digits[d + 1].unicode() < 128 ? HexDigit(static_cast<char>(digits[d + 1].unicode())) : -1;
-        if (hi < 0 || lo < 0) ThrowMalformed(iniFileName, i + 1, "bad hexadecimal digit");
-        bytes += static_cast<char>(hi * 16 + lo);
-      }
-      if (digits.size() % 2 != 0 &&
-          (digits.back().unicode() >= 128 || HexDigit(static_cast<char>(digits.back().unicode())) < 0))
-        ThrowMalformed(iniFileName, i + 1, "bad hexadecimal digit");
-      if (!bytes.isEmpty()) PutValue(*current, name, TSettingValue::FromBinary(bytes));
-      continue;
-    }
-    const auto unquoted = Unquote(valueText);
-    PutValue(*current, name, TSettingValue::FromString(unquoted ? *unquoted : valueText.toString()));
-  }
-  store.ReplaceSubKeys(baseKey, rootValues, keys);
+    store.ReplaceSubKeys(baseKey, rootValues, keys);
 }
 
-}  // namespace tvm
+} // namespace tvm

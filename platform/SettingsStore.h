@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -19,22 +18,22 @@ namespace tvm {
 
 // Raised by the export and import, and by Flush when the store cannot be written.
 class ESettingsError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+public:
+    using std::runtime_error::runtime_error;
 };
 
 enum class TSettingType { String, Integer, Binary };
 
 struct TSettingValue {
-  TSettingType Type = TSettingType::String;
-  QString Text;
-  std::int32_t Integer = 0;
-  QByteArray Bytes;
+    TSettingType Type = TSettingType::String;
+    QString Text;
+    std::int32_t Integer = 0;
+    QByteArray Bytes;
 
-  static TSettingValue FromString(const QString& text);
-  static TSettingValue FromInteger(std::int32_t value);
-  static TSettingValue FromBinary(const QByteArray& bytes);
-  bool operator==(const TSettingValue& other) const;
+    static TSettingValue FromString(const QString& text);
+    static TSettingValue FromInteger(std::int32_t value);
+    static TSettingValue FromBinary(const QByteArray& bytes);
+    bool operator==(const TSettingValue& other) const;
 };
 
 // The folder of the settings: TAVELMORIN_CONFIG_DIR when set, else
@@ -53,104 +52,103 @@ QString SettingsFolder();
 // are picked up before the next read or write. All members are safe to call
 // from several threads.
 class TSettingsStore {
- public:
-  struct TKey;
+public:
+    struct TKey;
 
-  TSettingsStore();                          // in SettingsFolder()
-  explicit TSettingsStore(const QString& folder);
-  ~TSettingsStore();
-  TSettingsStore(const TSettingsStore&) = delete;
-  TSettingsStore& operator=(const TSettingsStore&) = delete;
+    TSettingsStore(); // in SettingsFolder()
+    explicit TSettingsStore(const QString& folder);
+    ~TSettingsStore();
+    TSettingsStore(const TSettingsStore&) = delete;
+    TSettingsStore& operator=(const TSettingsStore&) = delete;
 
-  const QString& Folder() const { return FFolder; }
-  QString FileName() const;
+    const QString& Folder() const { return FFolder; }
+    QString FileName() const;
 
-  bool KeyExists(const QString& path) const;
-  // Creates the key and its parents; false when the store cannot be saved.
-  bool CreateKey(const QString& path);
-  // Deletes the key with everything below it; the root keeps its sub-keys
-  // and values when asked to delete itself (use DeleteSubKeys).
-  bool DeleteKey(const QString& path);
-  bool DeleteSubKeys(const QString& path);
-  // Names of the sub-keys, sorted without regard to case.
-  QStringList SubKeyNames(const QString& path) const;
-  // Names of the values, in the order they were created.
-  QStringList ValueNames(const QString& path) const;
+    bool KeyExists(const QString& path) const;
+    // Creates the key and its parents; false when the store cannot be saved.
+    bool CreateKey(const QString& path);
+    // Deletes the key with everything below it; the root keeps its sub-keys
+    // and values when asked to delete itself (use DeleteSubKeys).
+    bool DeleteKey(const QString& path);
+    bool DeleteSubKeys(const QString& path);
+    // Names of the sub-keys, sorted without regard to case.
+    QStringList SubKeyNames(const QString& path) const;
+    // Names of the values, in the order they were created.
+    QStringList ValueNames(const QString& path) const;
 
-  std::optional<TSettingValue> Value(const QString& path, const QString& name) const;
-  // Writes the value, creating the key; false when the store cannot be saved
-  // (the value is kept in memory all the same).
-  bool SetValue(const QString& path, const QString& name, const TSettingValue& value);
-  bool DeleteValue(const QString& path, const QString& name);
+    std::optional<TSettingValue> Value(const QString& path, const QString& name) const;
+    // Writes the value, creating the key; false when the store cannot be saved
+    // (the value is kept in memory all the same).
+    bool SetValue(const QString& path, const QString& name, const TSettingValue& value);
+    bool DeleteValue(const QString& path, const QString& name);
 
-  // Writes the store to disk and waits until it is there. Throws
-  // ESettingsError when it cannot be written.
-  void Flush();
+    // Writes the store to disk and waits until it is there. Throws
+    // ESettingsError when it cannot be written.
+    void Flush();
 
-  // Replaces every sub-key of `path` by `keys` and sets `rootValues` in the
-  // key itself, in one step: the store is changed only when the result could
-  // be saved. Throws ESettingsError otherwise.
-  struct TImportedKey {
-    QString Path;  // below `path`
-    std::vector<std::pair<QString, TSettingValue>> Values;
-  };
-  void ReplaceSubKeys(const QString& path, const std::vector<std::pair<QString, TSettingValue>>& rootValues,
-                      const std::vector<TImportedKey>& keys);
+    // Replaces every sub-key of `path` by `keys` and sets `rootValues` in the
+    // key itself, in one step: the store is changed only when the result could
+    // be saved. Throws ESettingsError otherwise.
+    struct TImportedKey {
+        QString Path; // below `path`
+        std::vector<std::pair<QString, TSettingValue>> Values;
+    };
+    void ReplaceSubKeys(const QString& path, const std::vector<std::pair<QString, TSettingValue>>& rootValues,
+                        const std::vector<TImportedKey>& keys);
 
-  // A depth-first copy of the tree below `path` (pre-order, sub-keys sorted):
-  // each entry is a key's path relative to `path` and its values.
-  std::optional<std::vector<TImportedKey>> Snapshot(const QString& path) const;
+    // A depth-first copy of the tree below `path` (pre-order, sub-keys sorted):
+    // each entry is a key's path relative to `path` and its values.
+    std::optional<std::vector<TImportedKey>> Snapshot(const QString& path) const;
 
- private:
-  void ReloadIfChangedLocked() const;
-  bool SaveLocked() const;
-  template <class Fn>
-  auto Mutate(Fn&& fn);
+private:
+    void ReloadIfChangedLocked() const;
+    bool SaveLocked() const;
+    template <class Fn> auto Mutate(Fn&& fn);
 
-  QString FFolder;
-  mutable std::mutex FMutex;
-  mutable std::unique_ptr<TKey> FRoot;
-  mutable QByteArray FFileIdentity;
+    QString FFolder;
+    mutable std::mutex FMutex;
+    mutable std::unique_ptr<TKey> FRoot;
+    mutable QByteArray FFileIdentity;
 };
 
 // The INI-style adapter over the store: section = key path, ident = value
 // name. Every read gives its default when the value is missing or of a type
 // it cannot be read as; no read or write reports a failure.
 class TSettingsIniFile {
- public:
-  TSettingsIniFile();                        // in SettingsFolder()
-  explicit TSettingsIniFile(const QString& folder);
+public:
+    TSettingsIniFile(); // in SettingsFolder()
+    explicit TSettingsIniFile(const QString& folder);
 
-  TSettingsStore& Store() { return FStore; }
-  const TSettingsStore& Store() const { return FStore; }
+    TSettingsStore& Store() { return FStore; }
+    const TSettingsStore& Store() const { return FStore; }
 
-  QString ReadString(const QString& section, const QString& ident, const QString& def) const;
-  std::int32_t ReadInteger(const QString& section, const QString& ident, std::int32_t def) const;
-  bool ReadBool(const QString& section, const QString& ident, bool def) const;
-  double ReadFloat(const QString& section, const QString& ident, double def) const;
-  QDateTime ReadDateTime(const QString& section, const QString& ident, const QDateTime& def) const;
-  // The bytes of a binary value; nothing when missing or not binary.
-  std::optional<QByteArray> ReadBinaryStream(const QString& section, const QString& ident) const;
+    QString ReadString(const QString& section, const QString& ident, const QString& def) const;
+    std::int32_t ReadInteger(const QString& section, const QString& ident, std::int32_t def) const;
+    bool ReadBool(const QString& section, const QString& ident, bool def) const;
+    double ReadFloat(const QString& section, const QString& ident, double def) const;
+    QDateTime ReadDateTime(const QString& section, const QString& ident, const QDateTime& def) const;
+    // The bytes of a binary value; nothing when missing or not binary.
+    std::optional<QByteArray> ReadBinaryStream(const QString& section, const QString& ident) const;
 
-  void WriteString(const QString& section, const QString& ident, const QString& value);
-  // Kept as decimal text when the value already exists as a string.
-  void WriteInteger(const QString& section, const QString& ident, std::int32_t value);
-  void WriteBool(const QString& section, const QString& ident, bool value);
-  void WriteFloat(const QString& section, const QString& ident, double value);
-  void WriteDateTime(const QString& section, const QString& ident, const QDateTime& value);
-  void WriteBinaryStream(const QString& section, const QString& ident, const QByteArray& value);
+    void WriteString(const QString& section, const QString& ident, const QString& value);
+    // Kept as decimal text when the value already exists as a string.
+    void WriteInteger(const QString& section, const QString& ident, std::int32_t value);
+    void WriteBool(const QString& section, const QString& ident, bool value);
+    void WriteFloat(const QString& section, const QString& ident, double value);
+    void WriteDateTime(const QString& section, const QString& ident, const QDateTime& value);
+    void WriteBinaryStream(const QString& section, const QString& ident, const QByteArray& value);
 
-  bool SectionExists(const QString& section) const;
-  bool ValueExists(const QString& section, const QString& ident) const;
-  QStringList ReadSections(const QString& section = {}) const;  // sub-key names
-  QStringList ReadSection(const QString& section) const;        // value names
-  void EraseSection(const QString& section);                    // the key and all below
-  void DeleteKey(const QString& section, const QString& ident);  // one value
+    bool SectionExists(const QString& section) const;
+    bool ValueExists(const QString& section, const QString& ident) const;
+    QStringList ReadSections(const QString& section = {}) const;  // sub-key names
+    QStringList ReadSection(const QString& section) const;        // value names
+    void EraseSection(const QString& section);                    // the key and all below
+    void DeleteKey(const QString& section, const QString& ident); // one value
 
-  void UpdateFile();
+    void UpdateFile();
 
- private:
-  TSettingsStore FStore;
+private:
+    TSettingsStore FStore;
 };
 
 // Days since 30 December 1899 with the time of day as the fraction, in local
@@ -183,4 +181,4 @@ void ImportIniToRegIni(TSettingsStore& store, const QString& baseKey, const QStr
 // The settings file's extension.
 inline constexpr const char* kSettingsFileExtension = "tvmini";
 
-}  // namespace tvm
+} // namespace tvm

@@ -37,4 +37,4 @@ std::uint64_t TickCount64();
 void SetCurrentThreadName(std::string_view name);
 std::string CurrentThreadName();
 
-}  // namespace tvm
+} // namespace tvm

@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
-
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
@@ -18,26 +17,26 @@ namespace tvm {
 // The first seven members are the indexes of the encoding box of the file
 // dialogs (ByBom only when opening).
 enum class TTextEncoding {
-  Ansi = 0,     // writes CP932; reads by byte-order mark, else UTF-8 when valid, else CP932
-  Ascii = 1,    // 7-bit
-  Utf16LE = 2,  // byte-order mark FF FE
-  Utf16BE = 3,  // byte-order mark FE FF
-  Utf8 = 4,     // byte-order mark EF BB BF
-  Utf7 = 5,
-  ByBom = 6,    // reads by byte-order mark, else as Ansi; writes as Ansi
-  Cp932 = 7,    // CP932 both ways, no detection (older project files)
+    Ansi = 0,    // writes CP932; reads by byte-order mark, else UTF-8 when valid, else CP932
+    Ascii = 1,   // 7-bit
+    Utf16LE = 2, // byte-order mark FF FE
+    Utf16BE = 3, // byte-order mark FE FF
+    Utf8 = 4,    // byte-order mark EF BB BF
+    Utf7 = 5,
+    ByBom = 6, // reads by byte-order mark, else as Ansi; writes as Ansi
+    Cp932 = 7, // CP932 both ways, no detection (older project files)
 };
 
 class ETextEncodingError : public std::runtime_error {
- public:
-  ETextEncodingError(const std::string& message, std::size_t offset)
-      : std::runtime_error(message), FOffset(offset) {}
-  // Byte offset of the undecodable input, or character offset (in UTF-8
-  // bytes of the text) of the character that could not be encoded.
-  std::size_t Offset() const { return FOffset; }
+public:
+    ETextEncodingError(const std::string& message, std::size_t offset)
+        : std::runtime_error(message), FOffset(offset) {}
+    // Byte offset of the undecodable input, or character offset (in UTF-8
+    // bytes of the text) of the character that could not be encoded.
+    std::size_t Offset() const { return FOffset; }
 
- private:
-  std::size_t FOffset;
+private:
+    std::size_t FOffset;
 };
 
 // What to do with a character the target encoding lacks.
@@ -73,7 +72,8 @@ QString DecodeText(const QByteArray& bytes, TTextEncoding encoding);
 // hold no unpaired surrogate). Throws ETextEncodingError.
 std::string EncodeFromUtf8(std::string_view utf8, TTextEncoding encoding,
                            TUnencodable unencodable = TUnencodable::Fail);
-QByteArray EncodeText(const QString& text, TTextEncoding encoding, TUnencodable unencodable = TUnencodable::Fail);
+QByteArray EncodeText(const QString& text, TTextEncoding encoding,
+                      TUnencodable unencodable = TUnencodable::Fail);
 
 // The whole bytes of a text file: the byte-order mark where the encoding has
 // one (unless omitted), then the encoded text.
@@ -89,4 +89,4 @@ QString ReadTextFile(const QString& fileName, TTextEncoding encoding);
 void WriteTextFile(const QString& fileName, const QString& text, TTextEncoding encoding,
                    TUnencodable unencodable = TUnencodable::Fail, bool writeBom = true);
 
-}  // namespace tvm
+} // namespace tvm

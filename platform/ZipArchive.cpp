@@ -20,8 +20,7 @@ std::string CodeError(int code) {
 
 bool IsAscii(const std::string& s) {
     for (unsigned char c : s)
-        if (c >= 0x80)
-            return false;
+        if (c >= 0x80) return false;
     return true;
 }
 
@@ -54,8 +53,7 @@ std::string BuildZipArchive(const std::vector<TZipEntryData>& Entries) {
     for (const TZipEntryData& e : Entries) {
         // The archive keeps pointers into Entries until it is closed below.
         zip_source_t* src = zip_source_buffer(za, e.Data.data(), e.Data.size(), 0);
-        if (!src)
-            fail("Cannot add \"" + e.Name + "\"");
+        if (!src) fail("Cannot add \"" + e.Name + "\"");
         const zip_flags_t enc = IsAscii(e.Name) ? ZIP_FL_ENC_GUESS : ZIP_FL_ENC_UTF_8;
         const zip_int64_t idx = zip_file_add(za, e.Name.c_str(), src, enc);
         if (idx < 0) {
@@ -65,8 +63,7 @@ std::string BuildZipArchive(const std::vector<TZipEntryData>& Entries) {
         if (zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 0) != 0)
             fail("Cannot compress \"" + e.Name + "\"");
     }
-    if (zip_close(za) != 0)
-        fail("Cannot write the archive");
+    if (zip_close(za) != 0) fail("Cannot write the archive");
 
     std::string out;
     if (zip_source_open(buffer) != 0) {
@@ -81,8 +78,7 @@ std::string BuildZipArchive(const std::vector<TZipEntryData>& Entries) {
             zip_source_free(buffer);
             throw EZipError("Cannot read back the archive");
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         out.append(chunk, static_cast<std::size_t>(n));
     }
     zip_source_close(buffer);
@@ -94,8 +90,7 @@ struct TZipReader::TImpl {
     zip_t* Archive = nullptr;
     // Also runs when the reader's constructor throws after opening.
     ~TImpl() {
-        if (Archive)
-            zip_discard(Archive);
+        if (Archive) zip_discard(Archive);
     }
 };
 
@@ -103,11 +98,9 @@ TZipReader::TZipReader(const std::filesystem::path& FileName, const TZipReadLimi
     : FImpl(std::make_unique<TImpl>()), FLimits(Limits), FFileName(FileName.string()) {
     int code = 0;
     FImpl->Archive = zip_open(FileName.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (!FImpl->Archive)
-        throw EZipError("Cannot open the archive \"" + FFileName + "\": " + CodeError(code));
+    if (!FImpl->Archive) throw EZipError("Cannot open the archive \"" + FFileName + "\": " + CodeError(code));
     const zip_int64_t n = zip_get_num_entries(FImpl->Archive, 0);
-    if (n < 0)
-        throw EZipError("Cannot read the archive \"" + FFileName + "\"");
+    if (n < 0) throw EZipError("Cannot read the archive \"" + FFileName + "\"");
     if (static_cast<std::uint64_t>(n) > FLimits.MaxEntries)
         throw EZipError("Too many entries in the archive \"" + FFileName + "\"");
     FCount = static_cast<std::uint64_t>(n);
@@ -116,20 +109,18 @@ TZipReader::TZipReader(const std::filesystem::path& FileName, const TZipReadLimi
 TZipReader::~TZipReader() = default;
 
 std::string TZipReader::Name(std::uint64_t Index) const {
-    if (Index >= FCount)
-        throw EZipError("No entry " + std::to_string(Index) + " in \"" + FFileName + "\"");
+    if (Index >= FCount) throw EZipError("No entry " + std::to_string(Index) + " in \"" + FFileName + "\"");
     const char* name = zip_get_name(FImpl->Archive, Index, ZIP_FL_ENC_GUESS);
     if (!name)
-        throw EZipError("Cannot read an entry name of \"" + FFileName + "\": " + ArchiveError(FImpl->Archive));
+        throw EZipError("Cannot read an entry name of \"" + FFileName +
+                        "\": " + ArchiveError(FImpl->Archive));
     return name;
 }
 
 std::string TZipReader::Read(std::uint64_t Index) {
-    if (Index >= FCount)
-        throw EZipError("No entry " + std::to_string(Index) + " in \"" + FFileName + "\"");
+    if (Index >= FCount) throw EZipError("No entry " + std::to_string(Index) + " in \"" + FFileName + "\"");
     zip_file_t* f = zip_fopen_index(FImpl->Archive, Index, 0);
-    if (!f)
-        throw EZipError("Cannot open an entry of \"" + FFileName + "\": " + ArchiveError(FImpl->Archive));
+    if (!f) throw EZipError("Cannot open an entry of \"" + FFileName + "\": " + ArchiveError(FImpl->Archive));
     std::string data;
     // The size in the directory may lie; the bounds apply to what inflating really gives.
     zip_stat_t st;
@@ -145,8 +136,7 @@ std::string TZipReader::Read(std::uint64_t Index) {
             zip_fclose(f);
             throw EZipError("Cannot read an entry of \"" + FFileName + "\": " + msg);
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         const auto un = static_cast<std::uint64_t>(n);
         if (data.size() + un > FLimits.MaxEntrySize || FTotalRead + un > FLimits.MaxTotalSize) {
             zip_fclose(f);

@@ -26,8 +26,8 @@ std::string BuildZipArchive(const std::vector<TZipEntryData>& Entries);
 
 struct TZipReadLimits {
     std::uint64_t MaxEntries = 10000;
-    std::uint64_t MaxEntrySize = std::uint64_t(1) << 30;  // uncompressed bytes of one entry
-    std::uint64_t MaxTotalSize = std::uint64_t(1) << 31;  // uncompressed bytes read over all entries
+    std::uint64_t MaxEntrySize = std::uint64_t(1) << 30; // uncompressed bytes of one entry
+    std::uint64_t MaxTotalSize = std::uint64_t(1) << 31; // uncompressed bytes read over all entries
 };
 
 // An archive opened for reading. Every failure (not an archive, truncated, inconsistent, checksum

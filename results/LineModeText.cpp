@@ -9,15 +9,11 @@
 namespace tvm {
 
 void AddLineModeFormula(TPanelSaw* saw, const TRectPackingOptions& sheetOptions,
-                        const TResultTextOptions& options, std::vector<std::string>& lines)
-{
-    if (saw == nullptr || saw->RectPacking == nullptr || !saw->RootNode)
-        return;
+                        const TResultTextOptions& options, std::vector<std::string>& lines) {
+    if (saw == nullptr || saw->RectPacking == nullptr || !saw->RootNode) return;
     TRectPacking& r = *saw->RectPacking;
-    if (saw->PartsQtyList.empty() || r.PartsList().empty() || r.SourceList().empty())
-        return;
-    if (saw->SourceIndex < 0 || static_cast<std::size_t>(saw->SourceIndex) >= r.SourceList().size())
-        return;
+    if (saw->PartsQtyList.empty() || r.PartsList().empty() || r.SourceList().empty()) return;
+    if (saw->SourceIndex < 0 || static_cast<std::size_t>(saw->SourceIndex) >= r.SourceList().size()) return;
     const std::string count = std::to_string(saw->Count);
     std::string line;
     // "(" + length + " * " + count + ")"
@@ -47,13 +43,12 @@ void AddLineModeFormula(TPanelSaw* saw, const TRectPackingOptions& sheetOptions,
     std::size_t k = 0;
     for (const auto& [i, pieces] : saw->PartsQtyList) {
         const bool last = k + 1 == saw->PartsQtyList.size();
-        if (k > 0)
-            line += '\t';
-        const std::int32_t length =
-            i >= 0 && static_cast<std::size_t>(i) < r.PartsList().size() ? r.PartsList()[static_cast<std::size_t>(i)].Size.cx : 0;
+        if (k > 0) line += '\t';
+        const std::int32_t length = i >= 0 && static_cast<std::size_t>(i) < r.PartsList().size()
+                                        ? r.PartsList()[static_cast<std::size_t>(i)].Size.cx
+                                        : 0;
         addProduct(length, std::to_string(pieces));
-        if (!last || firstSpace != nullptr)
-            line += " + ";
+        if (!last || firstSpace != nullptr) line += " + ";
         ++k;
     }
     if (firstSpace != nullptr) {
@@ -66,12 +61,10 @@ void AddLineModeFormula(TPanelSaw* saw, const TRectPackingOptions& sheetOptions,
     lines.push_back(std::move(line));
 }
 
-std::vector<std::string> LineModeTextLines(const TSheet& sheet, const TResultTextOptions& options)
-{
+std::vector<std::string> LineModeTextLines(const TSheet& sheet, const TResultTextOptions& options) {
     std::vector<std::string> lines;
     TRectPacking* r = sheet.RectPacking;
-    if (r == nullptr)
-        return lines;
+    if (r == nullptr) return lines;
     const TRectPackingOptions& o = sheet.Options;
     const auto& stock = r->SourceList();
     lines.emplace_back("使用資材計(長さ * 本数)");
@@ -90,17 +83,17 @@ std::vector<std::string> LineModeTextLines(const TSheet& sheet, const TResultTex
     for (const auto& layout : r->PanelSawList)
         AddLineModeFormula(layout.get(), o, options, lines);
     lines.emplace_back();
-    lines.emplace_back("使用資材 - コメント\t使用資材 - 長さ\t使用資材 - 歩留まり\t部材 - コメント\t部材 - 長さ\t部材 - 本数");
+    lines.emplace_back("使用資材 - コメント\t使用資材 - 長さ\t使用資材 - 歩留まり\t部材 - コメント\t部材 - "
+                       "長さ\t部材 - 本数");
     for (const auto& layout : r->PanelSawList) {
         if (!layout->RootNode || layout->SourceIndex < 0 ||
             static_cast<std::size_t>(layout->SourceIndex) >= stock.size())
             continue;
         const TBoard& bar = stock[static_cast<std::size_t>(layout->SourceIndex)];
-        const std::string prefix = JoinStringArray(bar.Comment, ',') + "\t" + ResultLengthText(o, layout->Width()) +
-                                   "\t" +
-                                   FloatToStrGeneral(layout->GetVRatio(r->Options.YieldIncSawTrimming),
-                                                     GlobalFormatSettings()) +
-                                   "\t";
+        const std::string prefix =
+            JoinStringArray(bar.Comment, ',') + "\t" + ResultLengthText(o, layout->Width()) + "\t" +
+            FloatToStrGeneral(layout->GetVRatio(r->Options.YieldIncSawTrimming), GlobalFormatSettings()) +
+            "\t";
         AddLayoutPartLines(*layout, prefix, lines);
     }
     return lines;

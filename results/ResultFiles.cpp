@@ -12,37 +12,31 @@ namespace tvm {
 namespace {
 
 // ASCII writes '?' for what it lacks; the other encodings refuse such text.
-TUnencodable UnencodableRule(TTextEncoding encoding)
-{
+TUnencodable UnencodableRule(TTextEncoding encoding) {
     return encoding == TTextEncoding::Ascii ? TUnencodable::Question : TUnencodable::Fail;
 }
 
 } // namespace
 
-QByteArray ResultFileBytes(const std::vector<std::string>& lines, TTextEncoding encoding)
-{
+QByteArray ResultFileBytes(const std::vector<std::string>& lines, TTextEncoding encoding) {
     return EncodeTextFile(QString::fromStdString(JoinCrLf(lines)), encoding, UnencodableRule(encoding));
 }
 
 bool WriteResultFile(const QString& fileName, const std::vector<std::string>& lines, TTextEncoding encoding,
-                     std::string* errorMessage)
-{
+                     std::string* errorMessage) {
     try {
         WriteTextFile(fileName, QString::fromStdString(JoinCrLf(lines)), encoding, UnencodableRule(encoding));
         return true;
     } catch (const std::exception& e) {
-        if (errorMessage != nullptr)
-            *errorMessage = e.what();
+        if (errorMessage != nullptr) *errorMessage = e.what();
         return false;
     }
 }
 
 std::vector<std::string> TextReportLines(const TSheet& sheet, std::string_view fileName,
-                                         const TResultTextOptions& options)
-{
+                                         const TResultTextOptions& options) {
     const std::string ext = std::filesystem::path(std::string(fileName)).extension().string();
-    if (SameTextAscii(ext, ".csv"))
-        return SaveToLayoutCSVData(sheet);
+    if (SameTextAscii(ext, ".csv")) return SaveToLayoutCSVData(sheet);
     if (sheet.RectPacking != nullptr && sheet.RectPacking->LineMode())
         return LineModeTextLines(sheet, options);
     return MakeTextReport(sheet, options);

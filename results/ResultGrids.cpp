@@ -13,26 +13,24 @@ namespace tvm {
 
 namespace {
 
-void PutCell(TGridModel& grid, int col, int row, const std::string& text)
-{
-    if (col >= 0 && col < grid.ColCount())
-        grid.SetCell(col, row, text);
+void PutCell(TGridModel& grid, int col, int row, const std::string& text) {
+    if (col >= 0 && col < grid.ColCount()) grid.SetCell(col, row, text);
 }
 
 // Units of internal length per unit of the format's length.
-std::int64_t UnitsPerLength(const TRectPackingOptions& o)
-{
-    if (o.LengthFormat == ftFractionalInches || o.LengthFormat == ftFeetFractionalInches)
-        return o.Precision;
+std::int64_t UnitsPerLength(const TRectPackingOptions& o) {
+    if (o.LengthFormat == ftFractionalInches || o.LengthFormat == ftFeetFractionalInches) return o.Precision;
     return Pow10Int64(o.Precision);
 }
 
-std::string Flag(bool on) { return std::string(1, on ? '1' : '0'); }
+std::string Flag(bool on) {
+    return std::string(1, on ? '1' : '0');
+}
 
 } // namespace
 
-void PutResultGridRows(TGridModel& grid, const TDataItemColNum& map, const std::vector<TResultGridRow>& rows)
-{
+void PutResultGridRows(TGridModel& grid, const TDataItemColNum& map,
+                       const std::vector<TResultGridRow>& rows) {
     grid.ClearCells();
     grid.SetRowCount(std::max<int>(1, static_cast<int>(rows.size())));
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -49,8 +47,7 @@ void PutResultGridRows(TGridModel& grid, const TDataItemColNum& map, const std::
     }
 }
 
-TMinRemnantSize GetMinRemnantSize(const TRectPackingOptions& sheetOptions, const TMinRemnantTexts& texts)
-{
+TMinRemnantSize GetMinRemnantSize(const TRectPackingOptions& sheetOptions, const TMinRemnantTexts& texts) {
     const std::string* width = &texts.DecimalsWidth;
     const std::string* area = &texts.DecimalsArea;
     switch (sheetOptions.LengthFormat) {
@@ -67,7 +64,8 @@ TMinRemnantSize GetMinRemnantSize(const TRectPackingOptions& sheetOptions, const
         break;
     }
     auto read = [&](const std::string& s) {
-        return StrToLengthValueDef(TrimSpaces(s), sheetOptions.LengthFormat, sheetOptions.Precision, 0, false);
+        return StrToLengthValueDef(TrimSpaces(s), sheetOptions.LengthFormat, sheetOptions.Precision, 0,
+                                   false);
     };
     TMinRemnantSize m;
     m.MinWidth = read(*width);
@@ -75,9 +73,9 @@ TMinRemnantSize GetMinRemnantSize(const TRectPackingOptions& sheetOptions, const
     return m;
 }
 
-std::vector<TResultGridRow> RemnantGridRows(const TRectPacking& result, const TRectPackingOptions& sheetOptions,
-                                            const TMinRemnantSize& minSize)
-{
+std::vector<TResultGridRow> RemnantGridRows(const TRectPacking& result,
+                                            const TRectPackingOptions& sheetOptions,
+                                            const TMinRemnantSize& minSize) {
     struct Entry {
         TSize size;
         std::uint32_t pieces; // stock pieces cut with the layout
@@ -87,25 +85,19 @@ std::vector<TResultGridRow> RemnantGridRows(const TRectPacking& result, const TR
     const bool lineMode = result.LineMode();
     for (const auto& layout : result.PanelSawList) {
         for (const TBoardNode* node : layout->SpaceList) {
-            if (node == nullptr || node->Category != cgSpace)
-                continue;
+            if (node == nullptr || node->Category != cgSpace) continue;
             const TSize s = node->Size;
-            const bool listed = lineMode ? s.cx >= minSize.MinWidth
-                                         : Area(s) >= minSize.MinArea && s.cx >= minSize.MinWidth &&
-                                               s.cy >= minSize.MinWidth;
-            if (listed)
-                entries.push_back({s, layout->Count, node->SpaceIndex == -1});
+            const bool listed =
+                lineMode ? s.cx >= minSize.MinWidth
+                         : Area(s) >= minSize.MinArea && s.cx >= minSize.MinWidth && s.cy >= minSize.MinWidth;
+            if (listed) entries.push_back({s, layout->Count, node->SpaceIndex == -1});
         }
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (Area(a.size) != Area(b.size))
-            return Area(a.size) > Area(b.size);
-        if (a.size.cx != b.size.cx)
-            return a.size.cx > b.size.cx;
-        if (a.size.cy != b.size.cy)
-            return a.size.cy > b.size.cy;
-        if (a.keepsEnd != b.keepsEnd)
-            return !a.keepsEnd;
+        if (Area(a.size) != Area(b.size)) return Area(a.size) > Area(b.size);
+        if (a.size.cx != b.size.cx) return a.size.cx > b.size.cx;
+        if (a.size.cy != b.size.cy) return a.size.cy > b.size.cy;
+        if (a.keepsEnd != b.keepsEnd) return !a.keepsEnd;
         return a.pieces < b.pieces;
     });
     std::vector<TResultGridRow> rows;
@@ -113,14 +105,14 @@ std::vector<TResultGridRow> RemnantGridRows(const TRectPacking& result, const TR
         const Entry& first = entries[k];
         std::uint64_t count = 0;
         std::size_t e = k;
-        for (; e < entries.size() && entries[e].size == first.size && entries[e].keepsEnd == first.keepsEnd; ++e)
+        for (; e < entries.size() && entries[e].size == first.size && entries[e].keepsEnd == first.keepsEnd;
+             ++e)
             count += entries[e].pieces;
         k = e;
         TResultGridRow row;
         row.Description.push_back(ZeroPadded(rows.size() + 1, 4));
         row.SizeX = ResultLengthText(sheetOptions, first.size.cx);
-        if (!lineMode)
-            row.SizeY = ResultLengthText(sheetOptions, first.size.cy);
+        if (!lineMode) row.SizeY = ResultLengthText(sheetOptions, first.size.cy);
         row.Count = std::to_string(count);
         row.LEnd = first.keepsEnd ? std::string("-1") : Flag(false);
         rows.push_back(std::move(row));
@@ -129,21 +121,17 @@ std::vector<TResultGridRow> RemnantGridRows(const TRectPacking& result, const TR
 }
 
 std::vector<TResultGridRow> UnplacedPartsGridRows(const TRectPacking& result,
-                                                  const TRectPackingOptions& sheetOptions)
-{
+                                                  const TRectPackingOptions& sheetOptions) {
     std::vector<TResultGridRow> rows;
-    if (result.RemainingSumParts.load() == 0)
-        return rows;
+    if (result.RemainingSumParts.load() == 0) return rows;
     const auto& parts = result.PartsList();
     for (std::size_t i = 0; i < parts.size() && i < result.RemainingParts.size(); ++i) {
-        if (result.RemainingParts[i] == 0)
-            continue;
+        if (result.RemainingParts[i] == 0) continue;
         const TBoard& p = parts[i];
         TResultGridRow row;
         row.Description = p.Comment;
         row.SizeX = ResultLengthText(sheetOptions, p.Size.cx);
-        if (!result.LineMode())
-            row.SizeY = ResultLengthText(sheetOptions, p.Size.cy);
+        if (!result.LineMode()) row.SizeY = ResultLengthText(sheetOptions, p.Size.cy);
         row.Rotation = Flag(p.CanRotate);
         row.LEnd = Flag(p.ProcessedEnd);
         row.Count = std::to_string(result.RemainingParts[i]);
@@ -152,9 +140,9 @@ std::vector<TResultGridRow> UnplacedPartsGridRows(const TRectPacking& result,
     return rows;
 }
 
-std::vector<TResultGridRow> UsedSourceGridRows(const TRectPacking& result, const TRectPackingOptions& sheetOptions,
-                                               const TDataItemColNum& map)
-{
+std::vector<TResultGridRow> UsedSourceGridRows(const TRectPacking& result,
+                                               const TRectPackingOptions& sheetOptions,
+                                               const TDataItemColNum& map) {
     std::vector<TResultGridRow> rows;
     const auto& stock = result.SourceList();
     const TRectPackingOptions& o = result.Options;
@@ -167,7 +155,8 @@ std::vector<TResultGridRow> UsedSourceGridRows(const TRectPacking& result, const
         row.Description.assign(b.Comment.begin(), b.Comment.begin() + static_cast<std::ptrdiff_t>(comments));
         row.SizeX = ResultLengthText(sheetOptions, result.SourceWidth(si));
         if (!result.LineMode())
-            row.SizeY = ResultLengthText(sheetOptions, std::int64_t{b.Size.cy} + o.TopTrimSize + o.BottomTrimSize);
+            row.SizeY =
+                ResultLengthText(sheetOptions, std::int64_t{b.Size.cy} + o.TopTrimSize + o.BottomTrimSize);
         row.Count = std::to_string(used);
         row.SubtotalCost = FormatFloat("#;#;", b.Cost * used, GlobalFormatSettings());
         row.LEnd = Flag(b.ProcessedEnd);

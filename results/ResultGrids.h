@@ -58,7 +58,8 @@ TMinRemnantSize GetMinRemnantSize(const TRectPackingOptions& sheetOptions, const
 // end mark make one row counting the stock pieces. The first comment cell holds the row
 // number with four digits ("0001"), the end-processing cell "-1" for a kept end, else "0".
 // Lengths in the sheet's format (sheetOptions).
-std::vector<TResultGridRow> RemnantGridRows(const TRectPacking& result, const TRectPackingOptions& sheetOptions,
+std::vector<TResultGridRow> RemnantGridRows(const TRectPacking& result,
+                                            const TRectPackingOptions& sheetOptions,
                                             const TMinRemnantSize& minSize);
 
 // Unplaced-parts grid rows: each part row with a remaining quantity, in the result's order.
@@ -68,7 +69,8 @@ std::vector<TResultGridRow> UnplacedPartsGridRows(const TRectPacking& result,
 
 // Used-stock grid rows: one per stock row of the result, comment cells as many as the map
 // shows; the subtotal is price x used pieces as a whole number, empty for zero.
-std::vector<TResultGridRow> UsedSourceGridRows(const TRectPacking& result, const TRectPackingOptions& sheetOptions,
+std::vector<TResultGridRow> UsedSourceGridRows(const TRectPacking& result,
+                                               const TRectPackingOptions& sheetOptions,
                                                const TDataItemColNum& map);
 
 } // namespace tvm

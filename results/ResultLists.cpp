@@ -17,64 +17,63 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::string N(std::uint64_t n) { return std::to_string(n); }
-std::string N(std::int32_t n) { return std::to_string(n); }
-std::string N(std::uint32_t n) { return std::to_string(n); }
+std::string N(std::uint64_t n) {
+    return std::to_string(n);
+}
+std::string N(std::int32_t n) {
+    return std::to_string(n);
+}
+std::string N(std::uint32_t n) {
+    return std::to_string(n);
+}
 
-std::string F(double x) { return FloatToStrGeneral(x, GlobalFormatSettings()); }
+std::string F(double x) {
+    return FloatToStrGeneral(x, GlobalFormatSettings());
+}
 
-void AddComments(std::vector<std::string>& fields, const TBoard& row)
-{
+void AddComments(std::vector<std::string>& fields, const TBoard& row) {
     fields.insert(fields.end(), row.Comment.begin(), row.Comment.end());
 }
 
 // Height of a stock row with the result's top and bottom trims.
-std::int64_t FramedHeight(const TRectPacking& r, std::int32_t s)
-{
+std::int64_t FramedHeight(const TRectPacking& r, std::int32_t s) {
     const TRectPackingOptions& o = r.Options;
-    return std::int64_t{r.SourceList()[static_cast<std::size_t>(s)].Size.cy} + o.TopTrimSize + o.BottomTrimSize;
+    return std::int64_t{r.SourceList()[static_cast<std::size_t>(s)].Size.cy} + o.TopTrimSize +
+           o.BottomTrimSize;
 }
 
-std::uint32_t Used(const TRectPacking& r, std::size_t s)
-{
+std::uint32_t Used(const TRectPacking& r, std::size_t s) {
     return s < r.RemainingSource.size() ? r.UsedSourceCount(static_cast<std::int32_t>(s)) : 0;
 }
 
-std::uint32_t Remaining(const TRectPacking& r, std::size_t i)
-{
+std::uint32_t Remaining(const TRectPacking& r, std::size_t i) {
     return i < r.RemainingParts.size() ? r.RemainingParts[i] : r.PartsList()[i].Count;
 }
 
-bool ValidStock(const TRectPacking& r, std::int32_t s)
-{
+bool ValidStock(const TRectPacking& r, std::int32_t s) {
     return s >= 0 && static_cast<std::size_t>(s) < r.SourceList().size();
 }
 
-bool ValidPart(const TRectPacking& r, std::int32_t i)
-{
+bool ValidPart(const TRectPacking& r, std::int32_t i) {
     return i >= 0 && static_cast<std::size_t>(i) < r.PartsList().size();
 }
 
 } // namespace
 
-std::string WidthCaption(const TResultTextOptions& options)
-{
+std::string WidthCaption(const TResultTextOptions& options) {
     const std::string t = TrimSpaces(options.HorizontalCaption);
     return t.empty() ? "横" : t;
 }
 
-std::string HeightCaption(const TResultTextOptions& options)
-{
+std::string HeightCaption(const TResultTextOptions& options) {
     const std::string t = TrimSpaces(options.VerticalCaption);
     return t.empty() ? "縦" : t;
 }
 
-std::vector<std::string> SaveToPartsCSVData(const TSheet& sheet)
-{
+std::vector<std::string> SaveToPartsCSVData(const TSheet& sheet) {
     std::vector<std::string> lines;
     const TRectPacking* r = sheet.RectPacking;
-    if (r == nullptr)
-        return lines;
+    if (r == nullptr) return lines;
     const auto& parts = r->PartsList();
     const auto& stock = r->SourceList();
     const bool twoD = !r->LineMode();
@@ -82,8 +81,7 @@ std::vector<std::string> SaveToPartsCSVData(const TSheet& sheet)
 
     std::vector<std::vector<std::uint64_t>> q(parts.size(), std::vector<std::uint64_t>(stock.size(), 0));
     for (const auto& layout : r->PanelSawList) {
-        if (!ValidStock(*r, layout->SourceIndex))
-            continue;
+        if (!ValidStock(*r, layout->SourceIndex)) continue;
         for (const auto& [i, pieces] : layout->PartsQtyList) {
             if (ValidPart(*r, i))
                 q[static_cast<std::size_t>(i)][static_cast<std::size_t>(layout->SourceIndex)] +=
@@ -97,11 +95,9 @@ std::vector<std::string> SaveToPartsCSVData(const TSheet& sheet)
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const TBoard& p = parts[i];
         std::vector<std::string> a{N(std::uint64_t{i} + 1), ResultLengthText(o, p.Size.cx)};
-        if (twoD)
-            a.push_back(ResultLengthText(o, p.Size.cy));
+        if (twoD) a.push_back(ResultLengthText(o, p.Size.cy));
         a.push_back(N(p.Count));
-        if (twoD)
-            a.push_back(p.CanRotate ? "1" : "0");
+        if (twoD) a.push_back(p.CanRotate ? "1" : "0");
         AddComments(a, p);
         a.push_back(F(p.Cost));
         const std::uint32_t remaining = Remaining(*r, i);
@@ -109,14 +105,12 @@ std::vector<std::string> SaveToPartsCSVData(const TSheet& sheet)
         if (remaining < p.Count) {
             const std::string head = ResultCsvLine(a);
             for (std::size_t s = 0; s < stock.size(); ++s) {
-                if (q[i][s] == 0)
-                    continue;
+                if (q[i][s] == 0) continue;
                 const auto si = static_cast<std::int32_t>(s);
                 std::vector<std::string> b{N(std::uint64_t{s} + 1)};
                 AddComments(b, stock[s]);
                 b.push_back(ResultLengthText(o, r->SourceWidth(si)));
-                if (twoD)
-                    b.push_back(ResultLengthText(o, FramedHeight(*r, si)));
+                if (twoD) b.push_back(ResultLengthText(o, FramedHeight(*r, si)));
                 b.push_back(N(q[i][s]));
                 lines.push_back(head + "," + ResultCsvLine(b));
             }
@@ -128,19 +122,16 @@ std::vector<std::string> SaveToPartsCSVData(const TSheet& sheet)
     return lines;
 }
 
-std::vector<std::string> SaveToSourcesCSVData(const TSheet& sheet)
-{
+std::vector<std::string> SaveToSourcesCSVData(const TSheet& sheet) {
     std::vector<std::string> lines;
     const TRectPacking* r = sheet.RectPacking;
-    if (r == nullptr)
-        return lines;
+    if (r == nullptr) return lines;
     const auto& stock = r->SourceList();
     const TRectPackingOptions& o = sheet.Options;
     for (std::size_t s = 0; s < stock.size(); ++s) {
         const auto si = static_cast<std::int32_t>(s);
         std::vector<std::string> f{N(std::uint64_t{s}), ResultLengthText(o, r->SourceWidth(si))};
-        if (!r->LineMode())
-            f.push_back(ResultLengthText(o, FramedHeight(*r, si)));
+        if (!r->LineMode()) f.push_back(ResultLengthText(o, FramedHeight(*r, si)));
         f.push_back(N(Used(*r, s)));
         AddComments(f, stock[s]);
         f.push_back(F(stock[s].Cost));
@@ -150,12 +141,10 @@ std::vector<std::string> SaveToSourcesCSVData(const TSheet& sheet)
     return lines;
 }
 
-std::vector<std::string> SaveToSpaceCSVData(const TSheet& sheet)
-{
+std::vector<std::string> SaveToSpaceCSVData(const TSheet& sheet) {
     std::vector<std::string> lines;
     const TRectPacking* r = sheet.RectPacking;
-    if (r == nullptr)
-        return lines;
+    if (r == nullptr) return lines;
     struct Entry {
         TSize size;
         std::uint64_t pieces; // stock pieces cut with the layout
@@ -163,16 +152,13 @@ std::vector<std::string> SaveToSpaceCSVData(const TSheet& sheet)
     };
     std::vector<Entry> entries;
     for (const auto& layout : r->PanelSawList) {
-        if (!layout->RootNode || !ValidStock(*r, layout->SourceIndex))
-            continue;
+        if (!layout->RootNode || !ValidStock(*r, layout->SourceIndex)) continue;
         for (PBoardNode space : CollectSpaces(layout->RootNode.get()))
             entries.push_back({space->Size, layout->Count, layout.get()});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (Area(a.size) != Area(b.size))
-            return Area(a.size) > Area(b.size);
-        if (a.size.cx != b.size.cx)
-            return a.size.cx > b.size.cx;
+        if (Area(a.size) != Area(b.size)) return Area(a.size) > Area(b.size);
+        if (a.size.cx != b.size.cx) return a.size.cx > b.size.cx;
         return a.layout->LayoutNumber < b.layout->LayoutNumber;
     });
     const TRectPackingOptions& o = sheet.Options;
@@ -185,50 +171,41 @@ std::vector<std::string> SaveToSpaceCSVData(const TSheet& sheet)
              ++e)
             count += entries[e].pieces;
         k = e;
-        if (count == 0)
-            continue; // layouts cut no piece
+        if (count == 0) continue; // layouts cut no piece
         const std::int32_t si = first.layout->SourceIndex;
         std::vector<std::string> f{ResultLengthText(o, first.size.cx)};
-        if (!r->LineMode())
-            f.push_back(ResultLengthText(o, first.size.cy));
+        if (!r->LineMode()) f.push_back(ResultLengthText(o, first.size.cy));
         f.push_back(N(count));
         f.push_back(N(si));
         AddComments(f, r->SourceList()[static_cast<std::size_t>(si)]);
         f.push_back(ResultLengthText(o, r->SourceWidth(si)));
-        if (!r->LineMode())
-            f.push_back(ResultLengthText(o, FramedHeight(*r, si)));
+        if (!r->LineMode()) f.push_back(ResultLengthText(o, FramedHeight(*r, si)));
         f.push_back(N(first.layout->LayoutNumber));
         lines.push_back(ResultCsvLine(f));
     }
     return lines;
 }
 
-std::vector<std::string> SaveToLayoutCSVData(const TSheet& sheet)
-{
+std::vector<std::string> SaveToLayoutCSVData(const TSheet& sheet) {
     std::vector<std::string> lines;
     TRectPacking* r = sheet.RectPacking;
-    if (r == nullptr)
-        return lines;
+    if (r == nullptr) return lines;
     const TRectPackingOptions& o = sheet.Options;
     for (const auto& layout : r->PanelSawList) {
-        if (!layout->RootNode || !ValidStock(*r, layout->SourceIndex))
-            continue;
+        if (!layout->RootNode || !ValidStock(*r, layout->SourceIndex)) continue;
         std::vector<std::string> h;
         AddComments(h, r->SourceList()[static_cast<std::size_t>(layout->SourceIndex)]);
         h.push_back(ResultLengthText(o, layout->Width()));
-        if (!r->LineMode())
-            h.push_back(ResultLengthText(o, FramedHeight(*r, layout->SourceIndex)));
+        if (!r->LineMode()) h.push_back(ResultLengthText(o, FramedHeight(*r, layout->SourceIndex)));
         h.push_back(F(layout->GetVRatio(r->Options.YieldIncSawTrimming)));
         const std::string head = ResultCsvLine(h);
         for (const auto& [k, pieces] : layout->PartsQtyList) {
-            if (!ValidPart(*r, k))
-                continue;
+            if (!ValidPart(*r, k)) continue;
             const TBoard& part = r->PartsList()[static_cast<std::size_t>(k)];
             std::vector<std::string> p;
             AddComments(p, part);
             p.push_back(r->ValueToStr(part.Size.cx));
-            if (!r->LineMode())
-                p.push_back(r->ValueToStr(part.Size.cy));
+            if (!r->LineMode()) p.push_back(r->ValueToStr(part.Size.cy));
             p.push_back(N(std::uint64_t{pieces} * layout->Count));
             p.push_back(N(layout->LayoutNumber));
             p.push_back(N(layout->Count));
@@ -238,24 +215,21 @@ std::vector<std::string> SaveToLayoutCSVData(const TSheet& sheet)
     return lines;
 }
 
-std::vector<std::string> MakeTextReport(const TSheet& sheet, const TResultTextOptions& options)
-{
+std::vector<std::string> MakeTextReport(const TSheet& sheet, const TResultTextOptions& options) {
     std::vector<std::string> lines;
     TRectPacking* r = sheet.RectPacking;
-    if (r == nullptr)
-        return lines;
+    if (r == nullptr) return lines;
     const std::string used = "使用資材 - ";
     const std::string part = "部材 - ";
     const std::string x = WidthCaption(options);
     const std::string y = HeightCaption(options);
-    const std::vector<std::string> header{used + "コメント", used + x,      used + y,
+    const std::vector<std::string> header{used + "コメント", used + x,          used + y,
                                           used + "歩留まり", part + "コメント", part + x,
-                                          part + y,          part + "枚数",   "配置図番号"};
+                                          part + y,          part + "枚数",     "配置図番号"};
     lines.push_back(JoinStringArray(header, '\t'));
     const TRectPackingOptions& o = sheet.Options;
     for (const auto& layout : r->PanelSawList) {
-        if (!layout->RootNode || !ValidStock(*r, layout->SourceIndex))
-            continue;
+        if (!layout->RootNode || !ValidStock(*r, layout->SourceIndex)) continue;
         const TBoard& stock = r->SourceList()[static_cast<std::size_t>(layout->SourceIndex)];
         const std::string prefix = JoinStringArray(stock.Comment, '\t') + "\t" +
                                    ResultLengthText(o, layout->Width()) + "\t" +
@@ -266,8 +240,7 @@ std::vector<std::string> MakeTextReport(const TSheet& sheet, const TResultTextOp
     return lines;
 }
 
-void AddLayoutPartLines(TPanelSaw& layout, const std::string& prefix, std::vector<std::string>& lines)
-{
+void AddLayoutPartLines(TPanelSaw& layout, const std::string& prefix, std::vector<std::string>& lines) {
     std::vector<std::string> partLines;
     layout.GetPartsTabTextList(partLines);
     for (const std::string& l : partLines)
@@ -275,11 +248,9 @@ void AddLayoutPartLines(TPanelSaw& layout, const std::string& prefix, std::vecto
     lines.emplace_back();
 }
 
-void CalcPartsUnitCost(TSheet& sheet, bool unitDivYield)
-{
+void CalcPartsUnitCost(TSheet& sheet, bool unitDivYield) {
     TRectPacking* r = sheet.RectPacking;
-    if (r == nullptr || sheet.Options.Parts.empty() || sheet.Options.Source.empty())
-        return;
+    if (r == nullptr || sheet.Options.Parts.empty() || sheet.Options.Source.empty()) return;
     const auto& stock = r->SourceList();
     double usedArea = 0.0;
     for (std::size_t s = 0; s < stock.size(); ++s) {
@@ -301,13 +272,11 @@ void CalcPartsUnitCost(TSheet& sheet, bool unitDivYield)
             continue;
         }
         p.Cost = a / usedArea * sumCost;
-        if (unitDivYield)
-            p.Cost = (std::isnan(yield) || IsZero(yield)) ? kNaN : p.Cost / yield;
+        if (unitDivYield) p.Cost = (std::isnan(yield) || IsZero(yield)) ? kNaN : p.Cost / yield;
     }
     const TSharedDynArray<TBoard> updated(std::move(rows));
     auto replace = [&](TSharedDynArray<TBoard>& held) {
-        if (held.SharesWith(old))
-            held = updated;
+        if (held.SharesWith(old)) held = updated;
     };
     replace(sheet.Options.Parts);
     std::vector<TRectPacking*> holders{sheet.RectPacking, sheet.ProcessNumberPriorityRP,
@@ -316,8 +285,7 @@ void CalcPartsUnitCost(TSheet& sheet, bool unitDivYield)
     std::sort(holders.begin(), holders.end());
     holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
     for (TRectPacking* rp : holders) {
-        if (rp == nullptr)
-            continue;
+        if (rp == nullptr) continue;
         replace(rp->FParts);
         replace(rp->Options.Parts);
         for (auto& layout : rp->PanelSawList)

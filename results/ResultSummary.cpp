@@ -1,10 +1,9 @@
 #include "results/ResultSummary.h"
 
 #include "engine/NumberFormat.h"
+#include "engine/Numeric.h"
 #include "engine/RectPacking.h"
 #include "results/ResultTexts.h"
-
-#include "engine/Numeric.h"
 
 #include <algorithm>
 #include <limits>
@@ -12,8 +11,7 @@
 namespace tvm {
 
 std::string GetResultSummaryText(TRectPacking& packing, const TSheet* activeSheet,
-                                 const TResultTextOptions& options)
-{
+                                 const TResultTextOptions& options) {
     const TFormatSettings fs = GlobalFormatSettings();
     std::string text;
     auto line = [&text](const std::string& name, const std::string& value) {
@@ -38,15 +36,12 @@ std::string GetResultSummaryText(TRectPacking& packing, const TSheet* activeShee
     return text;
 }
 
-int ValueListHeightLimit(int rowHeight, int lineCount)
-{
+int ValueListHeightLimit(int rowHeight, int lineCount) {
     return RoundHalfEvenToInt32(static_cast<double>(rowHeight) * (lineCount + 0.5));
 }
 
-int ValueListSplitterSize(int proposed, bool panelVisible, int rowHeight, int lineCount)
-{
-    if (!panelVisible || lineCount < 1)
-        return proposed;
+int ValueListSplitterSize(int proposed, bool panelVisible, int rowHeight, int lineCount) {
+    if (!panelVisible || lineCount < 1) return proposed;
     return std::min(proposed, ValueListHeightLimit(rowHeight, lineCount));
 }
 

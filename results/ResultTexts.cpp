@@ -5,23 +5,18 @@
 
 namespace tvm {
 
-std::string ZeroPadded(std::uint64_t value, std::size_t digits)
-{
+std::string ZeroPadded(std::uint64_t value, std::size_t digits) {
     std::string text = std::to_string(value);
-    if (text.size() < digits)
-        text.insert(0, digits - text.size(), '0');
+    if (text.size() < digits) text.insert(0, digits - text.size(), '0');
     return text;
 }
 
-std::string LengthPattern(std::int32_t precision)
-{
-    if (precision <= 0)
-        return "0";
+std::string LengthPattern(std::int32_t precision) {
+    if (precision <= 0) return "0";
     return "0." + std::string(static_cast<std::size_t>(precision), '#');
 }
 
-std::string ResultLengthText(const TRectPackingOptions& options, std::int64_t value)
-{
+std::string ResultLengthText(const TRectPackingOptions& options, std::int64_t value) {
     return LengthValueToStr(value, options.LengthFormat, options.Precision, GlobalFormatSettings(),
                             LengthPattern(options.Precision));
 }
@@ -36,21 +31,17 @@ constexpr std::string_view kResultCsvSpecials(kResultCsvSpecialChars, sizeof kRe
 
 } // namespace
 
-std::string ResultCsvField(std::string_view field)
-{
+std::string ResultCsvField(std::string_view field) {
     return JoinQuotedWhen({std::string(field)}, kResultCsvSpecials);
 }
 
-std::string ResultCsvLine(const std::vector<std::string>& fields)
-{
+std::string ResultCsvLine(const std::vector<std::string>& fields) {
     return JoinQuotedWhen(fields, kResultCsvSpecials);
 }
 
-std::string ClassifierText(std::string_view pattern, std::int64_t count)
-{
+std::string ClassifierText(std::string_view pattern, std::int64_t count) {
     const std::size_t at = pattern.find("%d");
-    if (at == std::string_view::npos)
-        return std::string(pattern);
+    if (at == std::string_view::npos) return std::string(pattern);
     std::string out(pattern.substr(0, at));
     out += std::to_string(count);
     out += pattern.substr(at + 2);
@@ -58,8 +49,7 @@ std::string ClassifierText(std::string_view pattern, std::int64_t count)
 }
 
 std::string RunTimeText(std::uint64_t milliseconds, const TFormatSettings& settings,
-                        std::string_view timeSeparator)
-{
+                        std::string_view timeSeparator) {
     const std::uint64_t hours = milliseconds / 3600000u;
     const unsigned minutes = static_cast<unsigned>(milliseconds / 60000u % 60u);
     const unsigned seconds = static_cast<unsigned>(milliseconds / 1000u % 60u);

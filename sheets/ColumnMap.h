@@ -76,8 +76,7 @@ std::string GetStrDataItemColNum(const TDataItemColNum& map);
 
 // Reads a column-order text. Accepted only when it lays out exactly the comment columns
 // 0..descriptionCount-1 and the mode's own columns, each once, in columns 0..k-1.
-bool SetStrDataItemColNum(std::string_view text, TMode mode, int descriptionCount,
-                          TDataItemColNum& map);
+bool SetStrDataItemColNum(std::string_view text, TMode mode, int descriptionCount, TDataItemColNum& map);
 
 // The default order of a mode: the comment columns first, then the mode's columns.
 std::string DefaultColumnOrder(TMode mode, int descriptionCount);
@@ -107,8 +106,8 @@ struct TColumnWidthInput {
     int clientWidth = 0;            // the grid's client width
     int descriptionCount = 1;
     int lengthFormat = 0;
-    std::string sizeXText;          // the sample lengths as formatted for the sheet
-    std::string sizeYText;          // empty when there is no Y column
+    std::string sizeXText; // the sample lengths as formatted for the sheet
+    std::string sizeYText; // empty when there is no Y column
     std::string subtotalCaption, rotationCaption, processedEndCaption;
     std::function<int(const std::string&)> measure; // text width in the grid's font
 };
@@ -126,7 +125,6 @@ struct TGridColumnWidths {
 // Header to grid. When resizedSection is a comment column it first takes up the room the other
 // sections leave (sectionWidths is updated); pass -1 for no such section.
 TGridColumnWidths HeaderToGridWidths(const TDataItemColNum& map, std::vector<int>& sectionWidths,
-                                     int clientWidth, int resizedSection, int lineWidth,
-                                     int gridColCount);
+                                     int clientWidth, int resizedSection, int lineWidth, int gridColCount);
 
 } // namespace tvm

@@ -7,10 +7,8 @@
 namespace tvm {
 
 void RemapRowColumns(const TDataItemColNum& oldMap, const TDataItemColNum& newMap,
-                     std::vector<std::string>* rows)
-{
-    if (rows == nullptr)
-        return;
+                     std::vector<std::string>* rows) {
+    if (rows == nullptr) return;
     int width = 0;
     for (int i = 0; i < kColumnFieldCount; ++i)
         width = std::max(width, ColumnField(newMap, i) + 1);
@@ -23,8 +21,7 @@ void RemapRowColumns(const TDataItemColNum& oldMap, const TDataItemColNum& newMa
     std::vector<int> map(static_cast<std::size_t>(width), -1);
     for (int i = 0; i < kColumnFieldCount; ++i) {
         const int c = ColumnField(newMap, i);
-        if (c >= 0)
-            map[static_cast<std::size_t>(c)] = ColumnField(oldMap, i);
+        if (c >= 0) map[static_cast<std::size_t>(c)] = ColumnField(oldMap, i);
     }
     for (std::size_t j = 0; j < newMap.colDescription.size(); ++j) {
         const int c = newMap.colDescription[j];

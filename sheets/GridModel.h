@@ -31,7 +31,7 @@ public:
 
     void InsertColumn(int col); // empty column at col
     void DeleteColumn(int col);
-    void InsertRow(int row);    // empty row at row
+    void InsertRow(int row); // empty row at row
     void DeleteRows(int fromRow, int toRow);
     // Every cell empty, one row.
     void ClearCells();

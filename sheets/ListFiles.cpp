@@ -4,13 +4,11 @@
 
 namespace tvm {
 
-std::vector<std::string> ReadListFile(const QString& fileName, TTextEncoding encoding)
-{
+std::vector<std::string> ReadListFile(const QString& fileName, TTextEncoding encoding) {
     return SplitLines(ReadTextFile(fileName, encoding).toStdString());
 }
 
-void WriteListFile(const QString& fileName, const std::vector<std::string>& lines, TTextEncoding encoding)
-{
+void WriteListFile(const QString& fileName, const std::vector<std::string>& lines, TTextEncoding encoding) {
     WriteTextFile(fileName, QString::fromStdString(JoinCrLf(lines)), encoding);
 }
 

@@ -4,7 +4,6 @@
 #include "platform/TextEncoding.h"
 
 #include <QString>
-
 #include <string>
 #include <vector>
 

@@ -6,14 +6,12 @@ namespace tvm {
 
 namespace {
 
-std::string Quoted(std::string_view cell)
-{
+std::string Quoted(std::string_view cell) {
     std::string out;
     out.reserve(cell.size() + 2);
     out += '"';
     for (char c : cell) {
-        if (c == '"')
-            out += '"';
+        if (c == '"') out += '"';
         out += c;
     }
     out += '"';
@@ -22,12 +20,10 @@ std::string Quoted(std::string_view cell)
 
 } // namespace
 
-std::string JoinQuotedWhen(const std::vector<std::string>& cells, std::string_view specials)
-{
+std::string JoinQuotedWhen(const std::vector<std::string>& cells, std::string_view specials) {
     std::string out;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i > 0)
-            out += ',';
+        if (i > 0) out += ',';
         const std::string& cell = cells[i];
         if (cell.find_first_of(specials) != std::string::npos)
             out += Quoted(cell);
@@ -37,16 +33,13 @@ std::string JoinQuotedWhen(const std::vector<std::string>& cells, std::string_vi
     return out;
 }
 
-std::string GridRowJoin(const std::vector<std::string>& cells)
-{
+std::string GridRowJoin(const std::vector<std::string>& cells) {
     return JoinQuotedWhen(cells, std::string_view(",\"", 2));
 }
 
-std::vector<std::string> GridRowSplit(std::string_view line)
-{
+std::vector<std::string> GridRowSplit(std::string_view line) {
     std::vector<std::string> fields;
-    if (line.empty())
-        return fields;
+    if (line.empty()) return fields;
     std::size_t i = 0;
     for (;;) {
         std::string field;
@@ -68,20 +61,17 @@ std::vector<std::string> GridRowSplit(std::string_view line)
         while (i < line.size() && line[i] != ',')
             field += line[i++];
         fields.push_back(std::move(field));
-        if (i >= line.size())
-            break;
+        if (i >= line.size()) break;
         ++i; // the comma; a line ending in "," gets a last empty field
     }
     return fields;
 }
 
-std::string CsvJoinRecord(const std::vector<std::string>& cells)
-{
+std::string CsvJoinRecord(const std::vector<std::string>& cells) {
     return JoinQuotedWhen(cells, std::string_view("\",\r\n", 4));
 }
 
-std::vector<std::vector<std::string>> CsvParse(std::string_view text)
-{
+std::vector<std::vector<std::string>> CsvParse(std::string_view text) {
     std::vector<std::vector<std::string>> records;
     std::vector<std::string> record;
     std::string field;
@@ -125,16 +115,14 @@ std::vector<std::vector<std::string>> CsvParse(std::string_view text)
                 field += c;
                 ++i;
             }
-            if (!closed)
-                throw TListFormatError("CSV: a quoted field is not closed");
+            if (!closed) throw TListFormatError("CSV: a quoted field is not closed");
         }
         // Rest of the field up to a comma or a line break; quotes here are plain text.
         while (i < n && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
             field += text[i++];
             recordHasText = true;
         }
-        if (i >= n)
-            break;
+        if (i >= n) break;
         if (text[i] == ',') {
             recordHasText = true;
             record.push_back(std::move(field));
@@ -150,8 +138,7 @@ std::vector<std::vector<std::string>> CsvParse(std::string_view text)
     return records;
 }
 
-std::string JoinCrLf(const std::vector<std::string>& lines)
-{
+std::string JoinCrLf(const std::vector<std::string>& lines) {
     std::string out;
     for (const std::string& line : lines) {
         out += line;
@@ -160,8 +147,7 @@ std::string JoinCrLf(const std::vector<std::string>& lines)
     return out;
 }
 
-std::vector<std::string> SplitLines(std::string_view text)
-{
+std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     std::size_t i = 0;
@@ -175,27 +161,23 @@ std::vector<std::string> SplitLines(std::string_view text)
             ++i;
         }
     }
-    if (start < text.size())
-        lines.emplace_back(text.substr(start));
+    if (start < text.size()) lines.emplace_back(text.substr(start));
     return lines;
 }
 
 std::vector<std::optional<std::string>> ReadLegacyListBlock(std::string_view block, int columnCount,
-                                                            const TBlockDecoder& decode)
-{
+                                                            const TBlockDecoder& decode) {
     std::vector<std::optional<std::string>> columns(columnCount > 0 ? columnCount : 0);
     std::size_t pos = 0;
     for (auto& column : columns) {
-        if (block.size() - pos < 8)
-            break;
+        if (block.size() - pos < 8) break;
         unsigned char b[4];
         std::memcpy(b, block.data() + pos, 4);
         const std::int32_t n = static_cast<std::int32_t>(
             static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
             static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
         pos += 8;
-        if (n < 0)
-            throw TListFormatError("list block: negative column length");
+        if (n < 0) throw TListFormatError("list block: negative column length");
         if (static_cast<std::size_t>(n) > block.size() - pos)
             throw TListFormatError("list block: column length beyond the end of the block");
         column = decode(block.substr(pos, static_cast<std::size_t>(n)));
@@ -204,14 +186,18 @@ std::vector<std::optional<std::string>> ReadLegacyListBlock(std::string_view blo
     return columns;
 }
 
-std::string WriteLegacyListBlock(const std::vector<std::string>& encodedColumns)
-{
+std::string WriteLegacyListBlock(const std::vector<std::string>& encodedColumns) {
     std::string out;
     for (const std::string& column : encodedColumns) {
         const auto n = static_cast<std::uint32_t>(column.size());
-        const char header[8] = {static_cast<char>(n & 0xff), static_cast<char>((n >> 8) & 0xff),
+        const char header[8] = {static_cast<char>(n & 0xff),
+                                static_cast<char>((n >> 8) & 0xff),
                                 static_cast<char>((n >> 16) & 0xff),
-                                static_cast<char>((n >> 24) & 0xff), 0, 0, 0, 0};
+                                static_cast<char>((n >> 24) & 0xff),
+                                0,
+                                0,
+                                0,
+                                0};
         out.append(header, 8);
         out += column;
     }

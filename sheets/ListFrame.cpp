@@ -13,36 +13,27 @@
 namespace tvm {
 
 TBoardSizeSetModel::TBoardSizeSetModel(std::string name, TListFrameHost* host)
-    : FName(std::move(name)), FHost(host)
-{
-}
+    : FName(std::move(name)), FHost(host) {}
 
-void TBoardSizeSetModel::SetMode(TMode value)
-{
-    if (value == modeNone)
-        return;
+void TBoardSizeSetModel::SetMode(TMode value) {
+    if (value == modeNone) return;
     FMode = value;
     std::string stored;
     if (TSettingsIniFile* store = FHost ? FHost->ColumnOrderStore() : nullptr) {
         stored = store
                      ->ReadString(QString::fromStdString(ColumnOrderSection(DescriptionCount())),
-                                  QString::fromStdString(ColumnOrderValueName(value, FName)),
-                                  QString())
+                                  QString::fromStdString(ColumnOrderValueName(value, FName)), QString())
                      .toStdString();
     }
     EdgeProcessing = IsEdgeProcessingMode(value);
-    if (!SetStrDataItemColNum(stored))
-        SetStrDataItemColNum(DefaultColumnOrder(value, DescriptionCount()));
+    if (!SetStrDataItemColNum(stored)) SetStrDataItemColNum(DefaultColumnOrder(value, DescriptionCount()));
 }
 
-void TBoardSizeSetModel::SetDescriptionCount(int value)
-{
-    if (value < 1)
-        return;
+void TBoardSizeSetModel::SetDescriptionCount(int value) {
+    if (value < 1) return;
     FDescriptionCount = value;
     const int m = static_cast<int>(DataItemColNum.colDescription.size());
-    if (FMode == modeNone || value == m)
-        return;
+    if (FMode == modeNone || value == m) return;
     if (m < value) {
         for (int p : AddDescriptionColumns(DataItemColNum, value - m, Grid.ColCount()))
             Grid.InsertColumn(p);
@@ -51,74 +42,59 @@ void TBoardSizeSetModel::SetDescriptionCount(int value)
             Grid.DeleteColumn(c);
     }
     Grid.SetColCount(LayoutColumnCount(DataItemColNum));
-    if (LayoutChanged)
-        LayoutChanged();
+    if (LayoutChanged) LayoutChanged();
     StoreColumnOrder();
 }
 
-std::string TBoardSizeSetModel::GetStrDataItemColNum() const
-{
+std::string TBoardSizeSetModel::GetStrDataItemColNum() const {
     return tvm::GetStrDataItemColNum(DataItemColNum);
 }
 
-bool TBoardSizeSetModel::SetStrDataItemColNum(std::string_view text)
-{
+bool TBoardSizeSetModel::SetStrDataItemColNum(std::string_view text) {
     TDataItemColNum map;
-    if (!tvm::SetStrDataItemColNum(text, FMode, DescriptionCount(), map))
-        return false;
+    if (!tvm::SetStrDataItemColNum(text, FMode, DescriptionCount(), map)) return false;
     DataItemColNum = std::move(map);
     Grid.SetColCount(LayoutColumnCount(DataItemColNum));
-    if (LayoutChanged)
-        LayoutChanged();
+    if (LayoutChanged) LayoutChanged();
     return true;
 }
 
-void TBoardSizeSetModel::StoreColumnOrder()
-{
+void TBoardSizeSetModel::StoreColumnOrder() {
     TSettingsIniFile* store = FHost ? FHost->ColumnOrderStore() : nullptr;
-    if (store == nullptr || FMode == modeNone)
-        return;
+    if (store == nullptr || FMode == modeNone) return;
     store->WriteString(QString::fromStdString(ColumnOrderSection(DescriptionCount())),
                        QString::fromStdString(ColumnOrderValueName(FMode, FName)),
                        QString::fromStdString(GetStrDataItemColNum()));
 }
 
-void TBoardSizeSetModel::SaveToStringList(std::vector<std::string>* list)
-{
-    if (list == nullptr)
-        return;
+void TBoardSizeSetModel::SaveToStringList(std::vector<std::string>* list) {
+    if (list == nullptr) return;
     list->clear();
     for (int r = 0; r < Grid.RowCount(); ++r)
         list->push_back(GridRowJoin(Grid.RowCells(r)));
     Edited = false;
 }
 
-void TBoardSizeSetModel::LoadFromStringList(const std::vector<std::string>* list)
-{
-    if (list == nullptr || list->empty())
-        return;
+void TBoardSizeSetModel::LoadFromStringList(const std::vector<std::string>* list) {
+    if (list == nullptr || list->empty()) return;
     Grid.SetRowCount(static_cast<int>(list->size()));
     for (int r = 0; r < Grid.RowCount(); ++r)
         Grid.SetRowCells(r, GridRowSplit((*list)[static_cast<std::size_t>(r)]));
     UndoData.clear();
 }
 
-void TBoardSizeSetModel::ExportToStringList(std::vector<std::string>* list) const
-{
-    if (list == nullptr)
-        return;
+void TBoardSizeSetModel::ExportToStringList(std::vector<std::string>* list) const {
+    if (list == nullptr) return;
     list->clear();
     for (int r = 0; r < Grid.RowCount(); ++r)
         list->push_back(CsvJoinRecord(Grid.RowCells(r)));
 }
 
 void TBoardSizeSetModel::ImportFromStringList(const std::vector<std::string>& csvLines,
-                                              int /*listDescriptionCount*/)
-{
+                                              int /*listDescriptionCount*/) {
     std::string text;
     for (std::size_t i = 0; i < csvLines.size(); ++i) {
-        if (i > 0)
-            text += "\r\n";
+        if (i > 0) text += "\r\n";
         text += csvLines[i];
     }
     const std::vector<std::vector<std::string>> records = CsvParse(text); // may throw
@@ -133,48 +109,42 @@ void TBoardSizeSetModel::ImportFromStringList(const std::vector<std::string>& cs
     }
 }
 
-void TBoardSizeSetModel::Clear()
-{
+void TBoardSizeSetModel::Clear() {
     Grid.ClearCells();
     Edited = true;
 }
 
-void TBoardSizeSetModel::LoadLegacyColumns(std::string_view block, const TBlockDecoder& decode)
-{
+void TBoardSizeSetModel::LoadLegacyColumns(std::string_view block, const TBlockDecoder& decode) {
     struct ClearUndo {
         std::string& undo;
         ~ClearUndo() { undo.clear(); }
     } clearUndo{UndoData};
     const auto columns = ReadLegacyListBlock(block, Grid.ColCount(), decode);
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-        if (!columns[static_cast<std::size_t>(c)])
-            continue;
+        if (!columns[static_cast<std::size_t>(c)]) continue;
         const std::vector<std::string> lines = SplitLines(*columns[static_cast<std::size_t>(c)]);
         for (int r = 0; r < Grid.RowCount() && static_cast<std::size_t>(r) < lines.size(); ++r) {
             Grid.SetCell(c, r, lines[static_cast<std::size_t>(r)]);
-            if (c == 0)
-                Grid.SetRowObject(r, -1);
+            if (c == 0) Grid.SetRowObject(r, -1);
         }
     }
 }
 
-void TBoardSizeSetModel::LoadFromStreamShiftJis(std::string_view block)
-{
-    LoadLegacyColumns(block, [](std::string_view bytes) { return DecodeToUtf8(bytes, TTextEncoding::Cp932); });
+void TBoardSizeSetModel::LoadFromStreamShiftJis(std::string_view block) {
+    LoadLegacyColumns(block,
+                      [](std::string_view bytes) { return DecodeToUtf8(bytes, TTextEncoding::Cp932); });
 }
 
-void TBoardSizeSetModel::LoadFromStream(std::string_view block)
-{
+void TBoardSizeSetModel::LoadFromStream(std::string_view block) {
     LoadLegacyColumns(block, [](std::string_view bytes) {
-        if (bytes.size() % 2 != 0)
-            throw TListFormatError("list block: odd length of a UTF-16 column");
+        if (bytes.size() % 2 != 0) throw TListFormatError("list block: odd length of a UTF-16 column");
         return DecodeToUtf8(bytes, TTextEncoding::Utf16LE);
     });
 }
 
-void TBoardSizeSetModel::MoveColumn(int fromCol, int toCol)
-{
-    if (fromCol == toCol || fromCol < 0 || toCol < 0 || fromCol >= Grid.ColCount() || toCol >= Grid.ColCount())
+void TBoardSizeSetModel::MoveColumn(int fromCol, int toCol) {
+    if (fromCol == toCol || fromCol < 0 || toCol < 0 || fromCol >= Grid.ColCount() ||
+        toCol >= Grid.ColCount())
         return;
     DataItemColMove(fromCol, toCol, DataItemColNum);
     std::vector<std::string> cells;
@@ -184,17 +154,16 @@ void TBoardSizeSetModel::MoveColumn(int fromCol, int toCol)
     Grid.InsertColumn(toCol);
     for (int r = 0; r < Grid.RowCount(); ++r)
         Grid.SetCell(toCol, r, std::move(cells[static_cast<std::size_t>(r)]));
-    if (LayoutChanged)
-        LayoutChanged();
+    if (LayoutChanged) LayoutChanged();
 }
 
-std::vector<TColumnHeader> TBoardSizeSetModel::Headers(const TSheet* activeSheet) const
-{
+std::vector<TColumnHeader> TBoardSizeSetModel::Headers(const TSheet* activeSheet) const {
     const TDataItemColNum& m = DataItemColNum;
     std::vector<TColumnHeader> headers(static_cast<std::size_t>(LayoutColumnCount(m)));
     auto at = [&](int col) -> TColumnHeader* {
-        return (col >= 0 && static_cast<std::size_t>(col) < headers.size()) ? &headers[static_cast<std::size_t>(col)]
-                                                                            : nullptr;
+        return (col >= 0 && static_cast<std::size_t>(col) < headers.size())
+                   ? &headers[static_cast<std::size_t>(col)]
+                   : nullptr;
     };
     auto set = [&](int col, std::string caption, TCellAlignment alignment) {
         if (TColumnHeader* h = at(col)) {
@@ -220,12 +189,11 @@ std::vector<TColumnHeader> TBoardSizeSetModel::Headers(const TSheet* activeSheet
     return headers;
 }
 
-std::vector<int> TBoardSizeSetModel::ColumnWidths(const std::vector<int>& sectionWidths, int clientWidth,
-                                                  const std::function<int(const std::string&)>& measure) const
-{
+std::vector<int>
+TBoardSizeSetModel::ColumnWidths(const std::vector<int>& sectionWidths, int clientWidth,
+                                 const std::function<int(const std::string&)>& measure) const {
     const TRectPackingOptions* o = FHost ? FHost->ActiveSheetOptions() : nullptr;
-    if (Max2DXLength == 0 || o == nullptr)
-        return sectionWidths;
+    if (Max2DXLength == 0 || o == nullptr) return sectionWidths;
     TColumnWidthInput in;
     in.sectionWidths = sectionWidths;
     in.clientWidth = clientWidth;
@@ -242,20 +210,16 @@ std::vector<int> TBoardSizeSetModel::ColumnWidths(const std::vector<int>& sectio
     return ApplyColumnWidthRule(DataItemColNum, in);
 }
 
-bool TBoardSizeSetModel::ColumnHasData(int col) const
-{
+bool TBoardSizeSetModel::ColumnHasData(int col) const {
     for (int r = 0; r < Grid.RowCount(); ++r) {
-        if (!TrimSpaces(Grid.Cell(col, r)).empty())
-            return true;
+        if (!TrimSpaces(Grid.Cell(col, r)).empty()) return true;
     }
     return false;
 }
 
-bool TBoardSizeSetModel::DataExistsColInRange(int aMin, int aMax) const
-{
+bool TBoardSizeSetModel::DataExistsColInRange(int aMin, int aMax) const {
     for (int c = aMin; c <= aMax; ++c) {
-        if (ColumnHasData(c))
-            return true;
+        if (ColumnHasData(c)) return true;
     }
     return false;
 }
@@ -265,17 +229,13 @@ namespace {
 // Removes the thousands separators of a number text when each stands between digit groups
 // (a first group of one to three digits, then groups of three, all before the decimal
 // separator); nothing otherwise.
-std::optional<std::string> WithoutGroupSeparators(const std::string& t, const TFormatSettings& fs)
-{
+std::optional<std::string> WithoutGroupSeparators(const std::string& t, const TFormatSettings& fs) {
     const std::string& ts = fs.ThousandSeparator;
-    if (ts.empty() || t.find(ts) == std::string::npos)
-        return t;
+    if (ts.empty() || t.find(ts) == std::string::npos) return t;
     std::size_t start = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
     std::size_t end = fs.DecimalSeparator.empty() ? std::string::npos : t.find(fs.DecimalSeparator, start);
-    if (end == std::string::npos)
-        end = t.size();
-    if (t.find(ts, end) != std::string::npos)
-        return std::nullopt; // a separator after the integer part
+    if (end == std::string::npos) end = t.size();
+    if (t.find(ts, end) != std::string::npos) return std::nullopt; // a separator after the integer part
     std::string out = t.substr(0, start);
     std::size_t pos = start;
     bool firstGroup = true;
@@ -284,15 +244,12 @@ std::optional<std::string> WithoutGroupSeparators(const std::string& t, const TF
         const std::size_t groupEnd = (sep == std::string::npos || sep > end) ? end : sep;
         const std::size_t len = groupEnd - pos;
         for (std::size_t i = pos; i < groupEnd; ++i) {
-            if (t[i] < '0' || t[i] > '9')
-                return std::nullopt;
+            if (t[i] < '0' || t[i] > '9') return std::nullopt;
         }
-        if (firstGroup ? (len < 1 || len > 3) : len != 3)
-            return std::nullopt;
+        if (firstGroup ? (len < 1 || len > 3) : len != 3) return std::nullopt;
         out.append(t, pos, len);
         firstGroup = false;
-        if (groupEnd == end)
-            break;
+        if (groupEnd == end) break;
         pos = groupEnd + ts.size();
     }
     out.append(t, end, std::string::npos);
@@ -301,26 +258,20 @@ std::optional<std::string> WithoutGroupSeparators(const std::string& t, const TF
 
 } // namespace
 
-bool TBoardSizeSetModel::IsInvalidCell(int col, const std::string& text) const
-{
-    if (FMode == modeNone)
-        return true;
+bool TBoardSizeSetModel::IsInvalidCell(int col, const std::string& text) const {
+    if (FMode == modeNone) return true;
     const TDataItemColNum& m = DataItemColNum;
-    if (col < 0)
-        return false;
+    if (col < 0) return false;
     if (col == m.colSizeX || col == m.colSizeY) {
         const TRectPackingOptions* o = FHost ? FHost->ActiveSheetOptions() : nullptr;
-        if (o == nullptr)
-            return true;
+        if (o == nullptr) return true;
         std::int32_t v = 0;
-        if (!TryStrToLengthValue(text, o->LengthFormat, o->Precision, v, false))
-            return true;
+        if (!TryStrToLengthValue(text, o->LengthFormat, o->Precision, v, false)) return true;
         const std::int32_t limit =
             col == m.colSizeY ? MaxYLength : (IsLineMode(FMode) ? Max1DXLength : Max2DXLength);
         return v > limit;
     }
-    if (col == m.colCount)
-        return !ParseCountCell(text).has_value();
+    if (col == m.colCount) return !ParseCountCell(text).has_value();
     if (col == m.colCost || col == m.colSubtotalCost) {
         double v = 0;
         return !TryStrToFloat(text, v, GlobalFormatSettings()) || v < 0;
@@ -328,33 +279,26 @@ bool TBoardSizeSetModel::IsInvalidCell(int col, const std::string& text) const
     return false;
 }
 
-std::string TBoardSizeSetModel::NormalizeCellValue(const std::string& text, int col) const
-{
+std::string TBoardSizeSetModel::NormalizeCellValue(const std::string& text, int col) const {
     const TRectPackingOptions* o = FHost ? FHost->ActiveSheetOptions() : nullptr;
-    if (o == nullptr || o->LengthFormat != ftDecimals || col < 0)
-        return text;
+    if (o == nullptr || o->LengthFormat != ftDecimals || col < 0) return text;
     const TDataItemColNum& m = DataItemColNum;
     if (col != m.colSizeX && col != m.colSizeY && col != m.colCount && col != m.colCost &&
         col != m.colSubtotalCost)
         return text;
     const TFormatSettings fs = GlobalFormatSettings();
     const std::optional<std::string> plain = WithoutGroupSeparators(TrimSpaces(text), fs);
-    if (!plain)
-        return text;
+    if (!plain) return text;
     double v = 0;
-    if (!TryStrToFloat(*plain, v, fs))
-        return text;
+    if (!TryStrToFloat(*plain, v, fs)) return text;
     return FloatToStrGeneral(v, fs, 15);
 }
 
-void TBoardSizeSetModel::ChangeFormatSettings(const TFormatSettings& from, const TFormatSettings& to)
-{
+void TBoardSizeSetModel::ChangeFormatSettings(const TFormatSettings& from, const TFormatSettings& to) {
     const TRectPackingOptions* o = FHost ? FHost->ActiveSheetOptions() : nullptr;
-    if (o == nullptr)
-        return;
+    if (o == nullptr) return;
     for (int col : {DataItemColNum.colSizeX, DataItemColNum.colSizeY}) {
-        if (col < 0)
-            continue;
+        if (col < 0) continue;
         for (int r = 0; r < Grid.RowCount(); ++r) {
             std::int32_t v = 0;
             if (TryStrToLengthValueFmt(Grid.Cell(col, r), o->LengthFormat, o->Precision, from, v, false))
@@ -364,8 +308,7 @@ void TBoardSizeSetModel::ChangeFormatSettings(const TFormatSettings& from, const
     if (const int col = DataItemColNum.colCost; col >= 0) {
         for (int r = 0; r < Grid.RowCount(); ++r) {
             double v = 0;
-            if (TryStrToFloat(Grid.Cell(col, r), v, from))
-                Grid.SetCell(col, r, FloatToStrGeneral(v, to, 15));
+            if (TryStrToFloat(Grid.Cell(col, r), v, from)) Grid.SetCell(col, r, FloatToStrGeneral(v, to, 15));
         }
     }
 }

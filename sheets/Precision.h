@@ -14,8 +14,7 @@ std::string PrecisionToComboBoxItem(std::int32_t precision, TLengthFormat format
                                     const TFormatSettings& settings);
 // The precision of such a text (trimmed); unknown texts give 1 (decimals, feet and decimal
 // inches) or 16 (fractional inches); a format outside the four gives 1.
-std::int32_t StrToPrecision(const std::string& s, TLengthFormat format,
-                            const TFormatSettings& settings);
+std::int32_t StrToPrecision(const std::string& s, TLengthFormat format, const TFormatSettings& settings);
 // The smallest precision offered for a format: 0 decimals, 1 decimal of an inch, 1/8 inch.
 std::int32_t SmallestPrecision(TLengthFormat format);
 

@@ -15,7 +15,7 @@ class TRectPacking;
 struct TSheet {
     std::string Name1;
     std::string Name2;
-    std::vector<std::string> PartsGridData;  // grid-row text, one line per parts grid row
+    std::vector<std::string> PartsGridData; // grid-row text, one line per parts grid row
     std::vector<std::int32_t> PartsGridIndexList;
     std::vector<std::string> StocksGridData;
     std::vector<std::int32_t> StocksGridIndexList;
@@ -38,8 +38,8 @@ struct TSheet {
     std::int32_t RotateRadioGroupIndex = 0; // 0 all may rotate, 1 none, 2 per part
     TRectPackingOptions Options;
     // Results; each object is owned by the sheet and freed once (RectPackingFreeSub).
-    TRectPacking* RectPacking = nullptr;            // the shown result
-    std::vector<TRectPacking*> RectPackingList;     // candidates
+    TRectPacking* RectPacking = nullptr;              // the shown result
+    std::vector<TRectPacking*> RectPackingList;       // candidates
     TRectPacking* ProcessNumberPriorityRP = nullptr;  // 1D: fewest cutting processes
     TRectPacking* RemnantsLengthPriorityRP = nullptr; // 1D: longest remnants
     double ZoomRatio = 0.0;

@@ -6,7 +6,6 @@
 #include "sheets/Precision.h"
 
 #include <QString>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -17,29 +16,25 @@ namespace {
 
 const char* const kOption = "Option";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
-std::string ReadStr(const TSettingsIniFile& ri, const std::string& section,
-                    const std::string& ident, const std::string& def)
-{
+std::string ReadStr(const TSettingsIniFile& ri, const std::string& section, const std::string& ident,
+                    const std::string& def) {
     return ri.ReadString(Q(section), Q(ident), Q(def)).toStdString();
 }
 
-int ReadInt(const TSettingsIniFile& ri, const std::string& section, const std::string& ident,
-            int def)
-{
+int ReadInt(const TSettingsIniFile& ri, const std::string& section, const std::string& ident, int def) {
     return ri.ReadInteger(Q(section), Q(ident), def);
 }
 
-bool ReadBool(const TSettingsIniFile& ri, const std::string& section, const std::string& ident,
-              bool def)
-{
+bool ReadBool(const TSettingsIniFile& ri, const std::string& section, const std::string& ident, bool def) {
     return ri.ReadBool(Q(section), Q(ident), def);
 }
 
 // Ends with "/" and the file name without folder.
-std::string FileNameWithoutFolder(const std::string& path)
-{
+std::string FileNameWithoutFolder(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -47,31 +42,24 @@ std::string FileNameWithoutFolder(const std::string& path)
 } // namespace
 
 TSheetBook::TSheetBook(TSettingsIniFile& ri, TShellServices& shell, TResultServices& results)
-    : RI(ri), Shell(shell), Results(results),
-      PartsBoardSizeSetFrame("PartsBoardSizeSetFrame", this),
+    : RI(ri), Shell(shell), Results(results), PartsBoardSizeSetFrame("PartsBoardSizeSetFrame", this),
       SourceBoardSizeSetFrame("SourceBoardSizeSetFrame", this),
       StockBoardSizeSetFrame("StockBoardSizeSetFrame", this),
-      UsedSourceBoardSizeSetFrame("UsedSourceBoardSizeSetFrame", this),
-      SpaceSetFrame("SpaceSetFrame", this),
-      CanNotArrangementSetFrame("CanNotArrangementSetFrame", this)
-{
-}
+      UsedSourceBoardSizeSetFrame("UsedSourceBoardSizeSetFrame", this), SpaceSetFrame("SpaceSetFrame", this),
+      CanNotArrangementSetFrame("CanNotArrangementSetFrame", this) {}
 
-TSheetBook::~TSheetBook()
-{
+TSheetBook::~TSheetBook() {
     ActiveSheet = nullptr; // the views may be gone already: free without touching them
     FreeAllSheets();
 }
 
-const TRectPackingOptions* TSheetBook::ActiveSheetOptions() const
-{
+const TRectPackingOptions* TSheetBook::ActiveSheetOptions() const {
     return ActiveSheet ? &ActiveSheet->Options : nullptr;
 }
 
 // ---- Sheet life cycle ----
 
-std::int32_t TSheetBook::GetDefaultKerfSize(TLengthFormat format, int precision, std::string& s)
-{
+std::int32_t TSheetBook::GetDefaultKerfSize(TLengthFormat format, int precision, std::string& s) {
     std::string ident;
     const char* builtIn = "";
     switch (format) {
@@ -103,45 +91,44 @@ std::int32_t TSheetBook::GetDefaultKerfSize(TLengthFormat format, int precision,
         s = builtIn;
     }
     std::int32_t value = 0;
-    if (TryStrToLengthValue(s, format, precision, value, false))
-        return value;
+    if (TryStrToLengthValue(s, format, precision, value, false)) return value;
     s = builtIn;
     TryStrToLengthValue(s, format, precision, value, false);
     return value;
 }
 
-std::int32_t TSheetBook::GetDefaultTrim(TLengthFormat format, int precision,
-                                        const std::string& positionStr, bool lineMode,
-                                        std::string& s)
-{
+std::int32_t TSheetBook::GetDefaultTrim(TLengthFormat format, int precision, const std::string& positionStr,
+                                        bool lineMode, std::string& s) {
     const std::string section =
         std::string(lineMode ? "Option\\Trim1D" : "Option\\Trim2D") + std::string(EnumToIdent(format));
     s = ReadStr(RI, section, positionStr, "");
     std::int32_t value = 0;
-    if (TryStrToLengthValue(s, format, precision, value, false))
-        return value;
+    if (TryStrToLengthValue(s, format, precision, value, false)) return value;
     s.clear();
     return 0;
 }
 
-std::int32_t TSheetBook::GetDefaultMaxCutLength(TLengthFormat format, int precision, std::string& s)
-{
+std::int32_t TSheetBook::GetDefaultMaxCutLength(TLengthFormat format, int precision, std::string& s) {
     std::string ident;
     switch (format) {
-    case ftDecimals: ident = "MaxCutLength"; break;
-    case ftFeetDecimalInches: ident = "MaxCutLengthFeetDec_" + std::to_string(precision); break;
+    case ftDecimals:
+        ident = "MaxCutLength";
+        break;
+    case ftFeetDecimalInches:
+        ident = "MaxCutLengthFeetDec_" + std::to_string(precision);
+        break;
     case ftFractionalInches:
-    case ftFeetFractionalInches: ident = "MaxCutLengthFactIn_" + std::to_string(precision); break;
+    case ftFeetFractionalInches:
+        ident = "MaxCutLengthFactIn_" + std::to_string(precision);
+        break;
     default:
         s.clear();
         return NoCutLengthLimit;
     }
     s = ReadStr(RI, kOption, ident, "");
     std::int32_t value = 0;
-    if (!TryStrToLengthValue(s, format, precision, value, false))
-        s.clear();
-    if (s.empty())
-        return NoCutLengthLimit;
+    if (!TryStrToLengthValue(s, format, precision, value, false)) s.clear();
+    if (s.empty()) return NoCutLengthLimit;
     if (value < 0 || value > NoCutLengthLimit) {
         s.clear();
         return NoCutLengthLimit;
@@ -149,8 +136,7 @@ std::int32_t TSheetBook::GetDefaultMaxCutLength(TLengthFormat format, int precis
     return value;
 }
 
-PSheet TSheetBook::CreateSheet()
-{
+PSheet TSheetBook::CreateSheet() {
     auto* sheet = new TSheet();
     TRectPackingOptions& o = sheet->Options;
     o = TRectPackingOptions{};
@@ -173,13 +159,13 @@ PSheet TSheetBook::CreateSheet()
         break;
     }
     case ftFeetDecimalInches:
-        o.Precision = StrToPrecision(ReadStr(RI, kOption, "InchDecimals", "0.1\""),
-                                     o.LengthFormat, InvariantFormatSettings());
+        o.Precision = StrToPrecision(ReadStr(RI, kOption, "InchDecimals", "0.1\""), o.LengthFormat,
+                                     InvariantFormatSettings());
         break;
     case ftFractionalInches:
     case ftFeetFractionalInches:
-        o.Precision = StrToPrecision(ReadStr(RI, kOption, "Precision", "1/16\""),
-                                     o.LengthFormat, InvariantFormatSettings());
+        o.Precision = StrToPrecision(ReadStr(RI, kOption, "Precision", "1/16\""), o.LengthFormat,
+                                     InvariantFormatSettings());
         break;
     }
 
@@ -193,16 +179,18 @@ PSheet TSheetBook::CreateSheet()
     o.SameSizePartsMerge = ReadBool(RI, kOption, "IntegratingPartsSameSize", false);
 
     o.LeftTrimSize = GetDefaultTrim(o.LengthFormat, o.Precision, "Left", o.LineMode, sheet->StrLeftTrimSize);
-    o.RightTrimSize = GetDefaultTrim(o.LengthFormat, o.Precision, "Right", o.LineMode, sheet->StrRightTrimSize);
+    o.RightTrimSize =
+        GetDefaultTrim(o.LengthFormat, o.Precision, "Right", o.LineMode, sheet->StrRightTrimSize);
     o.TopTrimSize = GetDefaultTrim(o.LengthFormat, o.Precision, "Top", o.LineMode, sheet->StrTopTrimSize);
-    o.BottomTrimSize = GetDefaultTrim(o.LengthFormat, o.Precision, "Bottom", o.LineMode, sheet->StrBottomTrimSize);
+    o.BottomTrimSize =
+        GetDefaultTrim(o.LengthFormat, o.Precision, "Bottom", o.LineMode, sheet->StrBottomTrimSize);
     o.KerfSize = GetDefaultKerfSize(o.LengthFormat, o.Precision, sheet->StrKerfSize);
 
     o.ShowPanelNumber = true;
     o.DrawRotationsNumberLimit = 0;
-    o.MethodOfLeavingRemnants =
-        IdentToEnum<TMethodOfLeavingRemnants>(ReadStr(RI, kOption, "MethodOfLeavingRemnants", "lrArea"), false)
-            .value_or(lrArea);
+    o.MethodOfLeavingRemnants = IdentToEnum<TMethodOfLeavingRemnants>(
+                                    ReadStr(RI, kOption, "MethodOfLeavingRemnants", "lrArea"), false)
+                                    .value_or(lrArea);
     o.MinimizeCost = ReadStr(RI, kOption, "Objective", "MaximizeYield") == "MinimizeCost";
     o.SwapXY = ReadBool(RI, kOption, "SwapXY", false);
     o.PPYield = ReadInt(RI, kOption, "PPYield", 0) / 100.0;
@@ -236,8 +224,9 @@ PSheet TSheetBook::CreateSheet()
     sheet->ListViewOrigin = Results.CandidateListOrigin();
     sheet->ListViewHeight = 0;
 
-    sheet->ComparisonOrder = {rtYield, rtDrawingsQty, rtContiPartsArrange, rtPartsStraddlingPoint,
-                              rtRotationalRrocesses, rtMaxRemainingSize};
+    sheet->ComparisonOrder = {
+        rtYield,           rtDrawingsQty, rtContiPartsArrange, rtPartsStraddlingPoint, rtRotationalRrocesses,
+        rtMaxRemainingSize};
     sheet->MultipleRectPacking = ReadBool(RI, kOption, "MultipleRectPacking", false);
     sheet->StradPointReducSearch = ReadBool(RI, kOption, "StradPointReducSearch", false);
     sheet->TrialsCount = 0;
@@ -245,10 +234,8 @@ PSheet TSheetBook::CreateSheet()
     return sheet;
 }
 
-void TSheetBook::RectPackingFreeSub(PSheet sheet)
-{
-    if (sheet == nullptr)
-        return;
+void TSheetBook::RectPackingFreeSub(PSheet sheet) {
+    if (sheet == nullptr) return;
     ResetScrollPositions(*sheet);
     sheet->Options.TopTrimSize = 0;
     sheet->Options.BottomTrimSize = 0;
@@ -263,7 +250,8 @@ void TSheetBook::RectPackingFreeSub(PSheet sheet)
     if (sheet->RectPacking != nullptr) {
         if (sheet->ProcessNumberPriorityRP != nullptr && sheet->ProcessNumberPriorityRP != sheet->RectPacking)
             take(sheet->ProcessNumberPriorityRP);
-        if (sheet->RemnantsLengthPriorityRP != nullptr && sheet->RemnantsLengthPriorityRP != sheet->RectPacking)
+        if (sheet->RemnantsLengthPriorityRP != nullptr &&
+            sheet->RemnantsLengthPriorityRP != sheet->RectPacking)
             take(sheet->RemnantsLengthPriorityRP);
         take(sheet->RectPacking);
         sheet->RectPacking = nullptr;
@@ -280,72 +268,56 @@ void TSheetBook::RectPackingFreeSub(PSheet sheet)
     }
 }
 
-void TSheetBook::RectPackingFree()
-{
-    if (!Tabs.empty() && ActiveSheet != nullptr)
-        RectPackingFreeSub(ActiveSheet);
+void TSheetBook::RectPackingFree() {
+    if (!Tabs.empty() && ActiveSheet != nullptr) RectPackingFreeSub(ActiveSheet);
 }
 
-void TSheetBook::DisposeSheet(PSheet sheet)
-{
-    if (sheet == nullptr)
-        return;
-    if (sheet == ActiveSheet)
-        ActiveSheet = nullptr;
+void TSheetBook::DisposeSheet(PSheet sheet) {
+    if (sheet == nullptr) return;
+    if (sheet == ActiveSheet) ActiveSheet = nullptr;
     delete sheet;
 }
 
-void TSheetBook::FreeSheet(int tabIndex)
-{
-    if (tabIndex < 0 || tabIndex >= static_cast<int>(Tabs.size()))
-        return;
+void TSheetBook::FreeSheet(int tabIndex) {
+    if (tabIndex < 0 || tabIndex >= static_cast<int>(Tabs.size())) return;
     PSheet sheet = Tabs[static_cast<std::size_t>(tabIndex)].Sheet;
-    if (sheet == nullptr)
-        return;
+    if (sheet == nullptr) return;
     RectPackingFreeSub(sheet);
     DisposeSheet(sheet);
     Tabs[static_cast<std::size_t>(tabIndex)].Sheet = nullptr;
 }
 
-void TSheetBook::FreeAllSheets()
-{
+void TSheetBook::FreeAllSheets() {
     for (int i = 0; i < static_cast<int>(Tabs.size()); ++i)
         FreeSheet(i);
     Tabs.clear();
     ActiveSheet = nullptr;
 }
 
-void TSheetBook::SetEdited(bool value)
-{
+void TSheetBook::SetEdited(bool value) {
     SetEditedNoRectPackingFree(value);
-    if (value)
-        RectPackingFreeSub(ActiveSheet);
+    if (value) RectPackingFreeSub(ActiveSheet);
 }
 
-void TSheetBook::SetEditedNoRectPackingFree(bool inEdited)
-{
+void TSheetBook::SetEditedNoRectPackingFree(bool inEdited) {
     std::string caption = Shell.ApplicationTitle() + " - " +
                           (FileName.empty() ? std::string("無題") : FileNameWithoutFolder(FileName));
-    if (inEdited || SheetMemoModified)
-        caption += " -(更新)-";
+    if (inEdited || SheetMemoModified) caption += " -(更新)-";
     Caption = caption;
     FEdited = inEdited;
 }
 
 // ---- Tabs ----
 
-bool TSheetBook::ExistTabCaption(const std::string& s) const
-{
+bool TSheetBook::ExistTabCaption(const std::string& s) const {
     const QString wanted = Q(s);
     for (const TSheetTab& tab : Tabs) {
-        if (Q(tab.Caption).compare(wanted, Qt::CaseInsensitive) == 0)
-            return true;
+        if (Q(tab.Caption).compare(wanted, Qt::CaseInsensitive) == 0) return true;
     }
     return false;
 }
 
-std::string TSheetBook::GetUniqueTabCaption(const std::string& s)
-{
+std::string TSheetBook::GetUniqueTabCaption(const std::string& s) {
     std::string base = s;
     while (!base.empty() && base.back() >= '0' && base.back() <= '9')
         base.pop_back();
@@ -359,37 +331,30 @@ std::string TSheetBook::GetUniqueTabCaption(const std::string& s)
 
 // ---- Grids and record ----
 
-void TSheetBook::SaveColNum(PSheet sheet)
-{
-    if (sheet == nullptr)
-        return;
+void TSheetBook::SaveColNum(PSheet sheet) {
+    if (sheet == nullptr) return;
     sheet->PartsGridItemColNum = PartsBoardSizeSetFrame.DataItemColNum;
     sheet->StocksGridItemColNum = SourceBoardSizeSetFrame.DataItemColNum;
     sheet->FirstUsageStocksGridItemColNum = StockBoardSizeSetFrame.DataItemColNum;
     sheet->UsedSourceGridItemColNum = UsedSourceBoardSizeSetFrame.DataItemColNum;
 }
 
-void TSheetBook::LoadColNum(PSheet sheet)
-{
-    if (sheet == nullptr)
-        return;
+void TSheetBook::LoadColNum(PSheet sheet) {
+    if (sheet == nullptr) return;
     PartsBoardSizeSetFrame.DataItemColNum = sheet->PartsGridItemColNum;
     SourceBoardSizeSetFrame.DataItemColNum = sheet->StocksGridItemColNum;
     StockBoardSizeSetFrame.DataItemColNum = sheet->FirstUsageStocksGridItemColNum;
     UsedSourceBoardSizeSetFrame.DataItemColNum = sheet->UsedSourceGridItemColNum;
 }
 
-void TSheetBook::GetGridIndexList(std::vector<std::int32_t>& list, const TGridModel& grid)
-{
+void TSheetBook::GetGridIndexList(std::vector<std::int32_t>& list, const TGridModel& grid) {
     list.resize(static_cast<std::size_t>(grid.RowCount()));
     for (int r = 0; r < grid.RowCount(); ++r)
         list[static_cast<std::size_t>(r)] = grid.RowObject(r);
 }
 
-void TSheetBook::SaveGridData(PSheet sheet)
-{
-    if (sheet == nullptr)
-        return;
+void TSheetBook::SaveGridData(PSheet sheet) {
+    if (sheet == nullptr) return;
     SaveColNum(sheet);
     sheet->Memo = SheetMemo;
     PartsBoardSizeSetFrame.SaveToStringList(&sheet->PartsGridData);
@@ -400,17 +365,14 @@ void TSheetBook::SaveGridData(PSheet sheet)
     GetGridIndexList(sheet->FirstUsageStocksGridIndexList, StockBoardSizeSetFrame.Grid);
 }
 
-void TSheetBook::LoadGridData(PSheet sheet)
-{
-    if (sheet == nullptr)
-        return;
+void TSheetBook::LoadGridData(PSheet sheet) {
+    if (sheet == nullptr) return;
     const bool edited = FEdited;
     PartsBoardSizeSetFrame.LoadFromStringList(&sheet->PartsGridData);
     SourceBoardSizeSetFrame.LoadFromStringList(&sheet->StocksGridData);
     StockBoardSizeSetFrame.LoadFromStringList(&sheet->FirstUsageStocksGridData);
     SheetMemo = sheet->Memo;
-    if (sheet->PartsGridItemColNum.colSizeX < 0)
-        SaveColNum(sheet);
+    if (sheet->PartsGridItemColNum.colSizeX < 0) SaveColNum(sheet);
     auto restore = [](std::vector<std::int32_t>& list, TGridModel& grid) {
         if (static_cast<int>(list.size()) == grid.RowCount()) {
             for (int r = 0; r < grid.RowCount(); ++r)
@@ -430,36 +392,30 @@ void TSheetBook::LoadGridData(PSheet sheet)
 // ---- Length texts ----
 
 std::string TSheetBook::ValueToStr(const TRectPackingOptions& sheetOptions, std::int64_t value,
-                                   const std::string& format) const
-{
-    return LengthValueToStr(value, sheetOptions.LengthFormat, sheetOptions.Precision,
-                            GlobalFormatSettings(), format);
+                                   const std::string& format) const {
+    return LengthValueToStr(value, sheetOptions.LengthFormat, sheetOptions.Precision, GlobalFormatSettings(),
+                            format);
 }
 
-double TSheetBook::ValueToDouble(const TRectPackingOptions& sheetOptions, std::int64_t value) const
-{
-    if (sheetOptions.LengthFormat != ftDecimals)
-        return std::numeric_limits<double>::quiet_NaN();
+double TSheetBook::ValueToDouble(const TRectPackingOptions& sheetOptions, std::int64_t value) const {
+    if (sheetOptions.LengthFormat != ftDecimals) return std::numeric_limits<double>::quiet_NaN();
     return static_cast<double>(value) / static_cast<double>(Pow10Int64(sheetOptions.Precision));
 }
 
 bool TSheetBook::TryStrToValue(const TRectPackingOptions& sheetOptions, const std::string& str,
-                               std::int32_t& value) const
-{
+                               std::int32_t& value) const {
     return TryStrToLengthValue(str, sheetOptions.LengthFormat, sheetOptions.Precision, value, false);
 }
 
 std::int32_t TSheetBook::StrToValueDef(const TRectPackingOptions& sheetOptions, const std::string& s,
                                        std::int32_t def, const TFormatSettings& formatSettings,
-                                       bool negativeOK) const
-{
-    return StrToLengthValueDefFmt(s, sheetOptions.LengthFormat, sheetOptions.Precision, def,
-                                  formatSettings, negativeOK);
+                                       bool negativeOK) const {
+    return StrToLengthValueDefFmt(s, sheetOptions.LengthFormat, sheetOptions.Precision, def, formatSettings,
+                                  negativeOK);
 }
 
 std::int32_t TSheetBook::StrToValueDef(const TRectPackingOptions& sheetOptions, const std::string& s,
-                                       std::int32_t def) const
-{
+                                       std::int32_t def) const {
     return StrToLengthValueDef(s, sheetOptions.LengthFormat, sheetOptions.Precision, def, false);
 }
 

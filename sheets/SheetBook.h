@@ -6,8 +6,8 @@
 #include "engine/NumberFormat.h"
 #include "engine/Records.h"
 #include "sheets/ListFrame.h"
-#include "sheets/ShellServices.h"
 #include "sheets/Sheet.h"
+#include "sheets/ShellServices.h"
 
 #include <atomic>
 #include <cstdint>
@@ -22,8 +22,7 @@ class TSettingsIniFile;
 // A setting of a sheet that cannot be solved with; carries the exit code of the setting.
 class TSheetInputError : public std::runtime_error {
 public:
-    TSheetInputError(int code, const std::string& message)
-        : std::runtime_error(message), Code(code) {}
+    TSheetInputError(int code, const std::string& message) : std::runtime_error(message), Code(code) {}
     int Code;
 };
 
@@ -121,8 +120,7 @@ public:
     std::int32_t GetStockIndexOfRow(int aRow, const TBoardSizeSetModel& frame) const;
     // A comment cell was changed: carries it into the shown result, or discards the result when
     // the row cannot be matched.
-    void DescriptionChange(int aCol, int aRow, TBoardSizeSetModel* frame,
-                           const std::string& previousValue);
+    void DescriptionChange(int aCol, int aRow, TBoardSizeSetModel* frame, const std::string& previousValue);
 
     // ---- TListFrameHost ----
     const TRectPackingOptions* ActiveSheetOptions() const override;
@@ -134,8 +132,7 @@ private:
     void CheckSettingTexts(const TSheet& sheet);
     TBoardDynArray ReadGridBoards(const TSheet& sheet, const std::vector<std::string>& lines,
                                   const TDataItemColNum& map, bool isParts, bool firstUsage,
-                                  std::uint32_t defaultCount, int exitCode,
-                                  TPartsAlignment alignment);
+                                  std::uint32_t defaultCount, int exitCode, TPartsAlignment alignment);
     void SetGridRowIndices(const TBoardDynArray& boards, bool stocks);
 
     bool FEdited = false;

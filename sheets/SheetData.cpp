@@ -10,7 +10,6 @@
 
 #include <QCollator>
 #include <QString>
-
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -18,8 +17,7 @@
 
 namespace tvm {
 
-int LocaleCompareText(std::string_view a, std::string_view b)
-{
+int LocaleCompareText(std::string_view a, std::string_view b) {
     thread_local const QCollator collator; // the user's locale, case-sensitive
     const int c = collator.compare(QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size())),
                                    QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())));
@@ -29,51 +27,39 @@ int LocaleCompareText(std::string_view a, std::string_view b)
 namespace {
 
 // The cell of a column, trimmed of blanks and ideographic spaces; empty when absent.
-std::string CellAt(const std::vector<std::string>& cells, int col)
-{
-    if (col < 0 || static_cast<std::size_t>(col) >= cells.size())
-        return {};
+std::string CellAt(const std::vector<std::string>& cells, int col) {
+    if (col < 0 || static_cast<std::size_t>(col) >= cells.size()) return {};
     return TrimSpaces(cells[static_cast<std::size_t>(col)]);
 }
 
-bool SameGroup(const TBoard& a, const TBoard& b)
-{
+bool SameGroup(const TBoard& a, const TBoard& b) {
     return a.Size == b.Size && a.CanRotate == b.CanRotate && a.ProcessedEnd == b.ProcessedEnd;
 }
 
 } // namespace
 
-std::optional<std::uint32_t> ParseCountCell(const std::string& text)
-{
+std::optional<std::uint32_t> ParseCountCell(const std::string& text) {
     const std::string t = TrimSpaces(text);
     std::uint64_t value = 0;
     const char* first = t.data();
     const char* last = t.data() + t.size();
-    if (first != last && *first == '+')
-        ++first;
+    if (first != last && *first == '+') ++first;
     auto [p, ec] = std::from_chars(first, last, value);
-    if (first == last || ec != std::errc() || p != last || value > UnlimitedCount)
-        return std::nullopt;
+    if (first == last || ec != std::errc() || p != last || value > UnlimitedCount) return std::nullopt;
     return static_cast<std::uint32_t>(value);
 }
 
-bool ReadBooleanCell(const std::string& text)
-{
+bool ReadBooleanCell(const std::string& text) {
     const std::string t(TrimControls(text));
-    if (SameTextAscii(t, "True"))
-        return true;
-    if (SameTextAscii(t, "False"))
-        return false;
+    if (SameTextAscii(t, "True")) return true;
+    if (SameTextAscii(t, "False")) return false;
     double v = 0;
-    if (TryStrToFloat(t, v, GlobalFormatSettings()))
-        return v != 0;
+    if (TryStrToFloat(t, v, GlobalFormatSettings())) return v != 0;
     return false;
 }
 
-void MergeSameSizeBoards(TBoardDynArray& boards, bool merge)
-{
-    if (boards.empty())
-        return;
+void MergeSameSizeBoards(TBoardDynArray& boards, bool merge) {
+    if (boards.empty()) return;
     BoardDynArraySort(boards, LocaleCompareText);
     std::vector<bool> removed(boards.size(), false);
     if (merge && boards.size() >= 2) {
@@ -95,8 +81,7 @@ void MergeSameSizeBoards(TBoardDynArray& boards, bool merge)
             }
             const std::size_t common = std::min(first.Comment.size(), b.Comment.size());
             for (std::size_t k = 0; k < common; ++k) {
-                if (!b.Comment[k].empty())
-                    first.Comment[k] += " | " + b.Comment[k];
+                if (!b.Comment[k].empty()) first.Comment[k] += " | " + b.Comment[k];
             }
             removed[i] = true;
         }
@@ -112,60 +97,50 @@ void MergeSameSizeBoards(TBoardDynArray& boards, bool merge)
     boards = std::move(kept);
 }
 
-std::vector<std::int32_t> PartsOrderOf(const TBoardDynArray& parts, const TBoardDynArray& stocks)
-{
+std::vector<std::int32_t> PartsOrderOf(const TBoardDynArray& parts, const TBoardDynArray& stocks) {
     return MakePartsOrder(parts, stocks, LocaleCompareText);
 }
 
-bool PartRowCanRotate(std::int32_t rotateRadioGroupIndex, const std::string& rotationCell)
-{
+bool PartRowCanRotate(std::int32_t rotateRadioGroupIndex, const std::string& rotationCell) {
     switch (rotateRadioGroupIndex) {
-    case 0: return true;
-    case 1: return false;
-    default: return !rotationCell.empty() && rotationCell != "0";
+    case 0:
+        return true;
+    case 1:
+        return false;
+    default:
+        return !rotationCell.empty() && rotationCell != "0";
     }
 }
 
 std::int32_t NetStockWidth(std::int32_t width, bool processedEnd, TPartsAlignment alignment,
-                           const TRectPackingOptions& o)
-{
-    if (!processedEnd)
-        return width - o.LeftTrimSize - o.RightTrimSize;
+                           const TRectPackingOptions& o) {
+    if (!processedEnd) return width - o.LeftTrimSize - o.RightTrimSize;
     const bool alignedLeft = alignment == paUpperLeft || alignment == paLowerLeft;
     return width - (alignedLeft ? o.RightTrimSize : o.LeftTrimSize);
 }
 
-std::string ClassifierPattern(const std::string& typed, const std::string& fallback)
-{
+std::string ClassifierPattern(const std::string& typed, const std::string& fallback) {
     std::string t(TrimControls(typed));
-    if (t.empty())
-        return fallback;
-    if (t.find('%') == std::string::npos)
-        t = "%d" + t;
+    if (t.empty()) return fallback;
+    if (t.find('%') == std::string::npos) t = "%d" + t;
     return t;
 }
 
 // ---- Conversion of a sheet ----
 
-TPartsAlignment TSheetBook::GetPartsAlignment(bool lineMode) const
-{
+TPartsAlignment TSheetBook::GetPartsAlignment(bool lineMode) const {
     const TSheetOptionValues v = Shell.OptionValues();
-    if (lineMode)
-        return v.PartsAlignment1DIndex == 0 ? paUpperLeft : paUpperRight;
+    if (lineMode) return v.PartsAlignment1DIndex == 0 ? paUpperLeft : paUpperRight;
     return IntToEnum<TPartsAlignment>(v.PartsAlignment2DIndex).value_or(paUpperLeft);
 }
 
-void TSheetBook::CheckSettingTexts(const TSheet& sheet)
-{
+void TSheetBook::CheckSettingTexts(const TSheet& sheet) {
     const TRectPackingOptions& o = sheet.Options;
     auto check = [&](const std::string& text, std::int32_t maxValue, const char* setting, int code) {
-        if (TrimSpaces(text).empty())
-            return;
+        if (TrimSpaces(text).empty()) return;
         std::int32_t v = 0;
-        if (TryStrToLengthValue(text, o.LengthFormat, o.Precision, v, false) && v <= maxValue)
-            return;
-        if (Shell.RunSwitch())
-            Shell.AddExitCode(code);
+        if (TryStrToLengthValue(text, o.LengthFormat, o.Precision, v, false) && v <= maxValue) return;
+        if (Shell.RunSwitch()) Shell.AddExitCode(code);
         throw TSheetInputError(code, "シート「" + GetSheetName(&sheet) + "」の" + setting +
                                          "の値が無効です: " + text);
     };
@@ -183,8 +158,7 @@ void TSheetBook::CheckSettingTexts(const TSheet& sheet)
 TBoardDynArray TSheetBook::ReadGridBoards(const TSheet& sheet, const std::vector<std::string>& lines,
                                           const TDataItemColNum& map, bool isParts, bool firstUsage,
                                           std::uint32_t defaultCount, int exitCode,
-                                          TPartsAlignment alignment)
-{
+                                          TPartsAlignment alignment) {
     const TRectPackingOptions& o = sheet.Options;
     const bool lineMode = o.LineMode;
     const std::int32_t widthLimit = lineMode ? kMax1DLength : (isParts ? kMax2DPartSide : kMax2DStockWidth);
@@ -193,11 +167,9 @@ TBoardDynArray TSheetBook::ReadGridBoards(const TSheet& sheet, const std::vector
     for (std::size_t r = 0; r < lines.size(); ++r) {
         const std::vector<std::string> cells = GridRowSplit(lines[r]);
         const std::string widthText = CellAt(cells, map.colSizeX);
-        if (widthText.empty())
-            continue;
+        if (widthText.empty()) continue;
         const std::string heightText = CellAt(cells, map.colSizeY);
-        if (!lineMode && heightText.empty())
-            continue;
+        if (!lineMode && heightText.empty()) continue;
 
         TBoard b;
         b.ListIndex = static_cast<std::int32_t>(r);
@@ -210,8 +182,7 @@ TBoardDynArray TSheetBook::ReadGridBoards(const TSheet& sheet, const std::vector
         std::int32_t width = 0;
         if (!TryStrToLengthValue(widthText, o.LengthFormat, o.Precision, width, false) || width > widthLimit)
             width = 0;
-        if (!isParts)
-            width = std::max(NetStockWidth(width, b.ProcessedEnd, alignment, o), 0);
+        if (!isParts) width = std::max(NetStockWidth(width, b.ProcessedEnd, alignment, o), 0);
         std::int32_t height = 1;
         if (!lineMode) {
             if (!TryStrToLengthValue(heightText, o.LengthFormat, o.Precision, height, false) ||
@@ -219,8 +190,7 @@ TBoardDynArray TSheetBook::ReadGridBoards(const TSheet& sheet, const std::vector
                 height = 0;
             if (!isParts) {
                 height = std::max(height - o.TopTrimSize - o.BottomTrimSize, 0);
-                if (height == 0)
-                    width = 0;
+                if (height == 0) width = 0;
             }
         }
         b.Size = {width, height};
@@ -241,8 +211,7 @@ TBoardDynArray TSheetBook::ReadGridBoards(const TSheet& sheet, const std::vector
             if (isParts && b.ProcessedEnd && o.EdgeProcessing) {
                 b.Length = width + o.KerfSize - o.LengthsChangeAfterProcessing;
                 // A processed piece of no positive length gets a length the solve refuses.
-                if (b.Length <= o.KerfSize)
-                    b.Length = o.KerfSize + 65001;
+                if (b.Length <= o.KerfSize) b.Length = o.KerfSize + 65001;
             }
         }
 
@@ -254,8 +223,7 @@ TBoardDynArray TSheetBook::ReadGridBoards(const TSheet& sheet, const std::vector
     return boards;
 }
 
-void TSheetBook::SetGridRowIndices(const TBoardDynArray& boards, bool stocks)
-{
+void TSheetBook::SetGridRowIndices(const TBoardDynArray& boards, bool stocks) {
     if (stocks) {
         for (TGridModel* g : {&SourceBoardSizeSetFrame.Grid, &StockBoardSizeSetFrame.Grid}) {
             for (int r = 0; r < g->RowCount(); ++r)
@@ -274,8 +242,7 @@ void TSheetBook::SetGridRowIndices(const TBoardDynArray& boards, bool stocks)
     }
 }
 
-void TSheetBook::GetSheetData(PSheet aSheet)
-{
+void TSheetBook::GetSheetData(PSheet aSheet) {
     TotalSumPartsQty = 0;
     if (aSheet != nullptr) {
         GetSheetDataSub(aSheet);
@@ -283,26 +250,23 @@ void TSheetBook::GetSheetData(PSheet aSheet)
     }
     for (std::size_t i = 0; i < Tabs.size(); ++i) {
         PSheet sheet = Tabs[i].Sheet;
-        if (sheet == nullptr || sheet->RectPacking != nullptr)
-            continue;
+        if (sheet == nullptr || sheet->RectPacking != nullptr) continue;
         sheet->TabIndex = static_cast<std::int32_t>(i);
         GetSheetDataSub(sheet);
     }
 }
 
-void TSheetBook::GetSheetDataSub(PSheet sheet)
-{
-    if (sheet->RectPacking != nullptr)
-        return;
+void TSheetBook::GetSheetDataSub(PSheet sheet) {
+    if (sheet->RectPacking != nullptr) return;
     TRectPackingOptions& o = sheet->Options;
     CheckSettingTexts(*sheet);
     const TSheetOptionValues opt = Shell.OptionValues();
 
     o.LengthsChangeAfterProcessing =
         StrToLengthValueDef(sheet->StrLengthsChangeAfterProcessing, o.LengthFormat, o.Precision, 0, true);
-    o.ProcessedPartLength = StrToLengthValueDef(sheet->StrProcessedPartLength, o.LengthFormat, o.Precision, 0, false);
-    if (!o.LineMode)
-        o.EdgeProcessing = false;
+    o.ProcessedPartLength =
+        StrToLengthValueDef(sheet->StrProcessedPartLength, o.LengthFormat, o.Precision, 0, false);
+    if (!o.LineMode) o.EdgeProcessing = false;
     o.SolvedVersion = Shell.ProgramVersion();
     o.YieldIncSawTrimming = opt.YieldIncSawTrimming;
     o.ShowPanelNumber = opt.ShowPanelNumber;
@@ -323,8 +287,7 @@ void TSheetBook::GetSheetDataSub(PSheet sheet)
         o.TopTrimSize = length(sheet->StrTopTrimSize, 0);
         o.BottomTrimSize = length(sheet->StrBottomTrimSize, 0);
         o.MaxCutLength = length(sheet->StrMaxCutLength, NoCutLengthLimit);
-        if (o.MaxCutLength == 0)
-            o.MaxCutLength = NoCutLengthLimit;
+        if (o.MaxCutLength == 0) o.MaxCutLength = NoCutLengthLimit;
     }
     o.KerfSize = length(sheet->StrKerfSize, 0);
 
@@ -341,16 +304,14 @@ void TSheetBook::GetSheetDataSub(PSheet sheet)
         stocks.push_back(std::move(b));
     if (!stocks.empty()) {
         MergeSameSizeBoards(stocks, o.SameSizePartsMerge);
-        if (active)
-            SetGridRowIndices(stocks, true);
+        if (active) SetGridRowIndices(stocks, true);
     }
 
-    TBoardDynArray parts = ReadGridBoards(*sheet, sheet->PartsGridData, sheet->PartsGridItemColNum, true, false,
-                                          1, 112, alignment);
+    TBoardDynArray parts = ReadGridBoards(*sheet, sheet->PartsGridData, sheet->PartsGridItemColNum, true,
+                                          false, 1, 112, alignment);
     if (!parts.empty()) {
         MergeSameSizeBoards(parts, o.SameSizePartsMerge);
-        if (active)
-            SetGridRowIndices(parts, false);
+        if (active) SetGridRowIndices(parts, false);
     }
 
     o.NoReCalc = opt.NoReCalc;
@@ -376,16 +337,20 @@ void TSheetBook::GetSheetDataSub(PSheet sheet)
     o.Parts = std::move(parts);
 }
 
-std::int32_t TSheetBook::GetRequiredPrecision(const TSheet* sheet) const
-{
-    if (sheet == nullptr)
-        return 0;
+std::int32_t TSheetBook::GetRequiredPrecision(const TSheet* sheet) const {
+    if (sheet == nullptr) return 0;
     const TRectPackingOptions& o = sheet->Options;
     std::vector<std::int32_t> candidates;
     switch (o.LengthFormat) {
-    case ftDecimals: candidates = {0, 1, 2}; break;
-    case ftFeetDecimalInches: candidates = {1, 2, 3}; break;
-    default: candidates = {2, 4, 8, 16, 32, 64, 128}; break;
+    case ftDecimals:
+        candidates = {0, 1, 2};
+        break;
+    case ftFeetDecimalInches:
+        candidates = {1, 2, 3};
+        break;
+    default:
+        candidates = {2, 4, 8, 16, 32, 64, 128};
+        break;
     }
     std::int32_t result = SmallestPrecision(o.LengthFormat);
     auto need = [&](const std::string& text) {
@@ -404,8 +369,7 @@ std::int32_t TSheetBook::GetRequiredPrecision(const TSheet* sheet) const
         for (const std::string& line : *lines) {
             const std::vector<std::string> cells = GridRowSplit(line);
             for (int col : {map->colSizeX, map->colSizeY}) {
-                if (col >= 0 && static_cast<std::size_t>(col) < cells.size())
-                    need(CellAt(cells, col));
+                if (col >= 0 && static_cast<std::size_t>(col) < cells.size()) need(CellAt(cells, col));
             }
         }
     }

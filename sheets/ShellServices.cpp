@@ -4,8 +4,7 @@
 
 namespace tvm {
 
-std::size_t TPlaceholderResultServices::GetProcessMemory()
-{
+std::size_t TPlaceholderResultServices::GetProcessMemory() {
     return static_cast<std::size_t>(ResidentSetSize());
 }
 

@@ -19,7 +19,7 @@ struct TSheetOptionValues {
     bool NoReCalc = false;
     bool ShowTrimming = true;
     TQuantityIndication QuantityIndication = qiNone;
-    std::string Classifier1D;          // as typed; empty gives the built-in label
+    std::string Classifier1D; // as typed; empty gives the built-in label
     std::string Classifier2D;
     std::int32_t PartsAlignment1DIndex = 0; // 0 left, any other right
     std::int32_t PartsAlignment2DIndex = 0; // a TPartsAlignment

@@ -5,15 +5,13 @@
 #include "app/OptionsModel.h"
 #include "app/TavelmorinMain.h"
 
-#include <gtest/gtest.h>
-
 #include <QColor>
+#include <gtest/gtest.h>
 
 namespace tvm {
 namespace {
 
-TEST(AppServices, AnswersFromCommandLineOptionsAndExitCodes)
-{
+TEST(AppServices, AnswersFromCommandLineOptionsAndExitCodes) {
     test::TestApplication();
     TCommandLine cmd({QStringLiteral("t"), QStringLiteral("-RUN")});
     TOptionsModel options;
@@ -29,7 +27,7 @@ TEST(AppServices, AnswersFromCommandLineOptionsAndExitCodes)
     TAppShellServices services(cmd, [&shown] { return shown; });
 
     EXPECT_TRUE(services.RunSwitch());
-    cmd.CMDParamLine = QStringLiteral("tvm /Problem=1D");   // a batch line without "Run"
+    cmd.CMDParamLine = QStringLiteral("tvm /Problem=1D"); // a batch line without "Run"
     EXPECT_FALSE(services.RunSwitch());
 
     ProcessExitCodes().Clear();
@@ -42,7 +40,7 @@ TEST(AppServices, AnswersFromCommandLineOptionsAndExitCodes)
     EXPECT_GT(services.ProgramVersion(), 0.0);
     EXPECT_EQ(services.ApplicationTitle(), "Lumen Tascade");
 
-    EXPECT_FALSE(services.OptionValues().YieldIncSawTrimming);   // no dialog yet: the defaults
+    EXPECT_FALSE(services.OptionValues().YieldIncSawTrimming); // no dialog yet: the defaults
     shown = &options;
     const TSheetOptionValues v = services.OptionValues();
     EXPECT_TRUE(v.YieldIncSawTrimming);
@@ -56,8 +54,7 @@ TEST(AppServices, AnswersFromCommandLineOptionsAndExitCodes)
     EXPECT_EQ(v.PartsAlignment2DIndex, 2);
 }
 
-TEST(AppServices, ColoursAreBlueGreenRed)
-{
+TEST(AppServices, ColoursAreBlueGreenRed) {
     EXPECT_EQ(ToTColor(QColor(0x12, 0x34, 0x56)), 0x563412);
     EXPECT_EQ(ToTColor(QColor(Qt::red)), 0x0000FF);
 }

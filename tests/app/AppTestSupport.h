@@ -7,20 +7,18 @@
 
 namespace tvm::test {
 
-inline QApplication& TestApplication()
-{
+inline QApplication& TestApplication() {
     static int argc = 1;
     static char name[] = "tavelmorin_app_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);   // lives to the end of the process
+    static QApplication* app = new QApplication(argc, argv); // lives to the end of the process
     return *app;
 }
 
 // Points TAVELMORIN_CONFIG_DIR at a temporary folder while it lives.
 class TFreshConfig {
 public:
-    TFreshConfig() : FOld(qgetenv("TAVELMORIN_CONFIG_DIR"))
-    {
+    TFreshConfig() : FOld(qgetenv("TAVELMORIN_CONFIG_DIR")) {
         qputenv("TAVELMORIN_CONFIG_DIR", FDir.path().toUtf8());
     }
     ~TFreshConfig() { qputenv("TAVELMORIN_CONFIG_DIR", FOld); }

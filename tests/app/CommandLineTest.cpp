@@ -1,16 +1,14 @@
 #include "app/CommandLine.h"
 
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace tvm {
 namespace {
 
-QStringList Args(std::initializer_list<const char*> args)
-{
+QStringList Args(std::initializer_list<const char*> args) {
     QStringList r{QStringLiteral("/opt/tavelmorin/tavelmorin")};
     for (const char* a : args)
         r << QString::fromUtf8(a);
@@ -23,18 +21,17 @@ struct SwitchCase {
     bool found;
 };
 
-TEST(CommandLine, SwitchesAreWholeWordsAfterSlashOrDash)
-{
+TEST(CommandLine, SwitchesAreWholeWordsAfterSlashOrDash) {
     const SwitchCase cases[] = {
         {{"/Run"}, "Run", true},
         {{"-run"}, "Run", true},
         {{"/RUN"}, "Run", true},
-        {{"Run"}, "Run", false},               // no lead character
-        {{"/Running"}, "Run", false},          // whole word only
+        {{"Run"}, "Run", false},      // no lead character
+        {{"/Running"}, "Run", false}, // whole word only
         {{"/Ru"}, "Run", false},
         {{"--Run"}, "Run", false},
         {{"+Run"}, "Run", false},
-        {{"/home/user/Run"}, "Run", false},    // a path is no switch
+        {{"/home/user/Run"}, "Run", false}, // a path is no switch
         {{"/Problem=2D", "x.csv", "-Print"}, "Print", true},
         {{""}, "Run", false},
         {{"/DebugMode"}, "DebugMode3029470", false},
@@ -47,8 +44,7 @@ TEST(CommandLine, SwitchesAreWholeWordsAfterSlashOrDash)
     }
 }
 
-TEST(CommandLine, SwitchLeadCharactersAndCase)
-{
+TEST(CommandLine, SwitchLeadCharactersAndCase) {
     const TCommandLine cmd(Args({"/Run", "xPrint"}));
     EXPECT_FALSE(cmd.FindCmdLineSwitchEx(QStringLiteral("run"), QStringLiteral("-/"), false));
     EXPECT_TRUE(cmd.FindCmdLineSwitchEx(QStringLiteral("Run"), QStringLiteral("-/"), false));
@@ -62,15 +58,14 @@ struct OptionCase {
     const char* value;
 };
 
-TEST(CommandLine, OptionValues)
-{
+TEST(CommandLine, OptionValues) {
     const OptionCase cases[] = {
         {{"/Problem=2D"}, "/Problem=", "2D"},
-        {{"/PROBLEM=1d"}, "/Problem=", "1d"},                 // value keeps its case
+        {{"/PROBLEM=1d"}, "/Problem=", "1d"}, // value keeps its case
         {{"/problem=Abc"}, "/PROBLEM=", "Abc"},
-        {{"-Problem=2D"}, "/Problem=", ""},                   // options take "/" only
-        {{"/Problem="}, "/Problem=", ""},                     // empty reads as absent
-        {{"/Problem=", "/Problem=1D"}, "/Problem=", ""},      // the first match stands
+        {{"-Problem=2D"}, "/Problem=", ""},              // options take "/" only
+        {{"/Problem="}, "/Problem=", ""},                // empty reads as absent
+        {{"/Problem=", "/Problem=1D"}, "/Problem=", ""}, // the first match stands
         {{"/Problem=1D", "/Problem=2D"}, "/Problem=", "1D"},
         {{"/ProblemX=1D"}, "/Problem=", ""},
         {{"/Prob"}, "/Problem=", ""},
@@ -86,16 +81,14 @@ TEST(CommandLine, OptionValues)
     }
 }
 
-TEST(CommandLine, OptionNamesCompareOnlyAsciiLettersWithoutCase)
-{
+TEST(CommandLine, OptionNamesCompareOnlyAsciiLettersWithoutCase) {
     // "ä" and "Ä" differ: only ASCII letters are folded.
     const TCommandLine cmd(Args({"/ä=1"}));
     EXPECT_EQ(cmd.GetOptionStr(QStringLiteral("/Ä=")), QString());
     EXPECT_EQ(cmd.GetOptionStr(QStringLiteral("/ä=")), QStringLiteral("1"));
 }
 
-TEST(CommandLine, BatchLineTakesThePlaceOfTheProcessCommandLine)
-{
+TEST(CommandLine, BatchLineTakesThePlaceOfTheProcessCommandLine) {
     TCommandLine cmd(Args({"/Run", "/Problem=2D", "/ErrorLog=own.txt"}), QStringLiteral("/opt/t/tavelmorin"));
     EXPECT_EQ(cmd.CmdParamCount(), 3);
 
@@ -107,7 +100,7 @@ TEST(CommandLine, BatchLineTakesThePlaceOfTheProcessCommandLine)
     EXPECT_EQ(cmd.CmdParamStr(3), QString());
     EXPECT_TRUE(cmd.HasSwitch(QStringLiteral("Run")));
     EXPECT_EQ(cmd.GetOptionStr(QStringLiteral("/PartsPanel=")), QStringLiteral("C:\\my parts\\p 1.csv"));
-    EXPECT_EQ(cmd.GetOptionStr(QStringLiteral("/Problem=")), QString());   // not on the line
+    EXPECT_EQ(cmd.GetOptionStr(QStringLiteral("/Problem=")), QString()); // not on the line
     EXPECT_EQ(cmd.GetOptionStr(QStringLiteral("/ErrorLog=")), QString());
 
     // The first token stands for the program path, even when it is a switch.
@@ -126,17 +119,16 @@ struct TokenCase {
     std::vector<const char*> tokens;
 };
 
-TEST(CommandLine, TokenizerOnQuotedAndBlankLadenLines)
-{
+TEST(CommandLine, TokenizerOnQuotedAndBlankLadenLines) {
     const TokenCase cases[] = {
         {"", {}},
         {"   \t  ", {}},
         {"a b  c", {"a", "b", "c"}},
         {"  \t lead   trail \t ", {"lead", "trail"}},
         {"\"a b\" c", {"a b", "c"}},
-        {"x\"a b\"y z", {"xa by", "z"}},                 // a quoted run inside a token
+        {"x\"a b\"y z", {"xa by", "z"}}, // a quoted run inside a token
         {"/P=\"C:\\a b\\c.csv\" /Run", {"/P=C:\\a b\\c.csv", "/Run"}},
-        {"\"\" a", {"a"}},                               // an empty pair is skipped
+        {"\"\" a", {"a"}}, // an empty pair is skipped
         {"\"\"\"\" a", {"a"}},
         {"  \"\"  \"\" a", {"a"}},
         {"\"unclosed to the end", {"unclosed to the end"}},
@@ -153,8 +145,7 @@ TEST(CommandLine, TokenizerOnQuotedAndBlankLadenLines)
             const qsizetype next = GetCmdToken(line, p, token);
             ASSERT_GE(next, p);
             p = next;
-            if (token.isEmpty())
-                break;
+            if (token.isEmpty()) break;
             got.push_back(token.toStdString());
         }
         EXPECT_EQ(p, line.size()) << c.line;
@@ -163,8 +154,7 @@ TEST(CommandLine, TokenizerOnQuotedAndBlankLadenLines)
     }
 }
 
-TEST(CommandLine, TokenPositionIsAfterTheToken)
-{
+TEST(CommandLine, TokenPositionIsAfterTheToken) {
     QString token;
     const QString line = QStringLiteral("ab  \"c d\"e f");
     qsizetype p = GetCmdToken(line, 0, token);
@@ -175,8 +165,7 @@ TEST(CommandLine, TokenPositionIsAfterTheToken)
     EXPECT_EQ(p, 10);
 }
 
-TEST(CommandLine, BatchFileIsTheFirstExistingTvmbatArgument)
-{
+TEST(CommandLine, BatchFileIsTheFirstExistingTvmbatArgument) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString first = dir.filePath(QStringLiteral("one.TvmBat"));
@@ -189,10 +178,11 @@ TEST(CommandLine, BatchFileIsTheFirstExistingTvmbatArgument)
     const QString folder = dir.filePath(QStringLiteral("folder.tvmbat"));
     ASSERT_TRUE(QDir().mkpath(folder));
 
-    const QStringList args{QStringLiteral("prog"), missing, folder, dir.filePath(QStringLiteral("x.txt")), first, second};
+    const QStringList args{
+        QStringLiteral("prog"), missing, folder, dir.filePath(QStringLiteral("x.txt")), first, second};
     EXPECT_EQ(FindBatchFileArgument(args), first);
     EXPECT_TRUE(IsUnattendedCommandLine(args));
-    EXPECT_EQ(FindBatchFileArgument({first}), QString());   // argument 0 is the program
+    EXPECT_EQ(FindBatchFileArgument({first}), QString()); // argument 0 is the program
     EXPECT_FALSE(IsUnattendedCommandLine({QStringLiteral("prog"), missing, QStringLiteral("/DebugMode")}));
     EXPECT_TRUE(IsUnattendedCommandLine({QStringLiteral("prog"), QStringLiteral("-PRINT")}));
     EXPECT_TRUE(IsUnattendedCommandLine({QStringLiteral("prog"), QStringLiteral("/run")}));

@@ -1,47 +1,43 @@
 #include "app/ErrorLog.h"
 
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace tvm {
 namespace {
 
-TCommandLine Line(const QStringList& args)
-{
+TCommandLine Line(const QStringList& args) {
     return TCommandLine(QStringList{QStringLiteral("tavelmorin")} + args);
 }
 
-QByteArray ReadBytes(const QString& path)
-{
+QByteArray ReadBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
+void WriteBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
 
-TEST(ErrorLog, OutputEncodingByOptionValue)
-{
+TEST(ErrorLog, OutputEncodingByOptionValue) {
     const std::pair<const char*, TTextEncoding> cases[] = {
-        {"ANSI", TTextEncoding::Ansi},          {"SHIFT-JIS", TTextEncoding::Ansi},
-        {"Shift-Jis", TTextEncoding::Ansi},     {"ascii", TTextEncoding::Ascii},
-        {"Unicode", TTextEncoding::Utf16LE},    {"utf16", TTextEncoding::Utf16LE},
-        {"UTF-16", TTextEncoding::Utf16LE},     {"BigEndianUnicode", TTextEncoding::Utf16BE},
-        {"utf-16be", TTextEncoding::Utf16BE},   {"UTF16BE", TTextEncoding::Utf16BE},
-        {"utf-8", TTextEncoding::Utf8},         {"UTF8", TTextEncoding::Utf8},
-        {"UTF7", TTextEncoding::Utf7},          {"utf-7", TTextEncoding::Utf7},
+        {"ANSI", TTextEncoding::Ansi},        {"SHIFT-JIS", TTextEncoding::Ansi},
+        {"Shift-Jis", TTextEncoding::Ansi},   {"ascii", TTextEncoding::Ascii},
+        {"Unicode", TTextEncoding::Utf16LE},  {"utf16", TTextEncoding::Utf16LE},
+        {"UTF-16", TTextEncoding::Utf16LE},   {"BigEndianUnicode", TTextEncoding::Utf16BE},
+        {"utf-16be", TTextEncoding::Utf16BE}, {"UTF16BE", TTextEncoding::Utf16BE},
+        {"utf-8", TTextEncoding::Utf8},       {"UTF8", TTextEncoding::Utf8},
+        {"UTF7", TTextEncoding::Utf7},        {"utf-7", TTextEncoding::Utf7},
     };
     for (auto [value, encoding] : cases) {
         TExitCodes codes;
-        EXPECT_EQ(GetOutputEncoding(Line({QStringLiteral("/Encoding=") + QString::fromLatin1(value)}), codes), encoding)
+        EXPECT_EQ(GetOutputEncoding(Line({QStringLiteral("/Encoding=") + QString::fromLatin1(value)}), codes),
+                  encoding)
             << value;
         EXPECT_TRUE(codes.IsEmpty()) << value;
     }
@@ -63,15 +59,13 @@ protected:
     QString Path(const char* name) const { return Dir.filePath(QString::fromLatin1(name)); }
     QTemporaryDir Dir;
     const QDateTime Now{QDate(2026, 3, 4), QTime(5, 6, 7)};
-    QString DateLine() const
-    {
+    QString DateLine() const {
         const QLocale l;
         return l.toString(Now.date(), QLocale::ShortFormat) + u' ' + LongTimeText(l, Now.time());
     }
 };
 
-TEST_F(ErrorLogFile, DatedBlockSortedByCodeInEachEncoding)
-{
+TEST_F(ErrorLogFile, DatedBlockSortedByCodeInEachEncoding) {
     struct Case {
         const char* value;
         QByteArray bom;
@@ -95,8 +89,7 @@ TEST_F(ErrorLogFile, DatedBlockSortedByCodeInEachEncoding)
         codes.AddExitCode(31);
         codes.AddExitCode(113);
         QStringList args{QStringLiteral("/ErrorLog=") + log};
-        if (*c.value)
-            args << QStringLiteral("/Encoding=") + QString::fromLatin1(c.value);
+        if (*c.value) args << QStringLiteral("/Encoding=") + QString::fromLatin1(c.value);
         WriteErrorLog(Line(args), codes, Now);
         EXPECT_EQ(codes.ExitCode(), 113) << c.value;
         EXPECT_TRUE(codes.IsEmpty()) << c.value;
@@ -104,26 +97,26 @@ TEST_F(ErrorLogFile, DatedBlockSortedByCodeInEachEncoding)
         const QByteArray bytes = ReadBytes(log);
         EXPECT_TRUE(bytes.startsWith(c.bom)) << c.value;
         if (c.bom.isEmpty()) {
-            EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"));
+            EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
+                         bytes.startsWith("\xFE\xFF"));
         }
-        QString want = DateLine() + QStringLiteral("\r\n31,配置できなかった部材があります.\r\n52,無効な値です: /D=\r\n"
-                                                   "113,無効なデータです. : /PartsPanel= \r\n");
+        QString want =
+            DateLine() + QStringLiteral("\r\n31,配置できなかった部材があります.\r\n52,無効な値です: /D=\r\n"
+                                        "113,無効なデータです. : /PartsPanel= \r\n");
         if (c.encoding == TTextEncoding::Ascii) {
             for (QChar& ch : want) {
-                if (ch.unicode() > 127)
-                    ch = u'?';
+                if (ch.unicode() > 127) ch = u'?';
             }
         }
         EXPECT_EQ(DecodeText(bytes.mid(c.bom.size()), c.encoding), want) << c.value;
     }
 }
 
-TEST_F(ErrorLogFile, AppendsToEarlierLinesAndLeavesFileAloneWithoutCodes)
-{
+TEST_F(ErrorLogFile, AppendsToEarlierLinesAndLeavesFileAloneWithoutCodes) {
     const QString log = Path("log.txt");
     WriteBytes(log, QByteArray("\xEF\xBB\xBF") + QStringLiteral("前の行\r\n2,x\r\n").toUtf8());
     TExitCodes codes;
-    WriteErrorLog(Line({QStringLiteral("/ErrorLog=") + log}), codes, Now);   // nothing recorded
+    WriteErrorLog(Line({QStringLiteral("/ErrorLog=") + log}), codes, Now); // nothing recorded
     EXPECT_EQ(ReadBytes(log), QByteArray("\xEF\xBB\xBF") + QStringLiteral("前の行\r\n2,x\r\n").toUtf8());
 
     codes.AddExitCode(11);
@@ -131,7 +124,8 @@ TEST_F(ErrorLogFile, AppendsToEarlierLinesAndLeavesFileAloneWithoutCodes)
     const QByteArray bytes = ReadBytes(log);
     ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
     EXPECT_EQ(DecodeText(bytes.mid(2), TTextEncoding::Utf16LE),
-              QStringLiteral("前の行\r\n2,x\r\n") + DateLine() + QStringLiteral("\r\n11,強制終了されました.\r\n"));
+              QStringLiteral("前の行\r\n2,x\r\n") + DateLine() +
+                  QStringLiteral("\r\n11,強制終了されました.\r\n"));
 
     // A second run appends another block to the UTF-16 file.
     codes.AddExitCode(214);
@@ -139,40 +133,39 @@ TEST_F(ErrorLogFile, AppendsToEarlierLinesAndLeavesFileAloneWithoutCodes)
     const QByteArray again = ReadBytes(log);
     ASSERT_TRUE(again.startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(DecodeText(again.mid(3), TTextEncoding::Utf8),
-              QStringLiteral("前の行\r\n2,x\r\n") + DateLine() + QStringLiteral("\r\n11,強制終了されました.\r\n")
-                  + DateLine() + QStringLiteral("\r\n214,\r\n"));
+              QStringLiteral("前の行\r\n2,x\r\n") + DateLine() +
+                  QStringLiteral("\r\n11,強制終了されました.\r\n") + DateLine() +
+                  QStringLiteral("\r\n214,\r\n"));
 }
 
-TEST_F(ErrorLogFile, EarlierAnsiLinesAreReadAsCp932)
-{
+TEST_F(ErrorLogFile, EarlierAnsiLinesAreReadAsCp932) {
     const QString log = Path("log.txt");
     WriteBytes(log, EncodeText(QStringLiteral("日本語\r\n"), TTextEncoding::Cp932));
     TExitCodes codes;
     codes.AddExitCode(31);
     WriteErrorLog(Line({QStringLiteral("/ErrorLog=") + log}), codes, Now);
     EXPECT_EQ(DecodeText(ReadBytes(log), TTextEncoding::Cp932),
-              QStringLiteral("日本語\r\n") + DateLine() + QStringLiteral("\r\n31,配置できなかった部材があります.\r\n"));
+              QStringLiteral("日本語\r\n") + DateLine() +
+                  QStringLiteral("\r\n31,配置できなかった部材があります.\r\n"));
 }
 
-TEST_F(ErrorLogFile, UnknownEncodingRecords201AndWritesAnsi)
-{
+TEST_F(ErrorLogFile, UnknownEncodingRecords201AndWritesAnsi) {
     const QString log = Path("log.txt");
     TExitCodes codes;
     codes.AddExitCode(52);
     WriteErrorLog(Line({QStringLiteral("/ErrorLog=") + log, QStringLiteral("/Encoding=UTF-32")}), codes, Now);
     EXPECT_EQ(codes.ExitCode(), 201);
     EXPECT_EQ(DecodeText(ReadBytes(log), TTextEncoding::Cp932),
-              DateLine() + QStringLiteral("\r\n52,無効な値です: /D=\r\n"));   // 201 is not among the lines
+              DateLine() + QStringLiteral("\r\n52,無効な値です: /D=\r\n")); // 201 is not among the lines
 }
 
-TEST_F(ErrorLogFile, UnwritableOrUnreadableLogSets221AndKeepsEarlierLines)
-{
+TEST_F(ErrorLogFile, UnwritableOrUnreadableLogSets221AndKeepsEarlierLines) {
     {
         TExitCodes codes;
         codes.AddExitCode(31);
         WriteErrorLog(Line({QStringLiteral("/ErrorLog=") + Path("no/such/dir/log.txt")}), codes, Now);
         EXPECT_EQ(codes.ExitCode(), 221);
-        EXPECT_TRUE(codes.IsEmpty());   // 221 is not listed
+        EXPECT_TRUE(codes.IsEmpty()); // 221 is not listed
     }
     {
         ASSERT_TRUE(QDir().mkpath(Path("a_folder")));
@@ -194,42 +187,42 @@ TEST_F(ErrorLogFile, UnwritableOrUnreadableLogSets221AndKeepsEarlierLines)
     }
 }
 
-TEST(ErrorLog, LongTimeHasNoTimeZone)
-{
+TEST(ErrorLog, LongTimeHasNoTimeZone) {
     const QTime t(5, 6, 7);
-    for (const QLocale& l : {QLocale::c(), QLocale(QLocale::Japanese, QLocale::Japan), QLocale(QLocale::German)}) {
+    for (const QLocale& l :
+         {QLocale::c(), QLocale(QLocale::Japanese, QLocale::Japan), QLocale(QLocale::German)}) {
         const QString text = LongTimeText(l, t);
         EXPECT_TRUE(text.contains(QStringLiteral("07"))) << text.toStdString();
-        EXPECT_FALSE(text.contains(QStringLiteral("UTC")) || text.contains(QStringLiteral("GMT"))
-                     || text.contains(QStringLiteral("JST")) || text.contains(QStringLiteral("CET")))
+        EXPECT_FALSE(text.contains(QStringLiteral("UTC")) || text.contains(QStringLiteral("GMT")) ||
+                     text.contains(QStringLiteral("JST")) || text.contains(QStringLiteral("CET")))
             << text.toStdString();
         EXPECT_EQ(text, text.trimmed());
     }
 }
 
-TEST(BatchLines, DroppedLines)
-{
+TEST(BatchLines, DroppedLines) {
     const std::pair<const char*, bool> cases[] = {
-        {"", true},           {"   \t ", true},      {"REM a comment", true},  {"  rem x", true},
-        {"\tRem: x", false},  {"REM", false},        {"REMARK /Run", false},   {"REM\tx", false},
-        {"x /Run", false},    {"  REM  ", false},
+        {"", true},          {"   \t ", true},   {"REM a comment", true}, {"  rem x", true},
+        {"\tRem: x", false}, {"REM", false},     {"REMARK /Run", false},  {"REM\tx", false},
+        {"x /Run", false},   {"  REM  ", false},
     };
     for (auto [line, dropped] : cases)
         EXPECT_EQ(IsDroppedBatchLine(QString::fromLatin1(line)), dropped) << '"' << line << '"';
 }
 
-TEST(BatchLines, LinesByByteOrderMark)
-{
+TEST(BatchLines, LinesByByteOrderMark) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("b.tvmbat"));
     const QStringList want{QStringLiteral("tvm /Run"), QString(), QStringLiteral("tvm \"/P=部材 1.csv\"")};
     const QString text = want.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-    for (TTextEncoding e : {TTextEncoding::Utf8, TTextEncoding::Utf16LE, TTextEncoding::Utf16BE, TTextEncoding::Cp932}) {
+    for (TTextEncoding e :
+         {TTextEncoding::Utf8, TTextEncoding::Utf16LE, TTextEncoding::Utf16BE, TTextEncoding::Cp932}) {
         WriteBytes(path, EncodeTextFile(text, e));
         EXPECT_EQ(ReadTextFileLines(path), want) << int(e);
     }
     WriteBytes(path, QByteArray("a\nb\rc"));
-    EXPECT_EQ(ReadTextFileLines(path), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(ReadTextFileLines(path),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_EQ(ReadTextFileLines(dir.filePath(QStringLiteral("missing"))), std::nullopt);
 }
 

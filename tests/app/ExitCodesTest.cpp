@@ -1,14 +1,12 @@
 #include "app/ExitCodes.h"
 
 #include <gtest/gtest.h>
-
 #include <thread>
 
 namespace tvm {
 namespace {
 
-TEST(ExitCodes, EachCodeOnceLastReportedIsTheStatus)
-{
+TEST(ExitCodes, EachCodeOnceLastReportedIsTheStatus) {
     TExitCodes codes;
     EXPECT_EQ(codes.ExitCode(), 0);
     EXPECT_TRUE(codes.IsEmpty());
@@ -17,10 +15,10 @@ TEST(ExitCodes, EachCodeOnceLastReportedIsTheStatus)
     codes.AddExitCode(31);
     EXPECT_EQ(codes.Codes(), (std::vector<int>{52, 31}));
     EXPECT_EQ(codes.ExitCode(), 31);
-    codes.AddExitCode(52);   // already listed, still becomes the status
+    codes.AddExitCode(52); // already listed, still becomes the status
     EXPECT_EQ(codes.Codes(), (std::vector<int>{52, 31}));
     EXPECT_EQ(codes.ExitCode(), 52);
-    codes.AddExitCode(0);    // not listed, but reported
+    codes.AddExitCode(0); // not listed, but reported
     EXPECT_EQ(codes.ExitCode(), 0);
     codes.AddExitCode(-3);
     EXPECT_EQ(codes.ExitCode(), -3);
@@ -30,20 +28,18 @@ TEST(ExitCodes, EachCodeOnceLastReportedIsTheStatus)
     codes.Append(141);
     codes.Append(141);
     EXPECT_EQ(codes.Codes(), (std::vector<int>{31, 52, 141}));
-    EXPECT_EQ(codes.ExitCode(), -3);   // Append leaves the status
+    EXPECT_EQ(codes.ExitCode(), -3); // Append leaves the status
     codes.Clear();
     EXPECT_TRUE(codes.IsEmpty());
 }
 
-TEST(ExitCodes, ProcessStatusKeepsCodesBelow256)
-{
+TEST(ExitCodes, ProcessStatusKeepsCodesBelow256) {
     const std::pair<int, int> cases[] = {{0, 0}, {11, 11}, {255, 255}, {256, 255}, {350, 255}, {-1, 255}};
     for (auto [code, status] : cases)
         EXPECT_EQ(ProcessExitStatus(code), status) << code;
 }
 
-TEST(ExitCodes, SafeAgainstConcurrentReports)
-{
+TEST(ExitCodes, SafeAgainstConcurrentReports) {
     TExitCodes codes;
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
@@ -62,8 +58,7 @@ TEST(ExitCodes, SafeAgainstConcurrentReports)
     EXPECT_LE(codes.ExitCode(), 50);
 }
 
-TEST(ExitCodes, Messages)
-{
+TEST(ExitCodes, Messages) {
     EXPECT_EQ(GetExitCodeMessage(1), QStringLiteral("内部エラーが発生しました."));
     EXPECT_EQ(GetExitCodeMessage(11), QStringLiteral("強制終了されました."));
     EXPECT_EQ(GetExitCodeMessage(113), QStringLiteral("無効なデータです. : /PartsPanel= "));

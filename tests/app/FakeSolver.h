@@ -11,18 +11,15 @@ namespace tvm::test {
 
 class TFakeSolver : public ISolverRun {
 public:
-    void Start(std::function<void()> OnTerminated) override
-    {
+    void Start(std::function<void()> OnTerminated) override {
         Handler = std::move(OnTerminated);
         ++Starts;
     }
-    void TerminateExecute() override
-    {
+    void TerminateExecute() override {
         ++TerminateExecutes;
         Calls += 'E';
     }
-    void Terminate() override
-    {
+    void Terminate() override {
         ++Terminates;
         Calls += 'T';
     }

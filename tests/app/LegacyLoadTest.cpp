@@ -1,7 +1,6 @@
-#include "SheetXmlFixture.h"
 #include "Mutations.h"
+#include "SheetXmlFixture.h"
 #include "TvmpFixture.h"
-
 #include "platform/TextEncoding.h"
 #include "sheets/ListFormats.h"
 
@@ -14,7 +13,9 @@ using test::ColumnRecord;
 using test::TTvmpFixture;
 using namespace std::string_literals;
 
-std::string Cp932(const std::string& utf8) { return EncodeFromUtf8(utf8, TTextEncoding::Cp932); }
+std::string Cp932(const std::string& utf8) {
+    return EncodeFromUtf8(utf8, TTextEncoding::Cp932);
+}
 
 class LegacyLoadTest : public SheetXmlTest {
 protected:
@@ -28,9 +29,10 @@ protected:
         fx.Rotation = 2;
         fx.PartsRows = 2;
         fx.StocksRows = 1;
-        fx.Parts = ColumnRecord(Cp932("部材A\r\n部材B")) + ColumnRecord("300\r\n100") + ColumnRecord("200\r\n50") +
-                   ColumnRecord("2\r\n3");
-        fx.Stocks = ColumnRecord(Cp932("合板")) + ColumnRecord("1800") + ColumnRecord("900") + ColumnRecord("5");
+        fx.Parts = ColumnRecord(Cp932("部材A\r\n部材B")) + ColumnRecord("300\r\n100") +
+                   ColumnRecord("200\r\n50") + ColumnRecord("2\r\n3");
+        fx.Stocks =
+            ColumnRecord(Cp932("合板")) + ColumnRecord("1800") + ColumnRecord("900") + ColumnRecord("5");
         fx.Memo = Cp932("メモ\r\n二行目");
         fx.ResultMarker = 1;
         fx.ExecutionTime = 4321;

@@ -2,9 +2,8 @@
 
 #include "TvmpFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace tvm {
 namespace {
@@ -21,10 +20,8 @@ TEST(LegacyReader, ReadsTheFieldsOfEachVersion) {
         bool colorList;
     };
     const Case cases[] = {
-        {1, 30, 65000, 0, false},
-        {3, 30, 65000, 0, true},
-        {6, 45, 65000, 0, true},
-        {7, 45, 65000, 0, true},   // offset 36 ignored before version 8
+        {1, 30, 65000, 0, false}, {3, 30, 65000, 0, true},
+        {6, 45, 65000, 0, true},  {7, 45, 65000, 0, true}, // offset 36 ignored before version 8
         {8, 45, 1200, 0, true},
     };
     for (const Case& c : cases) {

@@ -1,15 +1,12 @@
-#include "app/TavelmorinMain.h"
-
 #include "AppTestSupport.h"
 #include "FakeSolver.h"
 #include "app/OptionForm.h"
 #include "app/ProjectFilesHost.h"
-#include "platform/SettingsStore.h"
+#include "app/TavelmorinMain.h"
 #include "app/Version.h"
+#include "platform/SettingsStore.h"
 #include "platform/TextEncoding.h"
 #include "sheets/SheetBook.h"
-
-#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QFile>
@@ -21,9 +18,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-
 #include <algorithm>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace tvm {
 namespace {
@@ -35,9 +32,8 @@ protected:
     QTemporaryDir Dir;
 };
 
-TEST_F(MainFormTest, FormCreateSetsUpTheWindow)
-{
-    ProcessExitCodes().AddExitCode(77);   // left from an earlier run in this process
+TEST_F(MainFormTest, FormCreateSetsUpTheWindow) {
+    ProcessExitCodes().AddExitCode(77); // left from an earlier run in this process
     TMainForm form({QStringLiteral("tavelmorin")});
     EXPECT_EQ(form.ExitCodeList.ExitCode(), 0);
     EXPECT_TRUE(form.ExitCodeList.IsEmpty());
@@ -62,19 +58,20 @@ TEST_F(MainFormTest, FormCreateSetsUpTheWindow)
     EXPECT_EQ(form.RzTabControl->shape(), QTabBar::RoundedSouth);
     EXPECT_EQ(form.BoardEditPageControl->currentIndex(), 0);
     EXPECT_EQ(form.BoardEditPageControl->count(), 6);
-    EXPECT_FALSE(form.BoardEditPageControl->isTabVisible(form.BoardEditPageControl->indexOf(form.SpaceTabSheet)));
-    EXPECT_TRUE(form.BoardEditPageControl->isTabVisible(form.BoardEditPageControl->indexOf(form.MemoTabSheet)));
+    EXPECT_FALSE(
+        form.BoardEditPageControl->isTabVisible(form.BoardEditPageControl->indexOf(form.SpaceTabSheet)));
+    EXPECT_TRUE(
+        form.BoardEditPageControl->isTabVisible(form.BoardEditPageControl->indexOf(form.MemoTabSheet)));
     EXPECT_EQ(form.TrialCountLabel->text(), QStringLiteral("試行回数: 0"));
     EXPECT_FALSE(form.SolveActive());
     EXPECT_FALSE(form.ReCalcMenu->isVisible());
     EXPECT_EQ(form.ErrorLogMemo->toPlainText(), QString());
 }
 
-TEST_F(MainFormTest, FirstSheetTakesTheStoredDefaults)
-{
+TEST_F(MainFormTest, FirstSheetTakesTheStoredDefaults) {
     {
         TSettingsIniFile store(Config.Path());
-        store.WriteInteger(QStringLiteral("Option"), QStringLiteral("Problem"), 0);   // 1D
+        store.WriteInteger(QStringLiteral("Option"), QStringLiteral("Problem"), 0); // 1D
         store.WriteInteger(QStringLiteral("Option"), QStringLiteral("ConvergenceJudgmentTime"), 12);
     }
     TMainForm form({QStringLiteral("tavelmorin")});
@@ -83,14 +80,12 @@ TEST_F(MainFormTest, FirstSheetTakesTheStoredDefaults)
     EXPECT_EQ(form.Sheets->ActiveSheet->Options.ConvergenceJudgmentTime, 12);
 }
 
-TEST_F(MainFormTest, DebugModeKeepsTheReCalcItem)
-{
+TEST_F(MainFormTest, DebugModeKeepsTheReCalcItem) {
     TMainForm form({QStringLiteral("tavelmorin"), QStringLiteral("-debugmode")});
     EXPECT_TRUE(form.ReCalcMenu->isVisible());
 }
 
-TEST_F(MainFormTest, FirstIdleComesOnce)
-{
+TEST_F(MainFormTest, FirstIdleComesOnce) {
     TMainForm form({QStringLiteral("tavelmorin")});
     QSignalSpy spy(&form, &TMainForm::FirstIdle);
     EXPECT_EQ(form.Tag, 0);
@@ -100,26 +95,26 @@ TEST_F(MainFormTest, FirstIdleComesOnce)
     EXPECT_EQ(form.Tag, 1);
 }
 
-TEST_F(MainFormTest, FormDestroyWritesTheErrorLogOfTheOwnCommandLine)
-{
+TEST_F(MainFormTest, FormDestroyWritesTheErrorLogOfTheOwnCommandLine) {
     const QString log = Dir.filePath(QStringLiteral("log.txt"));
     {
-        TMainForm form({QStringLiteral("tavelmorin"), QStringLiteral("/ErrorLog=") + log, QStringLiteral("/Encoding=UTF-8")});
+        TMainForm form({QStringLiteral("tavelmorin"), QStringLiteral("/ErrorLog=") + log,
+                        QStringLiteral("/Encoding=UTF-8")});
         form.AddExitCode(52);
         form.AddExitCode(31);
-        form.CommandLine().CMDParamLine = QStringLiteral("tvm /ErrorLog=other.txt");   // a batch line in force
+        form.CommandLine().CMDParamLine = QStringLiteral("tvm /ErrorLog=other.txt"); // a batch line in force
     }
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = DecodeText(f.readAll(), TTextEncoding::Ansi);
-    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n31,配置できなかった部材があります.\r\n52,無効な値です: /D=\r\n")))
+    EXPECT_TRUE(
+        text.endsWith(QStringLiteral("\r\n31,配置できなかった部材があります.\r\n52,無効な値です: /D=\r\n")))
         << text.toStdString();
     EXPECT_EQ(ProcessExitCodes().ExitCode(), 31);
     EXPECT_FALSE(QFile::exists(QStringLiteral("other.txt")));
 }
 
-TEST_F(MainFormTest, BatchListKeepsTheLinesToRun)
-{
+TEST_F(MainFormTest, BatchListKeepsTheLinesToRun) {
     const QString batch = Dir.filePath(QStringLiteral("job.TVMBAT"));
     QFile f(batch);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -141,26 +136,26 @@ TEST_F(MainFormTest, BatchListKeepsTheLinesToRun)
     EXPECT_EQ(form.CommandLine().CMDParamLine, QString());
 }
 
-TEST_F(MainFormTest, InteractiveCloseWritesTheProgramValues)
-{
+TEST_F(MainFormTest, InteractiveCloseWritesTheProgramValues) {
     TMainForm form({QStringLiteral("tavelmorin")});
     form.show();
     EXPECT_TRUE(form.close());
     EXPECT_FALSE(form.isVisible());
-    TSettingsIniFile again(Config.Path());   // as the next start reads it
-    EXPECT_EQ(again.ReadString(QString(), QStringLiteral("Version"), {}), GetVersionInfo(QStringLiteral("ProductVersion")));
+    TSettingsIniFile again(Config.Path()); // as the next start reads it
+    EXPECT_EQ(again.ReadString(QString(), QStringLiteral("Version"), {}),
+              GetVersionInfo(QStringLiteral("ProductVersion")));
     EXPECT_FALSE(again.ReadString(QString(), QStringLiteral("ExeName"), {}).isEmpty());
     const QDateTime used = again.ReadDateTime(QString(), QStringLiteral("LastUsageDateTime"), QDateTime());
     EXPECT_TRUE(used.isValid());
     EXPECT_LE(std::abs(used.secsTo(QDateTime::currentDateTime())), 60);
 }
 
-TEST_F(MainFormTest, CloseIsRefusedWhileASolveRuns)
-{
+TEST_F(MainFormTest, CloseIsRefusedWhileASolveRuns) {
     TMainForm form({QStringLiteral("tavelmorin")});
     form.SolverFactory = [](TMainForm&, const TRunInputs&) { return std::make_unique<test::TFakeSolver>(); };
     TOptionsModel options;
-    TProjectFilesHost(*form.Sheets, options, *form.RI, {}, "1", "").SetBoardSizeSetFrameMode(form.Sheets->ActiveSheet);
+    TProjectFilesHost(*form.Sheets, options, *form.RI, {}, "1", "")
+        .SetBoardSizeSetFrameMode(form.Sheets->ActiveSheet);
     std::vector<std::string> parts{"A,600,400,1"}, stocks{"S,1200,800,1,"};
     form.Sheets->PartsBoardSizeSetFrame.LoadFromStringList(&parts);
     form.Sheets->SourceBoardSizeSetFrame.LoadFromStringList(&stocks);
@@ -169,16 +164,14 @@ TEST_F(MainFormTest, CloseIsRefusedWhileASolveRuns)
     ASSERT_TRUE(form.SolveActive());
     EXPECT_FALSE(form.SolveingPanel->isHidden());
     QTimer::singleShot(0, [] {
-        if (QWidget* box = QApplication::activeModalWidget())
-            box->close();
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
     });
     EXPECT_FALSE(form.close());
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.RI->ValueExists(QString(), QStringLiteral("LastUsageDateTime")));
 }
 
-TEST_F(MainFormTest, StopButtonStopsTheRunOnce)
-{
+TEST_F(MainFormTest, StopButtonStopsTheRunOnce) {
     TMainForm form({QStringLiteral("tavelmorin")});
     test::TFakeSolver* solver = nullptr;
     form.SolverFactory = [&solver](TMainForm&, const TRunInputs&) {
@@ -187,7 +180,8 @@ TEST_F(MainFormTest, StopButtonStopsTheRunOnce)
         return s;
     };
     TOptionsModel options;
-    TProjectFilesHost(*form.Sheets, options, *form.RI, {}, "1", "").SetBoardSizeSetFrameMode(form.Sheets->ActiveSheet);
+    TProjectFilesHost(*form.Sheets, options, *form.RI, {}, "1", "")
+        .SetBoardSizeSetFrameMode(form.Sheets->ActiveSheet);
     std::vector<std::string> parts{"A,600,400,1"}, stocks{"S,1200,800,1,"};
     form.Sheets->PartsBoardSizeSetFrame.LoadFromStringList(&parts);
     form.Sheets->SourceBoardSizeSetFrame.LoadFromStringList(&stocks);
@@ -201,12 +195,11 @@ TEST_F(MainFormTest, StopButtonStopsTheRunOnce)
     EXPECT_EQ(solver->Terminates, 1);
     EXPECT_EQ(form.SolveingLabel->text(), QStringLiteral("強制終了中..."));
     EXPECT_FALSE(form.ToolTerminate->isEnabled());
-    form.ToolTerminateSpeedButton->click();   // disabled now: nothing more
+    form.ToolTerminateSpeedButton->click(); // disabled now: nothing more
     EXPECT_EQ(solver->Terminates, 1);
 }
 
-TEST_F(MainFormTest, ProgressPanelsStayCentred)
-{
+TEST_F(MainFormTest, ProgressPanelsStayCentred) {
     TMainForm form({QStringLiteral("tavelmorin")});
     form.resize(600, 400);
     form.show();
@@ -218,8 +211,7 @@ TEST_F(MainFormTest, ProgressPanelsStayCentred)
     EXPECT_TRUE(form.SolveingPanel->isHidden());
 }
 
-TEST_F(MainFormTest, ProjectThatCannotBeReadStaysUntitled)
-{
+TEST_F(MainFormTest, ProjectThatCannotBeReadStaysUntitled) {
     // Damaged projects and sheet documents open as an untitled document, never under their own
     // name, so that saving cannot overwrite them; the failure is recorded under "Run".
     const struct {
@@ -251,8 +243,7 @@ TEST_F(MainFormTest, ProjectThatCannotBeReadStaysUntitled)
     }
 }
 
-TEST_F(MainFormTest, UnattendedPlatformOnlyWithoutDisplay)
-{
+TEST_F(MainFormTest, UnattendedPlatformOnlyWithoutDisplay) {
     const QByteArray display = qgetenv("DISPLAY");
     const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -268,7 +259,7 @@ TEST_F(MainFormTest, UnattendedPlatformOnlyWithoutDisplay)
         {{QStringLiteral("t"), QStringLiteral("/Run")}, "", true},
         {{QStringLiteral("t"), QStringLiteral("-print")}, "xcb", true},
         {{QStringLiteral("t"), QStringLiteral("/RegisterFileType")}, "", true},
-        {{QStringLiteral("t"), QStringLiteral("/Run")}, "vnc", false},   // the user's own choice stays
+        {{QStringLiteral("t"), QStringLiteral("/Run")}, "vnc", false}, // the user's own choice stays
         {{QStringLiteral("t")}, "", false},
         {{QStringLiteral("t"), QStringLiteral("Run")}, "", false},
     };

@@ -16,10 +16,9 @@ protected:
     const QString Option = QStringLiteral("Option");
 };
 
-TEST_F(OptionsModelTest, EmptyStoreGivesTheDefaults)
-{
+TEST_F(OptionsModelTest, EmptyStoreGivesTheDefaults) {
     TOptionsModel m;
-    m.AdditionalLineColorBox = 7;   // every read replaces what the model held
+    m.AdditionalLineColorBox = 7; // every read replaces what the model held
     m.FileHistoryUpDown = 17;
     m.ReadReg(RI, true);
     const TOptionsModel d;
@@ -48,8 +47,7 @@ TEST_F(OptionsModelTest, EmptyStoreGivesTheDefaults)
     EXPECT_EQ(m.AddLineStyle.Style, psSolid);
 }
 
-TEST_F(OptionsModelTest, WriteThenReadRoundTrips)
-{
+TEST_F(OptionsModelTest, WriteThenReadRoundTrips) {
     TOptionsModel m;
     m.ViewMemoCheckBox = true;
     m.DecimalsMinSpWidthEdit = QStringLiteral("  12.5 ");
@@ -88,13 +86,15 @@ TEST_F(OptionsModelTest, WriteThenReadRoundTrips)
     m.WriteReg(RI);
 
     EXPECT_EQ(RI.ReadString(Option, QStringLiteral("FigureSortOrder2D"), {}), QStringLiteral("sotRatio"));
-    EXPECT_EQ(RI.ReadString(Option, QStringLiteral("FigureSortOrder1D"), {}), QStringLiteral("sotDrawingsQty"));
+    EXPECT_EQ(RI.ReadString(Option, QStringLiteral("FigureSortOrder1D"), {}),
+              QStringLiteral("sotDrawingsQty"));
     EXPECT_EQ(RI.ReadString(Option, QStringLiteral("QuantityIndication"), {}), QStringLiteral("qiFigure"));
     EXPECT_EQ(RI.ReadString(Option, QStringLiteral("MinSpWidth_Dec"), {}), QStringLiteral("12.5"));
     EXPECT_EQ(RI.ReadString(QStringLiteral("Option\\Font"), QStringLiteral("Style"), {}),
               QStringLiteral("[fsBold,fsUnderline]"));
-    EXPECT_EQ(RI.ReadString(QStringLiteral("Option\\Classifier"), QStringLiteral("1D"), {}), QStringLiteral("×%d本"));
-    EXPECT_FALSE(RI.ValueExists(Option, QStringLiteral("SwapXY")));   // the shut-down writes it
+    EXPECT_EQ(RI.ReadString(QStringLiteral("Option\\Classifier"), QStringLiteral("1D"), {}),
+              QStringLiteral("×%d本"));
+    EXPECT_FALSE(RI.ValueExists(Option, QStringLiteral("SwapXY"))); // the shut-down writes it
 
     // The store survives a restart.
     TSettingsIniFile again(Config.Path());
@@ -103,7 +103,7 @@ TEST_F(OptionsModelTest, WriteThenReadRoundTrips)
     EXPECT_TRUE(r.ViewMemoCheckBox);
     EXPECT_EQ(r.DecimalsMinSpWidthEdit, QStringLiteral("12.5"));
     EXPECT_EQ(r.DecimalInchesMinSpAreaEdit, QStringLiteral("3.25"));
-    EXPECT_EQ(r.HorizontalLabeledEdit, QStringLiteral(" W "));   // stored as typed
+    EXPECT_EQ(r.HorizontalLabeledEdit, QStringLiteral(" W ")); // stored as typed
     EXPECT_EQ(r.DescriptionTitleLabeledEdit[0], QStringLiteral("材, 質"));
     EXPECT_EQ(r.DescriptionTitleLabeledEdit[1], QStringLiteral("\"引用\""));
     EXPECT_EQ(r.DescriptionTitleLabeledEdit[2], QStringLiteral("木目"));
@@ -135,9 +135,9 @@ TEST_F(OptionsModelTest, WriteThenReadRoundTrips)
     EXPECT_TRUE(r.TestAlgorithmCheckBox);
 }
 
-TEST_F(OptionsModelTest, UnreadableStoredValuesFallBack)
-{
-    RI.WriteString(Option, QStringLiteral("FigureSortOrder2D"), QStringLiteral("sotRemnantsSize"));  // a 1D order
+TEST_F(OptionsModelTest, UnreadableStoredValuesFallBack) {
+    RI.WriteString(Option, QStringLiteral("FigureSortOrder2D"),
+                   QStringLiteral("sotRemnantsSize")); // a 1D order
     RI.WriteString(Option, QStringLiteral("FigureSortOrder1D"), QStringLiteral("nonsense"));
     RI.WriteInteger(Option, QStringLiteral("SetPartsColor"), 9);
     RI.WriteInteger(Option, QStringLiteral("AddLineStyle"), 9);
@@ -146,7 +146,8 @@ TEST_F(OptionsModelTest, UnreadableStoredValuesFallBack)
     RI.WriteInteger(Option, QStringLiteral("PartsAlignment"), -1);
     RI.WriteInteger(Option, QStringLiteral("AddLineWidth"), 99);
     RI.WriteInteger(Option, QStringLiteral("NumberOfFileHistory"), -4);
-    RI.WriteString(QStringLiteral("Option\\Font"), QStringLiteral("Style"), QStringLiteral("[fsBold,fsWavy]"));
+    RI.WriteString(QStringLiteral("Option\\Font"), QStringLiteral("Style"),
+                   QStringLiteral("[fsBold,fsWavy]"));
     RI.WriteInteger(QStringLiteral("Option\\DXF"), QStringLiteral("Encoding"), 7);
     RI.WriteFloat(QStringLiteral("Option\\DXF"), QStringLiteral("TextHeight"), 250.0);
     RI.WriteString(Option, QStringLiteral("VCLStyle"), QStringLiteral(" Fusion "));
@@ -175,8 +176,7 @@ TEST_F(OptionsModelTest, UnreadableStoredValuesFallBack)
     EXPECT_EQ(m.FigureSortOrder2D(), sotRatio);
 }
 
-TEST_F(OptionsModelTest, DebugSettingsReadOnlyUnderDebugMode)
-{
+TEST_F(OptionsModelTest, DebugSettingsReadOnlyUnderDebugMode) {
     for (const char* name : {"NoReCalc", "TestAlgorithm", "YieldIncSawTrimming", "SplitDrawing"})
         RI.WriteBool(Option, QString::fromLatin1(name), true);
     TOptionsModel m;
@@ -184,7 +184,7 @@ TEST_F(OptionsModelTest, DebugSettingsReadOnlyUnderDebugMode)
     EXPECT_FALSE(m.NoReCalcCheckBox);
     EXPECT_FALSE(m.TestAlgorithmCheckBox);
     EXPECT_FALSE(m.YieldIncSawTrimmingCheckBox);
-    EXPECT_TRUE(m.SplitDrawingCheckBox);   // not under the rule
+    EXPECT_TRUE(m.SplitDrawingCheckBox); // not under the rule
     m.WriteReg(RI);
     EXPECT_FALSE(RI.ReadBool(Option, QStringLiteral("NoReCalc"), true));
     EXPECT_FALSE(RI.ReadBool(Option, QStringLiteral("YieldIncSawTrimming"), true));
@@ -194,8 +194,7 @@ TEST_F(OptionsModelTest, DebugSettingsReadOnlyUnderDebugMode)
     EXPECT_TRUE(m.NoReCalcCheckBox);
 }
 
-TEST_F(OptionsModelTest, MinimumSizesStoredOnlyWhenTheyParse)
-{
+TEST_F(OptionsModelTest, MinimumSizesStoredOnlyWhenTheyParse) {
     const struct {
         const char* text;
         TLengthFormat format;
@@ -213,7 +212,8 @@ TEST_F(OptionsModelTest, MinimumSizesStoredOnlyWhenTheyParse)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TOptionsModel::CheckedMinSize(QString::fromLatin1(c.text), c.format, c.precision),
-                  QString::fromLatin1(c.stored)) << c.text;
+                  QString::fromLatin1(c.stored))
+            << c.text;
     }
     TOptionsModel m;
     m.DecimalsMinSpWidthEdit = QStringLiteral("letters");
@@ -221,8 +221,7 @@ TEST_F(OptionsModelTest, MinimumSizesStoredOnlyWhenTheyParse)
     EXPECT_EQ(RI.ReadString(Option, QStringLiteral("MinSpWidth_Dec"), QStringLiteral("unset")), QString());
 }
 
-TEST_F(OptionsModelTest, TitlesFillOnlyTheEditsPresent)
-{
+TEST_F(OptionsModelTest, TitlesFillOnlyTheEditsPresent) {
     RI.WriteString(Option, QStringLiteral("DiscriptionTitle"), QStringLiteral("one,two"));
     TOptionsModel m;
     m.DescriptionTitleLabeledEdit[2] = QStringLiteral("kept");
@@ -232,8 +231,7 @@ TEST_F(OptionsModelTest, TitlesFillOnlyTheEditsPresent)
     EXPECT_EQ(m.DescriptionTitleLabeledEdit[2], QStringLiteral("kept"));
 }
 
-TEST(OptionTexts, FontStyleSetText)
-{
+TEST(OptionTexts, FontStyleSetText) {
     EXPECT_EQ(FontStylesToText(0), QStringLiteral("[]"));
     EXPECT_EQ(FontStylesToText(fsItalic | fsStrikeOut), QStringLiteral("[fsItalic,fsStrikeOut]"));
     EXPECT_EQ(TextToFontStyles(QStringLiteral("[]")), std::optional<std::uint32_t>(0));
@@ -244,8 +242,7 @@ TEST(OptionTexts, FontStyleSetText)
     EXPECT_EQ(TextToFontStyles(QString()), std::nullopt);
 }
 
-TEST(OptionTexts, StrictDelimitedRoundTrip)
-{
+TEST(OptionTexts, StrictDelimitedRoundTrip) {
     const QStringList cases[] = {
         {QStringLiteral("a"), QStringLiteral("b c"), QString()},
         {QStringLiteral("x,y"), QStringLiteral("say \"hi\""), QStringLiteral(" lead")},
@@ -253,15 +250,17 @@ TEST(OptionTexts, StrictDelimitedRoundTrip)
         {QString(), QString()},
     };
     for (const QStringList& items : cases)
-        EXPECT_EQ(SplitStrictDelimited(StrictDelimitedText(items)), items) << StrictDelimitedText(items).toStdString();
-    EXPECT_EQ(StrictDelimitedText({QStringLiteral("a b"), QStringLiteral("c,d")}), QStringLiteral("a b,\"c,d\""));
+        EXPECT_EQ(SplitStrictDelimited(StrictDelimitedText(items)), items)
+            << StrictDelimitedText(items).toStdString();
+    EXPECT_EQ(StrictDelimitedText({QStringLiteral("a b"), QStringLiteral("c,d")}),
+              QStringLiteral("a b,\"c,d\""));
     EXPECT_EQ(SplitStrictDelimited(QString()), QStringList());
-    EXPECT_EQ(SplitStrictDelimited(QStringLiteral("\"a\"\"b\"c,d")), (QStringList{QStringLiteral("a\"bc"), QStringLiteral("d")}));
+    EXPECT_EQ(SplitStrictDelimited(QStringLiteral("\"a\"\"b\"c,d")),
+              (QStringList{QStringLiteral("a\"bc"), QStringLiteral("d")}));
 }
 
-TEST(OptionTexts, LineStyleComboItems)
-{
-    const std::pair<int, TPenStyle> cases[] = {{0, psSolid}, {1, psDash}, {2, psDot}, {3, psDashDot},
+TEST(OptionTexts, LineStyleComboItems) {
+    const std::pair<int, TPenStyle> cases[] = {{0, psSolid},      {1, psDash},  {2, psDot},   {3, psDashDot},
                                                {4, psDashDotDot}, {5, psSolid}, {-1, psSolid}};
     for (auto [index, style] : cases)
         EXPECT_EQ(ComboIndexToPenStyle(index), style) << index;

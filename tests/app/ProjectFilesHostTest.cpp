@@ -68,8 +68,8 @@ TEST_F(ProjectFilesHostTest, FrameModesFollowTheSheet) {
         {false, false, 0, modeNoCheck, modeSource, modeUsedSource, modeNoCheck},
         {false, true, 2, modeCheck, modeSource, modeUsedSource, modeCheck},
         {true, false, 2, modeLine, modeLineSource, modeUsedLineSource, modeLine},
-        {true, true, 0, modeOneSidedProcessing, modeOneSidedProcessingSource, modeUsedOneSidedProcessingSource,
-         modeOneSidedProcessing},
+        {true, true, 0, modeOneSidedProcessing, modeOneSidedProcessingSource,
+         modeUsedOneSidedProcessingSource, modeOneSidedProcessing},
     };
     for (const Case& c : cases) {
         PSheet s = AddSheet();

@@ -30,13 +30,11 @@ public:
     bool TabHasSheet(int) const override { return true; }
     int SumPanelSawCount(int i) const override { return Tabs[i].Layouts; }
     std::string SaveSheetDocument(int i) override {
-        if (i == FailOnSave)
-            throw std::runtime_error("cannot write this sheet");
+        if (i == FailOnSave) throw std::runtime_error("cannot write this sheet");
         return Tabs[i].Document;
     }
     void AppendSheetFromDocument(std::string_view doc) override {
-        if (doc.substr(0, 4) != "<doc")
-            throw ESheetDocumentError("無効なファイル形式です.");
+        if (doc.substr(0, 4) != "<doc") throw ESheetDocumentError("無効なファイル形式です.");
         Tabs.push_back({"read" + std::to_string(Tabs.size()), std::string(doc)});
     }
     void AppendDefaultSheet() override { Tabs.push_back({"Sheet1", ""}); }
@@ -53,10 +51,12 @@ public:
 };
 
 TEST(ProjectContainer, EntryNamesAreSafeAndDistinct) {
-    const std::vector<std::string> names =
-        SheetEntryNames({"Sheet1", "sheet1", "../../etc/passwd", "a\\b:c", "Sheet1", "", "..", "x\ny", "a.", "."});
-    const std::vector<std::string> expected = {"Sheet1.xml", "sheet1_2.xml", ".__.__etc_passwd.xml", "a_b_c.xml",
-                                               "Sheet1_3.xml", "Sheet.xml", "._.xml", "x_y.xml", "a_.xml", "_.xml"};
+    const std::vector<std::string> names = SheetEntryNames(
+        {"Sheet1", "sheet1", "../../etc/passwd", "a\\b:c", "Sheet1", "", "..", "x\ny", "a.", "."});
+    const std::vector<std::string> expected = {"Sheet1.xml", "sheet1_2.xml", ".__.__etc_passwd.xml",
+                                               "a_b_c.xml",  "Sheet1_3.xml", "Sheet.xml",
+                                               "._.xml",     "x_y.xml",      "a_.xml",
+                                               "_.xml"};
     EXPECT_EQ(names, expected);
     for (const std::string& name : names) {
         EXPECT_EQ(name.find(".."), std::string::npos) << name;
@@ -66,7 +66,9 @@ TEST(ProjectContainer, EntryNamesAreSafeAndDistinct) {
 
 TEST(ProjectContainer, HeaderTextRoundTripsAndToleratesNoise) {
     EXPECT_EQ(ReadTotalSumPanelSawCount(FileHeaderText(42)), 42);
-    EXPECT_EQ(ReadTotalSumPanelSawCount("[other]\nTotalSumPanelSawCount=5\n[HEADER]\n totalsumpanelsawcount = 7 \n"), 7);
+    EXPECT_EQ(ReadTotalSumPanelSawCount(
+                  "[other]\nTotalSumPanelSawCount=5\n[HEADER]\n totalsumpanelsawcount = 7 \n"),
+              7);
     EXPECT_EQ(ReadTotalSumPanelSawCount("[Header]\nTotalSumPanelSawCount=abc\n"), 0);
     EXPECT_EQ(ReadTotalSumPanelSawCount("[Header]\nTotalSumPanelSawCount=\n"), 0);
     EXPECT_EQ(ReadTotalSumPanelSawCount(""), 0);
@@ -132,7 +134,8 @@ TEST(ProjectContainer, UnreadableContainersAreReportedNeverOpenedEmpty) {
         {"truncated", good.substr(0, good.size() - 30), 0},
         {"zero entries", std::string("PK\x05\x06", 4) + std::string(18, '\0'), 0},
         {"header only", BuildZipArchive({{"FileHeader.ini", FileHeaderText(0)}}), 0},
-        {"a broken sheet", BuildZipArchive({{"a.xml", "<doc a/>"}, {"b.xml", "garbage"}, {"c.xml", "<doc c/>"}}), 2},
+        {"a broken sheet",
+         BuildZipArchive({{"a.xml", "<doc a/>"}, {"b.xml", "garbage"}, {"c.xml", "<doc c/>"}}), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,13 +4,11 @@
 #include "engine/RectPacking.h"
 #include "sheets/SheetFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace tvm {
 namespace {
@@ -21,11 +19,9 @@ class TRecordingViews : public IRunViews {
 public:
     void ShowError(const QString& Text, const QString&) override { Errors << Text; }
     void ShowInformation(const QString& Text) override { Infos << Text; }
-    void ShowResult(TSheet&) override
-    {
+    void ShowResult(TSheet&) override {
         ++Results;
-        if (OnShowResult)
-            OnShowResult();
+        if (OnShowResult) OnShowResult();
     }
     void ClearResultViews() override { ++Clears; }
     void SetPassageLabel(const QString& Text) override { Passage = Text; }
@@ -43,8 +39,7 @@ public:
 
 class RunLifecycleTest : public testing::SheetBookTest {
 protected:
-    RunLifecycleTest()
-    {
+    RunLifecycleTest() {
         Sheet = AddSheet();
         Activate(Sheet);
         TRunServices s;
@@ -64,13 +59,11 @@ protected:
         s.TempFolder = [this] { return Temp.path(); };
         s.SaveRecoveryCopy = [](const QString& f) {
             QFile file(f);
-            if (!file.open(QIODevice::WriteOnly))
-                throw std::runtime_error("cannot write");
+            if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write");
             file.write("PK");
         };
         s.SaveProject = [this](const QString& f) {
-            if (f.contains(QStringLiteral("missing/")))
-                throw std::runtime_error("cannot save");
+            if (f.contains(QStringLiteral("missing/"))) throw std::runtime_error("cannot save");
             Saved << f;
         };
         s.Builders.Parts = [this](TSheet&) {
@@ -84,18 +77,13 @@ protected:
         Run = std::make_unique<TRunLifecycle>(std::move(s));
     }
 
-    void Line(const char* text)
-    {
-        Cmd.CMDParamLine = QStringLiteral("tvm ") + QString::fromUtf8(text);
-    }
-    void Lists(std::vector<std::string> parts, std::vector<std::string> stocks)
-    {
+    void Line(const char* text) { Cmd.CMDParamLine = QStringLiteral("tvm ") + QString::fromUtf8(text); }
+    void Lists(std::vector<std::string> parts, std::vector<std::string> stocks) {
         Book->PartsBoardSizeSetFrame.LoadFromStringList(&parts);
         Book->SourceBoardSizeSetFrame.LoadFromStringList(&stocks);
     }
     // The run hands a result to the sheet and ends.
-    void Finish(std::uint32_t unplaced = 0)
-    {
+    void Finish(std::uint32_t unplaced = 0) {
         ASSERT_NE(Solver, nullptr);
         auto* rp = new TRectPacking(Sheet->Options, {});
         rp->RemainingSumParts = unplaced;
@@ -121,18 +109,16 @@ protected:
     std::unique_ptr<TRunLifecycle> Run;
 };
 
-TEST_F(RunLifecycleTest, NothingToSolveStartsNoRun)
-{
+TEST_F(RunLifecycleTest, NothingToSolveStartsNoRun) {
     Line("/Run");
-    Lists({"A,600,400,1"}, {});   // no stock
+    Lists({"A,600,400,1"}, {}); // no stock
     Run->ToolSolveExecute();
     EXPECT_EQ(Solver, nullptr);
     EXPECT_FALSE(Run->RunActive());
     EXPECT_TRUE(Codes.Codes().empty());
 }
 
-TEST_F(RunLifecycleTest, RunStartsWithRecoveryCopyAndEndsWithoutIt)
-{
+TEST_F(RunLifecycleTest, RunStartsWithRecoveryCopyAndEndsWithoutIt) {
     QFile old(File("0123456789ABCDEF0123456789abcdef.tvmx"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.close();
@@ -166,8 +152,7 @@ TEST_F(RunLifecycleTest, RunStartsWithRecoveryCopyAndEndsWithoutIt)
     EXPECT_EQ(EndRequests, 1);
 }
 
-TEST_F(RunLifecycleTest, TickMeasuresAndShowsProgress)
-{
+TEST_F(RunLifecycleTest, TickMeasuresAndShowsProgress) {
     Lists({"A,600,400,1"}, {"S,1200,800,1,"});
     Run->ToolSolveExecute();
     ASSERT_NE(Solver, nullptr);
@@ -187,8 +172,7 @@ TEST_F(RunLifecycleTest, TickMeasuresAndShowsProgress)
     EXPECT_TRUE(Views.Trials.endsWith(QStringLiteral("1,234")));
 }
 
-TEST_F(RunLifecycleTest, StopRecordsElevenOnlyWhileARunIsActive)
-{
+TEST_F(RunLifecycleTest, StopRecordsElevenOnlyWhileARunIsActive) {
     Run->ToolTerminateExecute();
     EXPECT_TRUE(Codes.Codes().empty());
     Lists({"A,600,400,1"}, {"S,1200,800,1,"});
@@ -203,8 +187,7 @@ TEST_F(RunLifecycleTest, StopRecordsElevenOnlyWhileARunIsActive)
     EXPECT_FALSE(TimerOn);
 }
 
-TEST_F(RunLifecycleTest, UnattendedFinishWritesFilesAndRecordsFailures)
-{
+TEST_F(RunLifecycleTest, UnattendedFinishWritesFilesAndRecordsFailures) {
     const QString parts = File("parts.csv");
     Line(QStringLiteral("/Run /Save=%1 /SavePartsData=%2 /SaveStocksData=%3 /SaveSourceData=%4")
              .arg(File("job.txt"), parts, File("stocks.csv"), File("other.csv"))
@@ -220,12 +203,11 @@ TEST_F(RunLifecycleTest, UnattendedFinishWritesFilesAndRecordsFailures)
     QFile f(parts);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("1,600,400\r\n"));
-    EXPECT_FALSE(QFile::exists(File("other.csv")));   // only the first of the two names is used
-    EXPECT_TRUE(Views.Infos.isEmpty());                // no message under "Run"
+    EXPECT_FALSE(QFile::exists(File("other.csv"))); // only the first of the two names is used
+    EXPECT_TRUE(Views.Infos.isEmpty());             // no message under "Run"
 }
 
-TEST_F(RunLifecycleTest, FailedProjectSaveStillWritesTheResultFiles)
-{
+TEST_F(RunLifecycleTest, FailedProjectSaveStillWritesTheResultFiles) {
     Line(QStringLiteral("/Run /Save=%1 /SavePartsData=%2")
              .arg(File("missing/job.tvmx"), File("parts.csv"))
              .toUtf8()
@@ -237,8 +219,7 @@ TEST_F(RunLifecycleTest, FailedProjectSaveStillWritesTheResultFiles)
     EXPECT_TRUE(QFile::exists(File("parts.csv")));
 }
 
-TEST_F(RunLifecycleTest, BatchLinesLeftKeepTheProgramRunning)
-{
+TEST_F(RunLifecycleTest, BatchLinesLeftKeepTheProgramRunning) {
     LinesRemain = true;
     int after = 0;
     Run->AfterRunFinished = [&after] { ++after; };
@@ -250,8 +231,7 @@ TEST_F(RunLifecycleTest, BatchLinesLeftKeepTheProgramRunning)
     EXPECT_EQ(after, 1);
 }
 
-TEST_F(RunLifecycleTest, ZKPDoneIsNotReenteredFromTheViews)
-{
+TEST_F(RunLifecycleTest, ZKPDoneIsNotReenteredFromTheViews) {
     Lists({"A,600,400,1"}, {"S,1200,800,1,"});
     Run->ToolSolveExecute();
     Views.OnShowResult = [this] { Run->ZKPDone(); };
@@ -261,19 +241,17 @@ TEST_F(RunLifecycleTest, ZKPDoneIsNotReenteredFromTheViews)
     EXPECT_TRUE(Views.Infos.isEmpty());
 }
 
-TEST_F(RunLifecycleTest, InteractiveRunShowsUnplacedPartsOnce)
-{
+TEST_F(RunLifecycleTest, InteractiveRunShowsUnplacedPartsOnce) {
     Lists({"A,600,400,1"}, {"S,1200,800,1,"});
     Run->ToolSolveExecute();
     Finish(1);
     EXPECT_EQ(Views.Infos, QStringList{QStringLiteral("配置不可能な部材があります.")});
-    Run->ZKPDone();   // a later rebuild, as on a tab change
+    Run->ZKPDone(); // a later rebuild, as on a tab change
     EXPECT_EQ(Views.Infos.size(), 1);
     EXPECT_EQ(EndRequests, 0);
 }
 
-TEST_F(RunLifecycleTest, FirstSolverFailureShownOnceAndNotUnderRun)
-{
+TEST_F(RunLifecycleTest, FirstSolverFailureShownOnceAndNotUnderRun) {
     Lists({"A,600,400,1"}, {"S,1200,800,1,"});
     Run->ToolSolveExecute();
     Run->HandOverFailure(QStringLiteral("one"));
@@ -288,8 +266,7 @@ TEST_F(RunLifecycleTest, FirstSolverFailureShownOnceAndNotUnderRun)
     EXPECT_EQ(Views.Errors.size(), 1);
 }
 
-TEST_F(RunLifecycleTest, AWorkerFailureOnABarSheetShowsTheStopLabel)
-{
+TEST_F(RunLifecycleTest, AWorkerFailureOnABarSheetShowsTheStopLabel) {
     for (const bool stopLabel : {false, true}) {
         SCOPED_TRACE(stopLabel);
         Book->RectPackingFree();
@@ -302,8 +279,7 @@ TEST_F(RunLifecycleTest, AWorkerFailureOnABarSheetShowsTheStopLabel)
     }
 }
 
-TEST_F(RunLifecycleTest, InputChecksStopTheCommand)
-{
+TEST_F(RunLifecycleTest, InputChecksStopTheCommand) {
     // A processed-end part shorter than the processed length: 112, no run.
     Line("/Run");
     Sheet->Options.LineMode = true;
@@ -316,8 +292,7 @@ TEST_F(RunLifecycleTest, InputChecksStopTheCommand)
     EXPECT_EQ(Codes.Codes(), std::vector<int>{112});
 }
 
-TEST_F(RunLifecycleTest, UnderRunCostObjectiveWithoutPricesSolvesForYield)
-{
+TEST_F(RunLifecycleTest, UnderRunCostObjectiveWithoutPricesSolvesForYield) {
     Line("/Run");
     Sheet->Options.MinimizeCost = true;
     Lists({"A,600,400,1"}, {"S,1200,800,1,0"});
@@ -326,8 +301,7 @@ TEST_F(RunLifecycleTest, UnderRunCostObjectiveWithoutPricesSolvesForYield)
     EXPECT_FALSE(Sheet->Options.MinimizeCost);
 }
 
-TEST_F(RunLifecycleTest, PriceOrderQuestionAndMissingPrices)
-{
+TEST_F(RunLifecycleTest, PriceOrderQuestionAndMissingPrices) {
     Sheet->Options.MinimizeCost = true;
     Lists({"A,600,400,1"}, {"S,1200,800,1,0"});
     Run->ToolSolveExecute();
@@ -337,34 +311,30 @@ TEST_F(RunLifecycleTest, PriceOrderQuestionAndMissingPrices)
     EXPECT_TRUE(Codes.Codes().empty());
 }
 
-TEST(RunProgress, ProcessorLoadBetweenReadings)
-{
+TEST(RunProgress, ProcessorLoadBetweenReadings) {
     std::vector<TSystemTimes> readings{{100, 300, 100}, {150, 400, 200}, {150, 400, 200}};
     std::size_t next = 0;
     TCPUUsageMonitor m;
     m.Read = [&]() -> std::optional<TSystemTimes> {
-        if (next >= readings.size())
-            return std::nullopt;
+        if (next >= readings.size()) return std::nullopt;
         return readings[next++];
     };
-    EXPECT_EQ(m.GetUsageRate(), 0.0);       // before any reset
+    EXPECT_EQ(m.GetUsageRate(), 0.0); // before any reset
     EXPECT_EQ(next, 0u);
     m.Reset();
     EXPECT_DOUBLE_EQ(m.GetUsageRate(), 1.0 - 50.0 / 200.0);
-    EXPECT_EQ(m.GetUsageRate(), 0.0);       // no time passed
-    EXPECT_EQ(m.GetUsageRate(), 0.0);       // times cannot be read
+    EXPECT_EQ(m.GetUsageRate(), 0.0); // no time passed
+    EXPECT_EQ(m.GetUsageRate(), 0.0); // times cannot be read
     EXPECT_TRUE(ReadSystemTimes().has_value());
 }
 
-TEST(RunProgress, ElapsedTextShowsDaysFromOneFullDay)
-{
+TEST(RunProgress, ElapsedTextShowsDaysFromOneFullDay) {
     const QLocale c = QLocale::c();
     EXPECT_EQ(ElapsedText(26ull * 3600 * 1000, c), QStringLiteral("1d 02:00:00"));
     EXPECT_EQ(ElapsedText(23ull * 3600 * 1000, c), QStringLiteral("23:00:00"));
 }
 
-TEST(RunProgress, TickTexts)
-{
+TEST(RunProgress, TickTexts) {
     TRunSnapshot run;
     run.TabIndex = 1;
     run.SolvingProgress = 0.45;
@@ -378,8 +348,9 @@ TEST(RunProgress, TickTexts)
     EXPECT_EQ(t->TrialCountLabel, QStringLiteral("試行回数: 0.45"));
     EXPECT_EQ(t->Position, static_cast<int>(0.4 * 0.45 * 10000));
 
-    run.SolvingProgress = 1.0;                      // never above 0.99 on the label
-    EXPECT_EQ(TickTexts(run, sheet, 5000, 1000, QLocale::c())->TrialCountLabel, QStringLiteral("試行回数: 0.99"));
+    run.SolvingProgress = 1.0; // never above 0.99 on the label
+    EXPECT_EQ(TickTexts(run, sheet, 5000, 1000, QLocale::c())->TrialCountLabel,
+              QStringLiteral("試行回数: 0.99"));
 
     sheet.TabCount = 1;
     run.TotalCalculated = 12345;
@@ -389,16 +360,15 @@ TEST(RunProgress, TickTexts)
     EXPECT_EQ(t->SolvingLabel, QStringLiteral("最適化中... Oak"));
     EXPECT_EQ(t->TrialCountLabel, QStringLiteral("試行回数: 12,345"));
 
-    run.SolvingProgress.reset();                    // no solving list yet
+    run.SolvingProgress.reset(); // no solving list yet
     EXPECT_FALSE(TickTexts(run, sheet, 5000, 1000, QLocale::c()));
 }
 
-TEST(RunProgress, EstimateByKindOfSheet)
-{
+TEST(RunProgress, EstimateByKindOfSheet) {
     TRunSnapshot run;
     TTickSheet sheet;
     sheet.ConvergenceJudgmentTime = 0;
-    EXPECT_DOUBLE_EQ(ProgressEstimate(run, sheet, 0, 0.5), 0.5);   // CJT 0: base 1
+    EXPECT_DOUBLE_EQ(ProgressEstimate(run, sheet, 0, 0.5), 0.5); // CJT 0: base 1
     sheet.ConvergenceJudgmentTime = 5;
     sheet.LineMode = true;
     EXPECT_DOUBLE_EQ(ProgressEstimate(run, sheet, 0, 0.5), 0.025);
@@ -408,7 +378,7 @@ TEST(RunProgress, EstimateByKindOfSheet)
     EXPECT_DOUBLE_EQ(ProgressEstimate(run, sheet, 3000, 0), 0.05 + (1 - std::exp(-0.0004 * 2000 / t)) * 0.95);
     sheet.LineMode = false;
     sheet.StradPointReducSearch = true;
-    run.SolveStartTime = 1000;  // no time to the first trial: 0
+    run.SolveStartTime = 1000; // no time to the first trial: 0
     EXPECT_DOUBLE_EQ(ProgressEstimate(run, sheet, 3000, 0), 0.0);
 }
 

@@ -31,14 +31,17 @@ public:
                                       &FBook.StockBoardSizeSetFrame, &FBook.UsedSourceBoardSizeSetFrame})
             f->SetDescriptionCount(s->DescriptionCount);
         const bool edge = line && s->Options.EdgeProcessing;
-        FBook.PartsBoardSizeSetFrame.SetMode(line ? (edge ? modeOneSidedProcessing : modeLine)
-                                                  : (s->RotateRadioGroupIndex == 2 ? modeCheck : modeNoCheck));
+        FBook.PartsBoardSizeSetFrame.SetMode(line
+                                                 ? (edge ? modeOneSidedProcessing : modeLine)
+                                                 : (s->RotateRadioGroupIndex == 2 ? modeCheck : modeNoCheck));
         const TMode stock = line ? (edge ? modeOneSidedProcessingSource : modeLineSource) : modeSource;
         FBook.SourceBoardSizeSetFrame.SetMode(stock);
         FBook.StockBoardSizeSetFrame.SetMode(stock);
     }
     void ApplyResultFonts(TRectPacking&) override {}
-    void ShowMessage(const std::string& Text, TMessageIcon Icon) override { Messages.push_back({Text, Icon}); }
+    void ShowMessage(const std::string& Text, TMessageIcon Icon) override {
+        Messages.push_back({Text, Icon});
+    }
     std::string ExeFileVersionText() const override { return "1.00"; }
     std::string WindowsVersionText() const override { return ""; }
     TLayoutProgress& Progress() override { return Counts; }

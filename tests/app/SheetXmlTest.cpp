@@ -1,16 +1,12 @@
+#include "DeepTree.h"
+#include "Mutations.h"
 #include "SheetXmlFixture.h"
-
-#include "app/SheetXmlValues.h"
-
 #include "TempFolder.h"
+#include "app/SheetXmlValues.h"
 #include "engine/engine_fixtures.h"
 #include "sheets/ListFormats.h"
 
-#include "DeepTree.h"
-#include "Mutations.h"
-
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 namespace tvm::testing {
@@ -24,11 +20,9 @@ struct TCells {
 std::string LineFor(const TDataItemColNum& map, const TCells& c) {
     std::vector<std::string> cells(static_cast<std::size_t>(std::max(LayoutColumnCount(map), 1)));
     auto put = [&](int col, const std::string& text) {
-        if (col >= 0 && static_cast<std::size_t>(col) < cells.size())
-            cells[col] = text;
+        if (col >= 0 && static_cast<std::size_t>(col) < cells.size()) cells[col] = text;
     };
-    if (!map.colDescription.empty())
-        put(map.colDescription[0], c.Comment);
+    if (!map.colDescription.empty()) put(map.colDescription[0], c.Comment);
     put(map.colSizeX, c.Width);
     put(map.colSizeY, c.Height);
     put(map.colCount, c.Count);
@@ -62,8 +56,8 @@ protected:
         Book->SaveColNum(s);
         s->PartsGridData = {LineFor(s->PartsGridItemColNum, {"A, \"big\"", "300", "200", "4", "1"}),
                             LineFor(s->PartsGridItemColNum, {"B", "100", "100", "10", "0"})};
-        s->StocksGridData = {LineFor(s->StocksGridItemColNum, {"panel", "1000", "500", "5", "", "", "2.5"}), "",
-                             LineFor(s->StocksGridItemColNum, {"", "", "", "", "", "", ""})};
+        s->StocksGridData = {LineFor(s->StocksGridItemColNum, {"panel", "1000", "500", "5", "", "", "2.5"}),
+                             "", LineFor(s->StocksGridItemColNum, {"", "", "", "", "", "", ""})};
         s->FirstUsageStocksGridData = {LineFor(s->FirstUsageStocksGridItemColNum, {})};
         s->Memo = {"first line", "", "third <line> & more"};
         s->DescriptionTitle = {"Name, with comma"};
@@ -164,7 +158,8 @@ TEST_F(SheetDocumentTest, TreesAreStoredUpperLeftAndShownInTheOptionsCorner) {
     PSheet back = Read(lowerRight);
     ASSERT_TRUE(back->RectPacking);
     EXPECT_EQ(back->RectPacking->PartsAlignment(), paLowerRight);
-    EXPECT_EQ(back->RectPacking->PanelSawList[0]->RootNode->Child[1]->Origin.x, 397) << "mirrored left to right";
+    EXPECT_EQ(back->RectPacking->PanelSawList[0]->RootNode->Child[1]->Origin.x, 397)
+        << "mirrored left to right";
     Shell.Options.PartsAlignment2DIndex = paUpperLeft;
 }
 
@@ -284,12 +279,14 @@ TEST_F(SheetDocumentTest, DocumentsTooDenseToHoldAreRefused) {
     const std::pair<const char*, std::string> cases[] = {
         {"list rows", flooded("</PartsBoardList>", "<Board/>", MaxSheetListRows + 1)},
         {"memo lines", flooded("</Memo>", "<Line/>", MaxSheetDocumentMarkup)},
-        {"attributes", flooded("<Memo", "", 0).insert(good.find("<Memo") + 5, [] {
-             std::string attributes;
-             for (std::size_t i = 0; i < MaxSheetDocumentMarkup; ++i)
-                 attributes += " a=\"\"";
-             return attributes;
-         }())},
+        {"attributes", flooded("<Memo", "", 0)
+                           .insert(good.find("<Memo") + 5,
+                                   [] {
+                                       std::string attributes;
+                                       for (std::size_t i = 0; i < MaxSheetDocumentMarkup; ++i)
+                                           attributes += " a=\"\"";
+                                       return attributes;
+                                   }())},
     };
     for (const auto& [what, doc] : cases) {
         SCOPED_TRACE(what);
@@ -302,15 +299,20 @@ TEST_F(SheetDocumentTest, DocumentsTooDenseToHoldAreRefused) {
 
 TEST_F(SheetDocumentTest, BrokenStoredResultsAreDroppedWithTheListsKept) {
     using Edit = std::function<void(pugi::xml_node root)>;
-    auto tree = [](pugi::xml_node root) { return root.child("PanelSawList").child("PanelSaw").child("BoardNode"); };
+    auto tree = [](pugi::xml_node root) {
+        return root.child("PanelSawList").child("PanelSaw").child("BoardNode");
+    };
     const std::pair<const char*, Edit> cases[] = {
         {"unknown category", [&](pugi::xml_node r) { tree(r).attribute("Category") = "cgNothing"; }},
         {"part index out of range",
          [&](pugi::xml_node r) { tree(r).first_child().first_child().attribute("PartsIndex") = 9; }},
-        {"count of 0", [](pugi::xml_node r) { r.child("PanelSawList").child("PanelSaw").attribute("Count") = "0"; }},
-        {"missing execution time", [](pugi::xml_node r) { r.child("PanelSawList").remove_attribute("ExecutionTime"); }},
+        {"count of 0",
+         [](pugi::xml_node r) { r.child("PanelSawList").child("PanelSaw").attribute("Count") = "0"; }},
+        {"missing execution time",
+         [](pugi::xml_node r) { r.child("PanelSawList").remove_attribute("ExecutionTime"); }},
         {"third child node", [&](pugi::xml_node r) { tree(r).append_copy(tree(r).first_child()); }},
-        {"deep tree", [&](pugi::xml_node r) {
+        {"deep tree",
+         [&](pugi::xml_node r) {
              tree(r).remove_children();
              test::AppendDeepBoardNodeChain(tree(r), 100000);
          }},
@@ -353,8 +355,12 @@ TEST_F(SheetDocumentTest, FailingCandidateIsDroppedAlone) {
     s->RectPackingList = {Result2D(s->Options).release(), s->RectPacking, Result2D(s->Options).release()};
     pugi::xml_document d;
     d.load_string(Save(s).c_str());
-    d.document_element().child("RectPackingList").child("List_2").child("PanelSaw").child("BoardNode").attribute(
-        "SizeX") = 999;
+    d.document_element()
+        .child("RectPackingList")
+        .child("List_2")
+        .child("PanelSaw")
+        .child("BoardNode")
+        .attribute("SizeX") = 999;
     std::ostringstream out;
     d.save(out, "", pugi::format_raw);
     FreeAll();
@@ -383,19 +389,22 @@ TEST_F(SheetDocumentTest, OptionValuesReadByTheirRules) {
         return out.str();
     };
     FreeAll();
-    PSheet a = Read(withOption({{"SmallSourcePriorityPoint", "7"}, {"DescriptionCount", "5"}, {"Rotate", "9"}}));
+    PSheet a =
+        Read(withOption({{"SmallSourcePriorityPoint", "7"}, {"DescriptionCount", "5"}, {"Rotate", "9"}}));
     EXPECT_DOUBLE_EQ(a->Options.SmallSourcePriorityPoint, 0.07);
     EXPECT_EQ(a->DescriptionCount, 3);
     EXPECT_EQ(a->RotateRadioGroupIndex, 0);
     PSheet b = Read(withOption({{"SmallSourcePriorityPoint", "7"}, {"Objective", "MinimizeCost"}}));
     EXPECT_EQ(b->Options.SmallSourcePriorityPoint, 0.0);
     EXPECT_TRUE(b->Options.MinimizeCost);
-    PSheet c = Read(withOption({{"SmallSourcePriorityPoint", nullptr}, {"ComparisonOrder", "rtYield,rtDrawingsQty"}}));
+    PSheet c = Read(
+        withOption({{"SmallSourcePriorityPoint", nullptr}, {"ComparisonOrder", "rtYield,rtDrawingsQty"}}));
     EXPECT_DOUBLE_EQ(c->Options.SmallSourcePriorityPoint, 0.05);
     EXPECT_EQ(c->ComparisonOrder, DefaultComparisonOrder);
     EXPECT_FALSE(c->MultipleRectPacking);
     EXPECT_EQ(c->Name1.rfind("Sheet1_#", 0), 0u) << "a name that is already a tab caption gets a suffix";
-    PSheet d = Read(withOption({{"ComparisonOrder", "rtMultipleCandidates"}, {"ConvergenceJudgmentTime", "0"}}));
+    PSheet d =
+        Read(withOption({{"ComparisonOrder", "rtMultipleCandidates"}, {"ConvergenceJudgmentTime", "0"}}));
     EXPECT_FALSE(d->MultipleRectPacking) << "with convergence 0 the new sheet's mode stays";
     PSheet e = Read(withOption({{"TabColor", "clRed"}, {"PartsColorListType", "7"}, {"Precision", "0.01"}}));
     EXPECT_EQ(e->Color, 0x0000FF);

@@ -1,8 +1,7 @@
 #include "app/SheetXmlValues.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace tvm {
 namespace {
@@ -70,7 +69,8 @@ TEST(SheetXmlValues, ComparisonOrderText) {
     EXPECT_EQ(RectCompTypeToStr(DefaultComparisonOrder),
               "rtYield,rtDrawingsQty,rtContiPartsArrange,rtPartsStraddlingPoint,rtRotationalRrocesses,"
               "rtMaxRemainingSize");
-    const TComparisonOrder custom = {rtMaxRemainingSize, rtYield, rtDrawingsQty, rtContiPartsArrange,
+    const TComparisonOrder custom = {rtMaxRemainingSize,     rtYield,
+                                     rtDrawingsQty,          rtContiPartsArrange,
                                      rtPartsStraddlingPoint, rtRotationalRrocesses};
     EXPECT_EQ(RectCompTypeToStr(custom).substr(0, 27), "rtMaxRemainingSize,rtYield,");
 }

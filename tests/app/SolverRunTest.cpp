@@ -4,10 +4,8 @@
 #include "app/ExitCodes.h"
 #include "sheets/SheetFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
-
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace tvm {
@@ -15,11 +13,12 @@ namespace {
 
 class SolverRunTest : public testing::SheetBookTest {
 protected:
-    std::unique_ptr<TRectPacking> Result(PSheet s) { return std::make_unique<TRectPacking>(s->Options, TRectPackingThreadListDynArray{}); }
+    std::unique_ptr<TRectPacking> Result(PSheet s) {
+        return std::make_unique<TRectPacking>(s->Options, TRectPackingThreadListDynArray{});
+    }
 };
 
-TEST_F(SolverRunTest, ResultsHandedToTheSheetAreOwnedOnce)
-{
+TEST_F(SolverRunTest, ResultsHandedToTheSheetAreOwnedOnce) {
     PSheet s = AddSheet();
     TBookSolverSheet solverSheet(*s);
     TSheetResults r;
@@ -34,7 +33,7 @@ TEST_F(SolverRunTest, ResultsHandedToTheSheetAreOwnedOnce)
     EXPECT_EQ(s->TrialsCount, 7u);
     EXPECT_EQ(s->ExecutionTime, 1234u);
     EXPECT_TRUE(solverSheet.HasResult());
-    Book->RectPackingFreeSub(s);   // each object freed once (the sanitizer builds check it)
+    Book->RectPackingFreeSub(s); // each object freed once (the sanitizer builds check it)
     EXPECT_EQ(s->RectPacking, nullptr);
 
     TSheetResults line;
@@ -44,7 +43,7 @@ TEST_F(SolverRunTest, ResultsHandedToTheSheetAreOwnedOnce)
     solverSheet.SetResults(std::move(line));
     EXPECT_EQ(s->RectPacking, s->RemnantsLengthPriorityRP);
     EXPECT_NE(s->ProcessNumberPriorityRP, nullptr);
-    EXPECT_EQ(s->ExecutionTime, 1234u);   // no time without a new one
+    EXPECT_EQ(s->ExecutionTime, 1234u); // no time without a new one
 
     TSheetResults single;
     single.Single = Result(s);
@@ -54,8 +53,7 @@ TEST_F(SolverRunTest, ResultsHandedToTheSheetAreOwnedOnce)
     EXPECT_TRUE(s->RectPackingList.empty());
 }
 
-TEST_F(SolverRunTest, HostSeesTheTabsAsTheyStoodAtTheStart)
-{
+TEST_F(SolverRunTest, HostSeesTheTabsAsTheyStoodAtTheStart) {
     PSheet a = AddSheet();
     Book->Tabs.push_back({"empty", 0, nullptr});
     a->Name2 = QString::fromUtf8("18").toStdString();
@@ -74,15 +72,15 @@ TEST_F(SolverRunTest, HostSeesTheTabsAsTheyStoodAtTheStart)
     EXPECT_EQ(codes.Codes(), std::vector<int>{113});
 }
 
-TEST_F(SolverRunTest, FailuresAndTheEndReachTheMainThreadThroughItsQueue)
-{
+TEST_F(SolverRunTest, FailuresAndTheEndReachTheMainThreadThroughItsQueue) {
     test::TestApplication();
     TExitCodes codes;
     QObject receiver;
     QStringList seen;
     int ended = 0;
-    TBookSolverHost host(*Book, codes, &receiver, "",
-                         [&seen](const QString& t, bool stopLabel) { seen << t + (stopLabel ? "+label" : ""); });
+    TBookSolverHost host(*Book, codes, &receiver, "", [&seen](const QString& t, bool stopLabel) {
+        seen << t + (stopLabel ? "+label" : "");
+    });
     std::thread([&host, &ended] {
         host.HandOverFailure("boom", TSolverFailure::Run, true);
         host.HandOverFailure("bars", TSolverFailure::Worker, true); // only a worker failure on a 1D sheet

@@ -1,11 +1,9 @@
 #include "app/StoredResults.h"
 
+#include "DeepTree.h"
 #include "engine/engine_fixtures.h"
 
-#include "DeepTree.h"
-
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 namespace tvm {
@@ -31,7 +29,8 @@ std::string Serialize(const pugi::xml_node& node) {
 // Parts A 300x200 (4) and B 100x100 (10) on a 1000x500 panel, kerf 3: A in 2x2, B in 3x1.
 struct T2DJob {
     TRectPackingOptions Options = Job({Row(300, 200, 4), Row(100, 100, 10)}, {Row(1000, 500, 5)}, 3);
-    std::unique_ptr<TRectPacking> Result = std::make_unique<TRectPacking>(Options, TRectPackingThreadListDynArray{});
+    std::unique_ptr<TRectPacking> Result =
+        std::make_unique<TRectPacking>(Options, TRectPackingThreadListDynArray{});
 
     T2DJob() {
         auto layout = std::make_unique<TPanelSaw>(Result.get(), 0, 0);
@@ -104,7 +103,7 @@ TEST(StoredResults, WritesTheAttributesAndPieceListInOrder) {
     for (pugi::xml_attribute a = p.first_attribute(); a; a = a.next_attribute())
         names.push_back(a.name());
     EXPECT_EQ(names, (std::vector<std::string>{"Count", "SourceIndex", "PartitionID", "PartitionIndex",
-                                                "PartitionCount", "LayoutNumber"}));
+                                               "PartitionCount", "LayoutNumber"}));
     EXPECT_STREQ(p.first_child().name(), "CuttingCoordinateList");
     const pugi::xml_node root = p.child("BoardNode");
     EXPECT_STREQ(root.attribute("Category").value(), "cgVcut");
@@ -119,9 +118,9 @@ TEST(StoredResults, WritesTheAttributesAndPieceListInOrder) {
                          e.attribute("Left").value() + "," + e.attribute("Top").value() + "," +
                          e.attribute("Right").value() + "," + e.attribute("Bottom").value());
     const std::vector<std::string> expected = {
-        "cgPartsSide 0 10,20,310,220",  "cgPartsSide 0 313,20,613,220", "cgPartsSide 0 10,223,310,423",
-        "cgPartsSide 0 313,223,613,423", "cgSpace  10,426,613,520",       "cgPartsSide 1 616,20,716,120",
-        "cgPartsSide 1 719,20,819,120",  "cgPartsSide 1 822,20,922,120",  "cgSpace  925,20,1010,120",
+        "cgPartsSide 0 10,20,310,220",   "cgPartsSide 0 313,20,613,220", "cgPartsSide 0 10,223,310,423",
+        "cgPartsSide 0 313,223,613,423", "cgSpace  10,426,613,520",      "cgPartsSide 1 616,20,716,120",
+        "cgPartsSide 1 719,20,819,120",  "cgPartsSide 1 822,20,922,120", "cgSpace  925,20,1010,120",
         "cgSpace  616,123,1010,520"};
     EXPECT_EQ(pieces, expected);
 }
@@ -149,7 +148,8 @@ TEST(StoredResults, SplitLayoutPiecesKeepTheirGroupAndCountTheStockOnce) {
 // Parts of 400 (5) and 250 (4) on bars of 2000 (3), kerf 5.
 struct T1DJob {
     TRectPackingOptions Options = Job({Bar(400, 5, 5), Bar(250, 4, 5)}, {Bar(2000, 3, 5)}, 5, true);
-    std::unique_ptr<TRectPacking> Result = std::make_unique<TRectPacking>(Options, TRectPackingThreadListDynArray{});
+    std::unique_ptr<TRectPacking> Result =
+        std::make_unique<TRectPacking>(Options, TRectPackingThreadListDynArray{});
 
     T1DJob() {
         auto layout = std::make_unique<TPanelSaw>(Result.get(), 0, 0);
@@ -232,7 +232,8 @@ TEST(StoredResults, MalformedStoredResultsAreRefusedOrDropped) {
         {"part index not a number", [&](pugi::xml_node l) { block(l).attribute("PartsIndex") = "x"; },
          TOutcome::Throws},
         {"missing size", [&](pugi::xml_node l) { tree(l).remove_attribute("SizeX"); }, TOutcome::Throws},
-        {"count of 0", [](pugi::xml_node l) { l.child("PanelSaw").attribute("Count") = 0; }, TOutcome::Throws},
+        {"count of 0", [](pugi::xml_node l) { l.child("PanelSaw").attribute("Count") = 0; },
+         TOutcome::Throws},
         {"more pieces than remain", [](pugi::xml_node l) { l.child("PanelSaw").attribute("Count") = 2; },
          TOutcome::Dropped},
         {"missing execution time", [](pugi::xml_node l) { l.remove_attribute("ExecutionTime"); },
@@ -244,10 +245,12 @@ TEST(StoredResults, MalformedStoredResultsAreRefusedOrDropped) {
         {"no BoardNode", [&](pugi::xml_node l) { l.child("PanelSaw").remove_child("BoardNode"); },
          TOutcome::Throws},
         {"wrong root size", [&](pugi::xml_node l) { tree(l).attribute("SizeY") = 499; }, TOutcome::Dropped},
-        {"block counts missing", [&](pugi::xml_node l) {
+        {"block counts missing",
+         [&](pugi::xml_node l) {
              block(l).remove_attribute("ColCount");
              block(l).remove_attribute("RowCount");
-         }, TOutcome::Dropped},
+         },
+         TOutcome::Dropped},
         {"negative block count", [&](pugi::xml_node l) { block(l).attribute("ColCount") = -2; },
          TOutcome::Dropped},
         {"no layout", [](pugi::xml_node l) { l.remove_child("PanelSaw"); }, TOutcome::Dropped},
@@ -281,7 +284,8 @@ TEST(StoredResults, NodesOutsideTheLayoutAreDropped) {
             SCOPED_TRACE(std::string(c.what) + (alignment == paUpperLeft ? ", upper left" : ", lower right"));
             T2DJob job;
             pugi::xml_document doc;
-            pugi::xml_node p = WriteResultList(doc, "PanelSawList", *job.Result, PlainContext()).child("PanelSaw");
+            pugi::xml_node p =
+                WriteResultList(doc, "PanelSawList", *job.Result, PlainContext()).child("PanelSaw");
             p.attribute("PartitionID") = 1;
             p.attribute("PartitionCount") = 2;
             pugi::xml_node root = p.child("BoardNode");
@@ -316,7 +320,8 @@ TEST(StoredResults, MalformedBarsAreRefused) {
         {"text not a number", [](pugi::xml_node p) { p.child("LineData").text() = "two"; }, TOutcome::Throws},
         {"part row out of range", [](pugi::xml_node p) { p.child("LineData").text() = 2; }, TOutcome::Throws},
         {"part row twice", [](pugi::xml_node p) { p.last_child().text() = 0; }, TOutcome::Throws},
-        {"count of 0", [](pugi::xml_node p) { p.child("LineData").attribute("Count") = 0; }, TOutcome::Throws},
+        {"count of 0", [](pugi::xml_node p) { p.child("LineData").attribute("Count") = 0; },
+         TOutcome::Throws},
         {"more pieces than the bar holds",
          [](pugi::xml_node p) { p.child("LineData").attribute("Count") = 2000000000; }, TOutcome::Throws},
         {"more pieces than remain", [](pugi::xml_node p) { p.child("LineData").attribute("Count") = 6; },

@@ -3,9 +3,8 @@
 
 #include "app/LegacyReader.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace tvm::test {
@@ -51,15 +50,13 @@ struct TTvmpFixture {
         Put(s, MaxCut);
         s += std::string(16, '\x7F');
         EXPECT_EQ(s.size(), TvmpHeaderSize);
-        if (Version == 6)
-            s += "\x55\x55\x55\x55";
+        if (Version == 6) s += "\x55\x55\x55\x55";
         for (const std::string* block : {&Parts, &Stocks, &Memo}) {
             Put(s, static_cast<std::int64_t>(block->size()));
             s += *block;
         }
         Put(s, ResultMarker);
-        if (Version >= 2)
-            s += ColorList;
+        if (Version >= 2) s += ColorList;
         return s;
     }
 };

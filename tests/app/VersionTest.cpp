@@ -1,26 +1,24 @@
 #include "app/Version.h"
 
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace tvm {
 namespace {
 
-TEST(Version, ProductVersionKeepsOnlyTheFirstDot)
-{
+TEST(Version, ProductVersionKeepsOnlyTheFirstDot) {
     const std::pair<const char*, const char*> cases[] = {
-        {"2.1.5", "2.15"}, {"2.1.5.0", "2.150"}, {"3.12.1", "3.121"}, {"3", ".3"}, {"1.0", "1.0"}, {"10.2.3", "10.23"},
+        {"2.1.5", "2.15"}, {"2.1.5.0", "2.150"}, {"3.12.1", "3.121"},
+        {"3", ".3"},       {"1.0", "1.0"},       {"10.2.3", "10.23"},
     };
     for (auto [text, number] : cases)
         EXPECT_EQ(ProductVersionNumber(QString::fromLatin1(text)), QString::fromLatin1(number)) << text;
 }
 
-TEST(Version, VersionResourceStrings)
-{
+TEST(Version, VersionResourceStrings) {
     const QString v = GetVersionInfo(QStringLiteral("ProductVersion"));
     EXPECT_EQ(v.count(u'.'), 1);
     bool ok = false;
@@ -31,35 +29,32 @@ TEST(Version, VersionResourceStrings)
     EXPECT_EQ(GetVersionInfo(QStringLiteral("NoSuchString")), QString());
 }
 
-TEST(Version, PlatformVersionIsThreeNumbers)
-{
+TEST(Version, PlatformVersionIsThreeNumbers) {
     const QString v = GetWindowsVersion();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(v).hasMatch()) << v.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(v).hasMatch())
+        << v.toStdString();
 }
 
-TEST(Version, DesktopExecQuoting)
-{
+TEST(Version, DesktopExecQuoting) {
     EXPECT_EQ(DesktopExecQuote(QStringLiteral("/opt/a b/prog")), QStringLiteral("\"/opt/a b/prog\""));
-    EXPECT_EQ(DesktopExecQuote(QStringLiteral("/x\"y$z`w\\v%")), QStringLiteral("\"/x\\\"y\\$z\\`w\\\\v%%\""));
+    EXPECT_EQ(DesktopExecQuote(QStringLiteral("/x\"y$z`w\\v%")),
+              QStringLiteral("\"/x\\\"y\\$z\\`w\\\\v%%\""));
 }
 
 class FileTypeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
         OldHome = qgetenv("XDG_DATA_HOME");
         OldDirs = qgetenv("XDG_DATA_DIRS");
         qputenv("XDG_DATA_HOME", Dir.filePath(QStringLiteral("home")).toUtf8());
         qputenv("XDG_DATA_DIRS", Dir.filePath(QStringLiteral("system")).toUtf8());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         qputenv("XDG_DATA_HOME", OldHome);
         qputenv("XDG_DATA_DIRS", OldDirs);
     }
-    static QString Read(const QString& path)
-    {
+    static QString Read(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
@@ -67,11 +62,11 @@ protected:
     QByteArray OldHome, OldDirs;
 };
 
-TEST_F(FileTypeTest, WritesMimeTypeAndDesktopEntryOnce)
-{
+TEST_F(FileTypeTest, WritesMimeTypeAndDesktopEntryOnce) {
     const QString exe = QStringLiteral("/opt/my \"apps\"/tavelmorin");
-    ASSERT_EQ(RegisterFileType(exe, QStringLiteral("%1"), QStringLiteral("tvmx"), QStringLiteral("LumenTascade"),
-                               QStringLiteral("Lumen Tascade File")), 1);
+    ASSERT_EQ(RegisterFileType(exe, QStringLiteral("%1"), QStringLiteral("tvmx"),
+                               QStringLiteral("LumenTascade"), QStringLiteral("Lumen Tascade File")),
+              1);
     const QString mime = Read(Dir.filePath(QStringLiteral("home/mime/packages/lumentascade.xml")));
     EXPECT_TRUE(mime.contains(QStringLiteral("type=\"application/x-lumentascade\""))) << mime.toStdString();
     EXPECT_TRUE(mime.contains(QStringLiteral("<glob pattern=\"*.tvmx\"/>")));
@@ -79,35 +74,41 @@ TEST_F(FileTypeTest, WritesMimeTypeAndDesktopEntryOnce)
     const QString entry = Read(Dir.filePath(QStringLiteral("home/applications/lumentascade.desktop")));
     EXPECT_TRUE(entry.startsWith(QStringLiteral("[Desktop Entry]\n")));
     // Exec: the quoted program (inner quote escaped, backslash doubled by the key-file escaping) and %f.
-    EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=\"/opt/my \\\\\"apps\\\\\"/tavelmorin\" %f\n"))) << entry.toStdString();
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=\"/opt/my \\\\\"apps\\\\\"/tavelmorin\" %f\n")))
+        << entry.toStdString();
     EXPECT_TRUE(entry.contains(QStringLiteral("\nMimeType=application/x-lumentascade;\n")));
 
     // Registered now: a second call changes nothing.
     QFile::remove(Dir.filePath(QStringLiteral("home/applications/lumentascade.desktop")));
-    EXPECT_EQ(RegisterFileType(exe, QStringLiteral("%1"), QStringLiteral("tvmx"), QStringLiteral("LumenTascade"),
-                               QStringLiteral("Lumen Tascade File")), -1);
+    EXPECT_EQ(RegisterFileType(exe, QStringLiteral("%1"), QStringLiteral("tvmx"),
+                               QStringLiteral("LumenTascade"), QStringLiteral("Lumen Tascade File")),
+              -1);
     EXPECT_FALSE(QFile::exists(Dir.filePath(QStringLiteral("home/applications/lumentascade.desktop"))));
 }
 
-TEST_F(FileTypeTest, ExtensionClaimedBySystemDatabaseIsLeftAlone)
-{
+TEST_F(FileTypeTest, ExtensionClaimedBySystemDatabaseIsLeftAlone) {
     ASSERT_TRUE(QDir().mkpath(Dir.filePath(QStringLiteral("system/mime"))));
     QFile globs(Dir.filePath(QStringLiteral("system/mime/globs2")));
     ASSERT_TRUE(globs.open(QIODevice::WriteOnly));
     globs.write("# comment\n50:application/x-other:*.TVMX\n");
     globs.close();
     EXPECT_EQ(RegisterFileType(QStringLiteral("/p"), QStringLiteral("%1"), QStringLiteral(".tvmx"),
-                               QStringLiteral("LumenTascade"), QStringLiteral("d")), -1);
+                               QStringLiteral("LumenTascade"), QStringLiteral("d")),
+              -1);
     EXPECT_FALSE(QDir(Dir.filePath(QStringLiteral("home/mime/packages"))).exists());
 }
 
-TEST_F(FileTypeTest, RefusesEmptyOrUnsafeNames)
-{
-    const char* const bad[][2] = {{"", "LumenTascade"}, {".", "LumenTascade"}, {"tvmx", ""},
-                                  {"tvmx", "../evil"}, {"a/b", "LumenTascade"}};
+TEST_F(FileTypeTest, RefusesEmptyOrUnsafeNames) {
+    const char* const bad[][2] = {{"", "LumenTascade"},
+                                  {".", "LumenTascade"},
+                                  {"tvmx", ""},
+                                  {"tvmx", "../evil"},
+                                  {"a/b", "LumenTascade"}};
     for (const auto& c : bad) {
         EXPECT_EQ(RegisterFileType(QStringLiteral("/p"), QStringLiteral("%1"), QString::fromLatin1(c[0]),
-                                   QString::fromLatin1(c[1]), QStringLiteral("d")), 0) << c[0] << " " << c[1];
+                                   QString::fromLatin1(c[1]), QStringLiteral("d")),
+                  0)
+            << c[0] << " " << c[1];
     }
     EXPECT_FALSE(QDir(Dir.filePath(QStringLiteral("home"))).exists());
 }

@@ -3,18 +3,16 @@
 #include "AppTestSupport.h"
 #include "platform/SettingsStore.h"
 
-#include <gtest/gtest.h>
-
 #include <QFontDatabase>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 namespace tvm {
 namespace {
 
 class WindowPositionTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         test::TestApplication();
         Desktop = DesktopRect();
         ASSERT_GT(Desktop.width(), 200);
@@ -26,8 +24,7 @@ protected:
     const QString Position = QStringLiteral("Position");
 };
 
-TEST_F(WindowPositionTest, WriteAndReadPlaceAndSize)
-{
+TEST_F(WindowPositionTest, WriteAndReadPlaceAndSize) {
     QWidget w;
     w.setGeometry(40, 50, 160, 120);
     WriteWindowPosition(RI, &w, QStringLiteral("FindDigForm"));
@@ -38,7 +35,7 @@ TEST_F(WindowPositionTest, WriteAndReadPlaceAndSize)
 
     QWidget r;
     r.setGeometry(0, 0, 100, 90);
-    ReadWindowPosition(RI, &r, QStringLiteral("FindDigForm"), true);   // place only
+    ReadWindowPosition(RI, &r, QStringLiteral("FindDigForm"), true); // place only
     EXPECT_EQ(r.pos(), QPoint(40, 50));
     EXPECT_EQ(r.size(), QSize(100, 90));
     ReadWindowPosition(RI, &r, QStringLiteral("FindDigForm"), false);
@@ -46,12 +43,11 @@ TEST_F(WindowPositionTest, WriteAndReadPlaceAndSize)
 
     QWidget s;
     s.resize(70, 80);
-    ReadWindowSize(RI, &s, QStringLiteral("Unknown"));   // defaults: the current size
+    ReadWindowSize(RI, &s, QStringLiteral("Unknown")); // defaults: the current size
     EXPECT_EQ(s.size(), QSize(70, 80));
 }
 
-TEST_F(WindowPositionTest, SmallWindowsAreNotRemembered)
-{
+TEST_F(WindowPositionTest, SmallWindowsAreNotRemembered) {
     for (QSize size : {QSize(30, 100), QSize(100, 30), QSize(31, 31)}) {
         QWidget w;
         w.setMinimumSize(1, 1);
@@ -62,8 +58,7 @@ TEST_F(WindowPositionTest, SmallWindowsAreNotRemembered)
     }
 }
 
-TEST_F(WindowPositionTest, StoredPlaceIsPulledOntoTheDesktop)
-{
+TEST_F(WindowPositionTest, StoredPlaceIsPulledOntoTheDesktop) {
     struct Case {
         int left, top, width, height;
         QPoint want;
@@ -73,7 +68,7 @@ TEST_F(WindowPositionTest, StoredPlaceIsPulledOntoTheDesktop)
     const Case cases[] = {
         {-50, -20, 100, 100, QPoint(0, 0)},
         {dw - 50, dh - 10, 100, 100, QPoint(dw - 100, dh - 100)},
-        {10, 10, dw + 200, 100, QPoint(0, 10)},   // wider than the desktop: left 0
+        {10, 10, dw + 200, 100, QPoint(0, 10)}, // wider than the desktop: left 0
     };
     for (const Case& c : cases) {
         RI.WriteInteger(Position, QStringLiteral("Left"), c.left);
@@ -87,8 +82,7 @@ TEST_F(WindowPositionTest, StoredPlaceIsPulledOntoTheDesktop)
     }
 }
 
-TEST_F(WindowPositionTest, FormFontIsTheUserInterfaceFont)
-{
+TEST_F(WindowPositionTest, FormFontIsTheUserInterfaceFont) {
     QWidget w;
     QFont f = w.font();
     f.setPointSize(13);

@@ -1,9 +1,9 @@
 #include "engine/BarLayout.h"
+
 #include "engine_fixtures.h"
 #include "layout_check.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 
 namespace tvm {
@@ -64,9 +64,9 @@ TEST(BarLayout, PiecesThatFillTheBarLeaveNoFreeSpace) {
 TEST(BarLayout, BlocksFollowEachOtherWithOneKerfBetween) {
     BarJob b({Bar(300, 4, 3), Bar(100, 4, 3)}, Bar(1000, 1, 3), false, {{1, 3}, {0, 2}});
     // Part rows in ascending order: 2 x 303 - 3 = 603, then 3 x 103 - 3 = 306, remnant 1000 - 912 - 3 = 85.
-    EXPECT_EQ(Chain(*b.layout), (std::vector<Link>{{cgPartsSide, 0, 0, 603, 2},
-                                                   {cgPartsSide, 1, 606, 306, 3},
-                                                   {cgSpace, 0, 915, 85, 0}}));
+    EXPECT_EQ(Chain(*b.layout),
+              (std::vector<Link>{
+                  {cgPartsSide, 0, 0, 603, 2}, {cgPartsSide, 1, 606, 306, 3}, {cgSpace, 0, 915, 85, 0}}));
     ASSERT_EQ(b.layout->SpaceList.size(), 1u);
     EXPECT_EQ(b.layout->SpaceList[0]->Origin.x, 915);
     b.ExpectSound();
@@ -77,9 +77,9 @@ TEST(BarLayout, ProcessedFlagsDoNothingWithoutEndProcessing) {
     processed.Length = 303; // as the input conversion leaves it with end processing off
     TBoard bar = Bar(1000, 1, 3, true);
     BarJob b({Bar(100, 4, 3), processed}, bar, false, {{0, 1}, {1, 2}});
-    EXPECT_EQ(Chain(*b.layout), (std::vector<Link>{{cgPartsSide, 0, 0, 100, 1},
-                                                   {cgPartsSide, 1, 103, 603, 2},
-                                                   {cgSpace, 0, 709, 291, 0}}));
+    EXPECT_EQ(Chain(*b.layout),
+              (std::vector<Link>{
+                  {cgPartsSide, 0, 0, 100, 1}, {cgPartsSide, 1, 103, 603, 2}, {cgSpace, 0, 709, 291, 0}}));
     b.ExpectSound();
 }
 

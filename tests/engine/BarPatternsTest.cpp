@@ -1,9 +1,8 @@
 #include "engine/BarPatterns.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <random>
 #include <vector>
 
@@ -64,7 +63,8 @@ std::vector<std::int32_t> Rows(const TPartsItemDynArray& pattern) {
 
 std::int64_t Sum(const TPartsItemDynArray& pattern) {
     std::int64_t s = 0;
-    for (const TPartsItem& item : pattern) s += std::int64_t{item.Length} * item.Count;
+    for (const TPartsItem& item : pattern)
+        s += std::int64_t{item.Length} * item.Count;
     return s;
 }
 
@@ -73,9 +73,9 @@ TEST(BarPatterns, QuantityGroupsCoverEveryQuantity) {
         std::int32_t g;
         std::vector<std::int32_t> groups;
     };
-    const Case cases[] = {{0, {1}},          {1, {1, 1}},          {2, {1, 1, 1}},
-                          {5, {2, 2, 1, 1}}, {6, {3, 2, 1, 1}},    {7, {4, 2, 1, 1}},
-                          {8, {4, 2, 1, 1, 1}}, {20, {8, 5, 4, 2, 1, 1}}};
+    const Case cases[] = {
+        {0, {1}},          {1, {1, 1}},       {2, {1, 1, 1}},       {5, {2, 2, 1, 1}},
+        {6, {3, 2, 1, 1}}, {7, {4, 2, 1, 1}}, {8, {4, 2, 1, 1, 1}}, {20, {8, 5, 4, 2, 1, 1}}};
     for (const Case& c : cases) {
         EXPECT_EQ(QuantityGroups(c.g), c.groups) << "g = " << c.g;
         // every quantity from 0 to g + 1 is the sum of some groups
@@ -94,7 +94,8 @@ TEST(BarPatterns, SubsetSumTableMatchesBruteForce) {
     for (int round = 0; round < 30; ++round) {
         const std::int32_t capacity = std::uniform_int_distribution<std::int32_t>(0, 300)(rng);
         std::vector<std::int32_t> weights(std::uniform_int_distribution<std::size_t>(0, 12)(rng));
-        for (std::int32_t& w : weights) w = std::uniform_int_distribution<std::int32_t>(1, 130)(rng);
+        for (std::int32_t& w : weights)
+            w = std::uniform_int_distribution<std::int32_t>(1, 130)(rng);
         table.Build(weights, capacity); // storage reused between rounds
         std::vector<bool> row(static_cast<std::size_t>(capacity) + 1, false);
         row[0] = true;
@@ -102,7 +103,8 @@ TEST(BarPatterns, SubsetSumTableMatchesBruteForce) {
             if (k > 0) {
                 std::vector<bool> next = row;
                 for (std::int32_t s = 0; s + weights[k - 1] <= capacity; ++s)
-                    if (row[static_cast<std::size_t>(s)]) next[static_cast<std::size_t>(s + weights[k - 1])] = true;
+                    if (row[static_cast<std::size_t>(s)])
+                        next[static_cast<std::size_t>(s + weights[k - 1])] = true;
                 row = next;
             }
             std::int32_t highest = -1;
@@ -110,7 +112,8 @@ TEST(BarPatterns, SubsetSumTableMatchesBruteForce) {
                 const bool expected = s >= 0 && s <= capacity && row[static_cast<std::size_t>(s)];
                 ASSERT_EQ(table.Test(k, s), expected) << "round " << round << " row " << k << " sum " << s;
                 if (expected) highest = s;
-                ASSERT_EQ(table.HighestAtMost(k, s), highest) << "round " << round << " row " << k << " sum " << s;
+                ASSERT_EQ(table.HighestAtMost(k, s), highest)
+                    << "round " << round << " row " << k << " sum " << s;
             }
         }
     }
@@ -118,7 +121,8 @@ TEST(BarPatterns, SubsetSumTableMatchesBruteForce) {
 
 TEST(BarPatterns, TableOfTheLargestJobIsBitsInWords) {
     std::vector<std::int32_t> weights(2400);
-    for (std::size_t i = 0; i < weights.size(); ++i) weights[i] = 1000 + static_cast<std::int32_t>(i % 97);
+    for (std::size_t i = 0; i < weights.size(); ++i)
+        weights[i] = 1000 + static_cast<std::int32_t>(i % 97);
     TSubsetSumTable table;
     const std::int32_t capacity = 130000 + 5;
     table.Build(weights, capacity);
@@ -169,7 +173,8 @@ TEST(BarPatterns, PatternLimitOneGivesOnlyTheFullest) {
     const auto many = f.Run(0, 1000, 15);
     ASSERT_GT(many.size(), 1u);
     EXPECT_EQ(many[0], one[0]);
-    for (std::size_t i = 1; i < many.size(); ++i) EXPECT_LE(Sum(many[i]), Sum(many[i - 1]));
+    for (std::size_t i = 1; i < many.size(); ++i)
+        EXPECT_LE(Sum(many[i]), Sum(many[i - 1]));
 }
 
 TEST(BarPatterns, EqualLengthPartsGiveOnePattern) {
@@ -184,7 +189,8 @@ TEST(BarPatterns, ItemCapLeavesTheShortestPartsOut) {
     // 2401 other long pieces fill the item list; the short part after them is not offered.
     for (const std::uint32_t longParts : {2399u, 2401u}) {
         std::vector<TOpenPart> parts{{1000, 1}};
-        for (std::uint32_t i = 0; i < longParts; ++i) parts.push_back({1000, 1});
+        for (std::uint32_t i = 0; i < longParts; ++i)
+            parts.push_back({1000, 1});
         parts.push_back({7, 1});
         TSearchFixture f(parts);
         const auto patterns = f.Run(0, 3007, 1);
@@ -200,11 +206,13 @@ TEST(BarPatterns, FillFilterAndStartSelectParts) {
     const auto plain = f.Run(0, 300, 15, 0, FilterUnprocessed);
     ASSERT_FALSE(plain.empty());
     for (const auto& p : plain)
-        for (std::int32_t r : Rows(p)) EXPECT_NE(r, 1);
+        for (std::int32_t r : Rows(p))
+            EXPECT_NE(r, 1);
     const auto fromThree = f.Run(0, 300, 15, 3, FilterAll);
     ASSERT_FALSE(fromThree.empty());
     for (const auto& p : fromThree)
-        for (std::int32_t r : Rows(p)) EXPECT_TRUE(r == 0 || r == 3);
+        for (std::int32_t r : Rows(p))
+            EXPECT_TRUE(r == 0 || r == 3);
 }
 
 // Literal enumeration with a table of Booleans, for comparison.
@@ -217,7 +225,8 @@ std::vector<TPartsItemDynArray> Reference(const TSearchFixture& f, std::int32_t 
         const std::int32_t len = f.Parts[p].Length;
         if (rem[p] == 0 || len > c) continue;
         const std::int32_t g = std::min<std::int32_t>(c / len, static_cast<std::int32_t>(rem[p]) - 1);
-        for (std::int32_t group : QuantityGroups(g)) items.push_back({len * group, static_cast<std::int32_t>(p), group});
+        for (std::int32_t group : QuantityGroups(g))
+            items.push_back({len * group, static_cast<std::int32_t>(p), group});
     }
     const std::size_t n = items.size();
     std::vector<std::vector<bool>> t(n + 1, std::vector<bool>(static_cast<std::size_t>(c) + 1, false));
@@ -225,12 +234,15 @@ std::vector<TPartsItemDynArray> Reference(const TSearchFixture& f, std::int32_t 
     for (std::size_t k = 1; k <= n; ++k) {
         t[k] = t[k - 1];
         for (std::int32_t s = 0; s + items[k - 1].Length <= c; ++s)
-            if (t[k - 1][static_cast<std::size_t>(s)]) t[k][static_cast<std::size_t>(s + items[k - 1].Length)] = true;
+            if (t[k - 1][static_cast<std::size_t>(s)])
+                t[k][static_cast<std::size_t>(s + items[k - 1].Length)] = true;
     }
     const TPartsItem T{f.Parts[static_cast<std::size_t>(target)].Length, target, 1};
     std::vector<TPartsItemDynArray> out;
     std::vector<std::size_t> stack;
-    const auto at = [&](std::size_t k, std::int32_t s) { return s >= 0 && t[k][static_cast<std::size_t>(s)]; };
+    const auto at = [&](std::size_t k, std::int32_t s) {
+        return s >= 0 && t[k][static_cast<std::size_t>(s)];
+    };
     std::function<void(std::size_t, std::int32_t)> visit = [&](std::size_t k, std::int32_t s) {
         if (static_cast<std::int32_t>(out.size()) >= limit) return;
         if (k == 0) {
@@ -238,11 +250,13 @@ std::vector<TPartsItemDynArray> Reference(const TSearchFixture& f, std::int32_t 
             TPartsItemDynArray pieces;
             for (std::size_t i : stack)
                 for (std::int32_t j = 0; j < items[i].Count; ++j)
-                    pieces.push_back({f.Parts[static_cast<std::size_t>(items[i].Index)].Length, items[i].Index, 1});
+                    pieces.push_back(
+                        {f.Parts[static_cast<std::size_t>(items[i].Index)].Length, items[i].Index, 1});
             for (const auto& e : out) {
                 if (e.size() != pieces.size() + 1) continue;
                 bool same = true;
-                for (std::size_t i = 0; i < pieces.size(); ++i) same = same && e[i].Length == pieces[i].Length;
+                for (std::size_t i = 0; i < pieces.size(); ++i)
+                    same = same && e[i].Length == pieces[i].Length;
                 if (same) return;
             }
             pieces.push_back(T);
@@ -279,7 +293,8 @@ TEST(BarPatterns, OrderMatchesTheLiteralEnumeration) {
         for (int i = 0; i < rows; ++i)
             parts.push_back({std::uniform_int_distribution<std::int32_t>(20, 90)(rng) / 5 * 5,
                              std::uniform_int_distribution<std::uint32_t>(1, 9)(rng)});
-        std::sort(parts.begin(), parts.end(), [](const TOpenPart& a, const TOpenPart& b) { return a.Length > b.Length; });
+        std::sort(parts.begin(), parts.end(),
+                  [](const TOpenPart& a, const TOpenPart& b) { return a.Length > b.Length; });
         TSearchFixture f(parts);
         // never the all-fit shortcut here: the reference does not take it
         f.Search.RemainingSumLength = std::int64_t{1} << 40;

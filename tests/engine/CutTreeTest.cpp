@@ -1,12 +1,12 @@
 #include "engine/CutTree.h"
+
 #include "engine/RectPacking.h"
 #include "engine_fixtures.h"
 #include "layout_check.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace tvm {
 namespace {
@@ -65,14 +65,14 @@ TEST_F(CutTreeTest, CutsSplitAFreeSpaceAndKeepTheSpaceListInPlace) {
     struct Case {
         bool vertical;
         std::int32_t value;
-        std::size_t spaces;   // SpaceList size after the cut
-        bool second;          // Child[1] exists
+        std::size_t spaces; // SpaceList size after the cut
+        bool second;        // Child[1] exists
         TPoint secondOrigin;
         TSize secondSize;
     };
     const Case cases[] = {
         {true, 300, 2, true, {305, 0}, {695, 500}},
-        {true, 995, 1, false, {}, {}},  // value + kerf = width: remainder lost in the kerf
+        {true, 995, 1, false, {}, {}}, // value + kerf = width: remainder lost in the kerf
         {true, 994, 2, true, {999, 0}, {1, 500}},
         {false, 200, 2, true, {0, 205}, {1000, 295}},
         {false, 495, 1, false, {}, {}},
@@ -222,14 +222,14 @@ TEST_F(CutTreeTest, CheckNodeRules) {
     };
     const Case cases[] = {
         {"sample", [](TPanelSaw&) {}, true},
-        {"vertical widths do not add up",
-         [](TPanelSaw& l) { l.RootNode->Child[1]->Size.cx -= 1; }, false},
+        {"vertical widths do not add up", [](TPanelSaw& l) { l.RootNode->Child[1]->Size.cx -= 1; }, false},
         {"second piece misplaced", [](TPanelSaw& l) { l.RootNode->Child[1]->Origin.x += 1; }, false},
-        {"first piece not at the cut's origin", [](TPanelSaw& l) { l.RootNode->Child[0]->Origin.y = 3; }, false},
+        {"first piece not at the cut's origin", [](TPanelSaw& l) { l.RootNode->Child[0]->Origin.y = 3; },
+         false},
         {"block one column too wide", [](TPanelSaw& l) { l.FindNode(1)->colCount = 3; }, false},
         {"block of an unknown part", [](TPanelSaw& l) { l.FindNode(1)->PartsIndex = 9; }, false},
-        {"turned block sized as unturned",
-         [](TPanelSaw& l) { l.FindNode(0)->Category = cgPartsLength; }, false},
+        {"turned block sized as unturned", [](TPanelSaw& l) { l.FindNode(0)->Category = cgPartsLength; },
+         false},
         {"heights of vertical pieces are not compared",
          [](TPanelSaw& l) { l.RootNode->Child[1]->Child[0]->Child[1]->Size.cy = 10; }, true},
     };

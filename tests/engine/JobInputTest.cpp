@@ -3,7 +3,6 @@
 #include "engine_fixtures.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -40,15 +39,18 @@ TEST(JobInput, PartsOrderKeysInTurn) {
     for (const Case& c : cases) {
         const std::vector<TBoard> firstThen = {c.First, c.Second};
         const std::vector<TBoard> secondThen = {c.Second, c.First};
-        EXPECT_EQ(MakePartsOrder(firstThen, stock, CompareTextOrdinal), (std::vector<std::int32_t>{0, 1})) << c.Key;
-        EXPECT_EQ(MakePartsOrder(secondThen, stock, CompareTextOrdinal), (std::vector<std::int32_t>{1, 0})) << c.Key;
+        EXPECT_EQ(MakePartsOrder(firstThen, stock, CompareTextOrdinal), (std::vector<std::int32_t>{0, 1}))
+            << c.Key;
+        EXPECT_EQ(MakePartsOrder(secondThen, stock, CompareTextOrdinal), (std::vector<std::int32_t>{1, 0}))
+            << c.Key;
     }
 }
 
 TEST(JobInput, SmallestFitStockAndSmallestSide) {
     const std::vector<TBoard> stock = {Row(1000, 500, 1, false), Row(300, 200, 1, false)};
     EXPECT_EQ(GetSmallestFitStockIndex(stock, Row(250, 150, 1, false)), 1);
-    EXPECT_EQ(GetSmallestFitStockIndex(stock, Row(150, 250, 1, false)), 0); // fits the small stock only turned
+    EXPECT_EQ(GetSmallestFitStockIndex(stock, Row(150, 250, 1, false)),
+              0); // fits the small stock only turned
     EXPECT_EQ(GetSmallestFitStockIndex(stock, Row(150, 250, 1, true)), 1);
     EXPECT_EQ(GetSmallestFitStockIndex(stock, Row(2000, 10, 1, true)), 0); // fits none
     const std::vector<TBoard> parts = {Row(40, 70, 1), Row(90, 30, 1)};

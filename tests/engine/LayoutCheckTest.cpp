@@ -3,9 +3,8 @@
 #include "engine_fixtures.h"
 #include "layout_check.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace tvm {
 namespace {
@@ -16,7 +15,9 @@ using test::MakeBlock;
 using test::Row;
 
 // Job: parts 0 = 200 x 100 (rotatable, 4), 1 = 100 x 50 (fixed, 10); stock 1000 x 500 (3); kerf 5.
-TRectPackingOptions Job2D() { return Job({Row(200, 100, 4), Row(100, 50, 10, false)}, {Row(1000, 500, 3)}, 5); }
+TRectPackingOptions Job2D() {
+    return Job({Row(200, 100, 4), Row(100, 50, 10, false)}, {Row(1000, 500, 3)}, 5);
+}
 
 // One layout cut twice: V 305 | rest. Left (305 wide): H 100 -> block of part 0 (200 x 100,
 // beside a space), below: H 200 -> turned block of two part-0 pieces (100 x 200 each, 205 wide).
@@ -63,8 +64,8 @@ PBoardNode BlockAt(TPanelSaw& l, std::int32_t part, bool turned) {
 
 // The 1D job: parts 0 = 300 (processed, 3 wanted), 1 = 200 (4 wanted); bars of 1000 (processed end), kerf 3.
 TRectPackingOptions Job1D() {
-    TRectPackingOptions o = Job({test::Bar(300, 3, 3, true, 10), test::Bar(200, 4, 3)}, {test::Bar(1000, 5, 3, true)}, 3,
-                                true);
+    TRectPackingOptions o =
+        Job({test::Bar(300, 3, 3, true, 10), test::Bar(200, 4, 3)}, {test::Bar(1000, 5, 3, true)}, 3, true);
     o.EdgeProcessing = true;
     return o;
 }
@@ -94,7 +95,8 @@ TEST(LayoutCheck, MutationTable) {
     const Mutation cases[] = {
         {"valid 2D original", false, [](TRectPacking&) {}, nullptr},
         {"valid 1D original", true, [](TRectPacking&) {}, nullptr},
-        {"overlap", false, [&](TRectPacking& rp) { BlockAt(first(rp), 1, false)->Origin.x = 150; }, "overlap"},
+        {"overlap", false, [&](TRectPacking& rp) { BlockAt(first(rp), 1, false)->Origin.x = 150; },
+         "overlap"},
         {"kerf gap of K-1", false, [&](TRectPacking& rp) { BlockAt(first(rp), 1, false)->Origin.x = 204; },
          "less than the kerf apart"},
         {"piece outside", false, [&](TRectPacking& rp) { BlockAt(first(rp), 1, false)->Origin.x = 700; },
@@ -129,17 +131,18 @@ TEST(LayoutCheck, MutationTable) {
          "not guillotine-separable"},
         {"wrong remaining quantity", false, [](TRectPacking& rp) { rp.RemainingParts[1] += 1; }, "wanted"},
         {"wrong layout count", false, [&](TRectPacking& rp) { first(rp).Count = 2; }, "wanted"},
-        {"stock count not conserved", false, [](TRectPacking& rp) { rp.RemainingSource[0] = 1; }, "available"},
-        {"turned unrotatable part", false, [&](TRectPacking& rp) { BlockAt(first(rp), 1, false)->Category = cgPartsLength; },
-         "may not rotate"},
-        {"quantity map differs from the tree", false, [&](TRectPacking& rp) { first(rp).PartsQtyList[1] = 2; },
-         "differ from its tree"},
+        {"stock count not conserved", false, [](TRectPacking& rp) { rp.RemainingSource[0] = 1; },
+         "available"},
+        {"turned unrotatable part", false,
+         [&](TRectPacking& rp) { BlockAt(first(rp), 1, false)->Category = cgPartsLength; }, "may not rotate"},
+        {"quantity map differs from the tree", false,
+         [&](TRectPacking& rp) { first(rp).PartsQtyList[1] = 2; }, "differ from its tree"},
         {"bar overfull", true, [&](TRectPacking& rp) { BlockAt(first(rp), 1, false)->colCount = 4; },
          "more than the bar"},
         {"bar pieces too close", true, [&](TRectPacking& rp) { BlockAt(first(rp), 1, false)->Origin.x -= 1; },
          "less than the kerf apart"},
-        {"bar piece turned", true, [&](TRectPacking& rp) { BlockAt(first(rp), 1, false)->Category = cgPartsLength; },
-         "may not rotate"},
+        {"bar piece turned", true,
+         [&](TRectPacking& rp) { BlockAt(first(rp), 1, false)->Category = cgPartsLength; }, "may not rotate"},
     };
     for (const Mutation& m : cases) {
         const TRectPackingOptions& job = m.lineMode ? job1 : job2;

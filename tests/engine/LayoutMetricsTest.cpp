@@ -3,10 +3,9 @@
 #include "engine_fixtures.h"
 #include "layout_check.h"
 
-#include <gtest/gtest.h>
-
 #include <bit>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace tvm {
 namespace {
@@ -23,11 +22,9 @@ TEST(LayoutMetrics, Pow43FollowsTheSharedCubeRootIteration) {
         std::uint64_t bits;
     };
     const Case cases[] = {
-        {1.0, 0x3ff000000000001bull},     {8.0, 0x403000000000001bull},
-        {0.5, 0x3fd965fea53d7a8eull},     {3.0, 0x40114e9736cdaf5aull},
-        {1000.0, 0x40c3880000000674ull},  {16800.0, 0x411a430a65d2846full},
-        {54000.0, 0x413f24f019cff990ull}, {1e10, 0x42b3982f24d76acaull},
-        {2e10, 0x42c8affefa643e8cull},
+        {1.0, 0x3ff000000000001bull},     {8.0, 0x403000000000001bull},    {0.5, 0x3fd965fea53d7a8eull},
+        {3.0, 0x40114e9736cdaf5aull},     {1000.0, 0x40c3880000000674ull}, {16800.0, 0x411a430a65d2846full},
+        {54000.0, 0x413f24f019cff990ull}, {1e10, 0x42b3982f24d76acaull},   {2e10, 0x42c8affefa643e8cull},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(std::bit_cast<std::uint64_t>(Pow43(c.a)), c.bits) << c.a;
@@ -40,7 +37,8 @@ TEST(LayoutMetrics, Pow43FollowsTheSharedCubeRootIteration) {
 struct OneBlock {
     TRectPacking rp;
     std::unique_ptr<TPanelSaw> layout;
-    OneBlock(TSize stock, TSize part, std::int32_t cols, std::int32_t rows, std::int32_t kerf, std::uint32_t wanted = 1)
+    OneBlock(TSize stock, TSize part, std::int32_t cols, std::int32_t rows, std::int32_t kerf,
+             std::uint32_t wanted = 1)
         : rp(Job({Row(part.cx, part.cy, wanted)}, {Row(stock.cx, stock.cy, 1)}, kerf), {}) {
         layout = std::make_unique<TPanelSaw>(&rp, 0, 0);
         const std::int32_t w = (part.cx + kerf) * cols - kerf;
@@ -69,7 +67,8 @@ TEST(LayoutMetrics, AFullPanelHasNoFreeSpace) {
     EXPECT_EQ(l.Ratio(), 1.0);
     EXPECT_EQ(l.SpaceValue(), 0.0);
     EXPECT_EQ(l.FSpaceValue, 0.0); // a true 0 is computed anew on each read
-    for (auto mr : {lrArea, lrHorizontal, lrVertical}) EXPECT_EQ(l.GetSpaceValueEx(mr), 0.0);
+    for (auto mr : {lrArea, lrHorizontal, lrVertical})
+        EXPECT_EQ(l.GetSpaceValueEx(mr), 0.0);
     EXPECT_EQ(l.RotationsNumber(), 0);
 }
 
@@ -136,14 +135,14 @@ TEST(LayoutMetrics, RotationsNumberCountsChangesOfCutDirectionAlongTheTree) {
     TRectPacking rp(Job({Row(10, 10, 1)}, {Row(1000, 1000, 1)}, 0), {});
     TPanelSaw l(&rp, 0, 0);
     PBoardNode root = l.RootNode.get();
-    l.VCut(root, 500);                      // step 1
+    l.VCut(root, 500); // step 1
     PBoardNode left = root->Child[0].get();
     PBoardNode right = root->Child[1].get();
-    l.VCut(left, 200);                      // V below V: step 2
-    l.HCut(right, 300);                     // H below V: step 1
+    l.VCut(left, 200);  // V below V: step 2
+    l.HCut(right, 300); // H below V: step 1
     PBoardNode upper = right->Child[0].get();
-    l.HCut(upper, 100);                     // H below H: step 3
-    l.VCut(upper->Child[1].get(), 50);      // V below H: step 3
+    l.HCut(upper, 100);                // H below H: step 3
+    l.VCut(upper->Child[1].get(), 50); // V below H: step 3
     EXPECT_EQ(l.RotationsNumber(), 3);
     EXPECT_EQ(root->RotationsNumber, 1);
     EXPECT_EQ(left->RotationsNumber, 2);

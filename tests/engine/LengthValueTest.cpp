@@ -1,8 +1,7 @@
 #include "engine/LengthValue.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -74,8 +73,8 @@ struct ParseCase {
     std::int64_t value; // expected when ok
 };
 
-void ExpectParses(TLengthFormat format, std::int32_t precision, const TFormatSettings& settings, bool negativeOK,
-                  std::initializer_list<ParseCase> cases) {
+void ExpectParses(TLengthFormat format, std::int32_t precision, const TFormatSettings& settings,
+                  bool negativeOK, std::initializer_list<ParseCase> cases) {
     for (const ParseCase& c : cases) {
         std::int64_t v = -12345;
         EXPECT_EQ(TryStrToLengthValue64Fmt(c.text, format, precision, settings, v, negativeOK), c.ok)
@@ -134,29 +133,16 @@ TEST(LengthValue, ParsesFeetAndDecimalInches) {
 TEST(LengthValue, ParsesFractionalInches) {
     for (const TLengthFormat format : {ftFractionalInches, ftFeetFractionalInches}) {
         ExpectParses(format, 16, kUs, false,
-                     {{"1-1/2\"", true, 24},
-                      {"1 1/2", true, 24},
-                      {"3/4", true, 12},
-                      {"5\"", true, 80},
-                      {"5in", true, 80},
-                      {"2' 3-1/4\"", true, 436},
-                      {"2ft 3-1/4in", true, 436},
-                      {"2'", true, 384},
-                      {"2/32\"", true, 1},
-                      {"3/2", true, 24},
-                      {"1/32\"", false, 0}, // finer than the precision
-                      {"5-1/32\"", false, 0},
-                      {"1/3", false, 0},
-                      {"1.5", false, 0},
-                      {"0'", false, 0},
-                      {"", false, 0},
-                      {"-", false, 0},
-                      {"5-3", false, 0},
-                      {"x-1/2", false, 0},
-                      {"1/x", false, 0},
-                      {"1.5'", false, 0},
-                      {"-1/2", false, 0}});
-        ExpectParses(format, 16, kUs, true, {{"-1/2", true, -8}, {"-2' 3-1/4\"", true, -436}, {"-0", true, 0}});
+                     {{"1-1/2\"", true, 24},      {"1 1/2", true, 24},  {"3/4", true, 12},
+                      {"5\"", true, 80},          {"5in", true, 80},    {"2' 3-1/4\"", true, 436},
+                      {"2ft 3-1/4in", true, 436}, {"2'", true, 384},    {"2/32\"", true, 1},
+                      {"3/2", true, 24},          {"1/32\"", false, 0}, // finer than the precision
+                      {"5-1/32\"", false, 0},     {"1/3", false, 0},    {"1.5", false, 0},
+                      {"0'", false, 0},           {"", false, 0},       {"-", false, 0},
+                      {"5-3", false, 0},          {"x-1/2", false, 0},  {"1/x", false, 0},
+                      {"1.5'", false, 0},         {"-1/2", false, 0}});
+        ExpectParses(format, 16, kUs, true,
+                     {{"-1/2", true, -8}, {"-2' 3-1/4\"", true, -436}, {"-0", true, 0}});
         ExpectParses(format, 32, kUs, false, {{"1/32\"", true, 1}, {"5-1/32", true, 161}});
         ExpectParses(format, 12, kUs, true, {{"1\"", false, 0}, {"1/2", false, 0}});
     }
@@ -167,8 +153,9 @@ TEST(LengthValue, FormattedInchTextsParseBack) {
         TLengthFormat format;
         std::int32_t precision;
     };
-    const Case cases[] = {{ftFeetDecimalInches, 1}, {ftFeetDecimalInches, 3}, {ftFractionalInches, 16},
-                          {ftFractionalInches, 128}, {ftFeetFractionalInches, 8}, {ftFeetFractionalInches, 64}};
+    const Case cases[] = {{ftFeetDecimalInches, 1},    {ftFeetDecimalInches, 3},
+                          {ftFractionalInches, 16},    {ftFractionalInches, 128},
+                          {ftFeetFractionalInches, 8}, {ftFeetFractionalInches, 64}};
     for (const Case& c : cases) {
         for (std::int64_t v = -2000; v <= 2000; v += 7) {
             if (v == 0) continue; // zero writes the empty text
@@ -243,15 +230,12 @@ TEST(LengthValue, TrimSpaces) {
         const char* out;
     };
     const Case cases[] = {
-        {"  a b  ", "a b"},
-        {"\u3000a\u3000", "a"},
-        {" \u3000 a \u3000", "a"},
-        {"\ta\t", "\ta\t"},
-        {"\u3000 \u3000", ""},
-        {"", ""},
+        {"  a b  ", "a b"},       {"\u3000a\u3000", "a"}, {" \u3000 a \u3000", "a"},
+        {"\ta\t", "\ta\t"},       {"\u3000 \u3000", ""},  {"", ""},
         {"a\u3000b", "a\u3000b"},
     };
-    for (const Case& c : cases) EXPECT_EQ(TrimSpaces(c.in), c.out) << c.in;
+    for (const Case& c : cases)
+        EXPECT_EQ(TrimSpaces(c.in), c.out) << c.in;
 }
 
 } // namespace

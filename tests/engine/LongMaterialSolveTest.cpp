@@ -1,17 +1,15 @@
-#include "engine/LongMaterialOptimizer.h"
-
-#include "engine/CutTree.h"
-#include "engine/RectPacking.h"
 #include "address_space_limit.h"
 #include "bar_jobs.h"
+#include "engine/CutTree.h"
+#include "engine/LongMaterialOptimizer.h"
+#include "engine/RectPacking.h"
 #include "layout_check.h"
 #include "length_packing_inspector.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <random>
 #include <stdexcept>
@@ -55,15 +53,18 @@ struct TStacks {
         openSum += rem[i];
     }
     if (openSum != lp.RemainingSumParts.load())
-        return ::testing::AssertionFailure() << "open sum " << lp.RemainingSumParts.load() << " != " << openSum;
+        return ::testing::AssertionFailure()
+               << "open sum " << lp.RemainingSumParts.load() << " != " << openSum;
     if (openLength != lp.RemainingSumLength)
-        return ::testing::AssertionFailure() << "open length " << lp.RemainingSumLength << " != " << openLength;
+        return ::testing::AssertionFailure()
+               << "open length " << lp.RemainingSumLength << " != " << openLength;
     std::int64_t used = 0;
     for (const TCrosscutOwner& c : lp.CrosscutList) {
         const TBoard& bar = job.Source[static_cast<std::size_t>(c->SourceIndex)];
         if (c->Count == 0) return ::testing::AssertionFailure() << "pattern cut 0 times";
         if (c->SumPartsLength > bar.Length)
-            return ::testing::AssertionFailure() << "pattern of " << c->SumPartsLength << " on a bar of " << bar.Length;
+            return ::testing::AssertionFailure()
+                   << "pattern of " << c->SumPartsLength << " on a bar of " << bar.Length;
         used += std::int64_t{bar.Size.cx} * c->Count;
     }
     if (used != lp.SumSourceLength())
@@ -75,12 +76,14 @@ struct TStacks {
         return ::testing::AssertionFailure() << "conversion failed: " << e.what();
     }
     for (const auto& layout : rp->PanelSawList)
-        if (!layout->CheckNode(layout->RootNode.get())) return ::testing::AssertionFailure() << "CheckNode rejects a bar";
+        if (!layout->CheckNode(layout->RootNode.get()))
+            return ::testing::AssertionFailure() << "CheckNode rejects a bar";
     if (rp->RemainingParts != rem) return ::testing::AssertionFailure() << "converted remaining parts differ";
     return test::IsValidSolution(*rp, job);
 }
 
-TBarJob SimpleJob(std::vector<test::TBarPart> parts, std::vector<test::TBarStock> stock, std::int32_t kerf = 0) {
+TBarJob SimpleJob(std::vector<test::TBarPart> parts, std::vector<test::TBarStock> stock,
+                  std::int32_t kerf = 0) {
     TBarJob job;
     job.Parts = std::move(parts);
     job.Stock = std::move(stock);
@@ -128,7 +131,8 @@ TEST(LongMaterialSolve, UseFirstBarsAreCutFirst) {
     ASSERT_TRUE(o.Source[useFirst].Priority);
     EXPECT_EQ(lp.CrosscutList[0]->SourceIndex, useFirst);
     EXPECT_EQ(lp.CrosscutList[0]->Count, 2u);
-    for (std::size_t i = 1; i < lp.CrosscutList.size(); ++i) EXPECT_EQ(lp.CrosscutList[i]->SourceIndex, 0);
+    for (std::size_t i = 1; i < lp.CrosscutList.size(); ++i)
+        EXPECT_EQ(lp.CrosscutList[i]->SourceIndex, 0);
     EXPECT_EQ(I::RemainingSource(lp)[useFirst], 0u);
     EXPECT_TRUE(IsSoundBarSolution(lp, o));
 }
@@ -231,7 +235,8 @@ TEST(LongMaterialSolve, OpenLengthFollowsThePiecesWithEndProcessing) {
         for (std::size_t i = 0; i < LengthPackingStackCount; ++i)
             while (auto branch = stacks.Pop(i)) {
                 branch->Solve();
-                EXPECT_TRUE(IsSoundBarSolution(*branch, o)) << "change " << change << ", branch of list " << i;
+                EXPECT_TRUE(IsSoundBarSolution(*branch, o))
+                    << "change " << change << ", branch of list " << i;
             }
     }
 }
@@ -244,7 +249,8 @@ TEST(LongMaterialSolve, BranchesGoToTheStackListsByBreadth) {
     };
     const Case cases[] = {{1, 0, 1}, {2, 0, 6}, {2, 300, 5}, {2, 4096, 1}};
     for (const Case& c : cases) {
-        TBarJob job = SimpleJob({{480, 7}, {330, 9}, {270, 8}, {190, 11}, {120, 5}}, {{1000}, {1300, 4}, {700, 6}});
+        TBarJob job =
+            SimpleJob({{480, 7}, {330, 9}, {270, 8}, {190, 11}, {120, 5}}, {{1000}, {1300, 4}, {700, 6}});
         job.SearchLevel = c.searchLevel;
         TRectPackingOptions o = MakeBarOptions(job);
         std::atomic<std::size_t> memory{c.memoryMiB * 1024 * 1024};
@@ -305,7 +311,8 @@ TEST(LongMaterialSolve, RunningOutOfMemoryResetsTheSolutionAndPropagates) {
 #endif
     // A bar of two thousand million units: its table needs gigabytes.
     std::vector<test::TBarPart> parts;
-    for (std::int32_t i = 0; i < 5; ++i) parts.push_back({400000000 + i * 1000, 3});
+    for (std::int32_t i = 0; i < 5; ++i)
+        parts.push_back({400000000 + i * 1000, 3});
     // One use-first bar takes a piece first; the long bar's table then fails.
     const TRectPackingOptions o =
         MakeBarOptions(SimpleJob(parts, {{2000000000}, {400010000, 1, 0.0, false, true}}));
@@ -330,10 +337,10 @@ TEST(LongMaterialPatterns, ItemsAreNormalisedPerPartType) {
         std::vector<std::pair<std::int32_t, std::int32_t>> items; // (row, count)
     };
     const Case cases[] = {
-        {false, {3, 3, 2, 1}, {{1, 1}, {3, 2}, {2, 1}}},       // target alone of its part: first
-        {false, {3, 2, 1, 1}, {{3, 1}, {2, 1}, {1, 2}}},       // target beside its own part
+        {false, {3, 3, 2, 1}, {{1, 1}, {3, 2}, {2, 1}}}, // target alone of its part: first
+        {false, {3, 2, 1, 1}, {{3, 1}, {2, 1}, {1, 2}}}, // target beside its own part
         {false, {2}, {{2, 1}}},
-        {true, {3, 1, 3, 2}, {{1, 1}, {2, 1}, {3, 2}}},        // end processing: ascending rows
+        {true, {3, 1, 3, 2}, {{1, 1}, {2, 1}, {3, 2}}}, // end processing: ascending rows
     };
     for (const Case& c : cases) {
         TBarJob job = SimpleJob({{500, 9}, {400, 9}, {300, 9}, {200, 9}}, {{3000}});
@@ -341,11 +348,13 @@ TEST(LongMaterialPatterns, ItemsAreNormalisedPerPartType) {
         const TRectPackingOptions o = MakeBarOptions(job);
         TLengthPacking lp(o, nullptr, {});
         TPartsItemDynArray items;
-        for (std::int32_t r : c.pieces) items.push_back({o.Parts[static_cast<std::size_t>(r)].Length, r, 1});
+        for (std::int32_t r : c.pieces)
+            items.push_back({o.Parts[static_cast<std::size_t>(r)].Length, r, 1});
         TCrosscutOwner x = I::DPItemsToCrosscut(lp, 0, items);
         ASSERT_TRUE(x);
         std::vector<std::pair<std::int32_t, std::int32_t>> got;
-        for (const TPartsItem& item : x->PartsItems) got.push_back({item.Index, item.Count});
+        for (const TPartsItem& item : x->PartsItems)
+            got.push_back({item.Index, item.Count});
         EXPECT_EQ(got, c.items);
     }
 }
@@ -373,7 +382,8 @@ TEST(LongMaterialPatterns, CountAndRemainingFollowThePattern) {
 }
 
 TEST(LongMaterialPatterns, CandidatesOfOneStockRow) {
-    const TRectPackingOptions o = MakeBarOptions(SimpleJob({{480, 3}, {330, 4}, {270, 4}, {190, 5}}, {{1000}}));
+    const TRectPackingOptions o =
+        MakeBarOptions(SimpleJob({{480, 3}, {330, 4}, {270, 4}, {190, 5}}, {{1000}}));
     TLengthPacking lp(o, nullptr, {});
     TCrosscutList one, six;
     EXPECT_FALSE(I::MakeCrosscuts(lp, one, 0, 0, 1));
@@ -383,7 +393,8 @@ TEST(LongMaterialPatterns, CandidatesOfOneStockRow) {
     EXPECT_LE(six.size(), 6u);
     // pattern 0 is the fullest and comes first in both
     EXPECT_EQ(six[0]->SumPartsLength, one[0]->SumPartsLength);
-    for (const auto& c : six) EXPECT_LE(c->SumPartsLength, 1000);
+    for (const auto& c : six)
+        EXPECT_LE(c->SumPartsLength, 1000);
 }
 
 // The candidates of one stock row by the selection rules, checked against the patterns that the
@@ -395,14 +406,16 @@ TEST(LongMaterialPatterns, CandidatesFollowTheSelectionRules) {
     int withSecondBest = 0;
     for (int round = 0; round < 60; ++round) {
         std::vector<test::TBarPart> parts;
-        for (int i = uni(2, 6); i-- > 0;) parts.push_back({uni(10, 60) * 10, static_cast<std::uint32_t>(uni(1, 5))});
+        for (int i = uni(2, 6); i-- > 0;)
+            parts.push_back({uni(10, 60) * 10, static_cast<std::uint32_t>(uni(1, 5))});
         const std::int32_t barLength = uni(100, 200) * 10;
         const TRectPackingOptions o = MakeBarOptions(SimpleJob(parts, {{barLength + 500}, {barLength}}));
         const std::int32_t stock = uni(0, 1);
         const std::int32_t target = uni(0, static_cast<int>(o.Parts.size()) - 1);
         const std::int32_t wanted = uni(1, 6);
         TLengthPacking lp(o, nullptr, {});
-        const std::int32_t capacity = o.Source[static_cast<std::size_t>(stock)].Length - o.Parts[static_cast<std::size_t>(target)].Length;
+        const std::int32_t capacity = o.Source[static_cast<std::size_t>(stock)].Length -
+                                      o.Parts[static_cast<std::size_t>(target)].Length;
         if (capacity < 0) continue;
 
         std::vector<std::uint32_t> open;
@@ -420,7 +433,8 @@ TEST(LongMaterialPatterns, CandidatesFollowTheSelectionRules) {
         std::vector<double> scores;
         for (const TPartsItemDynArray& p : patterns) {
             double sum = 0;
-            for (const TPartsItem& piece : p) sum += Pow43(piece.Length) * piece.Count;
+            for (const TPartsItem& piece : p)
+                sum += Pow43(piece.Length) * piece.Count;
             scores.push_back(factor * sum);
         }
         int best = -1, second = -1;
@@ -445,14 +459,17 @@ TEST(LongMaterialPatterns, CandidatesFollowTheSelectionRules) {
                 ++withSecondBest;
             }
             for (int i = 2; i <= std::min(static_cast<int>(patterns.size()) - 1, 6); ++i)
-                if (static_cast<int>(expected.size()) < wanted && i != best && i != second) expected.push_back(i);
+                if (static_cast<int>(expected.size()) < wanted && i != best && i != second)
+                    expected.push_back(i);
         }
 
         TCrosscutList candidates;
         I::MakeCrosscuts(lp, candidates, target, stock, wanted);
         std::vector<double> got, want;
-        for (const TCrosscutOwner& c : candidates) got.push_back(c->SqrValue);
-        for (int i : expected) want.push_back(scores[static_cast<std::size_t>(i)]);
+        for (const TCrosscutOwner& c : candidates)
+            got.push_back(c->SqrValue);
+        for (int i : expected)
+            want.push_back(scores[static_cast<std::size_t>(i)]);
         EXPECT_EQ(got, want) << "round " << round << ", wanted " << wanted;
     }
     EXPECT_GT(withSecondBest, 0) << "the second best is offered in some rounds";
@@ -478,16 +495,18 @@ TEST(LongMaterialPatterns, BalanceCountForPiecesOfOneLength) {
         c.SourceIndex = stock;
         c.PartsItems = std::move(items);
         c.Count = count;
-        for (const auto& i : c.PartsItems) c.SumPartsLength += i.Length * i.Count;
+        for (const auto& i : c.PartsItems)
+            c.SumPartsLength += i.Length * i.Count;
         return c;
     };
     // A: 3 x 300 on 900 (3 per bar), B: 4 x 300 on 1200 (4 per bar): lcm(3, 4) / 3 = 4.
     const TCrosscut a = pattern(1, {{300, 0, 3}}, 5);
     const TCrosscut b = pattern(0, {{300, 0, 4}}, 5);
     EXPECT_EQ(I::BalanceCount(lp, a, b), 4);
-    EXPECT_EQ(I::BalanceCount(lp, pattern(1, {{300, 0, 3}}, 1), b), -1);                    // one bar
-    EXPECT_EQ(I::BalanceCount(lp, pattern(1, {{300, 0, 2}, {200, 1, 1}}, 5), b), -1);       // mixed lengths
-    EXPECT_EQ(I::BalanceCount(lp, pattern(1, {{350, 0, 2}}, 5), pattern(0, {{350, 0, 3}}, 5)), -1); // < 3 per bar
+    EXPECT_EQ(I::BalanceCount(lp, pattern(1, {{300, 0, 3}}, 1), b), -1);              // one bar
+    EXPECT_EQ(I::BalanceCount(lp, pattern(1, {{300, 0, 2}, {200, 1, 1}}, 5), b), -1); // mixed lengths
+    EXPECT_EQ(I::BalanceCount(lp, pattern(1, {{350, 0, 2}}, 5), pattern(0, {{350, 0, 3}}, 5)),
+              -1); // < 3 per bar
 }
 
 TEST(LongMaterialPatterns, ShortBarFilledWellEndsThePass) {
@@ -510,7 +529,8 @@ TEST(LongMaterialPatterns, ShortBarFilledWellEndsThePass) {
         const std::vector<TCrosscutList> slots = I::CollectCrosscuts(lp, 1);
         ASSERT_EQ(slots.size(), 4u);
         std::vector<bool> filled;
-        for (const TCrosscutList& slot : slots) filled.push_back(!slot.empty());
+        for (const TCrosscutList& slot : slots)
+            filled.push_back(!slot.empty());
         EXPECT_EQ(filled, c.slotsFilled) << c.smallSource << ", part " << c.part;
     }
 }
@@ -593,7 +613,8 @@ TEST(LongMaterialSolve, FalkenauerInstancesConvertToSoundLayouts) {
         std::ifstream in(root / "Bounds.txt");
         std::string name;
         std::int64_t lb = 0, ub = 0;
-        while (in >> name >> lb >> ub) optimum[name] = lb;
+        while (in >> name >> lb >> ub)
+            optimum[name] = lb;
     }
     int instances = 0;
     for (const auto& entry : fs::recursive_directory_iterator(root / "Falkenauer")) {
@@ -602,9 +623,11 @@ TEST(LongMaterialSolve, FalkenauerInstancesConvertToSoundLayouts) {
         std::int64_t n = 0, capacity = 0;
         in >> n >> capacity;
         std::map<std::int32_t, std::uint32_t> counts;
-        for (std::int64_t i = 0, w = 0; i < n && in >> w; ++i) ++counts[static_cast<std::int32_t>(w)];
+        for (std::int64_t i = 0, w = 0; i < n && in >> w; ++i)
+            ++counts[static_cast<std::int32_t>(w)];
         TBarJob job;
-        for (const auto& [length, count] : counts) job.Parts.push_back({length, count});
+        for (const auto& [length, count] : counts)
+            job.Parts.push_back({length, count});
         job.Stock.push_back({static_cast<std::int32_t>(capacity)});
         const TRectPackingOptions o = MakeBarOptions(job);
         TLengthPacking lp(o, nullptr, {});
@@ -614,7 +637,8 @@ TEST(LongMaterialSolve, FalkenauerInstancesConvertToSoundLayouts) {
         EXPECT_EQ(lp.RemainingSumParts.load(), 0u) << name;
         ASSERT_TRUE(IsSoundBarSolution(lp, o)) << name;
         std::int64_t bars = 0;
-        for (const TCrosscutOwner& c : lp.CrosscutList) bars += c->Count;
+        for (const TCrosscutOwner& c : lp.CrosscutList)
+            bars += c->Count;
         ASSERT_TRUE(optimum.contains(name)) << name;
         EXPECT_GE(bars, optimum[name]) << name;
         ++instances;

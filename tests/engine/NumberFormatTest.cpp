@@ -1,8 +1,7 @@
 #include "engine/NumberFormat.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 
@@ -23,7 +22,7 @@ TEST(NumberFormat, PatternForms) {
         {"0.#", 12.34, "12.3", "12,3"},
         {"0.#", 12.0, "12", "12"},
         {"0.#", 0.04, "0", "0"},
-        {"0.#", 0.15, "0.2", "0,2"},  // halves to even on the decimal digits
+        {"0.#", 0.15, "0.2", "0,2"}, // halves to even on the decimal digits
         {"0.#", 0.25, "0.2", "0,2"},
         {"0.###", 1234.5678, "1234.568", "1234,568"},
         {"0.###", 0.1 + 0.2, "0.3", "0,3"},
@@ -94,7 +93,8 @@ TEST(NumberFormat, GeneralText) {
         {-1.5e-7, "-1.5E-7"},
         {std::numeric_limits<double>::infinity(), "INF"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FloatToStrGeneral(c.value, kUs), c.text) << c.value;
+    for (const Case& c : cases)
+        EXPECT_EQ(FloatToStrGeneral(c.value, kUs), c.text) << c.value;
     EXPECT_EQ(FloatToStrGeneral(1.5, kEuro), "1,5");
     EXPECT_EQ(FloatToStrGeneral(2.0 / 3.0, kUs, 3), "0.667");
 }
@@ -119,13 +119,13 @@ TEST(NumberFormat, ParsesFloats) {
         double value;
     };
     const Case cases[] = {
-        {"12.5", &kUs, true, 12.5},   {" 7 ", &kUs, true, 7},        {"-3", &kUs, true, -3},
-        {"+3", &kUs, true, 3},        {"1e3", &kUs, true, 1000},     {"2.5E-1", &kUs, true, 0.25},
-        {".5", &kUs, true, 0.5},      {"5.", &kUs, true, 5},         {"1,5", &kEuro, true, 1.5},
-        {"", &kUs, false, 0},         {".", &kUs, false, 0},         {"1,5", &kUs, false, 0},
-        {"1.5", &kEuro, false, 0},    {"1,234.5", &kUs, false, 0},   {"abc", &kUs, false, 0},
-        {"1e", &kUs, false, 0},       {"1e999", &kUs, false, 0},     {"nan", &kUs, false, 0},
-        {"inf", &kUs, false, 0},      {"0x10", &kUs, false, 0},      {"1 2", &kUs, false, 0},
+        {"12.5", &kUs, true, 12.5}, {" 7 ", &kUs, true, 7},      {"-3", &kUs, true, -3},
+        {"+3", &kUs, true, 3},      {"1e3", &kUs, true, 1000},   {"2.5E-1", &kUs, true, 0.25},
+        {".5", &kUs, true, 0.5},    {"5.", &kUs, true, 5},       {"1,5", &kEuro, true, 1.5},
+        {"", &kUs, false, 0},       {".", &kUs, false, 0},       {"1,5", &kUs, false, 0},
+        {"1.5", &kEuro, false, 0},  {"1,234.5", &kUs, false, 0}, {"abc", &kUs, false, 0},
+        {"1e", &kUs, false, 0},     {"1e999", &kUs, false, 0},   {"nan", &kUs, false, 0},
+        {"inf", &kUs, false, 0},    {"0x10", &kUs, false, 0},    {"1 2", &kUs, false, 0},
         {"--1", &kUs, false, 0},
     };
     for (const Case& c : cases) {

@@ -5,9 +5,8 @@
 #include "layout_check.h"
 #include "solve2d_fixtures.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace tvm {
@@ -23,10 +22,11 @@ struct TSearchFixture : test::TPanelFixture {
 };
 
 TEST(PanelSearch, SearchWidthByAreaRatio) {
-    const std::pair<std::int64_t, std::int32_t> cases[] = {{4, 5},   {27, 5},  {28, 4},  {81, 4},  {82, 3},
-                                                           {100, 3}, {243, 3}, {244, 2}, {729, 2}, {730, 1},
-                                                           {1000, 1}};
-    for (const auto& [ratio, width] : cases) EXPECT_EQ(GetSearchWidth(ratio), width) << ratio;
+    const std::pair<std::int64_t, std::int32_t> cases[] = {{4, 5},   {27, 5},  {28, 4},  {81, 4},
+                                                           {82, 3},  {100, 3}, {243, 3}, {244, 2},
+                                                           {729, 2}, {730, 1}, {1000, 1}};
+    for (const auto& [ratio, width] : cases)
+        EXPECT_EQ(GetSearchWidth(ratio), width) << ratio;
 }
 
 TEST(PanelSearch, EmptyLayoutWithUsedUpTargetFailsAtOnce) {
@@ -58,7 +58,8 @@ TEST(PanelSearch, BranchesOnlyAboveDepthFourWithStacks) {
         bool WithStacks;
         bool Pushes;
     };
-    for (const Case c : {Case{0, true, true}, Case{3, true, true}, Case{4, true, false}, Case{0, false, false}}) {
+    for (const Case c :
+         {Case{0, true, true}, Case{3, true, true}, Case{4, true, false}, Case{0, false, false}}) {
         TSearchFixture f({Row(60, 40, 3), Row(30, 20, 6), Row(25, 15, 4)}, {Row(200, 100, 1, false)});
         f.Panel->Level = c.Level;
         if (c.WithStacks) f.Panel->PanelStackList = &f.Stacks;
@@ -78,7 +79,8 @@ TEST(PanelSearch, SpaceWiderThanTheLongestCutIsCutVerticallyWithoutOtherOrderCop
     ASSERT_TRUE(AutoArrangement(*f.Panel, false, 0));
     EXPECT_EQ(f.Panel->RootNode->Category, cgVCut);
     for (const auto& stack : f.Stacks)
-        for (const auto& branch : stack) EXPECT_EQ(branch->RootNode->Category, cgVCut);
+        for (const auto& branch : stack)
+            EXPECT_EQ(branch->RootNode->Category, cgVCut);
     Solve(*f.Panel, 0);
     EXPECT_TRUE(test::IsValidLayout(*f.Panel, f.Options));
 }
@@ -107,9 +109,9 @@ TEST(PanelSearch, ReduceArrangementsDropsRepeatsAndCoveredSinglePieces) {
     TACList list = {
         candidate(9.0, {60, 30}, {{0, false}, {0, false}}),
         candidate(9.0, {60, 30}, {{0, false}, {1, false}}), // equal score and size: dropped
-        candidate(5.0, {100, 80}, {{1, false}}),             // leaves 20 < 25 below, piece held by another: dropped
-        candidate(4.0, {30, 80}, {{0, true}}),               // turned piece held nowhere else: kept
-        candidate(3.0, {20, 20}, {{1, false}}),              // leaves 80 below: kept
+        candidate(5.0, {100, 80}, {{1, false}}), // leaves 20 < 25 below, piece held by another: dropped
+        candidate(4.0, {30, 80}, {{0, true}}),   // turned piece held nowhere else: kept
+        candidate(3.0, {20, 20}, {{1, false}}),  // leaves 80 below: kept
     };
     ReduceArrangements(*f.Panel, list);
     ASSERT_EQ(list.size(), 3u);
@@ -153,7 +155,8 @@ TEST(PanelSearch, ReCalcOfASplitPieceOnlyCounts) {
 TEST(PanelSearch, ReCalcTakesOverTheBetterTreeOfItsOwnPieces) {
     // The 50 x 50 piece stands in the lower right corner and scores nothing; the
     // re-solve places it at the origin. The 100 x 100 part left over fits nowhere.
-    TSearchFixture f({Row(100, 100, 1, false), Row(50, 50, 1, false)}, {Row(100, 100, UnlimitedCount, false)});
+    TSearchFixture f({Row(100, 100, 1, false), Row(50, 50, 1, false)},
+                     {Row(100, 100, UnlimitedCount, false)});
     TPanelSaw& panel = *f.Panel;
     panel.VCut(panel.RootNode.get(), 50);
     panel.HCut(panel.RootNode->Child[1].get(), 50);
@@ -192,7 +195,8 @@ TEST(PanelSearch, ReCalcKeepsThePiecesAndCountsTheLayout) {
     EXPECT_TRUE(f.Panel->IsReCalc);
     EXPECT_GE(f.Panel->Count, 1u);
     EXPECT_LE(f.Panel->Count, 2u);
-    for (const auto& [row, n] : pieces) EXPECT_GE(f.Panel->PartsQtyList.at(row), n);
+    for (const auto& [row, n] : pieces)
+        EXPECT_GE(f.Panel->PartsQtyList.at(row), n);
     // Every wanted piece is either on one of the Count panels or still remaining.
     for (std::size_t row = 0; row < f.Options.Parts.size(); ++row) {
         const auto on = f.Panel->PartsQtyList.find(static_cast<std::int32_t>(row));

@@ -1,9 +1,9 @@
 #include "engine/Records.h"
+
 #include "engine/SafeSort.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,7 +25,8 @@ TBoard Row(std::int32_t cx, std::int32_t cy, std::int32_t listIndex = 0, std::ui
 
 std::vector<std::int32_t> ListIndices(const TBoardDynArray& rows) {
     std::vector<std::int32_t> out;
-    for (const TBoard& r : rows) out.push_back(r.ListIndex);
+    for (const TBoard& r : rows)
+        out.push_back(r.ListIndex);
     return out;
 }
 
@@ -81,8 +82,7 @@ TEST(Records, SumPartsQtyEstimate) {
     EXPECT_NEAR(SumPartsQtyEstimate(100), 20.50163380282 + 3.110047887324, 1e-9);
 }
 
-template <class E>
-void ExpectIdentTableRoundTrips(std::vector<std::string_view> expected) {
+template <class E> void ExpectIdentTableRoundTrips(std::vector<std::string_view> expected) {
     ASSERT_EQ(EnumCount<E>(), static_cast<std::int32_t>(expected.size()));
     for (std::int32_t i = 0; i < EnumCount<E>(); ++i) {
         const E value = static_cast<E>(i);
@@ -98,16 +98,18 @@ void ExpectIdentTableRoundTrips(std::vector<std::string_view> expected) {
 TEST(Records, IdentifierTablesInDeclaredOrder) {
     ExpectIdentTableRoundTrips<TLengthFormat>(
         {"ftDecimals", "ftFeetDecimalInches", "ftFractionalInches", "ftFeetFractionalInches"});
-    ExpectIdentTableRoundTrips<TPartsAlignment>({"paUpperLeft", "paLowerLeft", "paUpperRight", "paLowerRight"});
-    ExpectIdentTableRoundTrips<TSortType>({"sotRemnantsSize", "sotPartsValue", "sotDrawingsQty", "sotSourceSize",
-                                           "sotPartsStraddlingPoint", "sotRatio"});
+    ExpectIdentTableRoundTrips<TPartsAlignment>(
+        {"paUpperLeft", "paLowerLeft", "paUpperRight", "paLowerRight"});
+    ExpectIdentTableRoundTrips<TSortType>({"sotRemnantsSize", "sotPartsValue", "sotDrawingsQty",
+                                           "sotSourceSize", "sotPartsStraddlingPoint", "sotRatio"});
     ExpectIdentTableRoundTrips<TRectCompType>({"rtYield", "rtDrawingsQty", "rtContiPartsArrange",
                                                "rtPartsStraddlingPoint", "rtRotationalRrocesses",
                                                "rtMaxRemainingSize"});
     ExpectIdentTableRoundTrips<TMethodOfLeavingRemnants>({"lrArea", "lrHorizontal", "lrVertical"});
     ExpectIdentTableRoundTrips<TPlacementRemnants1D>({"lrProcesses", "lrRemnants"});
     ExpectIdentTableRoundTrips<TQuantityIndication>({"qiNone", "qiOverall", "qiFigure"});
-    ExpectIdentTableRoundTrips<TNodeCategory>({"cgVCut", "cgHCut", "cgPartsSide", "cgPartsLength", "cgSpace"});
+    ExpectIdentTableRoundTrips<TNodeCategory>(
+        {"cgVCut", "cgHCut", "cgPartsSide", "cgPartsLength", "cgSpace"});
 }
 
 TEST(Records, IdentifierLookupCase) {
@@ -159,8 +161,9 @@ TEST(Records, CommentComparisonIsTheGivenFunction) {
 }
 
 TEST(Records, BoardDynArraySortOrdersRows) {
-    TBoardDynArray rows{Row(50, 100, 0), Row(10, 10, 1),  Row(100, 50, 2), Row(10, 10, 3, UnlimitedCount),
-                        Row(10, 10, 4, 1, true), Row(50000, 50000, 5), Row(20, 5, 6)};
+    TBoardDynArray rows{
+        Row(50, 100, 0),         Row(10, 10, 1),       Row(100, 50, 2), Row(10, 10, 3, UnlimitedCount),
+        Row(10, 10, 4, 1, true), Row(50000, 50000, 5), Row(20, 5, 6)};
     BoardDynArraySort(rows, CompareTextOrdinal);
     EXPECT_EQ(ListIndices(rows), (std::vector<std::int32_t>{5, 2, 0, 6, 4, 3, 1}));
 
@@ -173,21 +176,24 @@ TEST(Records, BoardDynArraySortSurvivesInconsistentComparison) {
     // A comparison that is no ordering at all must neither crash nor lose rows.
     std::mt19937 random(7);
     TBoardDynArray rows;
-    for (int i = 0; i < 300; ++i) rows.push_back(Row(10, 10, 0, 1, false, false, {std::to_string(i)}));
+    for (int i = 0; i < 300; ++i)
+        rows.push_back(Row(10, 10, 0, 1, false, false, {std::to_string(i)}));
     const TTextCompare noisy = [&random](std::string_view, std::string_view) {
         return static_cast<int>(random() % 3) - 1;
     };
     BoardDynArraySort(rows, noisy);
     std::vector<bool> seen(300, false);
     ASSERT_EQ(rows.size(), 300u);
-    for (const TBoard& r : rows) seen[static_cast<std::size_t>(std::stoi(r.Comment[0]))] = true;
+    for (const TBoard& r : rows)
+        seen[static_cast<std::size_t>(std::stoi(r.Comment[0]))] = true;
     EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 300);
 }
 
 TEST(Records, SafeStableSortIsStableAndSorted) {
     std::mt19937 random(11);
     std::vector<std::pair<int, int>> items;
-    for (int i = 0; i < 1000; ++i) items.emplace_back(static_cast<int>(random() % 20), i);
+    for (int i = 0; i < 1000; ++i)
+        items.emplace_back(static_cast<int>(random() % 20), i);
     SafeStableSort(items, [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 1; i < items.size(); ++i) {
         ASSERT_LE(items[i - 1].first, items[i].first);
@@ -199,20 +205,21 @@ TEST(Records, SafeStableSortIsStableAndSorted) {
 
 TEST(Records, SizeSearchFindsScanStart) {
     // Sorted: 100x50, 50x100, 40x40, 30x30, 20x20, 20x10
-    const TBoardDynArray parts{Row(100, 50), Row(50, 100), Row(40, 40), Row(30, 30), Row(20, 20), Row(20, 10)};
+    const TBoardDynArray parts{Row(100, 50), Row(50, 100), Row(40, 40),
+                               Row(30, 30),  Row(20, 20),  Row(20, 10)};
     struct Case {
         TSize probe;
         bool found;
         std::int32_t index;
     };
     const Case cases[] = {
-        {{30, 30}, true, 2},   // exact: start one before
-        {{100, 50}, true, 0},  // exact at the top: never below 0
-        {{50, 100}, true, 0},  // equal area, narrower: second row
-        {{35, 35}, false, 2},  // next larger is 40x40
+        {{30, 30}, true, 2},    // exact: start one before
+        {{100, 50}, true, 0},   // exact at the top: never below 0
+        {{50, 100}, true, 0},   // equal area, narrower: second row
+        {{35, 35}, false, 2},   // next larger is 40x40
         {{200, 200}, false, 0}, // larger than every row
-        {{1, 1}, false, 5},    // every row larger: last row
-        {{40, 10}, false, 3},  // area of 20x20 but wider: 20x20 sorts after it
+        {{1, 1}, false, 5},     // every row larger: last row
+        {{40, 10}, false, 3},   // area of 20x20 but wider: 20x20 sorts after it
     };
     for (const Case& c : cases) {
         std::int32_t index = -99;
@@ -234,9 +241,10 @@ TEST(Records, ExactSizeSearch) {
         TSize size;
         std::int32_t index;
     };
-    const Case cases[] = {{{100, 50}, 0}, {{50, 100}, 1}, {{20, 20}, 3}, {{40, 10}, -1}, {{25, 25}, -1},
-                          {{1, 1}, -1},   {{500, 500}, -1}};
-    for (const Case& c : cases) EXPECT_EQ(BoardListFind(rows, Row(c.size.cx, c.size.cy)), c.index);
+    const Case cases[] = {{{100, 50}, 0}, {{50, 100}, 1}, {{20, 20}, 3},   {{40, 10}, -1},
+                          {{25, 25}, -1}, {{1, 1}, -1},   {{500, 500}, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(BoardListFind(rows, Row(c.size.cx, c.size.cy)), c.index);
     EXPECT_EQ(BoardListFind(TBoardDynArray{}, Row(1, 1)), -1);
     EXPECT_EQ(BoardListFind(TBoardDynArray{Row(20, 20)}, Row(40, 10)), -1);
 }

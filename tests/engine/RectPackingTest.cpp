@@ -1,12 +1,12 @@
-#include "engine/BarLayout.h"
 #include "engine/RectPacking.h"
+
+#include "engine/BarLayout.h"
 #include "engine_fixtures.h"
 #include "layout_check.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 
 namespace tvm {
@@ -92,14 +92,16 @@ TEST(RectPackingFigures, UnplacedAreaCountsTheKerf) {
 
 TEST(RectPackingFigures, StraddlingCountsReappearancesAfterAGap) {
     struct Case {
-        std::vector<std::int32_t> layoutsOfPart0; // positions of part 0; position p otherwise holds part p + 1
+        std::vector<std::int32_t>
+            layoutsOfPart0; // positions of part 0; position p otherwise holds part p + 1
         std::int32_t expected;
     };
     const Case cases[] = {{{0, 1, 3}, 1}, {{0, 1}, 0}, {{0, 2}, 1}, {{0, 2, 3}, 1}, {{0, 2, 4}, 2}, {{3}, 0}};
     for (const Case& c : cases) {
         TRectPacking rp(Job(std::vector<TBoard>(6, Row(100, 100, 100)), {Row(1000, 500, 10)}, 0), {});
         for (std::int32_t pos = 0; pos < 5; ++pos) {
-            const bool holds = std::find(c.layoutsOfPart0.begin(), c.layoutsOfPart0.end(), pos) != c.layoutsOfPart0.end();
+            const bool holds =
+                std::find(c.layoutsOfPart0.begin(), c.layoutsOfPart0.end(), pos) != c.layoutsOfPart0.end();
             AddLayout(rp, 0, holds ? 0 : pos + 1, 1, 1, pos);
         }
         EXPECT_EQ(rp.PanelStraddlingPoint(), c.expected);
@@ -109,8 +111,8 @@ TEST(RectPackingFigures, StraddlingCountsReappearancesAfterAGap) {
 TEST(RectPackingFigures, SumRotationsWeighsEachLayoutByItsCount) {
     TRectPacking rp(Job({Row(100, 100, 20)}, {Row(1000, 500, 10)}, 0), {});
     TPanelSaw& first = AddLayout(rp, 0, 0, 2, 3, 0); // V, then H below it: one step, cut 3 times
-    first.VCut(first.RootNode->Child[1].get(), 100);  // V below V: a second step
-    AddLayout(rp, 0, 0, 10, 1, 1);                    // full width: H only, one step
+    first.VCut(first.RootNode->Child[1].get(), 100); // V below V: a second step
+    AddLayout(rp, 0, 0, 10, 1, 1);                   // full width: H only, one step
     EXPECT_EQ(rp.PanelSawList[0]->RotationsNumber(), 2);
     EXPECT_EQ(rp.PanelSawList[1]->RotationsNumber(), 1);
     EXPECT_EQ(rp.SumRotationsNumber(), 2 * 3 + 1);
@@ -145,7 +147,8 @@ TEST(RectPackingFigures, AvgNumArrayPartsByResultVersion) {
 
 TEST(RectPackingFigures, ProcessingCounts) {
     // Processed part 300 (2 per bar) and plain part 200 (1 per bar) on a processed-end bar, 4 bars.
-    TRectPackingOptions job = Job({Bar(300, 8, 3, true, 10), Bar(200, 4, 3)}, {Bar(1100, 10, 3, true)}, 3, true);
+    TRectPackingOptions job =
+        Job({Bar(300, 8, 3, true, 10), Bar(200, 4, 3)}, {Bar(1100, 10, 3, true)}, 3, true);
     job.EdgeProcessing = true;
     TRectPacking rp(job, {});
     auto l = std::make_unique<TPanelSaw>(&rp, 0, 0);
@@ -155,8 +158,8 @@ TEST(RectPackingFigures, ProcessingCounts) {
     l->LineQtyToCutLayout();
     rp.PanelSawList.push_back(std::move(l));
     ASSERT_TRUE(test::IsValidSolution(rp, job));
-    EXPECT_EQ(rp.GetProcessingCount(), 4u);      // (2 - 1) x 4
-    EXPECT_EQ(rp.GetProcessingAllCount(), 8u);   // placed processed pieces
+    EXPECT_EQ(rp.GetProcessingCount(), 4u);    // (2 - 1) x 4
+    EXPECT_EQ(rp.GetProcessingAllCount(), 8u); // placed processed pieces
     rp.Options.EdgeProcessing = false;
     EXPECT_EQ(rp.GetProcessingCount(), 0u);
     EXPECT_EQ(rp.GetProcessingAllCount(), 0u);
@@ -212,16 +215,14 @@ TEST(RectPackingText, SizesWithTrimsAndSwap) {
         const char* text;
     };
     const Case cases[] = {
-        {false, false, {1000, 500}, 0, "1,020 * 510"},
-        {false, true, {1000, 500}, 0, "510 * 1,020"},
-        {false, false, {1000, 500}, -1, "1,000 * 500"},
-        {false, true, {2500, 40}, -1, "40 * 2,500"},
+        {false, false, {1000, 500}, 0, "1,020 * 510"},  {false, true, {1000, 500}, 0, "510 * 1,020"},
+        {false, false, {1000, 500}, -1, "1,000 * 500"}, {false, true, {2500, 40}, -1, "40 * 2,500"},
         {true, false, {3000, 1}, 0, "1,020"}, // the stock row's width with trims, not the size given
         {true, false, {3000, 1}, -1, "3,000"},
     };
     for (const Case& c : cases) {
-        TRectPackingOptions job = test::Job({test::Row(10, 10, 1)}, {test::Row(1000, c.lineMode ? 1 : 500, 1)}, 0,
-                                            c.lineMode);
+        TRectPackingOptions job =
+            test::Job({test::Row(10, 10, 1)}, {test::Row(1000, c.lineMode ? 1 : 500, 1)}, 0, c.lineMode);
         job.Precision = 0;
         job.SwapXY = c.swap;
         job.LeftTrimSize = job.RightTrimSize = 10;

@@ -5,18 +5,17 @@
 #include "layout_check.h"
 #include "solve2d_fixtures.h"
 
-#include <gtest/gtest.h>
-#include <tbb/global_control.h>
-
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <tbb/global_control.h>
 #include <thread>
 
 namespace tvm {
@@ -28,21 +27,28 @@ using test::SortedJob;
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
-TBoard UseFirst(std::int32_t cx, std::int32_t cy, std::uint32_t count) { return Row(cx, cy, count, true); }
-TBoard Stock(std::int32_t cx, std::int32_t cy, std::uint32_t count) { return Row(cx, cy, count, false); }
+TBoard UseFirst(std::int32_t cx, std::int32_t cy, std::uint32_t count) {
+    return Row(cx, cy, count, true);
+}
+TBoard Stock(std::int32_t cx, std::int32_t cy, std::uint32_t count) {
+    return Row(cx, cy, count, false);
+}
 
 TEST(RectSolve, TargetPartsPerStockRowByAreaRatio) {
     const std::pair<std::int64_t, std::int32_t> cases[] = {{1, 4},  {16, 4}, {17, 3}, {32, 3},
                                                            {33, 2}, {64, 2}, {65, 1}, {1000, 1}};
-    for (const auto& [ratio, width] : cases) EXPECT_EQ(GetTargetWidth(ratio), width) << ratio;
+    for (const auto& [ratio, width] : cases)
+        EXPECT_EQ(GetTargetWidth(ratio), width) << ratio;
 }
 
 TEST(RectSolve, SmallerStockPenaltiesAndBounds) {
     // 0.05: the first three rows tried carry penalties 0, 0.05 and 0.0975.
     const double penalties[] = {0.0, 0.05, 0.0975};
-    for (std::int32_t k = 0; k < 3; ++k) EXPECT_NEAR(1.0 - SourcePriorityPower(0.05, k), penalties[k], 1e-12) << k;
+    for (std::int32_t k = 0; k < 3; ++k)
+        EXPECT_NEAR(1.0 - SourcePriorityPower(0.05, k), penalties[k], 1e-12) << k;
     // 0: no penalty, and a bound of 1 that no yield exceeds.
-    for (std::int32_t k = 0; k < 6; ++k) EXPECT_EQ(SourcePriorityPower(0.0, k), 1.0) << k;
+    for (std::int32_t k = 0; k < 6; ++k)
+        EXPECT_EQ(SourcePriorityPower(0.0, k), 1.0) << k;
     // 1: everything after the first row is worth nothing, the first row keeps its score.
     EXPECT_EQ(SourcePriorityPower(1.0, 0), 1.0);
     EXPECT_EQ(SourcePriorityPower(1.0, 1), 0.0);
@@ -54,8 +60,9 @@ TEST(RectSolve, SmallerStockPenaltiesAndBounds) {
 TEST(RectSolve, AnswersOfTheSecondStockRowTriedCarryItsPenalty) {
     for (const double point : {0.0, 0.05, 0.2}) {
         std::atomic<std::size_t> memory{0};
-        TRectPackingOptions o = SortedJob({Row(60, 60, 9, false)},
-                                          {Stock(200, 200, UnlimitedCount), Stock(100, 100, UnlimitedCount)}, 0, &memory);
+        TRectPackingOptions o =
+            SortedJob({Row(60, 60, 9, false)},
+                      {Stock(200, 200, UnlimitedCount), Stock(100, 100, UnlimitedCount)}, 0, &memory);
         o.SmallSourcePriorityPoint = point;
         TRectPacking rp(o, {});
         Solve(rp);
@@ -68,9 +75,11 @@ TEST(RectSolve, AnswersOfTheSecondStockRowTriedCarryItsPenalty) {
 
 TEST(RectSolve, AnswerLimitByMemoryInUse) {
     const std::pair<std::size_t, std::int32_t> cases[] = {
-        {0, 4}, {512 * kMiB - 1, 4}, {512 * kMiB, 3}, {600 * kMiB, 3}, {1024 * kMiB, 2},
-        {2048 * kMiB - 1, 2}, {2048 * kMiB, 1}, {3072 * kMiB, 1}, {5120 * kMiB, 1}};
-    for (const auto& [memory, limit] : cases) EXPECT_EQ(GetAnswerLimit(memory), limit) << memory;
+        {0, 4},           {512 * kMiB - 1, 4}, {512 * kMiB, 3},
+        {600 * kMiB, 3},  {1024 * kMiB, 2},    {2048 * kMiB - 1, 2},
+        {2048 * kMiB, 1}, {3072 * kMiB, 1},    {5120 * kMiB, 1}};
+    for (const auto& [memory, limit] : cases)
+        EXPECT_EQ(GetAnswerLimit(memory), limit) << memory;
 }
 
 // Answer j of a step goes to stack list min(j - 1, lists - 1): with four lists,
@@ -82,10 +91,10 @@ TEST(RectSolve, InjectedMemoryFigureLimitsTheAlternativesPushed) {
     };
     for (const Case c : {Case{0, 3}, Case{600 * kMiB, 2}, Case{1536 * kMiB, 1}, Case{3072 * kMiB, 0}}) {
         std::atomic<std::size_t> memory{c.Memory};
-        const TRectPackingOptions o =
-            SortedJob({Row(50, 40, 3), Row(45, 30, 4), Row(35, 25, 5), Row(30, 20, 6), Row(22, 15, 5)},
-                      {Stock(100, 100, UnlimitedCount), Stock(110, 90, UnlimitedCount), Stock(120, 80, UnlimitedCount)},
-                      2, &memory);
+        const TRectPackingOptions o = SortedJob(
+            {Row(50, 40, 3), Row(45, 30, 4), Row(35, 25, 5), Row(30, 20, 6), Row(22, 15, 5)},
+            {Stock(100, 100, UnlimitedCount), Stock(110, 90, UnlimitedCount), Stock(120, 80, UnlimitedCount)},
+            2, &memory);
         TRectPackingThreadList stacks[4];
         TRectPacking rp(o, {&stacks[0], &stacks[1], &stacks[2], &stacks[3]});
         Solve(rp);
@@ -184,8 +193,8 @@ TEST(RectSolve, ComparePanelSawTieBreakOrderFollowsTheYield) {
 
 TEST(RectSolve, UseFirstStockIsSolvedFirst) {
     std::atomic<std::size_t> memory{0};
-    const TRectPackingOptions o =
-        SortedJob({Row(100, 100, 50)}, {Stock(1000, 1000, UnlimitedCount), UseFirst(400, 400, 2)}, 0, &memory);
+    const TRectPackingOptions o = SortedJob(
+        {Row(100, 100, 50)}, {Stock(1000, 1000, UnlimitedCount), UseFirst(400, 400, 2)}, 0, &memory);
     ASSERT_TRUE(o.Source[1].Priority);
     TRectPacking rp(o, {});
     Solve(rp);
@@ -202,15 +211,17 @@ TEST(RectSolve, UseFirstStockIsSolvedFirst) {
 
 TEST(RectSolve, UseFirstRowsThatSufficeSolveTheWholeJob) {
     std::atomic<std::size_t> memory{0};
-    const TRectPackingOptions o =
-        SortedJob({Row(100, 100, 9), Row(50, 50, 6)}, {UseFirst(300, 300, 1), UseFirst(200, 200, 2)}, 0, &memory);
+    const TRectPackingOptions o = SortedJob({Row(100, 100, 9), Row(50, 50, 6)},
+                                            {UseFirst(300, 300, 1), UseFirst(200, 200, 2)}, 0, &memory);
     TRectPacking rp(o, {});
     PrioritySolve(rp);
     EXPECT_EQ(rp.RemainingSumParts, 0u);
     ASSERT_FALSE(rp.PanelSawList.empty());
-    EXPECT_EQ(o.Source[static_cast<std::size_t>(rp.PanelSawList.front()->SourceIndex)].Size, (TSize{200, 200}))
+    EXPECT_EQ(o.Source[static_cast<std::size_t>(rp.PanelSawList.front()->SourceIndex)].Size,
+              (TSize{200, 200}))
         << "the smaller use-first row comes first";
-    for (const auto& layout : rp.PanelSawList) EXPECT_TRUE(o.Source[static_cast<std::size_t>(layout->SourceIndex)].Priority);
+    for (const auto& layout : rp.PanelSawList)
+        EXPECT_TRUE(o.Source[static_cast<std::size_t>(layout->SourceIndex)].Priority);
     EXPECT_TRUE(test::IsValidSolution(rp, o));
 }
 
@@ -221,8 +232,7 @@ TRectPackingOptions OversizedFirstRowJob(const std::atomic<std::size_t>* memory)
 
 TEST(RectSolve, PartThatFitsNoStockStaysUnplaced) {
     std::atomic<std::size_t> memory{0};
-    const TRectPackingOptions o =
-        OversizedFirstRowJob(&memory);
+    const TRectPackingOptions o = OversizedFirstRowJob(&memory);
     TRectPacking rp(o, {});
     Solve(rp);
     EXPECT_EQ(rp.RemainingParts[0], 1u);
@@ -232,8 +242,7 @@ TEST(RectSolve, PartThatFitsNoStockStaysUnplaced) {
 
 TEST(RectSolve, TargetThatFitsNoStockGivesNoLayout) {
     std::atomic<std::size_t> memory{0};
-    const TRectPackingOptions o =
-        OversizedFirstRowJob(&memory);
+    const TRectPackingOptions o = OversizedFirstRowJob(&memory);
     TRectPacking rp(o, {});
     EXPECT_EQ(RootBoardSolve(rp, 0, 0, false), nullptr);
     const auto layout = RootBoardSolve(rp, 0, 1, false);
@@ -245,13 +254,15 @@ TEST(RectSolve, TargetThatFitsNoStockGivesNoLayout) {
 TEST(RectSolve, SolveStoppedWhileRunningHoldsNoLayout) {
     std::atomic<std::size_t> memory{0};
     std::vector<TBoard> parts;
-    for (int i = 0; i < 60; ++i) parts.push_back(Row(20 + (i * 37) % 200, 20 + (i * 53) % 150, 5));
+    for (int i = 0; i < 60; ++i)
+        parts.push_back(Row(20 + (i * 37) % 200, 20 + (i * 53) % 150, 5));
     const TRectPackingOptions o = SortedJob(parts, {Stock(600, 400, UnlimitedCount)}, 3, &memory);
     TRectPacking rp(o, {});
     std::atomic<bool> returned{false};
     std::thread stopper([&] {
         // Stops the solve once its first layout is placed.
-        while (!(rp.Progress() > 0.0) && !returned) std::this_thread::yield();
+        while (!(rp.Progress() > 0.0) && !returned)
+            std::this_thread::yield();
         rp.Terminate();
     });
     Solve(rp);
@@ -265,8 +276,8 @@ TEST(RectSolve, SolveStoppedWhileRunningHoldsNoLayout) {
 
 TEST(RectSolve, TerminatedSolveHoldsNoLayout) {
     std::atomic<std::size_t> memory{0};
-    const TRectPackingOptions o = SortedJob({Row(45, 30, 5), Row(30, 20, 7)}, {Stock(100, 100, UnlimitedCount)}, 2,
-                                            &memory);
+    const TRectPackingOptions o =
+        SortedJob({Row(45, 30, 5), Row(30, 20, 7)}, {Stock(100, 100, UnlimitedCount)}, 2, &memory);
     {
         TRectPacking rp(o, {});
         rp.Terminate();
@@ -300,7 +311,8 @@ TRectPackingOptions RandomJob(std::mt19937& rng, const std::atomic<std::size_t>*
         const std::uint32_t count = pick(0, 2) == 0 ? UnlimitedCount : static_cast<std::uint32_t>(pick(1, 4));
         stock.push_back(Stock(pick(150, 900), pick(150, 700), count));
     }
-    if (pick(0, 2) == 0) stock.push_back(UseFirst(pick(100, 500), pick(100, 400), static_cast<std::uint32_t>(pick(1, 2))));
+    if (pick(0, 2) == 0)
+        stock.push_back(UseFirst(pick(100, 500), pick(100, 400), static_cast<std::uint32_t>(pick(1, 2))));
     if (pick(0, 3) == 0) stock.push_back(Stock(900, 700, UnlimitedCount));
     std::vector<TBoard> parts;
     const int partRows = pick(1, 8);
@@ -327,13 +339,16 @@ TEST(RectSolve, GeneratedCorpusGivesSoundLayouts) {
     for (int job = 0; job < 300; ++job) {
         const TRectPackingOptions o = RandomJob(rng, &memory);
         TRectPackingThreadList alternatives;
-        TRectPacking rp(o, job % 3 == 0 ? TRectPackingThreadListDynArray{&alternatives} : TRectPackingThreadListDynArray{});
+        TRectPacking rp(o, job % 3 == 0 ? TRectPackingThreadListDynArray{&alternatives}
+                                        : TRectPackingThreadListDynArray{});
         Solve(rp);
         ASSERT_TRUE(test::IsValidSolution(rp, o)) << "job " << job;
-        for (const auto& layout : rp.PanelSawList) ASSERT_TRUE(layout->CheckNode(layout->RootNode.get())) << job;
+        for (const auto& layout : rp.PanelSawList)
+            ASSERT_TRUE(layout->CheckNode(layout->RootNode.get())) << job;
         // Every part that fits unlimited stock is placed.
         bool unlimited = false;
-        for (const TBoard& s : o.Source) unlimited = unlimited || (s.Count == UnlimitedCount && s.Size.cx >= 900);
+        for (const TBoard& s : o.Source)
+            unlimited = unlimited || (s.Count == UnlimitedCount && s.Size.cx >= 900);
         for (std::size_t i = 0; i < o.Parts.size() && unlimited; ++i) {
             const TBoard& p = o.Parts[i];
             if (p.Size.cx <= o.MaxCutLength && p.Size.cy <= o.MaxCutLength) {
@@ -341,7 +356,8 @@ TEST(RectSolve, GeneratedCorpusGivesSoundLayouts) {
             }
         }
         alternatives.Locked([&](auto& items) {
-            for (const auto& alt : items) ASSERT_TRUE(test::IsValidSolution(*alt, o)) << "alternative of job " << job;
+            for (const auto& alt : items)
+                ASSERT_TRUE(test::IsValidSolution(*alt, o)) << "alternative of job " << job;
         });
     }
 }
@@ -353,7 +369,8 @@ TEST(RectSolve, SameJobSolvedAgainGivesTheSameLayoutsOnAnyThreadCount) {
     for (int i = 0; i < 12; ++i)
         parts.push_back(Row(std::uniform_int_distribution<int>(40, 300)(rng),
                             std::uniform_int_distribution<int>(40, 300)(rng), 3));
-    const TRectPackingOptions o = SortedJob(parts, {Stock(600, 500, UnlimitedCount), Stock(400, 300, 5)}, 3, &memory);
+    const TRectPackingOptions o =
+        SortedJob(parts, {Stock(600, 500, UnlimitedCount), Stock(400, 300, 5)}, 3, &memory);
     std::string first;
     for (int run = 0; run < 3; ++run) {
         // The last run on one thread.
@@ -383,7 +400,8 @@ std::vector<TInstance> ReadClasses(const std::filesystem::path& path, std::size_
     for (std::string line; std::getline(in, line);) {
         std::istringstream s(line);
         std::vector<long> values;
-        for (long v = 0; s >> v;) values.push_back(v);
+        for (long v = 0; s >> v;)
+            values.push_back(v);
         if (!values.empty()) lines.push_back(values);
     }
     std::vector<TInstance> out;
@@ -430,7 +448,8 @@ TEST(RectSolve, ClassesInstancesOfTwentyItemsGiveSoundLayouts) {
             ASSERT_TRUE(test::IsValidSolution(rp, o)) << name << " instance " << k + 1;
             EXPECT_EQ(rp.RemainingSumParts, 0u) << name << " instance " << k + 1;
             std::uint64_t panels = 0;
-            for (const auto& layout : rp.PanelSawList) panels += layout->Count;
+            for (const auto& layout : rp.PanelSawList)
+                panels += layout->Count;
             EXPECT_GE(static_cast<std::int64_t>(panels) * inst.BinW * inst.BinH, area) << name;
         }
     }

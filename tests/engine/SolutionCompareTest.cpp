@@ -3,7 +3,6 @@
 #include "solver_fixtures.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace tvm {
@@ -12,8 +11,9 @@ namespace {
 using test::MakeSolution;
 using test::TFigures;
 
-constexpr TComparisonOrder kDefaultOrder{rtYield,           rtDrawingsQty,        rtContiPartsArrange,
-                                         rtPartsStraddlingPoint, rtRotationalRrocesses, rtMaxRemainingSize};
+constexpr TComparisonOrder kDefaultOrder{
+    rtYield,           rtDrawingsQty, rtContiPartsArrange, rtPartsStraddlingPoint, rtRotationalRrocesses,
+    rtMaxRemainingSize};
 
 // Figures where A is better than B under exactly the named criterion.
 struct TCriterionCase {
@@ -76,8 +76,9 @@ TEST(CompareRectPacking, TheOrderDecidesBetweenConflictingCriteria) {
     auto a = MakeSolution(fewerLayouts);
     auto b = MakeSolution(lessStock);
     EXPECT_EQ(CompareRectPacking(*a, *b, kDefaultOrder), -1);
-    const TComparisonOrder layoutsFirst{rtDrawingsQty,         rtYield,        rtContiPartsArrange,
-                                        rtPartsStraddlingPoint, rtRotationalRrocesses, rtMaxRemainingSize};
+    const TComparisonOrder layoutsFirst{rtDrawingsQty,         rtYield,
+                                        rtContiPartsArrange,   rtPartsStraddlingPoint,
+                                        rtRotationalRrocesses, rtMaxRemainingSize};
     EXPECT_EQ(CompareRectPacking(*a, *b, layoutsFirst), 1);
 }
 
@@ -138,7 +139,8 @@ TEST(CompareCandidates, FixedOrderPutsTheBetterFirstAndIgnoresPartsLeft) {
     EXPECT_LT(CompareCandidates(*list[1], *list[2]), 0);
     EXPECT_GT(CompareCandidates(*list[0], *list[2]), 0);
     SortCandidates(list);
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(list[i].get(), expected[i]) << i;
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(list[i].get(), expected[i]) << i;
 }
 
 TEST(CalcRanks, CountsStrictlyBetterMembersPerCriterion) {
@@ -189,7 +191,8 @@ TEST(FindBestRemainRect, LargestRemnantAmongTheBestValueThenSpaceValue) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TRectPackingList list;
-        for (const TFigures& f : c.Members) list.push_back(MakeSolution(f));
+        for (const TFigures& f : c.Members)
+            list.push_back(MakeSolution(f));
         TRectPacking* const found = FindBestRemainRect(list, c.BestValue);
         EXPECT_EQ(found, c.Expected < 0 ? nullptr : list[static_cast<std::size_t>(c.Expected)].get());
     }

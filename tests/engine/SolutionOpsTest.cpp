@@ -3,9 +3,8 @@
 #include "engine_fixtures.h"
 #include "layout_check.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 
 namespace tvm {
@@ -18,7 +17,8 @@ using test::Row;
 
 std::vector<std::int32_t> Numbers(const TRectPacking& rp) {
     std::vector<std::int32_t> out;
-    for (const auto& l : rp.PanelSawList) out.push_back(l->LayoutNumber);
+    for (const auto& l : rp.PanelSawList)
+        out.push_back(l->LayoutNumber);
     return out;
 }
 
@@ -117,8 +117,10 @@ TEST(SolutionSort, TwoDLayoutsKeepSplitPiecesTogetherAndTiesByNumber) {
     rp.Sort(sotSourceSize);
     // Unsplit first (larger stock first, then number), then the pieces of split 1 in piece order.
     std::vector<std::pair<std::int32_t, std::int32_t>> got;
-    for (const auto& l : rp.PanelSawList) got.emplace_back(l->PartitionID * 10 + l->PartitionIndex, l->LayoutNumber);
-    EXPECT_EQ(got, (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 2}, {0, 1}, {0, 3}, {10, 0}, {11, 0}}));
+    for (const auto& l : rp.PanelSawList)
+        got.emplace_back(l->PartitionID * 10 + l->PartitionIndex, l->LayoutNumber);
+    EXPECT_EQ(got,
+              (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 2}, {0, 1}, {0, 3}, {10, 0}, {11, 0}}));
 
     TRectPacking single(Job({Row(100, 100, 1)}, {Row(1000, 500, 1)}, 0), {});
     single.PanelSawList.push_back(std::make_unique<TPanelSaw>(&single, 0, 0));
@@ -149,7 +151,9 @@ std::unique_ptr<TRectPacking> TwoLayouts(const TRectPackingOptions& job) {
     return rp;
 }
 
-TRectPackingOptions TwoLayoutJob() { return Job({Row(300, 200, 1), Row(310, 200, 1)}, {Row(1000, 500, 2)}, 3); }
+TRectPackingOptions TwoLayoutJob() {
+    return Job({Row(300, 200, 1), Row(310, 200, 1)}, {Row(1000, 500, 2)}, 3);
+}
 
 TEST(SolutionSort, RatioOrderPutsTheFullerLayoutFirst) {
     // Layout 1 holds the wider part (310 x 200 against 300 x 200) on the same stock.
@@ -204,7 +208,8 @@ std::unique_ptr<TRectPacking> Strips(std::vector<std::int32_t> widths, std::int3
     }
     l->Count = 2;
     l->LayoutNumber = 7;
-    for (std::size_t i = 0; i < widths.size(); ++i) rp->RemainingParts[i] = 0;
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        rp->RemainingParts[i] = 0;
     rp->RemainingSumParts = 0;
     rp->RemainingSource[0] = 3;
     rp->PanelSawList.push_back(std::move(l));
@@ -213,7 +218,8 @@ std::unique_ptr<TRectPacking> Strips(std::vector<std::int32_t> widths, std::int3
 
 std::vector<std::int32_t> Widths(const TRectPacking& rp) {
     std::vector<std::int32_t> out;
-    for (const auto& l : rp.PanelSawList) out.push_back(l->RootNode->Size.cx);
+    for (const auto& l : rp.PanelSawList)
+        out.push_back(l->RootNode->Size.cx);
     return out;
 }
 
@@ -223,10 +229,10 @@ TEST(SolutionPartitive, SplitsAtTopLevelCutsAndJoinsBelowTheLimit) {
         std::vector<std::int32_t> pieces;
     };
     const Case cases[] = {
-        {{500, 499, 600}, {500, 499, 600}},        // 500 + 3 + 499 = 1002 is not below 1000
-        {{500, 490, 600}, {993, 600}},             // 500 + 3 + 490 = 993 is
-        {{200, 200, 200, 200, 200}, {809, 200}},   // joins while it fits
-        {{1200, 100}, {1200, 100}},                // a piece wider than the limit stays whole
+        {{500, 499, 600}, {500, 499, 600}},      // 500 + 3 + 499 = 1002 is not below 1000
+        {{500, 490, 600}, {993, 600}},           // 500 + 3 + 490 = 993 is
+        {{200, 200, 200, 200, 200}, {809, 200}}, // joins while it fits
+        {{1200, 100}, {1200, 100}},              // a piece wider than the limit stays whole
     };
     for (const Case& c : cases) {
         TRectPackingOptions job;
@@ -245,11 +251,13 @@ TEST(SolutionPartitive, SplitsAtTopLevelCutsAndJoinsBelowTheLimit) {
             EXPECT_EQ(l.RootNode->Origin, (TPoint{0, 0}));
             EXPECT_EQ(l.SpaceList, CollectSpaces(l.RootNode.get()));
             EXPECT_TRUE(l.CheckNode(l.RootNode.get()));
-            for (const auto& [p, n] : l.PartsQtyList) parts[p] += n;
+            for (const auto& [p, n] : l.PartsQtyList)
+                parts[p] += n;
         }
         // Every piece carries its own parts: together they hold the split layout's.
         EXPECT_EQ(parts.size(), c.blocks.size());
-        for (const auto& [p, n] : parts) EXPECT_EQ(n, 1u) << p;
+        for (const auto& [p, n] : parts)
+            EXPECT_EQ(n, 1u) << p;
         EXPECT_TRUE(rp->Check());
         EXPECT_TRUE(test::IsValidSolution(*rp, job));
     }
@@ -305,7 +313,8 @@ TEST(SolutionPartitive, NumbersEachSplitLayoutInTurn) {
     rp->PanelSawList.push_back(rp->PanelSawList[0]->CopyPanelSaw(rp.get()));
     rp->Partitive();
     std::vector<std::pair<std::int32_t, std::int32_t>> ids;
-    for (const auto& l : rp->PanelSawList) ids.emplace_back(l->PartitionID, l->PartitionIndex);
+    for (const auto& l : rp->PanelSawList)
+        ids.emplace_back(l->PartitionID, l->PartitionIndex);
     EXPECT_EQ(ids, (std::vector<std::pair<std::int32_t, std::int32_t>>{
                        {1, 0}, {1, 1}, {1, 2}, {0, 0}, {2, 0}, {2, 1}, {2, 2}}));
 }
@@ -318,8 +327,8 @@ TEST(SolutionCheck, Rules) {
     };
     const Case cases[] = {
         {"as built", [](TRectPacking&) {}, true},
-        {"root one unit smaller than its stock row", [](TRectPacking& rp) { rp.PanelSawList[0]->RootNode->Size.cx -= 1; },
-         false},
+        {"root one unit smaller than its stock row",
+         [](TRectPacking& rp) { rp.PanelSawList[0]->RootNode->Size.cx -= 1; }, false},
         {"split piece of any width",
          [](TRectPacking& rp) {
              rp.PanelSawList[0]->PartitionCount = 1;
@@ -327,8 +336,8 @@ TEST(SolutionCheck, Rules) {
              rp.PanelSawList[0]->RootNode->Child[1]->Size.cx -= 1;
          },
          true},
-        {"invalid tree in the second layout", [](TRectPacking& rp) { rp.PanelSawList[1]->FindNode(1)->colCount = 2; },
-         false},
+        {"invalid tree in the second layout",
+         [](TRectPacking& rp) { rp.PanelSawList[1]->FindNode(1)->colCount = 2; }, false},
         {"no layouts", [](TRectPacking& rp) { rp.PanelSawList.clear(); }, false},
     };
     for (const Case& c : cases) {
@@ -344,8 +353,9 @@ TEST(SolutionSearch, FindsTheNextLayoutHoldingAPart) {
     auto third = rp->PanelSawList[0]->CopyPanelSaw(rp.get());
     rp->PanelSawList.push_back(std::move(third));
     rp->PaintedScale = 0.5;
-    for (std::size_t i = 0; i < 3; ++i) rp->PanelSawList[i]->DrawnRect = {0, 100 + 300 * static_cast<std::int32_t>(i), 500,
-                                                                        350 + 300 * static_cast<std::int32_t>(i)};
+    for (std::size_t i = 0; i < 3; ++i)
+        rp->PanelSawList[i]->DrawnRect = {0, 100 + 300 * static_cast<std::int32_t>(i), 500,
+                                          350 + 300 * static_cast<std::int32_t>(i)};
     rp->SetPartsAlignment(paLowerLeft); // blocks now at y = 300, drawn 150 below each layout's top
     struct Case {
         std::int32_t part, from;
@@ -354,14 +364,16 @@ TEST(SolutionSearch, FindsTheNextLayoutHoldingAPart) {
         std::int32_t to;
     };
     const Case cases[] = {
-        {0, 0, true, 0, 100 + 150},    {0, 100, true, 2, 700 + 150}, {1, 0, true, 1, 400 + 150},
-        {0, 2000, false, 2, 700 + 150}, {0, 950, false, 0, 100 + 150}, {1, 650, false, 3, 650},
-        {0, 900, true, 3, 900},         {2, 0, true, 3, 0},
+        {0, 0, true, 0, 100 + 150},    {0, 100, true, 2, 700 + 150},
+        {1, 0, true, 1, 400 + 150},    {0, 2000, false, 2, 700 + 150},
+        {0, 950, false, 0, 100 + 150}, {1, 650, false, 3, 650},
+        {0, 900, true, 3, 900},        {2, 0, true, 3, 0},
     };
     for (const Case& c : cases) {
         std::int32_t pos = c.from;
         TPanelSaw* found = rp->SearchSelNode(c.part, pos, c.down);
-        EXPECT_EQ(found, c.layout < 3 ? rp->PanelSawList[c.layout].get() : nullptr) << c.part << " from " << c.from;
+        EXPECT_EQ(found, c.layout < 3 ? rp->PanelSawList[c.layout].get() : nullptr)
+            << c.part << " from " << c.from;
         EXPECT_EQ(pos, c.to) << c.part << " from " << c.from;
     }
 }
@@ -379,9 +391,9 @@ TEST(SolutionSearch, BoardNodeToPanelSawClimbsToTheRoot) {
 TEST(SolutionRevise, ScalesAndBarRowHeight) {
     TRectPacking panels(TwoLayoutJob(), {});
     panels.PaintedScale = 0.25;
-    EXPECT_EQ(panels.ReviseX(10), 2);  // 2.5 -> 2
-    EXPECT_EQ(panels.ReviseX(14), 4);  // 3.5 -> 4
-    EXPECT_EQ(panels.ReviseY(6), 2);   // 1.5 -> 2
+    EXPECT_EQ(panels.ReviseX(10), 2); // 2.5 -> 2
+    EXPECT_EQ(panels.ReviseX(14), 4); // 3.5 -> 4
+    EXPECT_EQ(panels.ReviseY(6), 2);  // 1.5 -> 2
     TRectPacking bars(Job({Bar(100, 1, 0)}, {Bar(1000, 1, 0)}, 0, true), {});
     bars.PaintedScale = 0.25;
     bars.PartsFont.Height = -10;

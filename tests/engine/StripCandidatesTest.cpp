@@ -5,9 +5,8 @@
 #include "layout_check.h"
 #include "solve2d_fixtures.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 
@@ -27,7 +26,8 @@ TACList Build(TPanelFixture& f, std::int32_t thickness, std::int32_t target, boo
 
 std::vector<std::int32_t> Rows(const TAC& ac) {
     std::vector<std::int32_t> rows;
-    for (const TParts& p : ac.PartsDynArray) rows.push_back(p.Index);
+    for (const TParts& p : ac.PartsDynArray)
+        rows.push_back(p.Index);
     return rows;
 }
 
@@ -38,7 +38,8 @@ TEST(StripCandidates, StripOfThreeRowsAlongTheWidthBuildsAndAppliesExactly) {
     ASSERT_EQ(list.size(), 1u); // 500 div 300 = 1 line: no multi-line copy
     const TAC& ac = list[0];
     EXPECT_EQ(Rows(ac), (std::vector<std::int32_t>{0, 1, 1}));
-    for (const TParts& p : ac.PartsDynArray) EXPECT_FALSE(p.Rotate);
+    for (const TParts& p : ac.PartsDynArray)
+        EXPECT_FALSE(p.Rotate);
     EXPECT_EQ(ac.Size, (TSize{1000, 300}));
     EXPECT_EQ(ac.LineCount, 1);
     EXPECT_EQ(ac.PartsLength, 300);
@@ -88,16 +89,16 @@ TEST(StripCandidates, ThicknessWindowAdmitsOnlyNearThicknesses) {
     };
     // Rows by area: 0 = target 50 x 3, then companions of thickness 12, 5, 4, 3, 2.
     const Case cases[] = {
-        {1, {0}},     // window (1, 1): empty
-        {2, {0}},     // window (2, 2): empty
-        {3, {0, 4}},  // window (2, 4): thickness 3 only
-        {4, {0, 3}},  // window (3, 5): thickness 4 only
-        {6, {0, 2}},  // 4.5 rounds to 4: window (4, 8) admits 5
-        {10, {0}},    // 12.5 rounds to 12: window (8, 12) leaves 12 out
+        {1, {0}},    // window (1, 1): empty
+        {2, {0}},    // window (2, 2): empty
+        {3, {0, 4}}, // window (2, 4): thickness 3 only
+        {4, {0, 3}}, // window (3, 5): thickness 4 only
+        {6, {0, 2}}, // 4.5 rounds to 4: window (4, 8) admits 5
+        {10, {0}},   // 12.5 rounds to 12: window (8, 12) leaves 12 out
     };
     for (const Case& c : cases) {
-        TPanelFixture f({Row(50, 3, 1, false), Row(10, 12, 1, false), Row(10, 5, 1, false), Row(10, 4, 1, false),
-                         Row(10, 3, 1, false), Row(10, 2, 1, false)},
+        TPanelFixture f({Row(50, 3, 1, false), Row(10, 12, 1, false), Row(10, 5, 1, false),
+                         Row(10, 4, 1, false), Row(10, 3, 1, false), Row(10, 2, 1, false)},
                         {Row(100, 100, 1, false)}, 0, 1);
         ASSERT_EQ(f.Options.Parts[2].Size, (TSize{10, 5}));
         const TACList list = Build(f, c.Thickness, 0, false);
@@ -131,10 +132,10 @@ TEST(StripCandidates, OrientationRule) {
         bool Rotated;
     };
     const Case cases[] = {
-        {Row(30, 20, 1), {100, 100}, 30, true},   // turned: thickness (its width) equals 30
-        {Row(30, 20, 1), {100, 100}, 20, false},  // unturned thickness equals 20
-        {Row(20, 20, 1), {100, 100}, 20, false},  // square: tie stays unturned
-        {Row(30, 60, 1), {100, 40}, 60, true},    // fits only turned, even though farther from 60
+        {Row(30, 20, 1), {100, 100}, 30, true},         // turned: thickness (its width) equals 30
+        {Row(30, 20, 1), {100, 100}, 20, false},        // unturned thickness equals 20
+        {Row(20, 20, 1), {100, 100}, 20, false},        // square: tie stays unturned
+        {Row(30, 60, 1), {100, 40}, 60, true},          // fits only turned, even though farther from 60
         {Row(30, 20, 1, false), {100, 100}, 30, false}, // may not rotate
     };
     for (const Case& c : cases) {
@@ -187,8 +188,8 @@ TEST(StripCandidates, CompanionScanStartsAtTheLaterOfTheTwoFirstRows) {
         {1, 2, {0, 2, 2}},
     };
     for (const Case& c : cases) {
-        TPanelFixture f({Row(50, 3, 1, false), Row(10, 3, 2, false), Row(9, 3, 2, false)}, {Row(100, 100, 1, false)},
-                        0, 1);
+        TPanelFixture f({Row(50, 3, 1, false), Row(10, 3, 2, false), Row(9, 3, 2, false)},
+                        {Row(100, 100, 1, false)}, 0, 1);
         f.Panel->MaxRemainingPartsIndex = c.MaxRemaining;
         TACList list;
         MakeLineArrangement(*f.Panel, list, 3, 0, c.First, false, f.Root(), false);
@@ -206,20 +207,21 @@ TEST(StripCandidates, AtMost640ItemsEnterTheKnapsack) {
 
     // Copies come round by round: the row of three gets its copies before the
     // row of a thousand fills the array.
-    TPanelFixture g({Row(10, 9, 1, false), Row(9, 8, 1000, false), Row(8, 8, 3, false)}, {Row(10000, 10, 1, false)},
-                    0, 1);
+    TPanelFixture g({Row(10, 9, 1, false), Row(9, 8, 1000, false), Row(8, 8, 3, false)},
+                    {Row(10000, 10, 1, false)}, 0, 1);
     const TACList strip = Build(g, 9, 0, false);
     ASSERT_EQ(strip.size(), 1u);
     std::map<std::int32_t, std::size_t> pieces;
-    for (const TParts& p : strip[0].PartsDynArray) ++pieces[p.Index];
+    for (const TParts& p : strip[0].PartsDynArray)
+        ++pieces[p.Index];
     EXPECT_EQ(pieces, (std::map<std::int32_t, std::size_t>{{0, 1}, {1, 637}, {2, 3}}));
     EXPECT_EQ(strip[0].Size, (TSize{10 + 637 * 9 + 3 * 8, 9}));
 }
 
 TEST(StripCandidates, KnapsackFillsTheLengthBest) {
     // L = 100 - 40 = 60: 30 + 30 (area 2 x 300) beats 50 (area 500).
-    TPanelFixture f({Row(40, 10, 1, false), Row(50, 10, 1, false), Row(30, 10, 2, false)}, {Row(100, 100, 1, false)},
-                    0, 1);
+    TPanelFixture f({Row(40, 10, 1, false), Row(50, 10, 1, false), Row(30, 10, 2, false)},
+                    {Row(100, 100, 1, false)}, 0, 1);
     const std::int32_t target = 1; // rows sorted: 50x10, 40x10, 30x10
     ASSERT_EQ(f.Options.Parts[1].Size, (TSize{40, 10}));
     const TACList list = Build(f, 10, target, false);
@@ -230,8 +232,8 @@ TEST(StripCandidates, KnapsackFillsTheLengthBest) {
 
 TEST(StripCandidates, KnapsackKeepsTheEarlierItemsOnEqualTotals) {
     // L = 60: one 60 x 10 (area 600, the earlier item) or two 30 x 10 (area 600).
-    TPanelFixture f({Row(60, 10, 1, false), Row(40, 10, 1, false), Row(30, 10, 2, false)}, {Row(100, 100, 1, false)},
-                    0, 1);
+    TPanelFixture f({Row(60, 10, 1, false), Row(40, 10, 1, false), Row(30, 10, 2, false)},
+                    {Row(100, 100, 1, false)}, 0, 1);
     const TACList list = Build(f, 10, 1, false);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(Rows(list[0]), (std::vector<std::int32_t>{0, 1}));
@@ -290,8 +292,8 @@ TEST(StripCandidates, SmallerStockPlentifulDiscountsPartsItCouldTake) {
         bool Abundant;
     };
     for (const Case c : {Case{10, false}, Case{200, true}}) {
-        TPanelFixture f({Row(50, 50, 4, false)}, {Row(1000, 1000, 1, false), Row(100, 100, c.SmallCount, false)}, 0,
-                        1);
+        TPanelFixture f({Row(50, 50, 4, false)},
+                        {Row(1000, 1000, 1, false), Row(100, 100, c.SmallCount, false)}, 0, 1);
         EXPECT_EQ(GetFitSourceIndex(*f.Panel, 0), 1);
         EXPECT_EQ(IsSmallSourceAbundant(*f.Panel), c.Abundant) << c.SmallCount;
         const TACList list = Build(f, 50, 0, false);

@@ -1,22 +1,19 @@
-#include "engine/ZKMSolverThread.h"
-
-#include "engine/MemorySolverHost.h"
-#include "engine/Numeric.h"
-
 #include "TempFolder.h"
 #include "address_space_limit.h"
 #include "bar_jobs.h"
+#include "engine/MemorySolverHost.h"
+#include "engine/Numeric.h"
+#include "engine/ZKMSolverThread.h"
 #include "layout_check.h"
 #include "length_packing_inspector.h"
 #include "solver_fixtures.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -37,14 +34,15 @@ TEST(GetWorkerCount, FollowsTheProcessorCountsAndTheSetting) {
         std::int32_t ThreadCount, Logical, Physical, Rect, Length;
     };
     const TCase cases[] = {
-        {-1, 8, 4, 3, 7},   {-1, 4, 4, 3, 3},  {-1, 10, 10, 8, 9}, {-1, 2, 1, 1, 1},
-        {-1, 1, 1, 1, 1},   {-1, 16, 8, 6, 14}, {-1, 12, 6, 5, 10}, // 0.85 x 12 = 10.2
-        {-1, 10, 5, 4, 8},                                           // 0.85 x 10 = 8.5 goes to the even 8
-        {0, 8, 4, 1, 1},    {5, 8, 4, 5, 5},   {20, 8, 4, 7, 7},   // above the logical count: L - 1
-        {3, 1, 1, 1, 1},                                             // one processor: at least one
+        {-1, 8, 4, 3, 7},  {-1, 4, 4, 3, 3},   {-1, 10, 10, 8, 9}, {-1, 2, 1, 1, 1},
+        {-1, 1, 1, 1, 1},  {-1, 16, 8, 6, 14}, {-1, 12, 6, 5, 10}, // 0.85 x 12 = 10.2
+        {-1, 10, 5, 4, 8},                                         // 0.85 x 10 = 8.5 goes to the even 8
+        {0, 8, 4, 1, 1},   {5, 8, 4, 5, 5},    {20, 8, 4, 7, 7},   // above the logical count: L - 1
+        {3, 1, 1, 1, 1},                                           // one processor: at least one
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "threads " << c.ThreadCount << " L " << c.Logical << " P " << c.Physical);
+        SCOPED_TRACE(testing::Message()
+                     << "threads " << c.ThreadCount << " L " << c.Logical << " P " << c.Physical);
         EXPECT_EQ(GetWorkerCount(false, c.ThreadCount, c.Logical, c.Physical), c.Rect);
         EXPECT_EQ(GetWorkerCount(true, c.ThreadCount, c.Logical, c.Physical), c.Length);
     }
@@ -161,12 +159,14 @@ TEST(ChooseLengthResults, OneResultUnlessEachBestIsBetterInItsOwnMode) {
         TLengthResults Expected;
     };
     const std::int32_t stock = BarJobOptions(false).Source[0].Length;
-    const auto patterns = [stock](std::vector<std::int32_t> remnants, std::int64_t length = 3000, double cost = 0.0) {
+    const auto patterns = [stock](std::vector<std::int32_t> remnants, std::int64_t length = 3000,
+                                  double cost = 0.0) {
         TLengthFigures f;
         f.Length = length;
         f.Cost = cost;
         f.PatternLengths.clear();
-        for (const std::int32_t r : remnants) f.PatternLengths.push_back(stock - r);
+        for (const std::int32_t r : remnants)
+            f.PatternLengths.push_back(stock - r);
         return f;
     };
     const TCase cases[] = {
@@ -174,16 +174,16 @@ TEST(ChooseLengthResults, OneResultUnlessEachBestIsBetterInItsOwnMode) {
          TLengthResults::Processes},
         {"shorter stock: remnants", false, patterns({10, 10}, 3000), patterns({400, 10, 10}, 2999),
          TLengthResults::Remnants},
-        {"cost decides before length", true, patterns({10, 10, 10}, 5000, 10.0), patterns({400, 10}, 3000, 12.0),
-         TLengthResults::Processes},
+        {"cost decides before length", true, patterns({10, 10, 10}, 5000, 10.0),
+         patterns({400, 10}, 3000, 12.0), TLengthResults::Processes},
         {"equal cost: fewer patterns and the longer remnant", true, patterns({400, 10}, 5000, 10.0),
          patterns({100, 10, 10}, 3000, 10.0 * (1 + 1e-13)), TLengthResults::Processes},
         {"equal: same patterns, longer remnant in the remnants best", false, patterns({100, 10}),
          patterns({400, 10}), TLengthResults::Remnants},
-        {"equal: fewer patterns but a shorter remnant: both", false, patterns({100, 10}), patterns({400, 10, 10}),
-         TLengthResults::Both},
-        {"equal: more patterns in the processes best: both", false, patterns({400, 10, 10}), patterns({400, 10}),
-         TLengthResults::Both},
+        {"equal: fewer patterns but a shorter remnant: both", false, patterns({100, 10}),
+         patterns({400, 10, 10}), TLengthResults::Both},
+        {"equal: more patterns in the processes best: both", false, patterns({400, 10, 10}),
+         patterns({400, 10}), TLengthResults::Both},
         {"equal in everything: processes", false, patterns({100, 10}), patterns({100, 10}),
          TLengthResults::Processes},
     };
@@ -275,7 +275,8 @@ TEST(UpdateRectPackingList, YieldBandOfPPYield) {
     better.Layouts = 2;
     EXPECT_TRUE(x.Offer(better));
     EXPECT_DOUBLE_EQ(x.O.BestCost.load(), 0.93);
-    for (const auto& m : x.List) EXPECT_GE(m->Ratio(), 0.93 - 0.05 - 1e-12);
+    for (const auto& m : x.List)
+        EXPECT_GE(m->Ratio(), 0.93 - 0.05 - 1e-12);
 }
 
 TEST(UpdateRectPackingList, CostBandUnderTheCostObjective) {
@@ -299,7 +300,8 @@ TEST(UpdateRectPackingList, CostBandUnderTheCostObjective) {
     cheaper.Layouts = 2;
     EXPECT_TRUE(x.Offer(cheaper));
     EXPECT_DOUBLE_EQ(x.O.BestCost.load(), 90.0);
-    for (const auto& m : x.List) EXPECT_LE(m->SumCost(), 99.0 + 1e-9); // 109 left the band
+    for (const auto& m : x.List)
+        EXPECT_LE(m->SumCost(), 99.0 + 1e-9); // 109 left the band
 }
 
 TEST(UpdateRectPackingList, OfTwoEqualMembersTheLaterGoesUnlessProtected) {
@@ -366,7 +368,8 @@ TEST(UpdateRectPackingList, GeneratedOffersKeepTheListInvariants) {
         ASSERT_FALSE(x.List.empty());
         const double best = x.O.BestCost.load();
         if (x.List.size() > 1) {
-            for (const auto& m : x.List) ASSERT_EQ(m->RemainingSumParts.load(), 0u);
+            for (const auto& m : x.List)
+                ASSERT_EQ(m->RemainingSumParts.load(), 0u);
         }
         if (x.List.front()->RemainingSumParts.load() > 0) continue;
         TRectPacking* const keep = FindBestRemainRect(x.List, best);
@@ -465,9 +468,10 @@ struct TRunFixture {
 // Every result object of a sheet, each checked against its job.
 std::vector<TRectPacking*> AllResults(TMemorySheet& sheet) {
     std::vector<TRectPacking*> all;
-    for (auto& m : sheet.Results.RectPackingList) all.push_back(m.get());
-    for (TRectPacking* r : {sheet.Results.ProcessNumberPriorityRP.get(), sheet.Results.RemnantsLengthPriorityRP.get(),
-                            sheet.Results.Single.get()})
+    for (auto& m : sheet.Results.RectPackingList)
+        all.push_back(m.get());
+    for (TRectPacking* r : {sheet.Results.ProcessNumberPriorityRP.get(),
+                            sheet.Results.RemnantsLengthPriorityRP.get(), sheet.Results.Single.get()})
         if (r) all.push_back(r);
     return all;
 }
@@ -654,12 +658,14 @@ TEST(SolverRun, AStopBetweenThePopAndTheSolveCancelsThePoppedCandidate) {
             // holding it keeps the popped candidate between pop and solve.
             std::unique_lock<std::mutex> bound(o.CriticalSection);
             solver.Start();
-            while (host.SolverLookUps.load() < 2) std::this_thread::yield();
+            while (host.SolverLookUps.load() < 2)
+                std::this_thread::yield();
             const auto stackEmpty = [&] {
                 return lineMode ? o.LengthPackingStackLists[0]->Count() == 0
                                 : o.RectPackingStackLists[0]->Count() == 0;
             };
-            while (!stackEmpty()) std::this_thread::yield();
+            while (!stackEmpty())
+                std::this_thread::yield();
             solver.StopRun();
         }
         solver.WaitFor();
@@ -707,7 +713,8 @@ TEST(SolverRun, MixedSheetsGiveCheckedResultsAndCandidateLists) {
         ASSERT_FALSE(list.empty());
         EXPECT_EQ(sheet->Results.Single, nullptr);
         double best = 0.0;
-        for (const auto& m : list) best = std::max(best, m->Ratio());
+        for (const auto& m : list)
+            best = std::max(best, m->Ratio());
         TRectPacking* const keep = FindBestRemainRect(list, best);
         for (std::size_t i = 0; i < list.size(); ++i) {
             EXPECT_GE(CompareValue(list[i]->Ratio(), best - 0.05), 0);
@@ -739,7 +746,8 @@ TEST(SolverRun, AWorkerOutOfMemoryEndsTheRunAndKeepsEarlierSheets) {
         TMemorySheet& before = x.Host.AddSheet(MakeBarJob(41, 5, 1));
         // A bar of two thousand million units: its pattern table needs gigabytes.
         test::TBarJob hugeJob;
-        for (std::int32_t i = 0; i < 5; ++i) hugeJob.Parts.push_back({400000000 + i * 1000, 3});
+        for (std::int32_t i = 0; i < 5; ++i)
+            hugeJob.Parts.push_back({400000000 + i * 1000, 3});
         hugeJob.Stock = {{2000000000}, {400010000, 1, 0.0, false, true}};
         TRectPackingOptions huge = test::MakeBarOptions(hugeJob);
         huge.ConvergenceJudgmentTime = 1;
@@ -760,8 +768,8 @@ TEST(SolverRun, AWorkerOutOfMemoryEndsTheRunAndKeepsEarlierSheets) {
         ASSERT_EQ(failures.size(), 1u);
         EXPECT_EQ(failures[0].Text.rfind("Error.\r\nstd::bad_alloc\r\n", 0), 0u) << failures[0].Text;
         EXPECT_TRUE(failures[0].LineMode);
-        EXPECT_EQ(x.Host.ExitCodes(), runSwitch ? std::vector<std::int32_t>{ExitCodeInternalError}
-                                                : std::vector<std::int32_t>{});
+        EXPECT_EQ(x.Host.ExitCodes(),
+                  runSwitch ? std::vector<std::int32_t>{ExitCodeInternalError} : std::vector<std::int32_t>{});
     }
 }
 
@@ -781,8 +789,9 @@ TEST(SolverRun, TwoBarResultsFollowThePlacementPriority) {
             host.RunSolver(solver, 5, {}, [&x](TZKMSolver&) { x.Clock.fetch_add(x.Step); });
             if (!sheet.Results.ProcessNumberPriorityRP) continue;
             ++found;
-            EXPECT_EQ(sheet.Results.RectPacking, priority == lrRemnants ? sheet.Results.RemnantsLengthPriorityRP.get()
-                                                                        : sheet.Results.ProcessNumberPriorityRP.get());
+            EXPECT_EQ(sheet.Results.RectPacking, priority == lrRemnants
+                                                     ? sheet.Results.RemnantsLengthPriorityRP.get()
+                                                     : sheet.Results.ProcessNumberPriorityRP.get());
             EXPECT_EQ(sheet.Results.Single, nullptr);
         }
         EXPECT_EQ(found, 1) << "no generated job kept two results";

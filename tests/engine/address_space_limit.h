@@ -2,10 +2,9 @@
 // large allocations fail.
 #pragma once
 
-#include <sys/resource.h>
-
 #include <cstdint>
 #include <fstream>
+#include <sys/resource.h>
 
 namespace tvm::test {
 

@@ -96,8 +96,10 @@ inline TRectPackingOptions MakeBarOptions(const TBarJob& job) {
         if (!b.Priority) ordered.push_back(b);
     for (const TBoard& b : stock)
         if (b.Priority) ordered.push_back(b);
-    for (std::size_t i = 0; i < parts.size(); ++i) parts[i].Index = static_cast<std::int32_t>(i);
-    for (std::size_t i = 0; i < ordered.size(); ++i) ordered[i].Index = static_cast<std::int32_t>(i);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        parts[i].Index = static_cast<std::int32_t>(i);
+    for (std::size_t i = 0; i < ordered.size(); ++i)
+        ordered[i].Index = static_cast<std::int32_t>(i);
     o.Parts = std::move(parts);
     o.Source = std::move(ordered);
     o.SRemainingSumParts = total;

@@ -1,8 +1,8 @@
 // Small hand-built jobs for the engine tests.
 #pragma once
 
-#include "engine/RectPacking.h"
 #include "engine/Records.h"
+#include "engine/RectPacking.h"
 
 #include <cstdint>
 #include <vector>
@@ -32,7 +32,8 @@ inline TRectPackingOptions Job(std::vector<TBoard> parts, std::vector<TBoard> st
                                bool lineMode = false) {
     TRectPackingOptions o;
     std::uint32_t total = 0;
-    for (const TBoard& p : parts) total += p.Count;
+    for (const TBoard& p : parts)
+        total += p.Count;
     o.Parts = std::move(parts);
     o.Source = std::move(stock);
     o.KerfSize = kerf;
@@ -42,8 +43,8 @@ inline TRectPackingOptions Job(std::vector<TBoard> parts, std::vector<TBoard> st
 }
 
 // Turns a free space into a block of part `row` (colCount x rowCount pieces).
-inline void MakeBlock(TPanelSaw& layout, PBoardNode space, std::int32_t row, std::int32_t cols, std::int32_t rows,
-                      bool turned = false) {
+inline void MakeBlock(TPanelSaw& layout, PBoardNode space, std::int32_t row, std::int32_t cols,
+                      std::int32_t rows, bool turned = false) {
     space->Category = turned ? cgPartsLength : cgPartsSide;
     space->PartsIndex = row;
     space->colCount = cols;

@@ -29,11 +29,16 @@ std::string Where(const TPanelSaw& layout) {
 
 const char* CategoryName(TNodeCategory c) {
     switch (c) {
-    case cgVCut: return "vertical cut";
-    case cgHCut: return "horizontal cut";
-    case cgPartsSide: return "part block";
-    case cgPartsLength: return "turned part block";
-    case cgSpace: return "free space";
+    case cgVCut:
+        return "vertical cut";
+    case cgHCut:
+        return "horizontal cut";
+    case cgPartsSide:
+        return "part block";
+    case cgPartsLength:
+        return "turned part block";
+    case cgSpace:
+        return "free space";
     }
     return "unknown node";
 }
@@ -54,7 +59,8 @@ std::vector<const TBoardNode*> Nodes(const TBoardNode* root) {
 }
 
 // Expands the part blocks of a layout into pieces; returns an error or "".
-std::string ExpandPieces(const TPanelSaw& layout, const TRectPackingOptions& job, std::vector<Piece>& pieces) {
+std::string ExpandPieces(const TPanelSaw& layout, const TRectPackingOptions& job,
+                         std::vector<Piece>& pieces) {
     const std::int64_t k = job.KerfSize;
     const TBoard& stock = job.Source[static_cast<std::size_t>(layout.SourceIndex)];
     int ownEndPieces = 0;
@@ -63,23 +69,28 @@ std::string ExpandPieces(const TPanelSaw& layout, const TRectPackingOptions& job
         if (!n->IsPartsBlock()) continue;
         if (n->Child[0] || n->Child[1]) return Where(layout) + "a part block has pieces below it";
         if (n->PartsIndex < 0 || static_cast<std::size_t>(n->PartsIndex) >= job.Parts.size())
-            return Where(layout) + "block of part row " + std::to_string(n->PartsIndex) + ", which the job lacks";
+            return Where(layout) + "block of part row " + std::to_string(n->PartsIndex) +
+                   ", which the job lacks";
         if (n->colCount < 1 || n->RowCount < 1)
             return Where(layout) + "block of part " + std::to_string(n->PartsIndex) + " holds no piece";
         const TBoard& part = job.Parts[static_cast<std::size_t>(n->PartsIndex)];
         const bool turned = n->Category == cgPartsLength;
         if (turned && (job.LineMode || job.AllNoRotate || !part.CanRotate))
-            return Where(layout) + "part " + std::to_string(n->PartsIndex) + " may not rotate but is placed turned";
+            return Where(layout) + "part " + std::to_string(n->PartsIndex) +
+                   " may not rotate but is placed turned";
         if (job.LineMode) {
             if (n->RowCount != 1 || n->Origin.y != 0)
-                return Where(layout) + "bar block of part " + std::to_string(n->PartsIndex) + " is not one row at y 0";
+                return Where(layout) + "bar block of part " + std::to_string(n->PartsIndex) +
+                       " is not one row at y 0";
             // The one piece that uses a processed-end bar's own end has the part's own length.
-            const bool ownEnd = job.EdgeProcessing && stock.ProcessedEnd && part.ProcessedEnd && n->colCount == 1 &&
-                                n->Size.cx == part.Size.cx && part.Length - k != part.Size.cx;
+            const bool ownEnd = job.EdgeProcessing && stock.ProcessedEnd && part.ProcessedEnd &&
+                                n->colCount == 1 && n->Size.cx == part.Size.cx &&
+                                part.Length - k != part.Size.cx;
             const std::int64_t length = ownEnd ? part.Size.cx : part.Length - k;
             if (ownEnd && ++ownEndPieces > 1)
                 return Where(layout) + "more than one piece uses the bar's processed end";
-            if (length <= 0) return Where(layout) + "piece of part " + std::to_string(n->PartsIndex) + " has no length";
+            if (length <= 0)
+                return Where(layout) + "piece of part " + std::to_string(n->PartsIndex) + " has no length";
             for (std::int32_t c = 0; c < n->colCount; ++c) {
                 const std::int64_t x = n->Origin.x + c * (length + k);
                 pieces.push_back({x, 0, x + length, part.Size.cy, n->PartsIndex});
@@ -158,23 +169,26 @@ std::string FindLayoutViolation(const TPanelSaw& layout, const TRectPackingOptio
                             ? root->Size.cx <= stock.Size.cx && root->Size.cy == stock.Size.cy
                             : root->Size == stock.Size;
     if (!sizeOk) {
-        s << Where(layout) << "root " << root->Size.cx << " x " << root->Size.cy << " does not match the stock row "
-          << stock.Size.cx << " x " << stock.Size.cy;
+        s << Where(layout) << "root " << root->Size.cx << " x " << root->Size.cy
+          << " does not match the stock row " << stock.Size.cx << " x " << stock.Size.cy;
         return s.str();
     }
     for (const TBoardNode* n : Nodes(root))
         for (const TBoardNodePtr& c : n->Child)
-            if (c && c->Parent != n) return Where(layout) + "a " + CategoryName(c->Category) + " is not linked to its parent";
+            if (c && c->Parent != n)
+                return Where(layout) + "a " + CategoryName(c->Category) + " is not linked to its parent";
 
     std::vector<Piece> pieces;
     if (std::string e = ExpandPieces(layout, job, pieces); !e.empty()) return e;
 
     if (job.LineMode) {
         std::int64_t total = 0;
-        for (const Piece& p : pieces) total += p.x1 - p.x0;
+        for (const Piece& p : pieces)
+            total += p.x1 - p.x0;
         if (!pieces.empty()) total += (static_cast<std::int64_t>(pieces.size()) - 1) * k;
         if (total > root->Size.cx) {
-            s << Where(layout) << "pieces plus kerfs take " << total << ", more than the bar's " << root->Size.cx;
+            s << Where(layout) << "pieces plus kerfs take " << total << ", more than the bar's "
+              << root->Size.cx;
             return s.str();
         }
     }
@@ -206,15 +220,19 @@ std::string FindSolutionViolation(const TRectPacking& solution, const TRectPacki
     std::vector<std::uint64_t> used(nStock, 0);
     for (std::size_t i = 0; i < solution.PanelSawList.size(); ++i) {
         const TPanelSaw& layout = *solution.PanelSawList[i];
-        if (std::string e = FindLayoutViolation(layout, job); !e.empty()) return "layout " + std::to_string(i) + ", " + e;
+        if (std::string e = FindLayoutViolation(layout, job); !e.empty())
+            return "layout " + std::to_string(i) + ", " + e;
         if (layout.Count == 0) return "layout " + std::to_string(i) + " is cut 0 times";
         std::map<std::int32_t, std::uint64_t> inTree;
         for (const TBoardNode* n : Nodes(layout.RootNode.get()))
-            if (n->IsPartsBlock()) inTree[n->PartsIndex] += static_cast<std::uint64_t>(n->colCount) * n->RowCount;
+            if (n->IsPartsBlock())
+                inTree[n->PartsIndex] += static_cast<std::uint64_t>(n->colCount) * n->RowCount;
         std::map<std::int32_t, std::uint64_t> inMap(layout.PartsQtyList.begin(), layout.PartsQtyList.end());
         std::erase_if(inMap, [](const auto& e) { return e.second == 0; });
-        if (inTree != inMap) return "layout " + std::to_string(i) + ": its part quantities differ from its tree";
-        for (const auto& [part, n] : inTree) placed[static_cast<std::size_t>(part)] += n * layout.Count;
+        if (inTree != inMap)
+            return "layout " + std::to_string(i) + ": its part quantities differ from its tree";
+        for (const auto& [part, n] : inTree)
+            placed[static_cast<std::size_t>(part)] += n * layout.Count;
         // The pieces of a split layout share their panels.
         if (layout.PartitionCount == 0 || layout.PartitionIndex == 0)
             used[static_cast<std::size_t>(layout.SourceIndex)] += layout.Count;
@@ -229,7 +247,8 @@ std::string FindSolutionViolation(const TRectPacking& solution, const TRectPacki
         }
     }
     if (remainingSum != solution.RemainingSumParts.load()) {
-        s << "remaining sum " << solution.RemainingSumParts.load() << " differs from the remaining parts' " << remainingSum;
+        s << "remaining sum " << solution.RemainingSumParts.load() << " differs from the remaining parts' "
+          << remainingSum;
         return s.str();
     }
     for (std::size_t i = 0; i < nStock; ++i) {

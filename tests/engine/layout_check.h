@@ -3,11 +3,10 @@
 // the remaining quantities, and measures pieces from the job's own rows.
 #pragma once
 
-#include "engine/RectPacking.h"
 #include "engine/Records.h"
+#include "engine/RectPacking.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace tvm::test {

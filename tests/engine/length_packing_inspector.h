@@ -18,7 +18,9 @@ struct TLengthPackingInspector {
                                             const TPartsItemDynArray& items) {
         return lp.DPItemsToCrosscut(stockIndex, items, 1.0);
     }
-    static void SetCrosscutCount(const TLengthPacking& lp, TCrosscut& c, std::uint32_t n) { lp.SetCrosscutCount(c, n); }
+    static void SetCrosscutCount(const TLengthPacking& lp, TCrosscut& c, std::uint32_t n) {
+        lp.SetCrosscutCount(c, n);
+    }
     static std::int32_t BalanceCount(const TLengthPacking& lp, const TCrosscut& a, const TCrosscut& b) {
         return lp.BalanceCount(a, b);
     }

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "engine/JobInput.h"
-#include "engine/RectPacking.h"
 #include "engine/Records.h"
+#include "engine/RectPacking.h"
 
 #include <atomic>
 #include <cstdint>
@@ -20,8 +20,10 @@ inline TRectPackingOptions SortedJob(std::vector<TBoard> parts, std::vector<TBoa
     TRectPackingOptions o;
     o.KerfSize = kerf;
     o.PUsedMemory = memory;
-    for (std::size_t i = 0; i < parts.size(); ++i) parts[i].ListIndex = static_cast<std::int32_t>(i);
-    for (std::size_t i = 0; i < stock.size(); ++i) stock[i].ListIndex = static_cast<std::int32_t>(i);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        parts[i].ListIndex = static_cast<std::int32_t>(i);
+    for (std::size_t i = 0; i < stock.size(); ++i)
+        stock[i].ListIndex = static_cast<std::int32_t>(i);
     SetJobRows(o, std::move(parts), std::move(stock), CompareTextOrdinal);
     return o;
 }
@@ -36,7 +38,8 @@ struct TPanelFixture {
 
     // minimumNumber -1 keeps the smallest part side.
     TPanelFixture(std::vector<TBoard> parts, std::vector<TBoard> stock, std::int32_t kerf,
-                  std::int32_t minimumNumber = -1, std::int32_t maxCutLength = NoCutLengthLimit, bool merge = false) {
+                  std::int32_t minimumNumber = -1, std::int32_t maxCutLength = NoCutLengthLimit,
+                  bool merge = false) {
         Options = SortedJob(std::move(parts), std::move(stock), kerf, &Memory);
         if (minimumNumber >= 0) Options.MinimumNumber = minimumNumber;
         Options.MaxCutLength = maxCutLength;
@@ -47,7 +50,8 @@ struct TPanelFixture {
     PBoardNode Root() const { return Panel->RootNode.get(); }
     std::size_t Pushed() const {
         std::size_t n = 0;
-        for (const auto& s : Stacks) n += s.size();
+        for (const auto& s : Stacks)
+            n += s.size();
         return n;
     }
 };
@@ -83,8 +87,8 @@ inline std::string TreeText(const TPanelSaw& layout) {
 inline std::string SolutionText(const TRectPacking& rp) {
     std::string out;
     for (const auto& layout : rp.PanelSawList)
-        out += std::to_string(layout->SourceIndex) + " x" + std::to_string(layout->Count) + " " + TreeText(*layout) +
-               "\n";
+        out += std::to_string(layout->SourceIndex) + " x" + std::to_string(layout->Count) + " " +
+               TreeText(*layout) + "\n";
     return out;
 }
 

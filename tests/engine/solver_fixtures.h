@@ -3,8 +3,8 @@
 
 #include "engine/CutTree.h"
 #include "engine/JobInput.h"
-#include "engine/RectPacking.h"
 #include "engine/Records.h"
+#include "engine/RectPacking.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,17 +14,17 @@ namespace tvm::test {
 
 // The figures by which solutions are ranked, set directly.
 struct TFigures {
-    std::uint32_t Used = 1;      // 100 x 100 panels used (stock area)
+    std::uint32_t Used = 1; // 100 x 100 panels used (stock area)
     std::size_t Layouts = 1;
     double Ratio = 0.9;
-    double Cost = 0.0;           // 0: computed (no prices)
-    double Conti = 1.0;          // AvgNumArrayParts
-    std::int32_t Strad = 0;      // PanelStraddlingPoint
-    std::int32_t Rotations = 0;  // SumRotationsNumber
-    std::int32_t RemW = 10;      // largest free space
+    double Cost = 0.0;          // 0: computed (no prices)
+    double Conti = 1.0;         // AvgNumArrayParts
+    std::int32_t Strad = 0;     // PanelStraddlingPoint
+    std::int32_t Rotations = 0; // SumRotationsNumber
+    std::int32_t RemW = 10;     // largest free space
     std::int32_t RemH = 10;
-    double Space = 1.0;          // SpaceValue
-    std::uint32_t Left = 0;      // RemainingSumParts
+    double Space = 1.0;     // SpaceValue
+    std::uint32_t Left = 0; // RemainingSumParts
     bool MinimizeCost = false;
     double PPYield = 0.0;
 };

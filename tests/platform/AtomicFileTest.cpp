@@ -2,13 +2,12 @@
 
 #include "TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <fcntl.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tvm {
 namespace {

@@ -1,10 +1,9 @@
-#include "platform/AtomicFile.h"
 #include "platform/ZipArchive.h"
 
 #include "TempFolder.h"
+#include "platform/AtomicFile.h"
 
 #include <gtest/gtest.h>
-
 
 namespace tvm {
 namespace {
@@ -29,7 +28,9 @@ TEST_F(ZipArchiveTest, RoundTripsDeflatedEntriesWithUtf8Names) {
     const std::string big(200000, 'x');
     const std::vector<TZipEntryData> entries = {
         {"FileHeader.ini", "[Header]\r\nTotalSumPanelSawCount=3\r\n"},
-        {"\xE3\x82\xB7\xE3\x83\xBC\xE3\x83\x88" "1.xml", big},
+        {"\xE3\x82\xB7\xE3\x83\xBC\xE3\x83\x88"
+         "1.xml",
+         big},
         {"empty.xml", ""},
     };
     const std::string bytes = BuildZipArchive(entries);
@@ -38,7 +39,8 @@ TEST_F(ZipArchiveTest, RoundTripsDeflatedEntriesWithUtf8Names) {
     // Every local header says Deflate (method 8); the non-ASCII name carries the UTF-8 flag (bit 11).
     std::size_t headers = 0;
     bool utf8Flagged = false;
-    for (std::size_t at = bytes.find("PK\x03\x04"); at != std::string::npos; at = bytes.find("PK\x03\x04", at + 4)) {
+    for (std::size_t at = bytes.find("PK\x03\x04"); at != std::string::npos;
+         at = bytes.find("PK\x03\x04", at + 4)) {
         ++headers;
         EXPECT_EQ(Le16(bytes, at + 8), 8);
         const std::uint16_t nameLen = Le16(bytes, at + 26);
@@ -64,7 +66,10 @@ TEST_F(ZipArchiveTest, RefusesMalformedArchivesAndOversizedEntries) {
     badCrc[14] ^= 0x5A;
     badCrc[central + 16] ^= 0x5A;
 
-    struct Case { const char* what; std::string bytes; };
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
     const Case cases[] = {
         {"not an archive", "<?xml version=\"1.0\"?><Tavelmorin/>"},
         {"empty file", ""},

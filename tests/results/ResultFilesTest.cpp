@@ -9,7 +9,9 @@
 namespace tvm {
 namespace {
 
-std::string Bytes(const QByteArray& b) { return std::string(b.constData(), static_cast<std::size_t>(b.size())); }
+std::string Bytes(const QByteArray& b) {
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
 
 std::string Utf16LE(const std::string& ascii) {
     std::string out;
@@ -23,8 +25,10 @@ std::string Utf16LE(const std::string& ascii) {
 TEST(ExportEncodingFromIndex, SixEncodingsByIndexAndAnsiOtherwise) {
     const TTextEncoding expected[] = {TTextEncoding::Ansi,    TTextEncoding::Ascii, TTextEncoding::Utf16LE,
                                       TTextEncoding::Utf16BE, TTextEncoding::Utf8,  TTextEncoding::Utf7};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(ExportEncodingFromIndex(i), expected[i]) << i;
-    for (int i : {-1, 6, 7, 100}) EXPECT_EQ(ExportEncodingFromIndex(i), TTextEncoding::Ansi) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(ExportEncodingFromIndex(i), expected[i]) << i;
+    for (int i : {-1, 6, 7, 100})
+        EXPECT_EQ(ExportEncodingFromIndex(i), TTextEncoding::Ansi) << i;
 }
 
 TEST(ResultFileBytes, MarkEncodingAndCrLfPerLine) {
@@ -37,11 +41,12 @@ TEST(ResultFileBytes, MarkEncodingAndCrLfPerLine) {
     };
     const Case cases[] = {
         {TTextEncoding::Utf8, "\xEF\xBB\xBF" + utf8},
-        {TTextEncoding::Ansi, "0,1000,500,2,\x92\x49\x94\xC2,2500,0\r\n1,600,400,1,\"\x92\x5B \x8D\xDE\",0,1\r\n"},
+        {TTextEncoding::Ansi,
+         "0,1000,500,2,\x92\x49\x94\xC2,2500,0\r\n1,600,400,1,\"\x92\x5B \x8D\xDE\",0,1\r\n"},
         {TTextEncoding::Ascii, "0,1000,500,2,??,2500,0\r\n1,600,400,1,\"? ?\",0,1\r\n"},
         {TTextEncoding::Utf16LE, "\xFF\xFE" + Utf16LE("0,1000,500,2,") + std::string("\xDA\x68\x7F\x67", 4) +
-                                     Utf16LE(",2500,0\r\n1,600,400,1,\"") + std::string("\xEF\x7A\x20\x00\x50\x67", 6) +
-                                     Utf16LE("\",0,1\r\n")},
+                                     Utf16LE(",2500,0\r\n1,600,400,1,\"") +
+                                     std::string("\xEF\x7A\x20\x00\x50\x67", 6) + Utf16LE("\",0,1\r\n")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Bytes(ResultFileBytes(lines, c.encoding)), c.bytes) << static_cast<int>(c.encoding);
@@ -56,7 +61,8 @@ TEST(WriteResultFile, WritesReplacesAndReportsFailures) {
     const QString file = QString::fromStdString((dir / "parts.csv").string());
     std::string error;
     ASSERT_TRUE(WriteResultFile(file, {"a", "b c"}, TTextEncoding::Utf8, &error)) << error;
-    EXPECT_EQ(test::TTempFolder::Slurp(file.toStdString()), "\xEF\xBB\xBF" "a\r\nb c\r\n"); // lines are written as given
+    EXPECT_EQ(test::TTempFolder::Slurp(file.toStdString()), "\xEF\xBB\xBF"
+                                                            "a\r\nb c\r\n"); // lines are written as given
     ASSERT_TRUE(WriteResultFile(file, {"x"}, TTextEncoding::Ansi, &error)) << error;
     EXPECT_EQ(test::TTempFolder::Slurp(file.toStdString()), "x\r\n");
 
@@ -66,9 +72,11 @@ TEST(WriteResultFile, WritesReplacesAndReportsFailures) {
     EXPECT_EQ(test::TTempFolder::Slurp(file.toStdString()), "x\r\n");
 
     error.clear();
-    EXPECT_FALSE(WriteResultFile(QString::fromStdString((dir / "missing" / "x.csv").string()), {"x"}, TTextEncoding::Utf8, &error));
+    EXPECT_FALSE(WriteResultFile(QString::fromStdString((dir / "missing" / "x.csv").string()), {"x"},
+                                 TTextEncoding::Utf8, &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(WriteResultFile(QString::fromStdString(dir.Path.string()), {"x"}, TTextEncoding::Utf8)); // a folder
+    EXPECT_FALSE(
+        WriteResultFile(QString::fromStdString(dir.Path.string()), {"x"}, TTextEncoding::Utf8)); // a folder
     EXPECT_EQ(dir.EntryCount(), 1u); // no temporary file left behind
 }
 

@@ -30,9 +30,9 @@ TEST(RemnantGridRows, GroupBySizeAcrossLayouts) {
 TEST(RemnantGridRows, EqualSpacesOfTwoLayoutsAddTheirPieces) {
     // Layouts cut 3 and 2 times each leave one 500 x 300 space: one row of 5; a 300 x 500
     // space is a row of its own.
-    TRectPackingOptions o = test::Job({test::Row(500, 300, 100)},
-                                      {test::Stock(1000, 300, 10, 0, false, "A"), test::Stock(300, 800, 10, 0, false, "B")},
-                                      0);
+    TRectPackingOptions o =
+        test::Job({test::Row(500, 300, 100)},
+                  {test::Stock(1000, 300, 10, 0, false, "A"), test::Stock(300, 800, 10, 0, false, "B")}, 0);
     o.Precision = 0;
     test::ResultSheet s(o);
     for (std::uint32_t count : {3u, 2u}) {
@@ -106,8 +106,8 @@ TEST(GetMinRemnantSize, ReadsTheTextsOfTheSheetsFormatAndScalesTheAreaAsAnArea) 
         TMinRemnantSize size;
     };
     const Case cases[] = {
-        {ftDecimals, 0, {30, 0}}, // "1.5" is no length at precision 0
-        {ftDecimals, 1, {300, 150}},   // 1.5 square units of 10 x 10 internal units
+        {ftDecimals, 0, {30, 0}},    // "1.5" is no length at precision 0
+        {ftDecimals, 1, {300, 150}}, // 1.5 square units of 10 x 10 internal units
         {ftDecimals, 2, {3000, 15000}},
         {ftFeetDecimalInches, 1, {25, 400}},
         {ftFractionalInches, 16, {24, 512}}, // 2 square inches of 16 x 16

@@ -2,9 +2,8 @@
 
 #include "result_fixtures.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace tvm {
 namespace {
@@ -25,7 +24,8 @@ TEST(ResultLists, PartsLinesJoinEachPartWithTheStockItWasCutFrom) {
 TEST(ResultLists, BarPartsLinesEndUnplacedRowsInFourEmptyFields) {
     test::BarJob job;
     // Part 1 (800, 3 wanted) is placed whole; a third part row none of whose pieces is placed.
-    EXPECT_EQ(SaveToPartsCSVData(job.s.sheet), (Lines{"1,1200,20,A,0,9,1,鋼管,6000,11", "2,800,3,B,0,0,1,鋼管,6000,3"}));
+    EXPECT_EQ(SaveToPartsCSVData(job.s.sheet),
+              (Lines{"1,1200,20,A,0,9,1,鋼管,6000,11", "2,800,3,B,0,0,1,鋼管,6000,3"}));
     TRectPackingOptions o = test::BarJob::Options(0);
     std::vector<TBoard> parts = o.Parts.Copy();
     parts.push_back(test::WithComment(test::Bar(500, 4, 0), {"C"}));
@@ -59,7 +59,8 @@ TEST(ResultLists, RemnantLinesCountEveryPieceCutAndGroupByLayout) {
 TEST(ResultLists, RemnantLinesOfEqualSpaces) {
     // Four equal free spaces on a layout cut twice: one line of 8. The same spaces on a second
     // layout cut once: a line of its own.
-    TRectPackingOptions o = test::Job({test::Row(1000, 1000, 100)}, {test::Stock(3000, 2000, 10, 0, false, "S")}, 0);
+    TRectPackingOptions o =
+        test::Job({test::Row(1000, 1000, 100)}, {test::Stock(3000, 2000, 10, 0, false, "S")}, 0);
     o.Precision = 0;
     test::ResultSheet s(o);
     for (std::uint32_t count : {2u, 1u}) {
@@ -84,7 +85,8 @@ TEST(ResultLists, RemnantLinesOfEqualSpaces) {
 
 TEST(ResultLists, RemnantsSortByTheirTrueArea) {
     // 50000 x 50000 is 2.5e9, beyond a signed 32-bit product.
-    TRectPackingOptions o = test::Job({test::Row(10, 10, 1)}, {test::Stock(100000, 50000, 2, 0, false, "S")}, 0);
+    TRectPackingOptions o =
+        test::Job({test::Row(10, 10, 1)}, {test::Stock(100000, 50000, 2, 0, false, "S")}, 0);
     o.Precision = 0;
     test::ResultSheet s(o);
     TPanelSaw& l = s.AddLayout(0, 1);
@@ -99,16 +101,18 @@ TEST(ResultLists, RemnantsSortByTheirTrueArea) {
 
 TEST(ResultLists, LayoutLinesAndTextReport) {
     test::PanelJob job;
-    EXPECT_EQ(SaveToLayoutCSVData(job.s.sheet), (Lines{
-                                                    "棚板,1000,500,0.2801,\"a,b\",400,300,2,0,2",
-                                                    "棚板,1000,500,0.2801,\"He said \"\"x\"\"\",200.5,100,2,0,2",
-                                                    "\"端 材\",600,400,0.5,\"a,b\",400,300,1,1,1",
-                                                }));
+    EXPECT_EQ(SaveToLayoutCSVData(job.s.sheet),
+              (Lines{
+                  "棚板,1000,500,0.2801,\"a,b\",400,300,2,0,2",
+                  "棚板,1000,500,0.2801,\"He said \"\"x\"\"\",200.5,100,2,0,2",
+                  "\"端 材\",600,400,0.5,\"a,b\",400,300,1,1,1",
+              }));
     TResultTextOptions options;
     options.HorizontalCaption = " 幅 ";
     EXPECT_EQ(MakeTextReport(job.s.sheet, options),
               (Lines{
-                  "使用資材 - コメント\t使用資材 - 幅\t使用資材 - 縦\t使用資材 - 歩留まり\t部材 - コメント\t部材 - 幅\t"
+                  "使用資材 - コメント\t使用資材 - 幅\t使用資材 - 縦\t使用資材 - 歩留まり\t部材 - "
+                  "コメント\t部材 - 幅\t"
                   "部材 - 縦\t部材 - 枚数\t配置図番号",
                   "棚板\t1000\t500\t0.2801\ta,b\t400\t300\t2\t0",
                   "棚板\t1000\t500\t0.2801\t\"He said \"\"x\"\"\"\t200.5\t100\t2\t0",
@@ -131,7 +135,8 @@ TEST(ResultLists, LayoutWithoutPartsGivesNoLayoutLine) {
     test::PanelJob job;
     job.s.AddLayout(1, 1); // a stock panel left whole
     EXPECT_EQ(SaveToLayoutCSVData(job.s.sheet).size(), 3u);
-    EXPECT_EQ(SaveToSpaceCSVData(job.s.sheet).front(), "600,400,2,0,棚板,1000,500,0"); // 600 x 400 of layout 2 after
+    EXPECT_EQ(SaveToSpaceCSVData(job.s.sheet).front(),
+              "600,400,2,0,棚板,1000,500,0"); // 600 x 400 of layout 2 after
     EXPECT_EQ(SaveToSpaceCSVData(job.s.sheet)[1], "600,400,1,1,\"端 材\",600,400,2");
 }
 

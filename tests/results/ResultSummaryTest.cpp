@@ -16,7 +16,8 @@ TEST(GetResultSummaryText, PanelResultLines) {
     // Yield 40.01e6 / 124e6 = 32.27 %: three significant digits, two decimals.
     const std::string expected = "歩留まり=32.30\r\n"
                                  "図数=2\r\n"
-                                 "連続配置=" + FloatToStrF(rp.AvgNumArrayParts(), ffNumber, 15, 2, fs) + "\r\n" +
+                                 "連続配置=" +
+                                 FloatToStrF(rp.AvgNumArrayParts(), ffNumber, 15, 2, fs) + "\r\n" +
                                  "回転工程数=" + std::to_string(rp.SumRotationsNumber()) + "\r\n" +
                                  "板またがり=" + std::to_string(rp.PanelStraddlingPoint()) + "\r\n" +
                                  "最大残材サイズ=48.00\r\n" // 600 x 400 of a 1000 x 500 panel
@@ -61,9 +62,9 @@ TEST(GetResultSummaryText, CostLineFollowsTheActiveSheet) {
 }
 
 TEST(ValueListSplitter, StopsHalfARowBelowTheLines) {
-    EXPECT_EQ(ValueListHeightLimit(18, 7), 135);  // 18 x 7.5
-    EXPECT_EQ(ValueListHeightLimit(17, 3), 60);   // 59.5 to the even 60
-    EXPECT_EQ(ValueListHeightLimit(19, 0), 10);   // 9.5 to the even 10
+    EXPECT_EQ(ValueListHeightLimit(18, 7), 135); // 18 x 7.5
+    EXPECT_EQ(ValueListHeightLimit(17, 3), 60);  // 59.5 to the even 60
+    EXPECT_EQ(ValueListHeightLimit(19, 0), 10);  // 9.5 to the even 10
     EXPECT_EQ(ValueListSplitterSize(500, true, 18, 7), 135);
     EXPECT_EQ(ValueListSplitterSize(100, true, 18, 7), 100);
     EXPECT_EQ(ValueListSplitterSize(500, true, 18, 0), 500); // empty list: not limited

@@ -15,11 +15,9 @@ TEST(ResultLengthText, WritesEveryDecimalOfThePrecision) {
         const char* text;
     };
     const Case cases[] = {
-        {ftDecimals, 0, 1234, "1234"},
-        {ftDecimals, 1, 12345, "1234.5"},
+        {ftDecimals, 0, 1234, "1234"},    {ftDecimals, 1, 12345, "1234.5"},
         {ftDecimals, 2, 12345, "123.45"}, // one decimal would give 123.5 and change the size on re-import
-        {ftDecimals, 2, 12340, "123.4"},
-        {ftDecimals, 2, 12300, "123"},
+        {ftDecimals, 2, 12340, "123.4"},  {ftDecimals, 2, 12300, "123"},
     };
     for (const Case& c : cases) {
         TRectPackingOptions o;
@@ -50,7 +48,8 @@ TEST(ResultCsvField, QuotesBlanksControlsQuotesAndCommas) {
         {"say \"x\"", "\"say \"\"x\"\"\""},
         {"a;b", "a;b"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ResultCsvField(c.field), c.written) << c.field;
+    for (const Case& c : cases)
+        EXPECT_EQ(ResultCsvField(c.field), c.written) << c.field;
     EXPECT_EQ(ResultCsvLine({"1", "", "a b", ""}), "1,,\"a b\",");
 }
 
@@ -65,11 +64,13 @@ TEST(ClassifierText, ReplacesOnlyTheFirstPlaceholder) {
         {"×%d本", 12, "×12本"},
         {"%d", 0, "0"},
         {"枚", 2, "枚"},
-        {"%s×%d", 2, "%s×2"},     // other specifiers are plain text, never read as arguments
+        {"%s×%d", 2, "%s×2"}, // other specifiers are plain text, never read as
+                              // arguments
         {"%d/%d%n", 7, "7/%d%n"},
         {"100%", 4, "100%"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ClassifierText(c.pattern, c.count), c.text) << c.pattern;
+    for (const Case& c : cases)
+        EXPECT_EQ(ClassifierText(c.pattern, c.count), c.text) << c.pattern;
 }
 
 TEST(RunTimeText, ShowsTotalHours) {

@@ -55,7 +55,8 @@ struct ResultSheet {
         rp->RemainingSumParts -= pieces;
     }
     // A 1D layout from its pattern.
-    TPanelSaw& AddBar(std::int32_t source, std::map<std::int32_t, std::uint32_t> pattern, std::uint32_t count) {
+    TPanelSaw& AddBar(std::int32_t source, std::map<std::int32_t, std::uint32_t> pattern,
+                      std::uint32_t count) {
         TPanelSaw& l = AddLayout(source, count);
         l.PartsQtyList = std::move(pattern);
         l.LineQtyToCutLayout();
@@ -90,12 +91,11 @@ struct PanelJob {
         s.Block(b, upper->Child[0].get(), 0, 1, 1);
     }
     static TRectPackingOptions Options(std::int32_t trim) {
-        TRectPackingOptions o = Job({WithComment(Row(4000, 3000, 3, true), {"a,b"}),
-                                     WithComment(Row(2005, 1000, 2, false), {"He said \"x\""}),
-                                     WithComment(Row(9000, 9000, 1, false), {"合板"})},
-                                    {Stock(10000, 5000, 5, 2500.0, false, "棚板"),
-                                     Stock(6000, 4000, 3, 0.0, true, "端 材")},
-                                    0);
+        TRectPackingOptions o =
+            Job({WithComment(Row(4000, 3000, 3, true), {"a,b"}),
+                 WithComment(Row(2005, 1000, 2, false), {"He said \"x\""}),
+                 WithComment(Row(9000, 9000, 1, false), {"合板"})},
+                {Stock(10000, 5000, 5, 2500.0, false, "棚板"), Stock(6000, 4000, 3, 0.0, true, "端 材")}, 0);
         o.Precision = 1;
         o.TopTrimSize = o.BottomTrimSize = o.LeftTrimSize = o.RightTrimSize = trim;
         return o;
@@ -111,8 +111,9 @@ struct BarJob {
         s.AddBar(0, {{0, 5}}, 1);
     }
     static TRectPackingOptions Options(std::int32_t trim) {
-        TRectPackingOptions o = Job({WithComment(Bar(1200, 20, 0), {"A"}), WithComment(Bar(800, 3, 0), {"B"})},
-                                    {WithComment(Bar(6000, 10, 0), {"鋼管"})}, 0, true);
+        TRectPackingOptions o =
+            Job({WithComment(Bar(1200, 20, 0), {"A"}), WithComment(Bar(800, 3, 0), {"B"})},
+                {WithComment(Bar(6000, 10, 0), {"鋼管"})}, 0, true);
         o.Precision = 0;
         o.LeftTrimSize = o.RightTrimSize = trim;
         return o;
@@ -122,7 +123,9 @@ struct BarJob {
 // Sets the program's number format for one test and puts the earlier one back.
 class ScopedFormatSettings {
 public:
-    explicit ScopedFormatSettings(TFormatSettings fs) : FOld(GlobalFormatSettings()) { SetGlobalFormatSettings(fs); }
+    explicit ScopedFormatSettings(TFormatSettings fs) : FOld(GlobalFormatSettings()) {
+        SetGlobalFormatSettings(fs);
+    }
     ~ScopedFormatSettings() { SetGlobalFormatSettings(FOld); }
 
 private:

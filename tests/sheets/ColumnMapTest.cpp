@@ -5,9 +5,12 @@
 namespace tvm {
 namespace {
 
-TEST(ColumnOrderText, DefaultOrdersOfTheModes)
-{
-    struct Case { TMode mode; int comments; const char* text; };
+TEST(ColumnOrderText, DefaultOrdersOfTheModes) {
+    struct Case {
+        TMode mode;
+        int comments;
+        const char* text;
+    };
     const Case cases[] = {
         {modeCheck, 2, "colDescription0,colDescription1,colSizeX,colSizeY,colCount,colRotation"},
         {modeSource, 2, "colDescription0,colDescription1,colSizeX,colSizeY,colCount,colCost"},
@@ -23,8 +26,7 @@ TEST(ColumnOrderText, DefaultOrdersOfTheModes)
     }
 }
 
-TEST(ColumnOrderText, ReaderAcceptsCaseAndBlanksInNames)
-{
+TEST(ColumnOrderText, ReaderAcceptsCaseAndBlanksInNames) {
     TDataItemColNum map;
     ASSERT_TRUE(SetStrDataItemColNum("colsizex, colDescription0 ,colCount", modeLine, 1, map));
     EXPECT_EQ(map.colSizeX, 0);
@@ -33,22 +35,21 @@ TEST(ColumnOrderText, ReaderAcceptsCaseAndBlanksInNames)
     EXPECT_EQ(GetStrDataItemColNum(map), "colSizeX,colDescription0,colCount");
 }
 
-TEST(ColumnOrderText, ReaderRefusesAnythingButAPermutationOfTheModesColumns)
-{
+TEST(ColumnOrderText, ReaderRefusesAnythingButAPermutationOfTheModesColumns) {
     const char* refused[] = {
         "",
         "   ",
-        "colDescription1,colSizeX,colCount",                  // comment 0 missing
-        "colDescription0,colSizeX,colSizeX",                  // repeated field
-        "colDescription0,colDescription0,colSizeX,colCount",  // repeated comment
-        "colDescription0,,colSizeX,colCount",                 // gap
-        "colDescription0,colSizeX",                           // count missing
-        "colDescription0,colSizeX,colCount,colCost",          // column of another mode
-        "colDescription0,colSizeX,colCount,colREnd",          // no mode lays it out
-        "colDescription0,colDescription1,colSizeX,colCount",  // other comment count
+        "colDescription1,colSizeX,colCount",                 // comment 0 missing
+        "colDescription0,colSizeX,colSizeX",                 // repeated field
+        "colDescription0,colDescription0,colSizeX,colCount", // repeated comment
+        "colDescription0,,colSizeX,colCount",                // gap
+        "colDescription0,colSizeX",                          // count missing
+        "colDescription0,colSizeX,colCount,colCost",         // column of another mode
+        "colDescription0,colSizeX,colCount,colREnd",         // no mode lays it out
+        "colDescription0,colDescription1,colSizeX,colCount", // other comment count
         "colDescriptionX,colSizeX,colCount",
         "colDescription-1,colSizeX,colCount",
-        "colSizeX,colCount",                                  // no comment column
+        "colSizeX,colCount", // no comment column
         "colDescription0,colSizeX,colCount,colWhatever",
     };
     for (const char* text : refused) {
@@ -59,8 +60,7 @@ TEST(ColumnOrderText, ReaderRefusesAnythingButAPermutationOfTheModesColumns)
     }
 }
 
-TEST(ColumnOrderText, WriterRefusesInconsistentMaps)
-{
+TEST(ColumnOrderText, WriterRefusesInconsistentMaps) {
     TDataItemColNum gap = DefaultColumnMap(modeLine, 1);
     gap.colCount = 3;
     EXPECT_EQ(GetStrDataItemColNum(gap), "");
@@ -72,15 +72,12 @@ TEST(ColumnOrderText, WriterRefusesInconsistentMaps)
     EXPECT_EQ(GetStrDataItemColNum(below), "");
 }
 
-TEST(ColumnOrderText, StoreLocation)
-{
+TEST(ColumnOrderText, StoreLocation) {
     EXPECT_EQ(ColumnOrderSection(3), "ColumOrder\\DescriptionCount_3");
-    EXPECT_EQ(ColumnOrderValueName(modeCheck, "PartsBoardSizeSetFrame"),
-              "modeCheck_PartsBoardSizeSetFrame");
+    EXPECT_EQ(ColumnOrderValueName(modeCheck, "PartsBoardSizeSetFrame"), "modeCheck_PartsBoardSizeSetFrame");
 }
 
-TEST(ColumnMove, RenumbersLikeAListMove)
-{
+TEST(ColumnMove, RenumbersLikeAListMove) {
     TDataItemColNum map = DefaultColumnMap(modeNoCheck, 1); // c0 X Y N
     DataItemColMove(0, 2, map);
     EXPECT_EQ(GetStrDataItemColNum(map), "colSizeX,colSizeY,colDescription0,colCount");
@@ -90,12 +87,10 @@ TEST(ColumnMove, RenumbersLikeAListMove)
     EXPECT_EQ(GetStrDataItemColNum(map), "colDescription0,colSizeX,colSizeY,colCount");
 }
 
-TEST(CommentColumns, AddGoesAfterTheLastCommentAndRemoveTakesTheLastFirst)
-{
+TEST(CommentColumns, AddGoesAfterTheLastCommentAndRemoveTakesTheLastFirst) {
     TDataItemColNum map = DefaultColumnMap(modeLine, 1); // c0 X N
     EXPECT_EQ(AddDescriptionColumns(map, 2, 3), (std::vector<int>{1, 2}));
-    EXPECT_EQ(GetStrDataItemColNum(map),
-              "colDescription0,colDescription1,colDescription2,colSizeX,colCount");
+    EXPECT_EQ(GetStrDataItemColNum(map), "colDescription0,colDescription1,colDescription2,colSizeX,colCount");
     EXPECT_EQ(RemoveDescriptionColumns(map, 2), (std::vector<int>{2, 1}));
     EXPECT_EQ(GetStrDataItemColNum(map), "colDescription0,colSizeX,colCount");
 
@@ -107,8 +102,7 @@ TEST(CommentColumns, AddGoesAfterTheLastCommentAndRemoveTakesTheLastFirst)
     EXPECT_EQ(GetStrDataItemColNum(none), "colSizeX,colCount,colDescription0");
 }
 
-TEST(ColumnModes, Identifiers)
-{
+TEST(ColumnModes, Identifiers) {
     for (int i = 0; i < kModeCount; ++i)
         EXPECT_EQ(ModeFromIdentifier(ModeIdentifier(static_cast<TMode>(i))), static_cast<TMode>(i));
     EXPECT_TRUE(IsLineMode(modeLine));
@@ -118,10 +112,11 @@ TEST(ColumnModes, Identifiers)
     EXPECT_FALSE(IsEdgeProcessingMode(modeLineSource));
 }
 
-int MeasureByLength(const std::string& s) { return static_cast<int>(s.size()) * 10; }
+int MeasureByLength(const std::string& s) {
+    return static_cast<int>(s.size()) * 10;
+}
 
-TEST(ColumnWidths, FixedColumnsAndCommentShares)
-{
+TEST(ColumnWidths, FixedColumnsAndCommentShares) {
     // c0 c1 X Y N R, client 1000.
     TDataItemColNum map = DefaultColumnMap(modeCheck, 2);
     TColumnWidthInput in;
@@ -135,10 +130,10 @@ TEST(ColumnWidths, FixedColumnsAndCommentShares)
     in.measure = MeasureByLength;
     const std::vector<int> w = ApplyColumnWidthRule(map, in);
     ASSERT_EQ(w.size(), 6u);
-    EXPECT_EQ(w[2], 90);  // 9 eights
+    EXPECT_EQ(w[2], 90); // 9 eights
     EXPECT_EQ(w[3], 80);
-    EXPECT_EQ(w[4], 60);  // "888888"
-    EXPECT_EQ(w[5], 40);  // "R" + 3 blanks
+    EXPECT_EQ(w[4], 60); // "888888"
+    EXPECT_EQ(w[5], 40); // "R" + 3 blanks
     // 1000 - 270 = 730 shared 3:1.
     EXPECT_EQ(w[0], 548); // 547.5 rounds to even
     EXPECT_EQ(w[0] + w[1], 730);
@@ -152,8 +147,7 @@ TEST(ColumnWidths, FixedColumnsAndCommentShares)
     EXPECT_EQ(ApplyColumnWidthRule(map, in), in.sectionWidths);
 }
 
-TEST(ColumnWidths, SizeSamples)
-{
+TEST(ColumnWidths, SizeSamples) {
     EXPECT_EQ(SizeSampleText(0, 3), "88888");
     EXPECT_EQ(SizeSampleText(1, 3), "88\"'");
     EXPECT_EQ(SizeSampleText(2, 4), "88-/\"");
@@ -161,8 +155,7 @@ TEST(ColumnWidths, SizeSamples)
     EXPECT_EQ(SizeSampleText(7, 5), "");
 }
 
-TEST(ColumnWidths, HeaderToGrid)
-{
+TEST(ColumnWidths, HeaderToGrid) {
     TDataItemColNum map = DefaultColumnMap(modeLine, 1); // c0 X N
     std::vector<int> sections = {10, 100, 50};
     const TGridColumnWidths g = HeaderToGridWidths(map, sections, 400, 0, 1, 3);

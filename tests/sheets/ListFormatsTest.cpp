@@ -1,5 +1,6 @@
-#include "sheets/ColumnRemap.h"
 #include "sheets/ListFormats.h"
+
+#include "sheets/ColumnRemap.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,11 @@ namespace {
 
 using Cells = std::vector<std::string>;
 
-TEST(GridRowText, WritesAndReadsBack)
-{
-    struct Case { Cells cells; const char* line; };
+TEST(GridRowText, WritesAndReadsBack) {
+    struct Case {
+        Cells cells;
+        const char* line;
+    };
     const Case cases[] = {
         {{"100", "200", "3"}, "100,200,3"},
         {{"a,b", "say \"hi\"", ""}, "\"a,b\",\"say \"\"hi\"\"\","},
@@ -27,16 +30,17 @@ TEST(GridRowText, WritesAndReadsBack)
     EXPECT_EQ(GridRowSplit("a,"), (Cells{"a", ""}));
 }
 
-TEST(CsvText, QuotesWhatNeedsIt)
-{
+TEST(CsvText, QuotesWhatNeedsIt) {
     EXPECT_EQ(CsvJoinRecord({"a", "b,c", "d\"e", "f\ng", "h\ri", ""}),
               "a,\"b,c\",\"d\"\"e\",\"f\ng\",\"h\ri\",");
     EXPECT_EQ(JoinCrLf({"a", "b"}), "a\r\nb\r\n");
 }
 
-TEST(CsvText, ParsesRecords)
-{
-    struct Case { const char* text; std::vector<Cells> records; };
+TEST(CsvText, ParsesRecords) {
+    struct Case {
+        const char* text;
+        std::vector<Cells> records;
+    };
     const Case cases[] = {
         {"", {}},
         {"\r\n\r\n\n", {}},
@@ -45,7 +49,7 @@ TEST(CsvText, ParsesRecords)
         {",,\r\n", {{"", "", ""}}},
         {"\"x,y\",\"q\"\"q\"\r\n", {{"x,y", "q\"q"}}},
         {"\"l1\nl2\",\"m1\rm2\",\"n1\r\nn2\"\r\n", {{"l1\r\nl2", "m1\r\nm2", "n1\r\nn2"}}},
-        {"12\",3\r\n", {{"12\"", "3"}}},       // an inch mark in an unquoted field is text
+        {"12\",3\r\n", {{"12\"", "3"}}}, // an inch mark in an unquoted field is text
         {"a\"b\"c,d\n", {{"a\"b\"c", "d"}}},
         {"\"\"\n", {{""}}},
         {"日本語,\"カンマ,入り\"\r\n", {{"日本語", "カンマ,入り"}}},
@@ -54,24 +58,23 @@ TEST(CsvText, ParsesRecords)
         EXPECT_EQ(CsvParse(c.text), c.records) << c.text;
 }
 
-TEST(CsvText, UnterminatedQuoteIsAnError)
-{
+TEST(CsvText, UnterminatedQuoteIsAnError) {
     EXPECT_THROW(CsvParse("a,\"open\r\nb,c\r\n"), TListFormatError);
     EXPECT_THROW(CsvParse("\""), TListFormatError);
 }
 
-TEST(CsvText, SplitLines)
-{
+TEST(CsvText, SplitLines) {
     EXPECT_EQ(SplitLines("a\r\nb\rc\nd"), (Cells{"a", "b", "c", "d"}));
     EXPECT_EQ(SplitLines("a\r\n"), (Cells{"a"}));
     EXPECT_EQ(SplitLines("\n\n"), (Cells{"", ""}));
     EXPECT_TRUE(SplitLines("").empty());
 }
 
-std::string Identity(std::string_view s) { return std::string(s); }
+std::string Identity(std::string_view s) {
+    return std::string(s);
+}
 
-TEST(LegacyListBlock, ReadsColumnsAndRefusesBrokenLengths)
-{
+TEST(LegacyListBlock, ReadsColumnsAndRefusesBrokenLengths) {
     const std::string block = WriteLegacyListBlock({"100\r\n200", "", "x"});
     const auto cols = ReadLegacyListBlock(block, 4, Identity);
     ASSERT_EQ(cols.size(), 4u);
@@ -94,8 +97,7 @@ TEST(LegacyListBlock, ReadsColumnsAndRefusesBrokenLengths)
     EXPECT_FALSE(two[1].has_value());
 }
 
-TEST(RemapRowColumns, MovesFieldsToTheirNewColumns)
-{
+TEST(RemapRowColumns, MovesFieldsToTheirNewColumns) {
     TDataItemColNum oldMap;
     oldMap.colSizeX = 0;
     oldMap.colSizeY = 1;
@@ -112,7 +114,7 @@ TEST(RemapRowColumns, MovesFieldsToTheirNewColumns)
     EXPECT_EQ(rows, (Cells{"100,200,3,A", ",,,", "5,6,,"}));
 
     // More comment columns than before: the extra ones are empty; quoting is kept.
-    TDataItemColNum wide = DefaultColumnMap(modeLine, 2); // c0 c1 X N
+    TDataItemColNum wide = DefaultColumnMap(modeLine, 2);   // c0 c1 X N
     TDataItemColNum narrow = DefaultColumnMap(modeLine, 1); // c0 X N
     std::vector<std::string> lines = {"\"a,b\",10,2"};
     RemapRowColumns(narrow, wide, &lines);

@@ -1,5 +1,4 @@
 #include "SheetFixture.h"
-
 #include "sheets/ListFiles.h"
 
 #include <QFile>
@@ -11,8 +10,7 @@ using Lines = std::vector<std::string>;
 
 class ListFrameTest : public SheetBookTest {
 protected:
-    ListFrameTest()
-    {
+    ListFrameTest() {
         Sheet = AddSheet();
         Book->ActiveSheet = Sheet;
     }
@@ -25,10 +23,11 @@ protected:
     PSheet Sheet;
 };
 
-TEST_F(ListFrameTest, ModeTakesTheStoredOrderOrTheDefault)
-{
-    SetIni("ColumOrder\\DescriptionCount_1", "modeLine_PartsBoardSizeSetFrame", "colsizex, colDescription0 ,colCount");
-    SetIni("ColumOrder\\DescriptionCount_1", "modeNoCheck_PartsBoardSizeSetFrame", "colDescription0,colSizeX,colSizeX");
+TEST_F(ListFrameTest, ModeTakesTheStoredOrderOrTheDefault) {
+    SetIni("ColumOrder\\DescriptionCount_1", "modeLine_PartsBoardSizeSetFrame",
+           "colsizex, colDescription0 ,colCount");
+    SetIni("ColumOrder\\DescriptionCount_1", "modeNoCheck_PartsBoardSizeSetFrame",
+           "colDescription0,colSizeX,colSizeX");
     Parts().SetMode(modeLine);
     EXPECT_EQ(Parts().GetStrDataItemColNum(), "colSizeX,colDescription0,colCount");
     EXPECT_EQ(Parts().Grid.ColCount(), 3);
@@ -40,8 +39,7 @@ TEST_F(ListFrameTest, ModeTakesTheStoredOrderOrTheDefault)
     EXPECT_EQ(Parts().Mode(), modeOneSidedProcessing);
 }
 
-TEST_F(ListFrameTest, CommentCountAddsAndRemovesColumnsWithTheirCells)
-{
+TEST_F(ListFrameTest, CommentCountAddsAndRemovesColumnsWithTheirCells) {
     Parts().SetMode(modeLine); // c0 X N
     Parts().Grid.SetRowCells(0, {"a", "100", "2"});
     Parts().SetDescriptionCount(3);
@@ -60,8 +58,7 @@ TEST_F(ListFrameTest, CommentCountAddsAndRemovesColumnsWithTheirCells)
     EXPECT_EQ(Parts().DescriptionCount(), 1);
 }
 
-TEST_F(ListFrameTest, GridRowTextRoundTrip)
-{
+TEST_F(ListFrameTest, GridRowTextRoundTrip) {
     Parts().SetMode(modeNoCheck); // c0 X Y N
     Parts().Grid.SetRowCount(3);
     Parts().Grid.SetRowCells(0, {"say \"hi\", now", "100", "200", "1"});
@@ -86,20 +83,25 @@ TEST_F(ListFrameTest, GridRowTextRoundTrip)
     other.LoadFromStringList(nullptr);
 }
 
-TEST_F(ListFrameTest, CsvImportNormalisesNumberCells)
-{
+TEST_F(ListFrameTest, CsvImportNormalisesNumberCells) {
     Stock().SetMode(modeSource); // c0 X Y N $
-    struct Case { const char* decimal; const char* thousands; const char* field; int col; const char* cell; };
+    struct Case {
+        const char* decimal;
+        const char* thousands;
+        const char* field;
+        int col;
+        const char* cell;
+    };
     const Case cases[] = {
         {".", ",", "\"1,234.50\"", 1, "1234.5"},
         {".", ",", " 12 ", 1, "12"},
-        {".", ",", "\"1,2\"", 1, "1,2"},           // not a thousands grouping: kept as typed
+        {".", ",", "\"1,2\"", 1, "1,2"}, // not a thousands grouping: kept as typed
         {".", ",", "\"12,34,567\"", 4, "12,34,567"},
-        {",", ".", "2.5", 1, "2.5"},           // must not become 25
+        {",", ".", "2.5", 1, "2.5"}, // must not become 25
         {",", ".", "\"1.234,5\"", 2, "1234,5"},
         {",", ".", "\"7,25\"", 4, "7,25"},
         {".", ",", "abc ", 1, "abc "},
-        {".", ",", "\" 1,000 \"", 0, " 1,000 "},   // comment column untouched
+        {".", ",", "\" 1,000 \"", 0, " 1,000 "}, // comment column untouched
     };
     for (const Case& c : cases) {
         SetGlobalFormatSettings({c.decimal, c.thousands});
@@ -119,8 +121,7 @@ TEST_F(ListFrameTest, CsvImportNormalisesNumberCells)
     EXPECT_FALSE(Stock().IsInvalidCell(1, "2,5"));
 }
 
-TEST_F(ListFrameTest, CsvImportRecordsAndErrors)
-{
+TEST_F(ListFrameTest, CsvImportRecordsAndErrors) {
     Parts().SetMode(modeLine); // c0 X N
     Parts().ImportFromStringList({"a,10,1,surplus", "", "\"multi", "line\",20", "b"}, -1);
     EXPECT_EQ(Parts().Grid.RowCount(), 3);
@@ -139,10 +140,12 @@ TEST_F(ListFrameTest, CsvImportRecordsAndErrors)
     EXPECT_FALSE(Parts().Edited);
 }
 
-TEST_F(ListFrameTest, CsvFilesRoundTripInEveryEncoding)
-{
+TEST_F(ListFrameTest, CsvFilesRoundTripInEveryEncoding) {
     Parts().SetMode(modeNoCheck); // c0 X Y N
-    struct Case { TTextEncoding encoding; bool japanese; };
+    struct Case {
+        TTextEncoding encoding;
+        bool japanese;
+    };
     const Case cases[] = {
         {TTextEncoding::Ansi, true},    {TTextEncoding::Ascii, false}, {TTextEncoding::Utf16LE, true},
         {TTextEncoding::Utf16BE, true}, {TTextEncoding::Utf8, true},   {TTextEncoding::Utf7, true},
@@ -178,8 +181,7 @@ TEST_F(ListFrameTest, CsvFilesRoundTripInEveryEncoding)
     EXPECT_THROW(WriteListFile(Path("ascii.csv"), csv, TTextEncoding::Ascii), ETextEncodingError);
 }
 
-TEST_F(ListFrameTest, ReadsACp932File)
-{
+TEST_F(ListFrameTest, ReadsACp932File) {
     // "部材,"12"" 幅",3" and "ソ,1,2" in CP932, the second with the trail byte 0x5C.
     const char bytes[] = "\x95\x94\x8d\xde,\"12\"\" \x95\x9d\",3\r\n\x83\x5c,1,2\r\n";
     QFile f(Path("cp932.csv"));
@@ -196,13 +198,13 @@ TEST_F(ListFrameTest, ReadsACp932File)
     EXPECT_THROW(ReadListFile(Path("cp932.csv"), TTextEncoding::Utf8), ETextEncodingError);
 }
 
-TEST_F(ListFrameTest, LegacyListBlocks)
-{
+TEST_F(ListFrameTest, LegacyListBlocks) {
     Parts().SetMode(modeLine); // c0 X N
     Parts().Grid.SetRowCount(2);
     Parts().Grid.SetRowCells(1, {"old", "old", "old"});
     Parts().UndoData = "u";
-    const std::string cp932Block = WriteLegacyListBlock({"\x95\x94\x8d\xde\r\n\x83\x5c\r\nextra", "100\n200"});
+    const std::string cp932Block =
+        WriteLegacyListBlock({"\x95\x94\x8d\xde\r\n\x83\x5c\r\nextra", "100\n200"});
     Parts().LoadFromStreamShiftJis(cp932Block);
     EXPECT_EQ(Parts().Grid.RowCells(0), (Lines{"部材", "100", ""}));
     EXPECT_EQ(Parts().Grid.RowCells(1), (Lines{"ソ", "200", "old"})); // the block has no third column
@@ -222,8 +224,7 @@ TEST_F(ListFrameTest, LegacyListBlocks)
     EXPECT_THROW(Parts().LoadFromStream(WriteLegacyListBlock({"abc"})), TListFormatError);
 }
 
-TEST_F(ListFrameTest, ChangeFormatSettingsRewritesNumberCells)
-{
+TEST_F(ListFrameTest, ChangeFormatSettingsRewritesNumberCells) {
     Sheet->Options.LengthFormat = ftDecimals;
     Sheet->Options.Precision = 1;
     Stock().SetMode(modeSource);
@@ -241,17 +242,20 @@ TEST_F(ListFrameTest, ChangeFormatSettingsRewritesNumberCells)
     EXPECT_EQ(Stock().Grid.Cell(0, 0), "1.5");
 }
 
-TEST_F(ListFrameTest, InvalidCells)
-{
+TEST_F(ListFrameTest, InvalidCells) {
     Sheet->Options.Precision = 1;
     Parts().SetMode(modeCheck); // c0 X Y N R
     Parts().Max2DXLength = 650000;
     Parts().MaxYLength = 650000;
-    struct Case { int col; const char* text; bool invalid; };
+    struct Case {
+        int col;
+        const char* text;
+        bool invalid;
+    };
     const Case cases[] = {
-        {1, "100.5", false}, {1, "100.55", true}, {1, "-1", true}, {1, "65001", true}, {1, "", true},
-        {2, "65000", false}, {3, "4294967295", false}, {3, "4294967296", true}, {3, "-1", true},
-        {3, "1.5", true},    {4, "whatever", false}, {0, "", false},
+        {1, "100.5", false}, {1, "100.55", true}, {1, "-1", true},          {1, "65001", true},
+        {1, "", true},       {2, "65000", false}, {3, "4294967295", false}, {3, "4294967296", true},
+        {3, "-1", true},     {3, "1.5", true},    {4, "whatever", false},   {0, "", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Parts().IsInvalidCell(c.col, c.text), c.invalid) << c.col << " " << c.text;
@@ -268,8 +272,7 @@ TEST_F(ListFrameTest, InvalidCells)
 namespace tvm::testing {
 namespace {
 
-TEST_F(ListFrameTest, DraggedColumnTakesItsCells)
-{
+TEST_F(ListFrameTest, DraggedColumnTakesItsCells) {
     Parts().SetMode(modeNoCheck); // c0 X Y N
     Parts().Grid.SetRowCells(0, {"a", "100", "200", "3"});
     int rebuilt = 0;
@@ -286,8 +289,7 @@ TEST_F(ListFrameTest, DraggedColumnTakesItsCells)
     EXPECT_EQ(rebuilt, 1);
 }
 
-TEST_F(ListFrameTest, HeaderCaptions)
-{
+TEST_F(ListFrameTest, HeaderCaptions) {
     Sheet->DescriptionCount = 2;
     Parts().SetDescriptionCount(2);
     Parts().HorizontalSize = "横";
@@ -310,8 +312,7 @@ TEST_F(ListFrameTest, HeaderCaptions)
     EXPECT_EQ(line, (Lines{"コメント 1", "長さ", "本数", "単価"})); // the sheet has two comment columns
 }
 
-TEST_F(ListFrameTest, WidthRuleGivesTheCommentColumnWhatIsLeft)
-{
+TEST_F(ListFrameTest, WidthRuleGivesTheCommentColumnWhatIsLeft) {
     Sheet->Options.Precision = 1;
     Parts().SetMode(modeLine); // c0 X N
     auto measure = [](const std::string& s) { return static_cast<int>(s.size()) * 7; };

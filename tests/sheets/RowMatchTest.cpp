@@ -1,5 +1,4 @@
 #include "SheetFixture.h"
-
 #include "engine/RectPacking.h"
 
 namespace tvm::testing {
@@ -10,8 +9,7 @@ using Lines = std::vector<std::string>;
 class RowMatchTest : public SheetBookTest {
 protected:
     // An active 2D sheet (all parts may rotate) whose lists were converted and "solved".
-    void Solve(const Lines& parts, const Lines& stocks)
-    {
+    void Solve(const Lines& parts, const Lines& stocks) {
         Sheet = AddSheet();
         Sheet->Options.Precision = 0;
         Sheet->StrKerfSize = "";
@@ -33,8 +31,7 @@ protected:
     PSheet Sheet = nullptr;
 };
 
-TEST_F(RowMatchTest, RowsFindTheirPartsAmongDuplicates)
-{
+TEST_F(RowMatchTest, RowsFindTheirPartsAmongDuplicates) {
     Solve({"A,100,50,2", "B,100,50,2", "C,80,80,1", ",,,"}, {"s,1000,1000,,"});
     // Sorted: C (larger area), then A and B by row.
     EXPECT_EQ(Book->GetPartsIndexOfRow(0), 1);
@@ -55,8 +52,7 @@ TEST_F(RowMatchTest, RowsFindTheirPartsAmongDuplicates)
     EXPECT_EQ(Book->FindPartsIndex(board), 1);
 }
 
-TEST_F(RowMatchTest, MergedPartsAreFoundBySize)
-{
+TEST_F(RowMatchTest, MergedPartsAreFoundBySize) {
     Ini->WriteBool(QStringLiteral("Option"), QStringLiteral("IntegratingPartsSameSize"), true);
     Solve({"A,100,50,2", "B,100,50,3"}, {"s,1000,1000,,"});
     ASSERT_EQ(Result()->FParts.size(), 1u);
@@ -64,8 +60,7 @@ TEST_F(RowMatchTest, MergedPartsAreFoundBySize)
     EXPECT_EQ(Book->GetPartsIndexOfRow(1), 0);
 }
 
-TEST_F(RowMatchTest, StockRowsFallBackToTheFirstOfTheirSize)
-{
+TEST_F(RowMatchTest, StockRowsFallBackToTheFirstOfTheirSize) {
     Solve({"p,10,10,1"}, {"s1,1000,500,,10", "s2,1000,500,,10", "s3,900,500,4,"});
     EXPECT_EQ(Book->GetStockIndexOfRow(1, StockFrame()), 1);
     StockFrame().Grid.SetCell(0, 1, "neither");
@@ -76,8 +71,7 @@ TEST_F(RowMatchTest, StockRowsFallBackToTheFirstOfTheirSize)
     EXPECT_EQ(Book->GetStockIndexOfRow(2, StockFrame()), -1);
 }
 
-TEST_F(RowMatchTest, CommentEditGoesIntoTheResult)
-{
+TEST_F(RowMatchTest, CommentEditGoesIntoTheResult) {
     Solve({"A,100,50,2", "B,100,50,2", ",,,"}, {"s1,1000,500,,", "s2,1000,500,,"});
     PartsFrame().Grid.SetCell(0, 1, "B2");
     Book->DescriptionChange(0, 1, &PartsFrame(), "B");
@@ -107,8 +101,7 @@ TEST_F(RowMatchTest, CommentEditGoesIntoTheResult)
     EXPECT_EQ(Sheet->RectPacking, nullptr);
 }
 
-TEST_F(RowMatchTest, CellsAreReadTrimmedAsTheConversionReadsThem)
-{
+TEST_F(RowMatchTest, CellsAreReadTrimmedAsTheConversionReadsThem) {
     // Ideographic spaces around numbers, as a Japanese input method leaves them.
     Solve({"　A,　100,50　,2", "B,80,80,1"}, {"s,　1000,500,,　10　"});
     ASSERT_EQ(Result()->FParts.size(), 2u);
@@ -130,8 +123,7 @@ TEST_F(RowMatchTest, CellsAreReadTrimmedAsTheConversionReadsThem)
     EXPECT_EQ(Result()->FParts[1].Comment, Lines{"A2"});
 }
 
-TEST_F(RowMatchTest, CommentColumnBehindTheSizes)
-{
+TEST_F(RowMatchTest, CommentColumnBehindTheSizes) {
     SetIni("ColumOrder\\DescriptionCount_1", "modeNoCheck_PartsBoardSizeSetFrame",
            "colSizeX,colSizeY,colCount,colDescription0");
     Solve({"100,50,2,A", "100,50,2,B"}, {"s,1000,500,,"});

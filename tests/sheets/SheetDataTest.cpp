@@ -1,10 +1,10 @@
+#include "sheets/SheetData.h"
+
 #include "SheetFixture.h"
+#include "engine/JobInput.h"
 
 #include <algorithm>
 #include <limits>
-
-#include "engine/JobInput.h"
-#include "sheets/SheetData.h"
 
 namespace tvm::testing {
 namespace {
@@ -12,19 +12,17 @@ namespace {
 class SheetDataTest : public SheetBookTest {
 protected:
     // A 2D sheet in whole units with one comment column, parts rotation per part.
-    PSheet Sheet2D()
-    {
+    PSheet Sheet2D() {
         PSheet s = AddSheet();
         s->Options.Precision = 0;
         s->StrKerfSize = "";
         s->RotateRadioGroupIndex = 2;
-        s->PartsGridItemColNum = DefaultColumnMap(modeCheck, 1);      // c X Y N R
-        s->StocksGridItemColNum = DefaultColumnMap(modeSource, 1);    // c X Y N $
+        s->PartsGridItemColNum = DefaultColumnMap(modeCheck, 1);   // c X Y N R
+        s->StocksGridItemColNum = DefaultColumnMap(modeSource, 1); // c X Y N $
         s->FirstUsageStocksGridItemColNum = DefaultColumnMap(modeSource, 1);
         return s;
     }
-    PSheet Sheet1D(bool edge)
-    {
+    PSheet Sheet1D(bool edge) {
         PSheet s = AddSheet();
         s->Options.LineMode = true;
         s->Options.EdgeProcessing = edge;
@@ -36,8 +34,7 @@ protected:
         return s;
     }
     // A 1D sheet with processed ends (kerf 3, 10 taken off by processing) read into its options.
-    PSheet ProcessedBarSheet(std::vector<std::string> parts)
-    {
+    PSheet ProcessedBarSheet(std::vector<std::string> parts) {
         PSheet s = Sheet1D(true);
         s->StrKerfSize = "3";
         s->StrLengthsChangeAfterProcessing = "10";
@@ -46,8 +43,7 @@ protected:
         Book->GetSheetData(s);
         return s;
     }
-    static std::vector<std::int32_t> PartLengths(const TSheet& s)
-    {
+    static std::vector<std::int32_t> PartLengths(const TSheet& s) {
         std::vector<std::int32_t> lengths;
         for (const TBoard& b : s.Options.Parts)
             lengths.push_back(b.Length);
@@ -55,18 +51,20 @@ protected:
     }
 };
 
-TEST_F(SheetDataTest, PartsRowsSkippedTakenOrRecorded)
-{
-    struct Case { const char* line; bool taken; bool recorded; };
+TEST_F(SheetDataTest, PartsRowsSkippedTakenOrRecorded) {
+    struct Case {
+        const char* line;
+        bool taken;
+        bool recorded;
+    };
     const Case cases[] = {
         {"a,100,,1,1", false, false},    // no height: skipped silently
         {"a,,100,1,1", false, false},    // no width
         {"a,100,abc,1,1", false, true},  // height does not parse
         {"a,100,200,0,1", false, true},  // count 0
         {"a,100,200,-2,1", false, true}, // negative count: out of range as well
-        {"a,100,200,x,1", false, true},
-        {"a,65001,200,1,1", false, true}, // above the 2D part limit
-        {"a,100,200,,1", true, false},   // empty count: one part
+        {"a,100,200,x,1", false, true},       {"a,65001,200,1,1", false, true}, // above the 2D part limit
+        {"a,100,200,,1", true, false},                                          // empty count: one part
         {"a, 100 ,　200　,3,0", true, false},
     };
     for (const Case& c : cases) {
@@ -79,9 +77,14 @@ TEST_F(SheetDataTest, PartsRowsSkippedTakenOrRecorded)
     }
 }
 
-TEST_F(SheetDataTest, LengthLimitsByJobAndList)
-{
-    struct Case { bool lineMode; bool parts; const char* line; bool taken; int code; };
+TEST_F(SheetDataTest, LengthLimitsByJobAndList) {
+    struct Case {
+        bool lineMode;
+        bool parts;
+        const char* line;
+        bool taken;
+        int code;
+    };
     const Case cases[] = {
         {true, true, "a,130000,1", true, 0},
         {true, true, "a,130001,1", false, 112},
@@ -101,8 +104,7 @@ TEST_F(SheetDataTest, LengthLimitsByJobAndList)
     }
 }
 
-TEST_F(SheetDataTest, StockCountsAndCodes)
-{
+TEST_F(SheetDataTest, StockCountsAndCodes) {
     PSheet s = Sheet2D();
     s->StocksGridData = {"s,2000,1000,,5", "t,2000,1000,-1,", "u,0,1000,1,"};
     s->FirstUsageStocksGridData = {"f,1500,900,,", "g,abc,900,1,"};
@@ -117,11 +119,13 @@ TEST_F(SheetDataTest, StockCountsAndCodes)
     EXPECT_EQ(Shell.Codes, (std::vector<int>{122, 132}));
 }
 
-TEST_F(SheetDataTest, StockTrimsAndProcessedEnds)
-{
+TEST_F(SheetDataTest, StockTrimsAndProcessedEnds) {
     // A processed end keeps only the trim away from the parts: the right one for parts on
     // the left, the left one for parts on the right.
-    struct Case { std::int32_t alignment; std::vector<std::int32_t> widths; };
+    struct Case {
+        std::int32_t alignment;
+        std::vector<std::int32_t> widths;
+    };
     const Case cases[] = {{0, {9980, 9970, 7980}}, {1, {9990, 9970, 7990}}};
     for (const Case& c : cases) {
         Shell.Options.PartsAlignment1DIndex = c.alignment;
@@ -150,8 +154,7 @@ TEST_F(SheetDataTest, StockTrimsAndProcessedEnds)
     EXPECT_EQ(Shell.Codes, std::vector<int>{122}); // height 0 after trims
 }
 
-TEST_F(SheetDataTest, MergingSameSizeParts)
-{
+TEST_F(SheetDataTest, MergingSameSizeParts) {
     for (bool merge : {true, false}) {
         PSheet s = Sheet2D();
         s->Options.SameSizePartsMerge = merge;
@@ -181,8 +184,7 @@ TEST_F(SheetDataTest, MergingSameSizeParts)
     EXPECT_EQ(rows.size(), 2u); // the sum would leave the count range
 }
 
-TEST_F(SheetDataTest, BarLengths)
-{
+TEST_F(SheetDataTest, BarLengths) {
     PSheet s = ProcessedBarSheet({"a,5,1,1", "b,500,1,1", "c,500,0,1"});
     ASSERT_EQ(s->Options.Parts.size(), 3u);
     EXPECT_EQ(PartLengths(*s), (std::vector<std::int32_t>{493, 503, 3 + 65001}));
@@ -192,8 +194,7 @@ TEST_F(SheetDataTest, BarLengths)
     EXPECT_TRUE(s->Options.AllNoRotate);
 }
 
-TEST_F(SheetDataTest, ProcessedPieceOfNoPositiveLengthIsRefusedLength)
-{
+TEST_F(SheetDataTest, ProcessedPieceOfNoPositiveLengthIsRefusedLength) {
     // Kerf 3, 10 taken off by processing: 9 and 10 leave no piece, 14 leaves 4.
     PSheet s = ProcessedBarSheet({"a,10,1,1", "b,9,1,1", "c,14,1,1"});
     std::vector<std::int32_t> lengths = PartLengths(*s);
@@ -201,8 +202,7 @@ TEST_F(SheetDataTest, ProcessedPieceOfNoPositiveLengthIsRefusedLength)
     EXPECT_EQ(lengths, (std::vector<std::int32_t>{7, 3 + 65001, 3 + 65001}));
 }
 
-TEST_F(SheetDataTest, OptionsFromTextsAndDialog)
-{
+TEST_F(SheetDataTest, OptionsFromTextsAndDialog) {
     Shell.Options.Classifier1D = "";
     Shell.Options.Classifier2D = " pcs ";
     Shell.Options.NoReCalc = true;
@@ -239,8 +239,7 @@ TEST_F(SheetDataTest, OptionsFromTextsAndDialog)
     EXPECT_EQ(s->Options.SearchLevel, std::numeric_limits<std::int32_t>::max());
 }
 
-TEST_F(SheetDataTest, PartsOrderPutsPartsOfSmallerStockFirst)
-{
+TEST_F(SheetDataTest, PartsOrderPutsPartsOfSmallerStockFirst) {
     TBoardDynArray stocks(2);
     stocks[0].Size = {1000, 1000};
     stocks[1].Size = {300, 300};
@@ -260,16 +259,17 @@ TEST_F(SheetDataTest, PartsOrderPutsPartsOfSmallerStockFirst)
     EXPECT_EQ(GetMinPartSide({}, false), std::numeric_limits<std::int32_t>::max());
 }
 
-TEST_F(SheetDataTest, UnusableSettingTextsStopTheSolve)
-{
-    struct Case { bool lineMode; const char* kerf; const char* trim; const char* maxCut; int code; };
+TEST_F(SheetDataTest, UnusableSettingTextsStopTheSolve) {
+    struct Case {
+        bool lineMode;
+        const char* kerf;
+        const char* trim;
+        const char* maxCut;
+        int code;
+    };
     const Case cases[] = {
-        {false, "abc", "", "", 53},
-        {false, "501", "", "", 53},
-        {false, "", "x", "", 112},
-        {false, "", "", "70000", 56},
-        {false, "", "", "-5", 56},
-        {true, "", "-1", "", 112},
+        {false, "abc", "", "", 53},   {false, "501", "", "", 53}, {false, "", "x", "", 112},
+        {false, "", "", "70000", 56}, {false, "", "", "-5", 56},  {true, "", "-1", "", 112},
     };
     for (bool run : {false, true}) {
         for (const Case& c : cases) {
@@ -297,8 +297,7 @@ TEST_F(SheetDataTest, UnusableSettingTextsStopTheSolve)
     EXPECT_NO_THROW(Book->GetSheetData(bar));
 }
 
-TEST_F(SheetDataTest, AllSheetsWithoutResultAndRowIndices)
-{
+TEST_F(SheetDataTest, AllSheetsWithoutResultAndRowIndices) {
     PSheet a = Sheet2D();
     PSheet b = Sheet2D();
     a->TabIndex = 9;
@@ -317,9 +316,13 @@ TEST_F(SheetDataTest, AllSheetsWithoutResultAndRowIndices)
     EXPECT_DOUBLE_EQ(Book->TotalSumPartsQty, SumPartsQtyEstimate(2) + SumPartsQtyEstimate(1));
 }
 
-TEST_F(SheetDataTest, RequiredPrecision)
-{
-    struct Case { TLengthFormat format; std::vector<std::string> cells; const char* kerf; int precision; };
+TEST_F(SheetDataTest, RequiredPrecision) {
+    struct Case {
+        TLengthFormat format;
+        std::vector<std::string> cells;
+        const char* kerf;
+        int precision;
+    };
     const Case cases[] = {
         {ftDecimals, {"12", "12.5", "0.25"}, "", 2},
         {ftDecimals, {"12", "7"}, "", 0},
@@ -342,8 +345,7 @@ TEST_F(SheetDataTest, RequiredPrecision)
     EXPECT_EQ(Book->GetRequiredPrecision(nullptr), 0);
 }
 
-TEST(ReadBooleanCell, Texts)
-{
+TEST(ReadBooleanCell, Texts) {
     EXPECT_TRUE(ReadBooleanCell("TRUE"));
     EXPECT_TRUE(ReadBooleanCell("1"));
     EXPECT_TRUE(ReadBooleanCell("-2"));

@@ -5,9 +5,7 @@
 #include "sheets/SheetBook.h"
 
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,10 +14,8 @@ namespace tvm::testing {
 
 class TFakeShell : public TShellServices {
 public:
-    void AddExitCode(int code) override
-    {
-        if (code > 0 && std::find(Codes.begin(), Codes.end(), code) == Codes.end())
-            Codes.push_back(code);
+    void AddExitCode(int code) override {
+        if (code > 0 && std::find(Codes.begin(), Codes.end(), code) == Codes.end()) Codes.push_back(code);
         LastCode = code;
     }
     bool RunSwitch() const override { return Run; }
@@ -48,42 +44,36 @@ class SheetBookTest : public ::testing::Test {
 protected:
     SheetBookTest()
         : Ini(std::make_unique<TSettingsIniFile>(Dir.path())),
-          Book(std::make_unique<TSheetBook>(*Ini, Shell, Results))
-    {
-    }
+          Book(std::make_unique<TSheetBook>(*Ini, Shell, Results)) {}
 
     // A new sheet in a new tab, made active, its frames set to its column sets.
-    PSheet AddSheet()
-    {
+    PSheet AddSheet() {
         PSheet s = Book->CreateSheet();
         Book->Tabs.push_back({GetSheetName(s), s->Color, s});
         s->TabIndex = static_cast<int>(Book->Tabs.size()) - 1;
         return s;
     }
 
-    void Activate(PSheet s)
-    {
+    void Activate(PSheet s) {
         Book->ActiveSheet = s;
         const bool line = s->Options.LineMode;
         for (TBoardSizeSetModel* f : {&Book->PartsBoardSizeSetFrame, &Book->SourceBoardSizeSetFrame,
                                       &Book->StockBoardSizeSetFrame, &Book->UsedSourceBoardSizeSetFrame})
             f->SetDescriptionCount(s->DescriptionCount);
         const bool edge = line && s->Options.EdgeProcessing;
-        Book->PartsBoardSizeSetFrame.SetMode(
-            line ? (edge ? modeOneSidedProcessing : modeLine)
-                 : (s->RotateRadioGroupIndex == 2 ? modeCheck : modeNoCheck));
+        Book->PartsBoardSizeSetFrame.SetMode(line
+                                                 ? (edge ? modeOneSidedProcessing : modeLine)
+                                                 : (s->RotateRadioGroupIndex == 2 ? modeCheck : modeNoCheck));
         const TMode stock = line ? (edge ? modeOneSidedProcessingSource : modeLineSource) : modeSource;
         Book->SourceBoardSizeSetFrame.SetMode(stock);
         Book->StockBoardSizeSetFrame.SetMode(stock);
         Book->SaveColNum(s);
     }
 
-    void SetIni(const char* section, const char* ident, const QString& value)
-    {
+    void SetIni(const char* section, const char* ident, const QString& value) {
         Ini->WriteString(QString::fromUtf8(section), QString::fromUtf8(ident), value);
     }
-    void SetIniInt(const char* section, const char* ident, int value)
-    {
+    void SetIniInt(const char* section, const char* ident, int value) {
         Ini->WriteInteger(QString::fromUtf8(section), QString::fromUtf8(ident), value);
     }
 

@@ -1,13 +1,11 @@
 #include "SheetFixture.h"
-
 #include "engine/RectPacking.h"
 #include "sheets/Precision.h"
 
 namespace tvm::testing {
 namespace {
 
-TEST_F(SheetBookTest, NewSheetFromAnEmptyStore)
-{
+TEST_F(SheetBookTest, NewSheetFromAnEmptyStore) {
     PSheet s = AddSheet();
     const TRectPackingOptions& o = s->Options;
     EXPECT_FALSE(o.LineMode);
@@ -15,7 +13,8 @@ TEST_F(SheetBookTest, NewSheetFromAnEmptyStore)
     EXPECT_EQ(o.Precision, 1);
     EXPECT_EQ(s->StrKerfSize, "3");
     EXPECT_EQ(o.KerfSize, 30);
-    for (const std::string* t : {&s->StrLeftTrimSize, &s->StrRightTrimSize, &s->StrTopTrimSize, &s->StrBottomTrimSize})
+    for (const std::string* t :
+         {&s->StrLeftTrimSize, &s->StrRightTrimSize, &s->StrTopTrimSize, &s->StrBottomTrimSize})
         EXPECT_EQ(*t, "");
     EXPECT_EQ(o.LeftTrimSize + o.RightTrimSize + o.TopTrimSize + o.BottomTrimSize, 0);
     EXPECT_EQ(o.MaxCutLength, 65000);
@@ -44,8 +43,7 @@ TEST_F(SheetBookTest, NewSheetFromAnEmptyStore)
     Book->DisposeSheet(third);
 }
 
-TEST_F(SheetBookTest, NewSheetFromStoredDefaults)
-{
+TEST_F(SheetBookTest, NewSheetFromStoredDefaults) {
     SetIniInt("Option", "Problem", 0);
     SetIniInt("Option", "Decimals", 5); // outside 0..2
     SetIni("Option", "KerfSizeDec", "2.5");
@@ -81,13 +79,18 @@ TEST_F(SheetBookTest, NewSheetFromStoredDefaults)
     EXPECT_DOUBLE_EQ(o.ProcessingCost, 12.5);
 }
 
-TEST_F(SheetBookTest, DefaultKerfByFormat)
-{
-    struct Case { TLengthFormat format; int precision; const char* stored; const char* text; int value; };
+TEST_F(SheetBookTest, DefaultKerfByFormat) {
+    struct Case {
+        TLengthFormat format;
+        int precision;
+        const char* stored;
+        const char* text;
+        int value;
+    };
     const Case cases[] = {
         {ftDecimals, 1, nullptr, "3", 30},
-        {ftDecimals, 0, "", "", 0},          // a stored empty kerf is a kerf of 0
-        {ftDecimals, 1, "x", "3", 30},       // unusable: the built-in default
+        {ftDecimals, 0, "", "", 0},    // a stored empty kerf is a kerf of 0
+        {ftDecimals, 1, "x", "3", 30}, // unusable: the built-in default
         {ftFeetDecimalInches, 2, nullptr, "0.1\"", 10},
         {ftFractionalInches, 16, nullptr, "1/8\"", 2},
         {ftFeetFractionalInches, 16, "1/4\"", "1/4\"", 4},
@@ -98,16 +101,14 @@ TEST_F(SheetBookTest, DefaultKerfByFormat)
                                       ? "KerfSize_FeetDec_" + std::to_string(c.precision)
                                       : "KerfSize_FactIn_" + std::to_string(c.precision);
         Ini->DeleteKey(QStringLiteral("Option"), QString::fromStdString(ident));
-        if (c.stored)
-            SetIni("Option", ident.c_str(), QString::fromUtf8(c.stored));
+        if (c.stored) SetIni("Option", ident.c_str(), QString::fromUtf8(c.stored));
         std::string text;
         EXPECT_EQ(Book->GetDefaultKerfSize(c.format, c.precision, text), c.value) << ident;
         EXPECT_EQ(text, c.text) << ident;
     }
 }
 
-TEST_F(SheetBookTest, Precisions)
-{
+TEST_F(SheetBookTest, Precisions) {
     const TFormatSettings& inv = InvariantFormatSettings();
     EXPECT_EQ(StrToPrecision(" 0.01 ", ftDecimals, inv), 2);
     EXPECT_EQ(StrToPrecision("1", ftDecimals, inv), 0);
@@ -126,8 +127,7 @@ TEST_F(SheetBookTest, Precisions)
     EXPECT_EQ(AddSheet()->Options.Precision, 32);
 }
 
-TEST_F(SheetBookTest, NamesAndTitles)
-{
+TEST_F(SheetBookTest, NamesAndTitles) {
     TSheet s;
     s.Name1 = "Oak";
     EXPECT_EQ(GetSheetName(&s), "Oak");
@@ -147,8 +147,7 @@ TEST_F(SheetBookTest, NamesAndTitles)
     EXPECT_EQ(GetDescriptionTitle(nullptr, 0), "");
 }
 
-TEST_F(SheetBookTest, CaptionAndEditedMark)
-{
+TEST_F(SheetBookTest, CaptionAndEditedMark) {
     Book->SetEditedNoRectPackingFree(true);
     EXPECT_EQ(Book->Caption, "Tavelmorin - 無題 -(更新)-");
     EXPECT_TRUE(Book->Edited());
@@ -173,8 +172,7 @@ private:
     std::string FName;
 };
 
-TEST_F(SheetBookTest, FreeingResultsFreesEachOnce)
-{
+TEST_F(SheetBookTest, FreeingResultsFreesEachOnce) {
     std::vector<std::string> log;
     PSheet s = AddSheet();
     auto* pp = new TCountedResult(log, "process");
@@ -214,8 +212,7 @@ TEST_F(SheetBookTest, FreeingResultsFreesEachOnce)
     EXPECT_EQ(Book->ActiveSheet, nullptr);
 }
 
-TEST_F(SheetBookTest, GridDataRoundTripAndIndexLists)
-{
+TEST_F(SheetBookTest, GridDataRoundTripAndIndexLists) {
     PSheet s = AddSheet();
     Activate(s);
     TGridModel& g = Book->PartsBoardSizeSetFrame.Grid;
@@ -245,8 +242,7 @@ TEST_F(SheetBookTest, GridDataRoundTripAndIndexLists)
     EXPECT_TRUE(s->PartsGridIndexList.empty());
 }
 
-TEST_F(SheetBookTest, UniqueTabCaptions)
-{
+TEST_F(SheetBookTest, UniqueTabCaptions) {
     Book->Tabs.push_back({"sheet1", 0, nullptr});
     Book->Tabs.push_back({"Sheet2", 0, nullptr});
     EXPECT_TRUE(Book->ExistTabCaption("SHEET1"));
@@ -255,8 +251,7 @@ TEST_F(SheetBookTest, UniqueTabCaptions)
     EXPECT_EQ(Book->GetUniqueTabCaption("Board"), "Board3");
 }
 
-TEST_F(SheetBookTest, LengthWrappers)
-{
+TEST_F(SheetBookTest, LengthWrappers) {
     TRectPackingOptions o;
     o.LengthFormat = ftDecimals;
     o.Precision = 2;

@@ -1,0 +1,45 @@
+#!/bin/sh
+# Checks what the compiler does not: one source format, and that no layer includes a layer above it.
+set -eu
+cd "$(dirname "$0")/.."
+
+if command -v git >/dev/null 2>&1 && git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    files=$(git ls-files '*.cpp' '*.h')
+else
+    files=$(find engine platform sheets results app tests bench -name '*.cpp' -o -name '*.h')
+fi
+
+status=0
+if ! echo "$files" | xargs clang-format --dry-run --Werror 2>/tmp/check-tree-format.$$; then
+    head -n 40 /tmp/check-tree-format.$$ >&2
+    echo "check-tree: the files above are not formatted; run: git ls-files '*.cpp' '*.h' | xargs clang-format -i" >&2
+    status=1
+fi
+rm -f /tmp/check-tree-format.$$
+
+# layer: the folders it must not include from
+forbidden() {
+    case "$1" in
+        engine) echo "platform sheets results app" ;;
+        platform) echo "sheets results app" ;;
+        sheets) echo "results app" ;;
+        results) echo "app" ;;
+    esac
+}
+for layer in engine platform sheets results; do
+    for above in $(forbidden "$layer"); do
+        hits=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$above/" "$layer" || true)
+        if [ -n "$hits" ]; then
+            echo "$hits" >&2
+            echo "check-tree: $layer/ includes from $above/" >&2
+            status=1
+        fi
+    done
+done
+hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' engine || true)
+if [ -n "$hits" ]; then
+    echo "$hits" >&2
+    echo "check-tree: engine/ includes Qt" >&2
+    status=1
+fi
+exit $status
