@@ -16,9 +16,6 @@ const QString OptionFont = QStringLiteral("Option\\Font");
 const QString OptionClassifier = QStringLiteral("Option\\Classifier");
 const QString OptionDXF = QStringLiteral("Option\\DXF");
 
-constexpr std::pair<std::uint32_t, const char*> FontStyleNames[] = {
-    {fsBold, "fsBold"}, {fsItalic, "fsItalic"}, {fsUnderline, "fsUnderline"}, {fsStrikeOut, "fsStrikeOut"}};
-
 constexpr TSortType SortOrder1D[] = {sotRemnantsSize, sotPartsValue, sotDrawingsQty};
 constexpr TSortType SortOrder2D[] = {sotSourceSize, sotPartsStraddlingPoint, sotRatio};
 
@@ -41,34 +38,6 @@ QString SortIndexToIdent(std::int32_t index, const TSortType (&order)[3]) {
 }
 
 } // namespace
-
-QString FontStylesToText(std::uint32_t Styles) {
-    QStringList names;
-    for (auto [flag, name] : FontStyleNames) {
-        if (Styles & flag) names << QString::fromLatin1(name);
-    }
-    return u'[' + names.join(u',') + u']';
-}
-
-std::optional<std::uint32_t> TextToFontStyles(const QString& Text) {
-    const QString t = Text.trimmed();
-    if (!t.startsWith(u'[') || !t.endsWith(u']')) return std::nullopt;
-    std::uint32_t styles = 0;
-    const QString inner = t.mid(1, t.size() - 2).trimmed();
-    if (inner.isEmpty()) return styles;
-    for (const QString& part : inner.split(u',')) {
-        const QString name = part.trimmed();
-        bool known = false;
-        for (auto [flag, member] : FontStyleNames) {
-            if (name.compare(QLatin1String(member), Qt::CaseInsensitive) == 0) {
-                styles |= flag;
-                known = true;
-            }
-        }
-        if (!known) return std::nullopt;
-    }
-    return styles;
-}
 
 QString StrictDelimitedText(const QStringList& Items) {
     if (Items.size() == 1 && Items.front().isEmpty()) return QStringLiteral("\"\"");

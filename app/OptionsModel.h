@@ -4,6 +4,7 @@
 // model; the other subsystems read it.
 
 #include "engine/Records.h"
+#include "platform/FontStyleText.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,12 +14,6 @@
 namespace tvm {
 
 class TSettingsIniFile;
-
-// "[fsBold,fsItalic]"; "[]" for none.
-QString FontStylesToText(std::uint32_t Styles);
-// The set of a text written by FontStylesToText (members in any order, blanks
-// allowed); nothing when a member is unknown or the brackets are missing.
-std::optional<std::uint32_t> TextToFontStyles(const QString& Text);
 
 // A comma-delimited text with strict delimiting: only commas separate; a
 // field holding a comma, a double quote or a NUL is quoted with inner quotes

@@ -1,0 +1,153 @@
+// The page setup: every setting of printed output with its default, limits and place in the
+// settings store. The page setup dialog edits a copy; the page composition, the preview, the
+// printing commands and the sheet documents read it.
+#pragma once
+
+#include "engine/Records.h"
+#include "results/PrintColumnOrder.h"
+#include "sheets/ColumnMap.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace tvm {
+
+class TSettingsIniFile;
+
+// The device figures of a printer, in device pixels (as the printer reports them).
+struct TPrinterDeviceCaps {
+    int LogPixelsX = 0;
+    int LogPixelsY = 0;
+    int PhysicalOffsetX = 0;
+    int PhysicalOffsetY = 0;
+    int PhysicalWidth = 0;
+    int PhysicalHeight = 0;
+    int HorzRes = 0;
+    int VertRes = 0;
+};
+
+// Margin limits in millimetres: the unprintable edges as minimums, a third of the paper less
+// those edges as maximums (the maximum left and right also limits the column spacing).
+struct TPrintMarginLimits {
+    double MinLeft = 0;
+    double MinTop = 0;
+    double MinRight = 0;
+    double MinBottom = 0;
+    double MaxLeftRight = 0;
+    double MaxTopBottom = 0;
+};
+// Nothing when a resolution is 0.
+std::optional<TPrintMarginLimits> MarginLimitsFromDevice(const TPrinterDeviceCaps& Caps);
+
+struct TPrintFont {
+    QString Name;
+    std::int32_t Size = 10; // points
+    TColor Color = 0;
+    std::int32_t Charset = 1;
+    std::uint32_t Style = 0; // TFontStyle bits
+    friend bool operator==(const TPrintFont&, const TPrintFont&) = default;
+};
+
+// The five lengths of the page setup, shown in the unit of measure.
+enum TPrintLength { plTopMargin, plBottomMargin, plLeftMargin, plRightMargin, plBetweenColumn };
+inline constexpr int kPrintLengthCount = 5;
+
+// A spin box: its value is the text it shows, rounded to its decimals and kept in its range.
+struct TPrintSpin {
+    double Value = 0;
+    double Min = 0;
+    double Max = 1e9;
+    int Decimals = 1;
+    double Increment = 1;
+    friend bool operator==(const TPrintSpin&, const TPrintSpin&) = default;
+};
+
+// The items of the unit cost and diagonal dimension format lists.
+const QStringList& PrintNumberFormatItems();
+// 1 (inch) when the user's locale is English (United States), else 0 (mm).
+std::int32_t DefaultPrintUnit();
+
+class TPrintSetUpModel {
+public:
+    static constexpr std::int32_t ColumnNumberMin = 1;
+    static constexpr std::int32_t ColumnNumberMax = 4;
+    static constexpr std::int32_t FigureSpacingMin = 1;
+    static constexpr std::int32_t FigureSpacingMax = 20;
+    static constexpr int ListPartsInFigure1DItems = 4; // "表示しない" ... "すべて表示・図なし"
+    static constexpr int ListPartsInFigure2DItems = 3; // "表示しない" ... "すべて表示"
+    static constexpr double DefaultLengthMm = 13.0;
+
+    // ---- "設定1" ----
+    std::int32_t Unit = 0; // UnitComboBox: 0 mm, 1 inch
+    std::array<TPrintSpin, kPrintLengthCount> Lengths;
+    std::int32_t ColumnNumber = 1;
+    QString HL, HC, HR, FL, FR;
+    QString FC = QStringLiteral("&p/&P");
+    TPrintFont Font;
+    QString UnitCostFormat = QStringLiteral("0,.##");
+    QString DiagonalDimensionFormat = QStringLiteral("0,.##");
+    std::int32_t FigureSpacing = 2;
+    // ---- "設定2" ----
+    bool FixedRatio = false;
+    bool SourceListPrint = true;
+    bool PartsListPrint = true;
+    bool MemoPrint = false;
+    bool UnitDivYieldCheck = false;
+    bool BoardListSort = false;
+    bool WordwrapDescription = true;
+    bool PrintSizeRemnantes = false;
+    bool InsertAColumnBreakInThePartsList = false;
+    std::int32_t ListPartsInFigure1D = 2; // -1: no entry selected
+    std::int32_t ListPartsInFigure2D = 2;
+    // ---- "Debug" ----
+    bool InsQtyFigureInPartsList = false;
+    // ---- "印刷対象と列順" ----
+    TPrintColumnList ColumnOrder;
+    TDataItemColNum PrintColNum;
+
+    // FontName is the main window's font, the default of the print font.
+    explicit TPrintSetUpModel(const QString& FontName = QString());
+
+    double Length(TPrintLength Which) const { return Lengths[Which].Value; }
+    // As a spin box takes a value: rounded to its decimals, then kept within its range.
+    void SetLength(TPrintLength Which, double Value);
+    // A length in millimetres whatever the unit.
+    double LengthMm(TPrintLength Which) const;
+    // The unit default of a length read from a document: 10 for mm, 0.4 for inch.
+    double UnitDefaultLength() const { return Unit == 0 ? 10.0 : 0.4; }
+    // Kept within 1 to 4 columns and a spacing of 1 to 20.
+    void SetColumnNumber(std::int32_t Value);
+    void SetFigureSpacing(std::int32_t Value);
+    // A selected entry outside the list selects none (-1).
+    void SetListPartsInFigure1D(std::int32_t Index);
+    void SetListPartsInFigure2D(std::int32_t Index);
+
+    // Reads every setting with its default; without a printer nothing is read. The debug
+    // check box reads as off without DebugMode. An order text the column list refuses is
+    // replaced in the store by the default order.
+    void ReadReg(TSettingsIniFile& RI, bool PrinterInstalled, bool DebugMode);
+    // Writes every setting but the sheet choice and the printer, lengths in millimetres.
+    void WriteReg(TSettingsIniFile& RI) const;
+
+    // The unit and the margin limits of the printer. The store's unit names the unit in which
+    // the lengths are shown; switching converts them, and the order of setting limits and
+    // converting keeps a value from being clamped by a limit of the other unit. With
+    // PrinterInstalled false nothing changes; Limits empty (the device could not be read)
+    // changes nothing and returns false.
+    bool ApplyUnit(TSettingsIniFile& RI, std::int32_t NewUnit, bool PrinterInstalled,
+                   const std::optional<TPrintMarginLimits>& Limits);
+
+    // Why the settings cannot lay out a page (negative lengths, no columns, a font size of 0);
+    // empty when they can.
+    QString Problem() const;
+
+private:
+    void SetDecimals(int Decimals, double Increment);
+    void SetMin(TPrintLength Which, double Min);
+    void SetMax(TPrintLength Which, double Max);
+};
+
+} // namespace tvm
