@@ -20,19 +20,6 @@ QStringList SplitTextLines(const QString& text) {
 
 } // namespace
 
-QString LongTimeText(const QLocale& Locale, const QTime& Time) {
-    // Drop the time-zone field 't' (outside quoted text) and the blanks around it.
-    const QString format = Locale.timeFormat(QLocale::LongFormat);
-    QString kept;
-    bool quoted = false;
-    for (QChar c : format) {
-        if (c == u'\'') quoted = !quoted;
-        if (!quoted && c == u't') continue;
-        kept += c;
-    }
-    return Locale.toString(Time, kept.simplified());
-}
-
 TTextEncoding GetOutputEncoding(const TCommandLine& CmdLine, TExitCodes& Codes) {
     const QString value = CmdLine.GetOptionStr(QStringLiteral("/Encoding="));
     if (value.isEmpty()) return TTextEncoding::Ansi;

@@ -3,6 +3,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ExitCodes.h"
+#include "platform/LocaleTime.h"
 #include "platform/TextEncoding.h"
 
 #include <QDateTime>
@@ -24,9 +25,6 @@ TTextEncoding GetOutputEncoding(const TCommandLine& CmdLine, TExitCodes& Codes);
 // list is emptied once the block is written.
 void WriteErrorLog(const TCommandLine& CmdLine, TExitCodes& Codes,
                    const QDateTime& Now = QDateTime::currentDateTime());
-
-// A time in the locale's long time format without the time zone.
-QString LongTimeText(const QLocale& Locale, const QTime& Time);
 
 // The lines of a text file decoded by its byte-order mark, else as UTF-8 when
 // valid, else CP932; nothing when it cannot be read or decoded. A final line

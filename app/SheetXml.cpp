@@ -17,6 +17,41 @@
 namespace tvm {
 namespace {
 
+// The plain form of a settings block and back.
+TDocumentElement ToDocumentElement(pugi::xml_node Node, int Depth = 0) {
+    TDocumentElement e;
+    e.Name = Node.name();
+    for (pugi::xml_attribute a = Node.first_attribute(); a; a = a.next_attribute())
+        e.Attributes.emplace_back(a.name(), a.value());
+    e.Text = Node.text().get();
+    if (Depth < MaxDocumentBlockDepth)
+        for (pugi::xml_node c = Node.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element) e.Children.push_back(ToDocumentElement(c, Depth + 1));
+    return e;
+}
+
+void AppendDocumentElement(pugi::xml_node Parent, const TDocumentElement& Element) {
+    pugi::xml_node node = Parent.append_child(Element.Name.c_str());
+    for (const auto& [name, value] : Element.Attributes)
+        node.append_attribute(name.c_str()) = value.c_str();
+    if (!Element.Text.empty()) node.text() = Element.Text.c_str();
+    for (const TDocumentElement& child : Element.Children)
+        AppendDocumentElement(node, child);
+}
+
+void ReadDocumentBlocks(ISheetXmlHost& Host, pugi::xml_node Root, TSheet& Sheet, const TFormatSettings& Doc) {
+    ISheetDocumentBlocks* blocks = Host.DocumentBlocks();
+    if (!blocks) return;
+    const pugi::xml_node colors = Root.child("PartsColorList");
+    const std::optional<TDocumentElement> colorList =
+        colors ? std::optional<TDocumentElement>(ToDocumentElement(colors)) : std::nullopt;
+    blocks->ReadPartsColorList(colorList ? &*colorList : nullptr);
+    const pugi::xml_node print = Root.child("PrintSetUp");
+    const std::optional<TDocumentElement> printSetUp =
+        print ? std::optional<TDocumentElement>(ToDocumentElement(print)) : std::nullopt;
+    blocks->ReadPrintSetUp(printSetUp ? &*printSetUp : nullptr, Sheet, Doc);
+}
+
 // A document file is read whole; larger files are refused.
 constexpr std::uint64_t MaxSheetDocumentSize = std::uint64_t(512) << 20;
 
@@ -220,9 +255,14 @@ std::string BuildDocument(ISheetXmlHost& host, const TSheet& s) {
     for (const std::string& line : s.Memo)
         memo.append_child("Line").text() = line.c_str();
     if (s.RectPacking) {
-        host.WritePartsColorList(root);
+        ISheetDocumentBlocks* blocks = host.DocumentBlocks();
+        if (blocks)
+            if (const std::optional<TDocumentElement> e = blocks->PartsColorList())
+                AppendDocumentElement(root, *e);
         WriteResults(host, root, s);
-        host.WritePrintSetUp(root, s);
+        if (blocks)
+            if (const std::optional<TDocumentElement> e = blocks->PrintSetUp(s))
+                AppendDocumentElement(root, *e);
     }
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
@@ -541,8 +581,7 @@ std::string LoadFromXML(ISheetXmlHost& Host, std::string_view Document, PSheet S
             s.Memo.emplace_back(line.text().get());
     book.SheetMemo = s.Memo;
 
-    Host.ReadPartsColorList(root);
-    Host.ReadPrintSetUp(root, s, st.Doc);
+    ReadDocumentBlocks(Host, root, s, st.Doc);
 
     Host.SetBoardSizeSetFrameMode(&s);
     book.SaveColNum(&s);

@@ -5,9 +5,9 @@
 #include "app/ProjectFiles.h"
 #include "engine/NumberFormat.h"
 #include "sheets/Sheet.h"
+#include "sheets/SheetDocumentBlocks.h"
 
 #include <filesystem>
-#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 
@@ -57,13 +57,9 @@ public:
     virtual TLayoutProgress& Progress() = 0;
     virtual ILayoutProgressView& ProgressView() = 0;
 
-    // The page setup and the part colour list carried by documents with results; by default
-    // documents are written without them and read ignoring them.
-    virtual void WritePartsColorList(pugi::xml_node /*Root*/) {}
-    virtual void WritePrintSetUp(pugi::xml_node /*Root*/, const TSheet& /*Sheet*/) {}
-    virtual void ReadPartsColorList(pugi::xml_node /*Root*/) {}
-    virtual void ReadPrintSetUp(pugi::xml_node /*Root*/, TSheet& /*Sheet*/,
-                                const TFormatSettings& /*DocumentSettings*/) {}
+    // The page setup and the part colour list carried by documents with results; without them
+    // documents are written without those blocks and read ignoring them.
+    virtual ISheetDocumentBlocks* DocumentBlocks() { return nullptr; }
 };
 
 // The number of PanelSaw elements SaveToXML writes for a sheet, and for all tabs.

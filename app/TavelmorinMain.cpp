@@ -5,6 +5,7 @@
 #include "app/LongLivedWindows.h"
 #include "app/OptionForm.h"
 #include "app/ProjectFilesHost.h"
+#include "app/RunServices.h"
 #include "app/Version.h"
 #include "app/WindowPosition.h"
 #include "platform/SettingsStore.h"
@@ -445,6 +446,7 @@ void TMainForm::FormDestroy() {
     FCommandLine.CMDParamLine.clear();
     WriteErrorLog(FCommandLine, ExitCodeList);
     RunLifecycle.reset();
+    FUnattendedFinish.reset();
     FProjectFiles.reset();
     if (Sheets) {
         for (int i = 0; i < int(Sheets->Tabs.size()); ++i)

@@ -4,8 +4,8 @@
 #include "app/CommandLine.h"
 #include "app/ErrorLog.h"
 #include "app/ExitCodes.h"
-#include "app/RunLifecycle.h"
 #include "engine/NumberFormat.h"
+#include "results/RunLifecycle.h"
 #include "sheets/ShellServices.h"
 
 #include <QApplication>
@@ -34,10 +34,12 @@ class QTreeWidget;
 
 namespace tvm {
 
+class TAppRunShell;
 class TAppShellServices;
 class TProjectFilesHost;
 class TSettingsIniFile;
 class TSheetBook;
+class TUnattendedFinish;
 
 // The application title, also the caption of every message box.
 QString ApplicationTitle();
@@ -225,6 +227,8 @@ private:
     TCommandLine FCommandLine;
     std::unique_ptr<TProjectFilesHost> FProjectFiles;
     std::unique_ptr<IRunViews> FRunViews;
+    std::unique_ptr<TAppRunShell> FRunShell;
+    std::unique_ptr<TUnattendedFinish> FUnattendedFinish;
     bool FShownOnce = false;
 };
 

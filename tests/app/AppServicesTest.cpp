@@ -1,6 +1,6 @@
 #include "app/AppServices.h"
 
-#include "AppTestSupport.h"
+#include "QtTestSupport.h"
 #include "app/CommandLine.h"
 #include "app/OptionsModel.h"
 #include "app/TavelmorinMain.h"

@@ -1,11 +1,11 @@
-#include "AppTestSupport.h"
-#include "FakeSolver.h"
+#include "QtTestSupport.h"
 #include "app/OptionForm.h"
 #include "app/ProjectFilesHost.h"
 #include "app/TavelmorinMain.h"
 #include "app/Version.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextEncoding.h"
+#include "results/FakeSolver.h"
 #include "sheets/SheetBook.h"
 
 #include <QAction>

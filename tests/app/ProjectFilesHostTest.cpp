@@ -1,6 +1,6 @@
 #include "app/ProjectFilesHost.h"
 
-#include "AppTestSupport.h"
+#include "QtTestSupport.h"
 #include "TvmpFixture.h"
 #include "sheets/SheetFixture.h"
 

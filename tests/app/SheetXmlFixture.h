@@ -53,7 +53,9 @@ public:
     void LoadPartsColorList(std::string_view File) override { ColorList = std::string(File); }
     void SetDefaultPartsColorList() override { ColorList = "default"; }
     void SetPartsStyle(PSheet) override { ++PartsStyles; }
+    ISheetDocumentBlocks* DocumentBlocks() override { return Blocks; }
 
+    ISheetDocumentBlocks* Blocks = nullptr;
     int Alignment2D = -1;
     int OptionApplies = 0;
     std::uint32_t ExecutionTime = 0;

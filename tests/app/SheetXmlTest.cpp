@@ -163,6 +163,68 @@ TEST_F(SheetDocumentTest, TreesAreStoredUpperLeftAndShownInTheOptionsCorner) {
     Shell.Options.PartsAlignment2DIndex = paUpperLeft;
 }
 
+// Hands out fixed settings blocks and records the ones read.
+class TRecordingBlocks : public ISheetDocumentBlocks {
+public:
+    std::optional<TDocumentElement> PartsColorList() const override { return Colors; }
+    std::optional<TDocumentElement> PrintSetUp(const TSheet&) const override { return Print; }
+    void ReadPartsColorList(const TDocumentElement* Element) override {
+        ReadColors = Element ? std::optional<TDocumentElement>(*Element) : std::nullopt;
+        ++Reads;
+    }
+    void ReadPrintSetUp(const TDocumentElement* Element, TSheet&, const TFormatSettings& Doc) override {
+        ReadPrint = Element ? std::optional<TDocumentElement>(*Element) : std::nullopt;
+        ReadDecimal = Doc.DecimalSeparator;
+        ++Reads;
+    }
+    std::optional<TDocumentElement> Colors, Print, ReadColors, ReadPrint;
+    std::string ReadDecimal;
+    int Reads = 0;
+};
+
+TEST_F(SheetDocumentTest, SettingsBlocksTravelWithAResult) {
+    TRecordingBlocks blocks;
+    blocks.Colors =
+        TDocumentElement{"PartsColorList", {{"Count", "1"}}, {{"Color", {{"Index", "0"}}, {}, "clRed"}}, ""};
+    blocks.Print = TDocumentElement{"PrintSetUp",
+                                    {{"Unit", "1"}, {"Landscape", "True"}},
+                                    {{"Margin", {{"Top", "10"}, {"Left", "12.5"}}, {}, ""}},
+                                    ""};
+    Host.Blocks = &blocks;
+    PSheet s = Make2D();
+    const std::string plain = Save(s);
+    EXPECT_EQ(plain.find("<PartsColorList"), std::string::npos) << "no result, no blocks";
+    EXPECT_EQ(plain.find("<PrintSetUp"), std::string::npos);
+
+    s->RectPacking = Result2D(s->Options).release();
+    const std::string doc = Save(s);
+    const std::size_t memo = doc.find("<Memo");
+    const std::size_t colors = doc.find("<PartsColorList");
+    const std::size_t print = doc.find("<PrintSetUp");
+    ASSERT_NE(colors, std::string::npos);
+    ASSERT_NE(print, std::string::npos);
+    EXPECT_LT(memo, colors);
+    EXPECT_LT(colors, doc.find("<PanelSawList", colors)) << "the colours come before the stored results";
+    EXPECT_EQ(doc.find('<', doc.find("</PrintSetUp>") + 1), doc.find("</Tavelmorin>"))
+        << "the page setup is last";
+
+    FreeAll();
+    Read(doc);
+    EXPECT_EQ(blocks.ReadColors, blocks.Colors);
+    EXPECT_EQ(blocks.ReadPrint, blocks.Print);
+    ASSERT_TRUE(blocks.ReadPrint);
+    ASSERT_NE(blocks.ReadPrint->Child("Margin"), nullptr);
+    EXPECT_EQ(*blocks.ReadPrint->Child("Margin")->Attribute("Left"), "12.5");
+    EXPECT_EQ(blocks.ReadPrint->Attribute("Missing"), nullptr);
+    EXPECT_EQ(blocks.ReadDecimal, ".");
+
+    // A document without the blocks says so to their owner.
+    Read(plain);
+    EXPECT_EQ(blocks.Reads, 4);
+    EXPECT_FALSE(blocks.ReadColors);
+    EXPECT_FALSE(blocks.ReadPrint);
+}
+
 TEST_F(SheetDocumentTest, ListsMemoAndSettingsComeBackAsTyped) {
     PSheet s = Make2D();
     s->Name2 = "18mm";

@@ -1,6 +1,6 @@
 #include "app/WindowPosition.h"
 
-#include "AppTestSupport.h"
+#include "QtTestSupport.h"
 #include "platform/SettingsStore.h"
 
 #include <QFontDatabase>

@@ -4,8 +4,8 @@
 // handed to the main thread, the recovery copy), and the run as the life cycle
 // drives it.
 
-#include "app/RunLifecycle.h"
 #include "engine/ZKMSolverThread.h"
+#include "results/RunLifecycle.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,7 +18,6 @@
 namespace tvm {
 
 class TSheetBook;
-class TExitCodes;
 
 // One sheet record as the solver sees it.
 class TBookSolverSheet : public TSolverSheet {
@@ -43,7 +42,7 @@ class TBookSolverHost : public TSolverHost {
 public:
     // Receiver: a main-thread object through whose event queue the
     // termination and the failures are handed over.
-    TBookSolverHost(TSheetBook& Book, TExitCodes& Codes, QObject* Receiver, std::string RecoveryCopy,
+    TBookSolverHost(TSheetBook& Book, IRunShell& Shell, QObject* Receiver, std::string RecoveryCopy,
                     TSolverFailureHandler OnFailure);
 
     std::int32_t SheetCount() override { return static_cast<std::int32_t>(FSheets.size()); }
@@ -61,7 +60,7 @@ public:
 private:
     std::vector<std::unique_ptr<TBookSolverSheet>> FSheets; // nullptr: a tab without a sheet
     std::vector<std::string> FNames;
-    TExitCodes& FCodes;
+    IRunShell& FShell;
     QPointer<QObject> FReceiver;
     std::mutex FLock;
     std::string FRecoveryCopy;
@@ -71,7 +70,7 @@ private:
 // A run of TZKMSolver over the book's sheets.
 class TBookSolverRun : public ISolverRun {
 public:
-    TBookSolverRun(TSheetBook& Book, TExitCodes& Codes, QObject* Receiver, const TRunInputs& Inputs,
+    TBookSolverRun(TSheetBook& Book, IRunShell& Shell, QObject* Receiver, const TRunInputs& Inputs,
                    TSolverFailureHandler OnFailure);
     ~TBookSolverRun() override;
 

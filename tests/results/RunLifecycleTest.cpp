@@ -1,4 +1,4 @@
-#include "app/RunLifecycle.h"
+#include "results/RunLifecycle.h"
 
 #include "FakeSolver.h"
 #include "engine/RectPacking.h"
@@ -14,6 +14,22 @@ namespace tvm {
 namespace {
 
 using test::TFakeSolver;
+using test::TRecordingShell;
+
+// Records the sheets an unattended run ends with.
+class TRecordingFinish : public IUnattendedFinish {
+public:
+    explicit TRecordingFinish(TRecordingShell& Shell) : FShell(Shell) {}
+    void Finish(TSheet& Active) override {
+        Sheets.push_back(&Active);
+        CodesBefore = FShell.Codes();
+    }
+    std::vector<TSheet*> Sheets;
+    std::vector<int> CodesBefore; // the codes recorded when the finish came
+
+private:
+    TRecordingShell& FShell;
+};
 
 class TRecordingViews : public IRunViews {
 public:
@@ -44,8 +60,8 @@ protected:
         Activate(Sheet);
         TRunServices s;
         s.Sheets = Book.get();
-        s.CmdLine = &Cmd;
-        s.Codes = &Codes;
+        s.Shell = &Shell;
+        s.Finish = &Finishes;
         s.Views = &Views;
         s.CreateSolver = [this](const TRunInputs& in) {
             Inputs = in;
@@ -62,22 +78,12 @@ protected:
             if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write");
             file.write("PK");
         };
-        s.SaveProject = [this](const QString& f) {
-            if (f.contains(QStringLiteral("missing/"))) throw std::runtime_error("cannot save");
-            Saved << f;
-        };
-        s.Builders.Parts = [this](TSheet&) {
-            ++Built;
-            return std::vector<std::string>{"1,600,400"};
-        };
-        s.Builders.Stocks = [](TSheet&) -> std::vector<std::string> { throw std::runtime_error("broken"); };
         s.BatchLinesRemain = [this] { return LinesRemain; };
         s.RequestEnd = [this] { ++EndRequests; };
         s.ProgramVersion = 1.0;
         Run = std::make_unique<TRunLifecycle>(std::move(s));
     }
 
-    void Line(const char* text) { Cmd.CMDParamLine = QStringLiteral("tvm ") + QString::fromUtf8(text); }
     void Lists(std::vector<std::string> parts, std::vector<std::string> stocks) {
         Book->PartsBoardSizeSetFrame.LoadFromStringList(&parts);
         Book->SourceBoardSizeSetFrame.LoadFromStringList(&stocks);
@@ -95,27 +101,25 @@ protected:
 
     PSheet Sheet = nullptr;
     QTemporaryDir Temp;
-    TCommandLine Cmd{{QStringLiteral("tavelmorin")}, QStringLiteral("tavelmorin")};
-    TExitCodes Codes;
+    TRecordingShell Shell;
+    TRecordingFinish Finishes{Shell};
     TRecordingViews Views;
     TFakeSolver* Solver = nullptr;
     TRunInputs Inputs;
     bool TimerOn = false;
     std::uint64_t Now = 1000;
-    QStringList Saved;
-    int Built = 0;
     bool LinesRemain = false;
     int EndRequests = 0;
     std::unique_ptr<TRunLifecycle> Run;
 };
 
 TEST_F(RunLifecycleTest, NothingToSolveStartsNoRun) {
-    Line("/Run");
+    Shell.Run = true;
     Lists({"A,600,400,1"}, {}); // no stock
     Run->ToolSolveExecute();
     EXPECT_EQ(Solver, nullptr);
     EXPECT_FALSE(Run->RunActive());
-    EXPECT_TRUE(Codes.Codes().empty());
+    EXPECT_TRUE(Shell.Codes().empty());
 }
 
 TEST_F(RunLifecycleTest, RunStartsWithRecoveryCopyAndEndsWithoutIt) {
@@ -126,7 +130,7 @@ TEST_F(RunLifecycleTest, RunStartsWithRecoveryCopyAndEndsWithoutIt) {
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     other.close();
 
-    Line("/Run");
+    Shell.Run = true;
     Lists({"A,600,400,1"}, {"S,1200,800,1,"});
     Run->ToolSolveExecute();
     ASSERT_NE(Solver, nullptr);
@@ -174,11 +178,11 @@ TEST_F(RunLifecycleTest, TickMeasuresAndShowsProgress) {
 
 TEST_F(RunLifecycleTest, StopRecordsElevenOnlyWhileARunIsActive) {
     Run->ToolTerminateExecute();
-    EXPECT_TRUE(Codes.Codes().empty());
+    EXPECT_TRUE(Shell.Codes().empty());
     Lists({"A,600,400,1"}, {"S,1200,800,1,"});
     Run->ToolSolveExecute();
     Run->ToolTerminateExecute();
-    EXPECT_EQ(Codes.Codes(), std::vector<int>{11});
+    EXPECT_EQ(Shell.Codes(), std::vector<int>{11});
     EXPECT_EQ(Solver->TerminateExecutes, 1);
     EXPECT_EQ(Solver->Terminates, 1);
     // The stop flag first: a worker that pops a waiting candidate between the
@@ -187,43 +191,44 @@ TEST_F(RunLifecycleTest, StopRecordsElevenOnlyWhileARunIsActive) {
     EXPECT_FALSE(TimerOn);
 }
 
-TEST_F(RunLifecycleTest, UnattendedFinishWritesFilesAndRecordsFailures) {
-    const QString parts = File("parts.csv");
-    Line(QStringLiteral("/Run /Save=%1 /SavePartsData=%2 /SaveStocksData=%3 /SaveSourceData=%4")
-             .arg(File("job.txt"), parts, File("stocks.csv"), File("other.csv"))
-             .toUtf8()
-             .constData());
+TEST_F(RunLifecycleTest, UnattendedRunEndsWithTheActiveSheetsResult) {
+    Shell.Run = true;
     Lists({"A,600,400,2"}, {"S,1200,800,1,"});
     Run->ToolSolveExecute();
     Finish(1);
-    // 31 for the unplaced part, 100 for the ".txt" project, 212 for the stock list.
-    EXPECT_EQ(Codes.Codes(), (std::vector<int>{31, 100, 212}));
-    EXPECT_EQ(Codes.ExitCode(), 212);
-    EXPECT_TRUE(Saved.isEmpty());
-    QFile f(parts);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("1,600,400\r\n"));
-    EXPECT_FALSE(QFile::exists(File("other.csv"))); // only the first of the two names is used
-    EXPECT_TRUE(Views.Infos.isEmpty());             // no message under "Run"
+    // 31 for the unplaced part is recorded before the files are written.
+    ASSERT_EQ(Finishes.Sheets, std::vector<TSheet*>{Sheet});
+    EXPECT_EQ(Finishes.CodesBefore, std::vector<int>{31});
+    EXPECT_TRUE(Views.Infos.isEmpty()); // no message under "Run"
+    EXPECT_EQ(EndRequests, 1);
 }
 
-TEST_F(RunLifecycleTest, FailedProjectSaveStillWritesTheResultFiles) {
-    Line(QStringLiteral("/Run /Save=%1 /SavePartsData=%2")
-             .arg(File("missing/job.tvmx"), File("parts.csv"))
-             .toUtf8()
-             .constData());
+TEST_F(RunLifecycleTest, OnlyAnUnattendedRunWithAResultSavesAnything) {
+    // Interactive: the result is shown, nothing is saved.
     Lists({"A,600,400,1"}, {"S,1200,800,1,"});
     Run->ToolSolveExecute();
     Finish();
-    EXPECT_EQ(Codes.Codes(), std::vector<int>{100});
-    EXPECT_TRUE(QFile::exists(File("parts.csv")));
+    EXPECT_TRUE(Finishes.Sheets.empty());
+
+    // "Print" alone is unattended too.
+    Book->RectPackingFree();
+    Shell.Print = true;
+    Run->ToolSolveExecute();
+    Finish();
+    EXPECT_EQ(Finishes.Sheets.size(), 1u);
+
+    // A command line that solved nothing ends without saving.
+    Book->RectPackingFree();
+    Run->CMDLineFinish();
+    EXPECT_EQ(Finishes.Sheets.size(), 1u);
+    EXPECT_EQ(EndRequests, 2);
 }
 
 TEST_F(RunLifecycleTest, BatchLinesLeftKeepTheProgramRunning) {
     LinesRemain = true;
     int after = 0;
     Run->AfterRunFinished = [&after] { ++after; };
-    Line("/Run");
+    Shell.Run = true;
     Lists({"A,600,400,1"}, {"S,1200,800,1,"});
     Run->ToolSolveExecute();
     Finish();
@@ -259,7 +264,7 @@ TEST_F(RunLifecycleTest, FirstSolverFailureShownOnceAndNotUnderRun) {
     EXPECT_EQ(Views.Errors, QStringList{QStringLiteral("one")});
     Finish();
 
-    Line("/Run");
+    Shell.Run = true;
     Book->RectPackingFree();
     Run->ToolSolveExecute();
     Run->HandOverFailure(QStringLiteral("three"));
@@ -281,7 +286,7 @@ TEST_F(RunLifecycleTest, AWorkerFailureOnABarSheetShowsTheStopLabel) {
 
 TEST_F(RunLifecycleTest, InputChecksStopTheCommand) {
     // A processed-end part shorter than the processed length: 112, no run.
-    Line("/Run");
+    Shell.Run = true;
     Sheet->Options.LineMode = true;
     Sheet->Options.EdgeProcessing = true;
     Sheet->StrProcessedPartLength = "100";
@@ -289,11 +294,11 @@ TEST_F(RunLifecycleTest, InputChecksStopTheCommand) {
     Lists({"A,50,1,1"}, {"S,1000,1,,"});
     Run->ToolSolveExecute();
     EXPECT_EQ(Solver, nullptr);
-    EXPECT_EQ(Codes.Codes(), std::vector<int>{112});
+    EXPECT_EQ(Shell.Codes(), std::vector<int>{112});
 }
 
 TEST_F(RunLifecycleTest, UnderRunCostObjectiveWithoutPricesSolvesForYield) {
-    Line("/Run");
+    Shell.Run = true;
     Sheet->Options.MinimizeCost = true;
     Lists({"A,600,400,1"}, {"S,1200,800,1,0"});
     Run->ToolSolveExecute();
@@ -308,7 +313,7 @@ TEST_F(RunLifecycleTest, PriceOrderQuestionAndMissingPrices) {
     EXPECT_EQ(Solver, nullptr);
     ASSERT_EQ(Views.Errors.size(), 1);
     EXPECT_TRUE(Views.Errors[0].startsWith(QStringLiteral("「資材コストの最小化」オプション")));
-    EXPECT_TRUE(Codes.Codes().empty());
+    EXPECT_TRUE(Shell.Codes().empty());
 }
 
 TEST(RunProgress, ProcessorLoadBetweenReadings) {

@@ -1,7 +1,7 @@
-#include "app/SolverRun.h"
+#include "results/SolverRun.h"
 
-#include "AppTestSupport.h"
-#include "app/ExitCodes.h"
+#include "FakeSolver.h"
+#include "QtTestSupport.h"
 #include "sheets/SheetFixture.h"
 
 #include <QCoreApplication>
@@ -57,9 +57,9 @@ TEST_F(SolverRunTest, HostSeesTheTabsAsTheyStoodAtTheStart) {
     PSheet a = AddSheet();
     Book->Tabs.push_back({"empty", 0, nullptr});
     a->Name2 = QString::fromUtf8("18").toStdString();
-    TExitCodes codes;
+    test::TRecordingShell shell;
     QObject receiver;
-    TBookSolverHost host(*Book, codes, &receiver, "copy.tvmx", {});
+    TBookSolverHost host(*Book, shell, &receiver, "copy.tvmx", {});
     EXPECT_EQ(host.SheetCount(), 2);
     EXPECT_NE(host.Sheet(0), nullptr);
     EXPECT_EQ(host.Sheet(1), nullptr);
@@ -69,16 +69,16 @@ TEST_F(SolverRunTest, HostSeesTheTabsAsTheyStoodAtTheStart) {
     host.ClearRecoveryCopyName();
     EXPECT_EQ(host.RecoveryCopyName(), "");
     host.AddExitCode(113);
-    EXPECT_EQ(codes.Codes(), std::vector<int>{113});
+    EXPECT_EQ(shell.Codes(), std::vector<int>{113});
 }
 
 TEST_F(SolverRunTest, FailuresAndTheEndReachTheMainThreadThroughItsQueue) {
     test::TestApplication();
-    TExitCodes codes;
+    test::TRecordingShell shell;
     QObject receiver;
     QStringList seen;
     int ended = 0;
-    TBookSolverHost host(*Book, codes, &receiver, "", [&seen](const QString& t, bool stopLabel) {
+    TBookSolverHost host(*Book, shell, &receiver, "", [&seen](const QString& t, bool stopLabel) {
         seen << t + (stopLabel ? "+label" : "");
     });
     std::thread([&host, &ended] {

@@ -1,6 +1,5 @@
-#include "app/SolverRun.h"
+#include "results/SolverRun.h"
 
-#include "app/ExitCodes.h"
 #include "platform/SystemInfo.h"
 #include "sheets/SheetBook.h"
 
@@ -24,9 +23,9 @@ void TBookSolverSheet::SetResults(TSheetResults Results) {
     if (Results.ExecutionTime) s.ExecutionTime = *Results.ExecutionTime;
 }
 
-TBookSolverHost::TBookSolverHost(TSheetBook& Book, TExitCodes& Codes, QObject* Receiver,
+TBookSolverHost::TBookSolverHost(TSheetBook& Book, IRunShell& Shell, QObject* Receiver,
                                  std::string RecoveryCopy, TSolverFailureHandler OnFailure)
-    : FCodes(Codes), FReceiver(Receiver), FRecoveryCopy(std::move(RecoveryCopy)),
+    : FShell(Shell), FReceiver(Receiver), FRecoveryCopy(std::move(RecoveryCopy)),
       FOnFailure(std::move(OnFailure)) {
     for (const TSheetTab& tab : Book.Tabs) {
         FSheets.push_back(tab.Sheet ? std::make_unique<TBookSolverSheet>(*tab.Sheet) : nullptr);
@@ -45,7 +44,7 @@ std::string TBookSolverHost::GetSheetName(std::int32_t TabIndex) {
 }
 
 void TBookSolverHost::AddExitCode(std::int32_t Code) {
-    FCodes.AddExitCode(Code);
+    FShell.AddExitCode(Code);
 }
 
 void TBookSolverHost::HandOverFailure(const std::string& Text, TSolverFailure Kind, bool LineMode) {
@@ -86,9 +85,9 @@ void TBookSolverHost::NameCurrentThread(const std::string& Name) {
 
 // ---------------------------------------------------------------------------
 
-TBookSolverRun::TBookSolverRun(TSheetBook& Book, TExitCodes& Codes, QObject* Receiver,
+TBookSolverRun::TBookSolverRun(TSheetBook& Book, IRunShell& Shell, QObject* Receiver,
                                const TRunInputs& Inputs, TSolverFailureHandler OnFailure)
-    : FHost(Book, Codes, Receiver, Inputs.RecoveryCopy.toStdString(), std::move(OnFailure)) {
+    : FHost(Book, Shell, Receiver, Inputs.RecoveryCopy.toStdString(), std::move(OnFailure)) {
     TSolverRunSettings settings;
     settings.ThreadCount = Inputs.ThreadCount;
     settings.RunSwitch = Inputs.RunSwitch;
@@ -134,9 +133,9 @@ TRunSnapshot TBookSolverRun::Snapshot() const {
     return r;
 }
 
-std::unique_ptr<ISolverRun> CreateSolverRun(TSheetBook& Book, TExitCodes& Codes, QObject* Receiver,
+std::unique_ptr<ISolverRun> CreateSolverRun(TSheetBook& Book, IRunShell& Shell, QObject* Receiver,
                                             const TRunInputs& Inputs, TSolverFailureHandler OnFailure) {
-    return std::make_unique<TBookSolverRun>(Book, Codes, Receiver, Inputs, std::move(OnFailure));
+    return std::make_unique<TBookSolverRun>(Book, Shell, Receiver, Inputs, std::move(OnFailure));
 }
 
 } // namespace tvm

@@ -1,5 +1,5 @@
 #pragma once
-// One application object for the widget tests, and a fresh settings folder.
+// One application object for the Qt tests, and a fresh settings folder.
 
 #include <QApplication>
 #include <QByteArray>
@@ -9,7 +9,7 @@ namespace tvm::test {
 
 inline QApplication& TestApplication() {
     static int argc = 1;
-    static char name[] = "tavelmorin_app_tests";
+    static char name[] = "tavelmorin_tests";
     static char* argv[] = {name, nullptr};
     static QApplication* app = new QApplication(argc, argv); // lives to the end of the process
     return *app;

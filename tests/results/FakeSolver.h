@@ -1,13 +1,38 @@
-// A solver run that ends only when the test says so.
+// A solver run that ends only when the test says so, and a shell that records
+// the exit codes of a run.
 #pragma once
 
-#include "app/RunLifecycle.h"
+#include "results/RunLifecycle.h"
 
+#include <algorithm>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tvm::test {
+
+class TRecordingShell : public IRunShell {
+public:
+    void AddExitCode(int Code) override {
+        std::lock_guard<std::mutex> guard(FLock);
+        if (Code > 0 && std::find(FCodes.begin(), FCodes.end(), Code) == FCodes.end()) FCodes.push_back(Code);
+    }
+    bool RunSwitch() const override { return Run; }
+    bool PrintSwitch() const override { return Print; }
+    std::vector<int> Codes() const {
+        std::lock_guard<std::mutex> guard(FLock);
+        return FCodes;
+    }
+
+    bool Run = false;
+    bool Print = false;
+
+private:
+    mutable std::mutex FLock;
+    std::vector<int> FCodes;
+};
 
 class TFakeSolver : public ISolverRun {
 public:

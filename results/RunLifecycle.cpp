@@ -1,17 +1,15 @@
-#include "app/RunLifecycle.h"
+#include "results/RunLifecycle.h"
 
-#include "app/ErrorLog.h"
 #include "engine/NumberFormat.h"
 #include "engine/Numeric.h"
 #include "engine/RectPacking.h"
-#include "results/ResultFiles.h"
+#include "platform/LocaleTime.h"
 #include "sheets/SheetBook.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTime>
 #include <QUuid>
 #include <algorithm>
@@ -108,58 +106,6 @@ std::optional<TTickTexts> TickTexts(const TRunSnapshot& Run, const TTickSheet& S
     return r;
 }
 
-std::optional<TSystemTimes> ReadSystemTimes() {
-    QFile file(QStringLiteral("/proc/stat"));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QList<QByteArray> f = file.readLine().simplified().split(' ');
-    if (f.size() < 8 || f[0] != "cpu") return std::nullopt;
-    std::int64_t v[7] = {};
-    for (int i = 0; i < 7; ++i) {
-        bool ok = false;
-        v[i] = f[i + 1].toLongLong(&ok);
-        if (!ok) return std::nullopt;
-    }
-    // user nice system idle iowait irq softirq
-    TSystemTimes t;
-    t.Idle = v[3] + v[4];
-    t.Kernel = v[2] + v[5] + v[6] + t.Idle;
-    t.User = v[0] + v[1];
-    return t;
-}
-
-void TCPUUsageMonitor::Reset() {
-    const std::optional<TSystemTimes> t = Read ? Read() : std::nullopt;
-    if (t) {
-        FPrevIdle = t->Idle;
-        FPrevKernel = t->Kernel;
-        FPrevUser = t->User;
-    }
-    FInitialized = true;
-}
-
-double TCPUUsageMonitor::GetUsageRate() {
-    if (!FInitialized || !Read) return 0.0;
-    const std::optional<TSystemTimes> t = Read();
-    if (!t) return 0.0;
-    const std::int64_t total = (t->Kernel - FPrevKernel) + (t->User - FPrevUser);
-    const double rate =
-        total > 0 ? 1.0 - static_cast<double>(t->Idle - FPrevIdle) / static_cast<double>(total) : 0.0;
-    FPrevIdle = t->Idle;
-    FPrevKernel = t->Kernel;
-    FPrevUser = t->User;
-    return rate;
-}
-
-QString ProgramTempFolder() {
-    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (base.isEmpty() || !QFileInfo(base).isDir())
-        base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    const QString folder = QDir(base).filePath(QStringLiteral("tavelmorin"));
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return folder;
-}
-
 bool IsRecoveryCopyName(const QString& FileName) {
     static const QRegularExpression re(QStringLiteral("^[0-9A-Fa-f]{32}\\.tvmx$"),
                                        QRegularExpression::CaseInsensitiveOption);
@@ -176,7 +122,7 @@ TRunLifecycle::TRunLifecycle(TRunServices Services) : S(std::move(Services)) {
 TRunLifecycle::~TRunLifecycle() = default;
 
 bool TRunLifecycle::RunSwitch() const {
-    return S.CmdLine->HasSwitch(QStringLiteral("Run"));
+    return S.Shell->RunSwitch();
 }
 
 void TRunLifecycle::SetPlacementPriority1D(bool On) {
@@ -275,7 +221,7 @@ bool TRunLifecycle::StartChecks() {
             text += QStringLiteral("\r\n") + comments.join(u',') + QStringLiteral(" (") +
                     Utf8(book.ValueToStr(o, part.Size.cx, "0.#")) + QStringLiteral(")");
             if (!run) S.Views->ShowError(text, QString());
-            S.Codes->AddExitCode(112);
+            S.Shell->AddExitCode(112);
             return false;
         }
     }
@@ -431,7 +377,7 @@ void TRunLifecycle::ToolTerminateExecute() {
     if (S.EnableTimer) S.EnableTimer(false);
     S.Views->SetSolvingLabel(QStringLiteral("強制終了中..."));
     S.Views->EnableTerminate(false);
-    S.Codes->AddExitCode(11);
+    S.Shell->AddExitCode(11);
     // The stop flag before the cancel, so that no waiting candidate starts
     // uncancelled in between.
     FSolver->Terminate();
@@ -475,17 +421,17 @@ void TRunLifecycle::ZKPDone() {
             // 14
             rp.SetPartsAlignment(rp.LineMode() ? options.PartsAlignment1D : options.PartsAlignment2D);
             // 20
-            if (rp.RemainingSumParts.load() > 0) S.Codes->AddExitCode(31);
+            if (rp.RemainingSumParts.load() > 0) S.Shell->AddExitCode(31);
             // 21
             if (options.SplitDrawing) rp.Partitive();
             // 23
-            if (S.Builders.CalcPartsUnitCost) S.Builders.CalcPartsUnitCost(*sheet);
+            if (S.CalcPartsUnitCost) S.CalcPartsUnitCost(*sheet);
             v.ShowResult(*sheet);
             shown = true;
         }
     }
 
-    const bool unattended = RunSwitch() || S.CmdLine->HasSwitch(QStringLiteral("Print"));
+    const bool unattended = RunSwitch() || S.Shell->PrintSwitch();
     if (finishesRun && unattended) {
         CMDLineFinish();
     } else if (shown) {
@@ -511,76 +457,10 @@ void TRunLifecycle::ZKPDone() {
     }
 }
 
-TSheet* TRunLifecycle::FirstSheet() const {
-    return S.Sheets->Tabs.empty() ? nullptr : S.Sheets->Tabs.front().Sheet;
-}
-
-void TRunLifecycle::WriteResultFiles(TSheet& Active) {
-    const TCommandLine& cmd = *S.CmdLine;
-    const TTextEncoding encoding = GetOutputEncoding(cmd, *S.Codes);
-    auto option = [&cmd](std::initializer_list<const char*> names) {
-        for (const char* n : names) {
-            const QString v = cmd.GetOptionStr(QString::fromLatin1(n));
-            if (!v.isEmpty()) return v;
-        }
-        return QString();
-    };
-    using TBuilder = std::function<std::vector<std::string>(TSheet&)>;
-    auto write = [&](const QString& file, const TBuilder& builder, TSheet* sheet, int code) {
-        if (file.isEmpty()) return;
-        try {
-            if (!builder || !sheet) throw std::runtime_error("no result list");
-            if (!WriteResultFile(file, builder(*sheet), encoding)) throw std::runtime_error("not written");
-        } catch (const std::exception&) {
-            S.Codes->AddExitCode(code);
-        }
-    };
-    const TResultFileBuilders& b = S.Builders;
-    write(option({"/SavePartsData="}), b.Parts, FirstSheet(), 211);
-    write(option({"/SaveStocksData=", "/SaveSourceData="}), b.Stocks, FirstSheet(), 212);
-    write(option({"/SaveRemnantsData=", "/SaveSpaceData="}), b.Remnants, &Active, 213);
-    const QString report = option({"/SaveTextReport="});
-    if (!report.isEmpty()) {
-        TBuilder builder;
-        if (b.TextReport) builder = [&b, &report](TSheet& sheet) { return b.TextReport(sheet, report); };
-        write(report, builder, &Active, 214);
-    }
-}
-
 void TRunLifecycle::CMDLineFinish() {
     TSheet* active = S.Sheets->ActiveSheet;
-    if (active && active->RectPacking && !active->RectPacking->Solving()) {
-        // The project: a failed save or an unknown extension records 100; the
-        // result files are written all the same.
-        const QString save = S.CmdLine->GetOptionStr(QStringLiteral("/Save="));
-        if (!save.isEmpty()) {
-            const QString ext = QFileInfo(save).suffix().toLower();
-            try {
-                if (ext == QLatin1String("tvmx") && S.SaveProject)
-                    S.SaveProject(save);
-                else if (ext == QLatin1String("xml") && S.SaveSheetDocument)
-                    S.SaveSheetDocument(
-                        save, static_cast<int>(
-                                  std::find_if(S.Sheets->Tabs.begin(), S.Sheets->Tabs.end(),
-                                               [active](const TSheetTab& t) { return t.Sheet == active; }) -
-                                  S.Sheets->Tabs.begin()));
-                else
-                    S.Codes->AddExitCode(100);
-            } catch (const std::exception&) {
-                S.Codes->AddExitCode(100);
-            }
-        }
-        WriteResultFiles(*active);
-        if (S.CmdLine->HasSwitch(QStringLiteral("Print"))) {
-            bool printed = false;
-            try {
-                printed = S.Print && S.Print();
-            } catch (const std::exception&) {
-                printed = false;
-            }
-            if (!printed) S.Codes->AddExitCode(247);
-        }
-    }
+    if (active && active->RectPacking && !active->RectPacking->Solving() && S.Finish)
+        S.Finish->Finish(*active);
     if (!S.BatchLinesRemain || !S.BatchLinesRemain()) S.RequestEnd();
 }
 

@@ -5,9 +5,8 @@
 // decisions of the solve-finished handler (ZKPDone) and the unattended finish.
 // The views the run fills are an interface that the window implements.
 
-#include "app/CommandLine.h"
-#include "app/ExitCodes.h"
 #include "engine/Records.h"
+#include "platform/ProcessorLoad.h"
 #include "sheets/Sheet.h"
 #include "sheets/ShellServices.h"
 
@@ -101,21 +100,33 @@ public:
     virtual void ShowLayouts(TSheet& /*Sheet*/) {}
 };
 
-// The line builders of the result files and the unit cost.
-struct TResultFileBuilders {
-    std::function<std::vector<std::string>(TSheet&)> Parts;    // "/SavePartsData="
-    std::function<std::vector<std::string>(TSheet&)> Stocks;   // "/SaveStocksData=" | "/SaveSourceData="
-    std::function<std::vector<std::string>(TSheet&)> Remnants; // "/SaveRemnantsData=" | "/SaveSpaceData="
-    // "/SaveTextReport=": by the file name, the layout lines, the 1D text or the 2D report.
-    std::function<std::vector<std::string>(TSheet&, const QString&)> TextReport;
-    std::function<void(TSheet&)> CalcPartsUnitCost;
+// What a run needs of the shell around it: the exit codes and the switches of
+// the command line in force (a batch line's while one runs).
+class IRunShell {
+public:
+    virtual ~IRunShell() = default;
+    // Records an exit code; called from the solver's threads too.
+    virtual void AddExitCode(int Code) = 0;
+    // "Run": no questions, no message boxes.
+    virtual bool RunSwitch() const = 0;
+    // "Print": the result is printed at the end of the run.
+    virtual bool PrintSwitch() const = 0;
+};
+
+// What only the program can do at the end of an unattended run: save the
+// project ("/Save="), write the result files and print. Failures are recorded
+// as exit codes, never thrown.
+class IUnattendedFinish {
+public:
+    virtual ~IUnattendedFinish() = default;
+    // Active is the active sheet; it holds a finished result.
+    virtual void Finish(TSheet& Active) = 0;
 };
 
 // What the run needs of the program.
 struct TRunServices {
     TSheetBook* Sheets = nullptr;
-    const TCommandLine* CmdLine = nullptr;
-    TExitCodes* Codes = nullptr;
+    IRunShell* Shell = nullptr;
     std::function<TRunOptionValues()> Options;
     IRunViews* Views = nullptr;
     std::function<std::unique_ptr<ISolverRun>(const TRunInputs&)> CreateSolver;
@@ -125,40 +136,16 @@ struct TRunServices {
     // The folder of the recovery copies and the writer of one (throws).
     std::function<QString()> TempFolder;
     std::function<void(const QString&)> SaveRecoveryCopy;
-    // "/Save=": the project (".tvmx") and the current tab's sheet document (".xml"); both throw.
-    std::function<void(const QString&)> SaveProject;
-    std::function<void(const QString&, int)> SaveSheetDocument;
-    // Printing under "Print"; false on failure. Without it printing fails.
-    std::function<bool()> Print;
-    TResultFileBuilders Builders;
+    // The unit cost of the parts of a shown result.
+    std::function<void(TSheet&)> CalcPartsUnitCost;
+    // Null: an unattended run ends without saving anything.
+    IUnattendedFinish* Finish = nullptr;
     // Batch lines are still to run.
     std::function<bool()> BatchLinesRemain;
     std::function<void()> RequestEnd;
     std::function<int()> ThreadCount;
     std::function<QString(int)> TabCaption;
     double ProgramVersion = 0.0;
-};
-
-// The system's idle, kernel (idle included) and user processor times.
-struct TSystemTimes {
-    std::int64_t Idle = 0;
-    std::int64_t Kernel = 0;
-    std::int64_t User = 0;
-};
-// The times from /proc/stat; nothing when they cannot be read.
-std::optional<TSystemTimes> ReadSystemTimes();
-
-// The processor load between two readings.
-struct TCPUUsageMonitor {
-    std::int64_t FPrevIdle = 0;
-    std::int64_t FPrevKernel = 0;
-    std::int64_t FPrevUser = 0;
-    bool FInitialized = false;
-    std::function<std::optional<TSystemTimes>()> Read = ReadSystemTimes;
-
-    void Reset();
-    // 0..1; 0 before the first reset or when the times cannot be read.
-    double GetUsageRate();
 };
 
 // The end of the progress bar's range.
@@ -199,12 +186,8 @@ using TSolverFailureHandler = std::function<void(const QString& Text, bool StopL
 // A run of the solver thread over the book's sheets. Receiver is a main-thread
 // object: the termination and the solver's failures (OnFailure) are handed
 // over through its event queue.
-std::unique_ptr<ISolverRun> CreateSolverRun(TSheetBook& Book, TExitCodes& Codes, QObject* Receiver,
+std::unique_ptr<ISolverRun> CreateSolverRun(TSheetBook& Book, IRunShell& Shell, QObject* Receiver,
                                             const TRunInputs& Inputs, TSolverFailureHandler OnFailure);
-
-// The program's own folder for temporary files and recovery copies (mode 0700):
-// $XDG_RUNTIME_DIR/tavelmorin, else the user's cache folder.
-QString ProgramTempFolder();
 
 // The result views and the solve command as the sheets call them.
 class TRunResultServices : public TPlaceholderResultServices {
@@ -267,8 +250,6 @@ private:
     void StartRun();
     void WriteRecoveryCopy();
     void OnSolverTerminated();
-    void WriteResultFiles(TSheet& Active);
-    TSheet* FirstSheet() const;
 
     TRunServices S;
     std::unique_ptr<ISolverRun> FSolver;

@@ -1,0 +1,252 @@
+// The composition root of the main window: the run's services and views, and
+// the project files on the sheets and the options.
+
+#include "app/AppServices.h"
+#include "app/OptionForm.h"
+#include "app/ProjectFilesHost.h"
+#include "app/RunServices.h"
+#include "app/SheetXml.h"
+#include "app/TavelmorinMain.h"
+#include "app/Version.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SettingsStore.h"
+#include "platform/SystemInfo.h"
+#include "results/LineModeText.h"
+#include "results/ResultFiles.h"
+#include "results/ResultLists.h"
+#include "results/SolverRun.h"
+#include "sheets/SheetBook.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLayout>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+
+namespace tvm {
+
+namespace {
+
+// The progress panel and the messages of a run on the main window.
+class TMainFormRunViews : public IRunViews {
+public:
+    explicit TMainFormRunViews(TMainForm& Form) : F(Form) {}
+
+    void ShowSolvingPanel(bool Visible) override {
+        if (!F.SolveingPanel) return;
+        if (Visible) {
+            F.SolveingPanel->adjustSize();
+            F.SolveingPanel->move(F.width() / 2 - F.SolveingPanel->width() / 2,
+                                  F.height() / 2 - F.SolveingPanel->height() / 2);
+            F.SolveingPanel->show();
+            F.SolveingPanel->raise();
+        } else {
+            F.SolveingPanel->hide();
+        }
+    }
+    void SetPassageLabel(const QString& Text) override {
+        if (F.PassageLabel) F.PassageLabel->setText(Text);
+    }
+    void SetTrialCountLabel(const QString& Text) override {
+        if (F.TrialCountLabel) F.TrialCountLabel->setText(Text);
+    }
+    void SetSolvingLabel(const QString& Text) override {
+        if (F.SolveingLabel) F.SolveingLabel->setText(Text);
+    }
+    void EnableTerminate(bool On) override {
+        if (F.ToolTerminate) F.ToolTerminate->setEnabled(On);
+    }
+    void InvalidateMenu() override {
+        for (QAction* a : {F.ToolSolve, F.ToolRecalculation})
+            if (a) a->setEnabled(false);
+    }
+    void ReviveMenu() override {
+        if (F.ToolTerminate) F.ToolTerminate->setEnabled(false);
+        if (F.ToolRecalculation) F.ToolRecalculation->setEnabled(true);
+        if (F.ToolSolve) F.ToolSolve->setEnabled(F.RunLifecycle->ToolSolveEnabled());
+    }
+    void SetTotalProgress(int Position, bool Marquee) override {
+        if (!F.ProgressBar) return;
+        F.ProgressBar->setRange(0, Marquee ? 0 : RunProgressMax);
+        F.ProgressBar->setValue(Position);
+    }
+    void ShowError(const QString& Text, const QString& Caption) override {
+        if (Unattended()) return;
+        QMessageBox::critical(&F, Caption.isEmpty() ? ApplicationTitle() : Caption, Text);
+    }
+    bool AskYesNo(const QString& Text, const QString& Caption) override {
+        if (Unattended()) return true;
+        return QMessageBox::warning(&F, Caption, Text, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
+    }
+    void ShowInformation(const QString& Text) override {
+        if (Unattended()) return;
+        F.raise();
+        QMessageBox::information(&F, ApplicationTitle(), Text);
+    }
+
+private:
+    bool Unattended() const { return F.FindCmdLineSwitchEx(QStringLiteral("Run")); }
+    TMainForm& F;
+};
+
+} // namespace
+
+TProjectFilesHost* TMainForm::ProjectFiles() {
+    if (!FProjectFiles && OptionForm && Sheets && RI) {
+        TProjectFilesWindow window;
+        window.ShowMessage = [this](const std::string& Text, TMessageIcon Icon) {
+            if (FindCmdLineSwitchEx(QStringLiteral("Run"))) return;
+            const QString text = QString::fromStdString(Text);
+            if (Icon == TMessageIcon::Error)
+                QMessageBox::critical(this, ApplicationTitle(), text);
+            else if (Icon == TMessageIcon::Warning)
+                QMessageBox::warning(this, ApplicationTitle(), text);
+            else
+                QMessageBox::information(this, ApplicationTitle(), text);
+        };
+        window.SetExecutionTime = [this](std::uint32_t Ms) { ExecutionTime = Ms; };
+        FProjectFiles = std::make_unique<TProjectFilesHost>(
+            *Sheets, OptionForm->Options, *RI, std::move(window),
+            GetVersionInfo(QStringLiteral("ProductVersion")).toStdString(),
+            GetWindowsVersion().toStdString());
+    }
+    return FProjectFiles.get();
+}
+
+void TMainForm::CreateRunLifecycle() {
+    Timer = new QTimer(this);
+    Timer->setInterval(500);
+
+    // The solve commands and the progress panel's stop button.
+    ToolSolve = new QAction(QStringLiteral("配置計算(&S)"), this);
+    ToolSolve->setObjectName(QStringLiteral("ToolSolve"));
+    ToolSolve->setShortcut(QKeySequence(Qt::Key_F9));
+    ToolRecalculation = new QAction(QStringLiteral("再計算(&R)"), this);
+    ToolRecalculation->setObjectName(QStringLiteral("ToolRecalculation"));
+    ToolRecalculation->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
+    ToolTerminate = new QAction(QStringLiteral("強制終了"), this);
+    ToolTerminate->setObjectName(QStringLiteral("ToolTerminate"));
+    ToolTerminate->setEnabled(false);
+    for (QAction* a : {ToolSolve, ToolRecalculation, ToolTerminate})
+        addAction(a);
+    SolveingLabel = new QLabel(SolveingPanel);
+    SolveingLabel->setObjectName(QStringLiteral("SolveingLabel"));
+    ToolTerminateSpeedButton = new QPushButton(ToolTerminate->text(), SolveingPanel);
+    ToolTerminateSpeedButton->setObjectName(QStringLiteral("ToolTerminateSpeedButton"));
+    ToolTerminateSpeedButton->setEnabled(false);
+    if (QLayout* layout = SolveingPanel->layout()) {
+        layout->addWidget(SolveingLabel);
+        layout->addWidget(ToolTerminateSpeedButton);
+    }
+    connect(ToolTerminateSpeedButton, &QPushButton::clicked, ToolTerminate, &QAction::trigger);
+    connect(ToolTerminate, &QAction::changed, this,
+            [this] { ToolTerminateSpeedButton->setEnabled(ToolTerminate->isEnabled()); });
+    connect(ToolSolve, &QAction::triggered, this, [this] {
+        if (RunLifecycle->ToolSolveEnabled()) RunLifecycle->ToolSolveExecute();
+    });
+    connect(ToolRecalculation, &QAction::triggered, this, [this] {
+        if (!SolveActive()) RunLifecycle->ToolRecalculationExecute();
+    });
+    connect(ToolTerminate, &QAction::triggered, this, [this] { RunLifecycle->ToolTerminateExecute(); });
+    FRunViews = std::make_unique<TMainFormRunViews>(*this);
+
+    TRunServices s;
+    s.Sheets = Sheets.get();
+    FRunShell = std::make_unique<TAppRunShell>(FCommandLine, ExitCodeList);
+    s.Shell = FRunShell.get();
+    s.Views = FRunViews.get();
+    s.Options = [] {
+        TRunOptionValues v;
+        if (OptionForm) {
+            const TOptionsModel& o = OptionForm->Options;
+            v.SortType1D = o.FigureSortOrder1D();
+            v.SortType2D = o.FigureSortOrder2D();
+            v.PartsAlignment1D = o.PartsAlignment1D();
+            v.PartsAlignment2D = o.PartsAlignment2D();
+            v.SplitDrawing = o.SplitDrawingCheckBox;
+        }
+        return v;
+    };
+    SolverFactory = [](TMainForm& Form, const TRunInputs& In) {
+        return CreateSolverRun(*Form.Sheets, *Form.FRunShell, &Form, In,
+                               [&Form](const QString& Text, bool StopLabel) {
+                                   Form.RunLifecycle->HandOverFailure(Text, StopLabel);
+                               });
+    };
+    s.CreateSolver = [this](const TRunInputs& In) -> std::unique_ptr<ISolverRun> {
+        return SolverFactory ? SolverFactory(*this, In) : nullptr;
+    };
+    s.EnableTimer = [this](bool On) {
+        if (On)
+            Timer->start();
+        else
+            Timer->stop();
+    };
+    s.TickCount = [] { return TickCount64(); };
+    s.ProcessMemory = [] { return static_cast<std::size_t>(ResidentSetSize()); };
+    s.TempFolder = [] { return ProgramTempFolder(); };
+    s.SaveRecoveryCopy = [this](const QString& File) {
+        TProjectFilesHost* host = ProjectFiles();
+        if (!host) throw std::runtime_error("no project files");
+        TSheetBookContainerHost container(*host);
+        SaveToFile(container, File.toStdString());
+    };
+    TUnattendedOutput out;
+    out.SaveProject = [this](const QString& File) {
+        TProjectFilesHost* host = ProjectFiles();
+        if (!host) throw std::runtime_error("no project files");
+        Sheets->SaveGridData(Sheets->ActiveSheet);
+        TSheetBookContainerHost container(*host);
+        SaveToFile(container, File.toStdString());
+        Sheets->FileName = File.toStdString();
+        Sheets->SetEdited(false);
+    };
+    out.SaveSheetDocument = [this](const QString& File, int Tab) {
+        TProjectFilesHost* host = ProjectFiles();
+        if (!host) throw std::runtime_error("no project files");
+        Sheets->SaveGridData(Sheets->ActiveSheet);
+        SaveToXML(*host, File.toStdString(), Tab);
+    };
+    auto textOptions = [] {
+        TResultTextOptions o;
+        if (OptionForm) {
+            o.HorizontalCaption = OptionForm->Options.HorizontalLabeledEdit.toStdString();
+            o.VerticalCaption = OptionForm->Options.VerticalLabeledEdit.toStdString();
+            o.YieldPerStocks = OptionForm->Options.YieldPerStocksCheckBox;
+        }
+        return o;
+    };
+    out.Builders.Parts = [](TSheet& Sheet) { return SaveToPartsCSVData(Sheet); };
+    out.Builders.Stocks = [](TSheet& Sheet) { return SaveToSourcesCSVData(Sheet); };
+    out.Builders.Remnants = [](TSheet& Sheet) { return SaveToSpaceCSVData(Sheet); };
+    out.Builders.TextReport = [textOptions](TSheet& Sheet, const QString& File) {
+        return TextReportLines(Sheet, File.toStdString(), textOptions());
+    };
+    FUnattendedFinish =
+        std::make_unique<TUnattendedFinish>(FCommandLine, ExitCodeList, *Sheets, std::move(out));
+    s.Finish = FUnattendedFinish.get();
+    s.CalcPartsUnitCost = [this](TSheet& Sheet) {
+        CalcPartsUnitCost(Sheet,
+                          RI->ReadBool(QStringLiteral("Print"), QStringLiteral("UnitDivYieldCheck"), false));
+    };
+    s.BatchLinesRemain = [this] { return BatchList && !BatchList->isEmpty(); };
+    s.RequestEnd = [] { RequestApplicationEnd(); };
+    s.ThreadCount = [this] { return ThreadCount; };
+    s.TabCaption = [this](int Tab) {
+        return Tab >= 0 && Tab < RzTabControl->count() ? RzTabControl->tabText(Tab) : QString();
+    };
+    s.ProgramVersion = ShellServices->ProgramVersion();
+    RunLifecycle = std::make_unique<TRunLifecycle>(std::move(s));
+    RunLifecycle->AfterRunFinished = [this] {
+        if (BatchList) QueueBatchExecute();
+    };
+    connect(Timer, &QTimer::timeout, this, [this] { RunLifecycle->TimerTimer(); });
+    ResultServices.Active = [this] { return SolveActive(); };
+    ResultServices.Done = [this] { RunLifecycle->ZKPDone(); };
+}
+
+} // namespace tvm

@@ -1,0 +1,100 @@
+#include "app/RunServices.h"
+
+#include "app/CommandLine.h"
+#include "app/ErrorLog.h"
+#include "app/ExitCodes.h"
+#include "results/ResultFiles.h"
+#include "sheets/SheetBook.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+namespace tvm {
+
+void TAppRunShell::AddExitCode(int Code) {
+    FCodes.AddExitCode(Code);
+}
+
+bool TAppRunShell::RunSwitch() const {
+    return FCmdLine.HasSwitch(QStringLiteral("Run"));
+}
+
+bool TAppRunShell::PrintSwitch() const {
+    return FCmdLine.HasSwitch(QStringLiteral("Print"));
+}
+
+TUnattendedFinish::TUnattendedFinish(const TCommandLine& CmdLine, TExitCodes& Codes, TSheetBook& Book,
+                                     TUnattendedOutput Output)
+    : FCmdLine(CmdLine), FCodes(Codes), FBook(Book), FOutput(std::move(Output)) {}
+
+void TUnattendedFinish::Finish(TSheet& Active) {
+    SaveProject(Active);
+    WriteResultFiles(Active);
+    if (FCmdLine.HasSwitch(QStringLiteral("Print"))) {
+        bool printed = false;
+        try {
+            printed = FOutput.Print && FOutput.Print();
+        } catch (const std::exception&) {
+            printed = false;
+        }
+        if (!printed) FCodes.AddExitCode(247);
+    }
+}
+
+void TUnattendedFinish::SaveProject(TSheet& Active) {
+    const QString save = FCmdLine.GetOptionStr(QStringLiteral("/Save="));
+    if (save.isEmpty()) return;
+    const QString ext = QFileInfo(save).suffix().toLower();
+    try {
+        if (ext == QLatin1String("tvmx") && FOutput.SaveProject) {
+            FOutput.SaveProject(save);
+        } else if (ext == QLatin1String("xml") && FOutput.SaveSheetDocument) {
+            const auto tab = std::find_if(FBook.Tabs.begin(), FBook.Tabs.end(),
+                                          [&Active](const TSheetTab& t) { return t.Sheet == &Active; });
+            FOutput.SaveSheetDocument(save, static_cast<int>(tab - FBook.Tabs.begin()));
+        } else {
+            FCodes.AddExitCode(100);
+        }
+    } catch (const std::exception&) {
+        FCodes.AddExitCode(100);
+    }
+}
+
+TSheet* TUnattendedFinish::FirstSheet() const {
+    return FBook.Tabs.empty() ? nullptr : FBook.Tabs.front().Sheet;
+}
+
+void TUnattendedFinish::WriteResultFiles(TSheet& Active) {
+    const TTextEncoding encoding = GetOutputEncoding(FCmdLine, FCodes);
+    auto option = [this](std::initializer_list<const char*> names) {
+        for (const char* n : names) {
+            const QString v = FCmdLine.GetOptionStr(QString::fromLatin1(n));
+            if (!v.isEmpty()) return v;
+        }
+        return QString();
+    };
+    using TBuilder = std::function<std::vector<std::string>(TSheet&)>;
+    auto write = [&](const QString& file, const TBuilder& builder, TSheet* sheet, int code) {
+        if (file.isEmpty()) return;
+        try {
+            if (!builder || !sheet) throw std::runtime_error("no result list");
+            if (!WriteResultFile(file, builder(*sheet), encoding)) throw std::runtime_error("not written");
+        } catch (const std::exception&) {
+            FCodes.AddExitCode(code);
+        }
+    };
+    const TResultFileBuilders& b = FOutput.Builders;
+    write(option({"/SavePartsData="}), b.Parts, FirstSheet(), 211);
+    write(option({"/SaveStocksData=", "/SaveSourceData="}), b.Stocks, FirstSheet(), 212);
+    write(option({"/SaveRemnantsData=", "/SaveSpaceData="}), b.Remnants, &Active, 213);
+    const QString report = option({"/SaveTextReport="});
+    if (!report.isEmpty()) {
+        TBuilder builder;
+        if (b.TextReport) builder = [&b, &report](TSheet& sheet) { return b.TextReport(sheet, report); };
+        write(report, builder, &Active, 214);
+    }
+}
+
+} // namespace tvm

@@ -1,0 +1,13 @@
+#pragma once
+// Times of day as the user's locale writes them.
+
+#include <QLocale>
+#include <QString>
+#include <QTime>
+
+namespace tvm {
+
+// A time in the locale's long time format without the time zone.
+QString LongTimeText(const QLocale& Locale, const QTime& Time);
+
+} // namespace tvm
