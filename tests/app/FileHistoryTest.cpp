@@ -1,6 +1,6 @@
 #include "app/FileHistory.h"
 
-#include "AppTestSupport.h"
+#include "QtTestSupport.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>

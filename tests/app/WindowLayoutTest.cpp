@@ -1,6 +1,6 @@
 #include "app/WindowLayout.h"
 
-#include "AppTestSupport.h"
+#include "QtTestSupport.h"
 #include "platform/SettingsStore.h"
 
 #include <gtest/gtest.h>
