@@ -1,0 +1,97 @@
+#include "platform/FontMetrics.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <algorithm>
+#include <unordered_map>
+
+namespace tvm {
+
+std::int32_t TFontMetricsSource::CharHeightForCellHeight(const TDrawFont& font,
+                                                         std::int32_t cellHeight) const {
+    TDrawFont probe = font;
+    probe.PixelHeight = 100;
+    const TFontMetricsValues m = Metrics(probe);
+    if (m.Height <= 0) return std::max(1, cellHeight);
+    return std::max(1, static_cast<std::int32_t>((std::int64_t{cellHeight} * 100 + m.Height / 2) / m.Height));
+}
+
+TFontMetricsValues TFixedFontMetrics::Metrics(const TDrawFont& font) const {
+    const std::int32_t em = std::max(1, font.PixelHeight);
+    TFontMetricsValues m;
+    m.Ascent = em;
+    m.Descent = em / 5;
+    m.Height = m.Ascent + m.Descent;
+    return m;
+}
+
+std::int32_t TFixedFontMetrics::TextWidth(const TDrawFont& font, QStringView text) const {
+    const std::int32_t em = std::max(1, font.PixelHeight);
+    const std::int32_t narrow = std::max(1, em / 2) + (font.Weight >= 600 ? 1 : 0);
+    const std::int32_t wide = em + (font.Weight >= 600 ? 1 : 0);
+    std::int64_t width = 0;
+    for (QChar c : text) {
+        if (c.isLowSurrogate()) continue; // a pair counts once
+        width += c.unicode() < 0x1100 ? narrow : wide;
+    }
+    return static_cast<std::int32_t>(std::min<std::int64_t>(width, INT32_MAX));
+}
+
+QFont ToQFont(const TDrawFont& font) {
+    QFont f(font.Family);
+    f.setPixelSize(std::max(1, font.PixelHeight));
+    f.setWeight(font.Weight >= 600 ? QFont::Bold : QFont::Normal);
+    f.setItalic(font.Italic);
+    f.setUnderline(font.Underline);
+    f.setStrikeOut(font.StrikeOut);
+    // Recorded widths are whole units: lay glyphs out the same way when played.
+    f.setHintingPreference(QFont::PreferFullHinting);
+    f.setKerning(false);
+    return f;
+}
+
+struct TQtFontMetrics::TCache {
+    struct TKeyHash {
+        std::size_t operator()(const TDrawFont& f) const {
+            return qHash(f.Family) ^ (std::size_t(f.PixelHeight) << 8) ^ (std::size_t(f.Weight) << 20) ^
+                   (f.Italic ? 1u : 0u) ^ (f.Underline ? 2u : 0u) ^ (f.StrikeOut ? 4u : 0u);
+        }
+    };
+    std::unordered_map<TDrawFont, QFontMetrics, TKeyHash> Map;
+
+    const QFontMetrics& Get(const TDrawFont& font) {
+        auto it = Map.find(font);
+        if (it == Map.end()) {
+            if (Map.size() > 256) Map.clear();
+            it = Map.emplace(font, QFontMetrics(ToQFont(font))).first;
+        }
+        return it->second;
+    }
+};
+
+TQtFontMetrics::TQtFontMetrics() : FCache(std::make_unique<TCache>()) {}
+TQtFontMetrics::~TQtFontMetrics() = default;
+
+TFontMetricsValues TQtFontMetrics::Metrics(const TDrawFont& font) const {
+    if (!QGuiApplication::instance()) return FFallback.Metrics(font);
+    const QFontMetrics& fm = FCache->Get(font);
+    TFontMetricsValues m;
+    m.Ascent = fm.ascent();
+    m.Descent = fm.descent();
+    m.Height = m.Ascent + m.Descent;
+    m.ExternalLeading = std::max(0, fm.leading());
+    return m;
+}
+
+std::int32_t TQtFontMetrics::TextWidth(const TDrawFont& font, QStringView text) const {
+    if (!QGuiApplication::instance()) return FFallback.TextWidth(font, text);
+    if (text.isEmpty()) return 0;
+    return FCache->Get(font).horizontalAdvance(text.toString());
+}
+
+const TFontMetricsSource& DefaultFontMetrics() {
+    static TQtFontMetrics metrics;
+    return metrics;
+}
+
+} // namespace tvm
