@@ -1,6 +1,7 @@
 #include "app/TavelmorinMain.h"
 
 #include "app/AppServices.h"
+#include "app/HelpCommands.h"
 #include "app/ErrorLog.h"
 #include "app/LongLivedWindows.h"
 #include "app/OptionForm.h"
@@ -290,6 +291,7 @@ void TMainForm::FormCreate() {
     Sheets->UsedMemory = 0;
     Sheets->CPU_UsageRate = 0;
     CreateRunLifecycle();
+    new THelpCommands(*this, *RI, [this] { return IsRunOrPrint() || BatchList.has_value(); });
 
     // Progress labels.
     PassageLabel->setText(QStringLiteral("経過時間") + QStringLiteral(": ") +

@@ -30,6 +30,7 @@ QString GetVersionInfo(const QString& KeyWord) {
         return ProductVersionNumber(QStringLiteral(TAVELMORIN_PRODUCT_VERSION));
     if (KeyWord == QLatin1String("FileVersion")) return QStringLiteral(TAVELMORIN_PRODUCT_VERSION);
     if (KeyWord == QLatin1String("ProductName")) return QString::fromUtf8(ProductNameText);
+    if (KeyWord == QLatin1String("LegalCopyright")) return QString::fromUtf8(LegalCopyrightText);
     return {};
 }
 

@@ -8,9 +8,10 @@ namespace tvm {
 
 // Product name of the version resource.
 inline constexpr const char* ProductNameText = "Lumen Tascade";
+inline constexpr const char* LegalCopyrightText = "Copyright (C) Lumen Tascade";
 
 // A string of the program's version resource ("ProductName", "ProductVersion",
-// "FileVersion"); empty for a name it does not hold. "ProductVersion" is given
+// "FileVersion", "LegalCopyright"); empty for a name it does not hold. "ProductVersion" is given
 // as a decimal number (see ProductVersionNumber).
 QString GetVersionInfo(const QString& KeyWord);
 

@@ -1,0 +1,218 @@
+#include "app/HelpCommands.h"
+
+#include "app/Version.h"
+#include "app/WindowPosition.h"
+#include "platform/SettingsStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QVBoxLayout>
+
+namespace tvm {
+namespace {
+
+QString Tr(const char* Text) {
+    return QCoreApplication::translate("THelpCommands", Text);
+}
+
+// The program logo: a panel cut into parts by guillotine cuts.
+QPixmap ProgramLogo() {
+    QPixmap logo(100, 100);
+    logo.setDevicePixelRatio(2.0); // 100 x 100 at 192 pixels per inch
+    logo.fill(Qt::transparent);
+    QPainter p(&logo);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QRectF panel(1, 1, 48, 48);
+    p.fillRect(panel, QColor(0xE8, 0xC8, 0x8C));
+    p.fillRect(QRectF(1, 1, 30, 28), QColor(0x4F, 0x86, 0xC6));
+    p.fillRect(QRectF(33, 1, 16, 28), QColor(0x6C, 0xB3, 0x6C));
+    p.fillRect(QRectF(1, 31, 22, 18), QColor(0xE0, 0x7A, 0x5F));
+    p.setPen(QPen(QColor(0x40, 0x30, 0x20), 1.0));
+    p.drawRect(panel);
+    p.drawLine(QPointF(1, 30), QPointF(49, 30));
+    p.drawLine(QPointF(32, 1), QPointF(32, 30));
+    p.drawLine(QPointF(24, 30), QPointF(24, 49));
+    return logo;
+}
+
+QString LinkText(const QString& Address) {
+    return QStringLiteral("<a href=\"%1\">%1</a>").arg(Address.toHtmlEscaped());
+}
+
+} // namespace
+
+QString AboutVersionText(const QString& ProductVersion) {
+    const double v = ReadVersionNumber(ProductVersion);
+    const QString number =
+        v > 0 || ProductVersion == QLatin1String("0") ? QLocale().toString(v, 'f', 2) : ProductVersion;
+    const QString arch = QSysInfo::buildCpuArchitecture();
+    const QString family = arch == QLatin1String("x86_64") ? QStringLiteral("x64") : arch;
+    return QStringLiteral("Version ") + number + u' ' + family;
+}
+
+TAboutBox::TAboutBox(IHelpHost& Host, const TSettingsIniFile& RI, QWidget* Parent)
+    : QDialog(Parent), FHost(Host), FRI(RI) {
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(Tr("バージョン情報"));
+    setModal(true);
+    SetFormFont(this);
+
+    auto* logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("ProgramIcon"));
+    logo->setPixmap(ProgramLogo());
+    logo->setAlignment(Qt::AlignTop);
+
+    ProductName = new QLabel(this);
+    ProductName->setObjectName(QStringLiteral("ProductName"));
+    QFont big = ProductName->font();
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    big.setBold(true);
+    ProductName->setFont(big);
+    VersionNumLabel = new QLabel(this);
+    VersionNumLabel->setObjectName(QStringLiteral("VersionNumLabel"));
+    Copyright = new QLabel(this);
+    Copyright->setObjectName(QStringLiteral("Copyright"));
+    WebSiteLabel = new QLabel(this);
+    WebSiteLabel->setObjectName(QStringLiteral("WebSiteLabel"));
+    WebSiteLabel->setTextFormat(Qt::RichText);
+    WebSiteLabel->setOpenExternalLinks(false);
+    connect(WebSiteLabel, &QLabel::linkActivated, this, [this](const QString& Link) {
+        OpenInternetAddress(FHost, Link, Tr("サイトのアドレスが設定されていません."));
+    });
+    SupportMailLabel = new QLabel(this);
+    SupportMailLabel->setObjectName(QStringLiteral("SupportMailLabel"));
+    SupportMailLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* texts = new QVBoxLayout;
+    for (QLabel* l : {ProductName, VersionNumLabel, Copyright, WebSiteLabel, SupportMailLabel})
+        texts->addWidget(l);
+    texts->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addWidget(logo);
+    top->addSpacing(12);
+    top->addLayout(texts, 1);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("OKButton"));
+    ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TAboutBox::showEvent(QShowEvent* Event) {
+    ProductName->setText(QString::fromUtf8(ProductNameText));
+    Copyright->setText(GetVersionInfo(QStringLiteral("LegalCopyright")));
+    VersionNumLabel->setText(AboutVersionText(GetVersionInfo(QStringLiteral("ProductVersion"))));
+    const TInternetAddresses addresses = TInternetAddresses::Read(FRI);
+    WebSiteLabel->setText(LinkText(addresses.WebSite));
+    WebSiteLabel->setVisible(IsOpenableAddress(addresses.WebSite));
+    SupportMailLabel->setText(addresses.SupportMail);
+    SupportMailLabel->setVisible(!addresses.SupportMail.isEmpty());
+    QDialog::showEvent(Event);
+    if (QWidget* focus = focusWidget()) focus->clearFocus();
+}
+
+void TWidgetHelpHost::Information(const QString& Caption, const QString& Text) {
+    QMessageBox::information(FWindow, Caption, Text);
+}
+
+void TWidgetHelpHost::Warning(const QString& Caption, const QString& Text) {
+    QMessageBox::warning(FWindow, Caption, Text);
+}
+
+bool TWidgetHelpHost::AskYesNo(const QString& Caption, const QString& Text) {
+    QMessageBox box(QMessageBox::Information, Caption, Text, QMessageBox::Yes | QMessageBox::No, FWindow);
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool TWidgetHelpHost::AskRetry(const QString& Caption, const QString& Text) {
+    QMessageBox box(QMessageBox::Critical, Caption, Text, QMessageBox::Retry | QMessageBox::Cancel, FWindow);
+    return box.exec() == QMessageBox::Retry;
+}
+
+void TWidgetHelpHost::OpenUrl(const QUrl& Url) {
+    QDesktopServices::openUrl(Url);
+}
+
+void TWidgetHelpHost::BringToFront() {
+    if (!FWindow) return;
+    FWindow->raise();
+    FWindow->activateWindow();
+}
+
+THelpCommands::THelpCommands(QMainWindow& Main, TSettingsIniFile& RI, std::function<bool()> Unattended,
+                             IHelpHost* Host)
+    : QObject(&Main), FMain(Main), FRI(RI), FUnattended(std::move(Unattended)),
+      FOwnHost(Host ? nullptr : std::make_unique<TWidgetHelpHost>(&Main)), FHost(Host ? *Host : *FOwnHost),
+      FVersionCheck(new TVersionCheck(RI, FHost, this)) {
+    setObjectName(QStringLiteral("HelpCommands"));
+    auto action = [&](const char* name, const char* text) {
+        auto* a = new QAction(Tr(text), &Main);
+        a->setObjectName(QString::fromLatin1(name));
+        Main.addAction(a);
+        return a;
+    };
+    HelpOn = action("HelpOn", "ヘルプ(&H)...");
+    HelpOn->setShortcut(QKeySequence::HelpContents);
+    HelpOn->setShortcutContext(Qt::ApplicationShortcut);
+    HelpVersionCheckAction = action("HelpVersionCheckAction", "最新バージョンをチェック(&V)");
+    HelpAbout = action("HelpAbout", "バージョン情報(&A)");
+    connect(HelpOn, &QAction::triggered, this, &THelpCommands::HelpOnExecute);
+    connect(HelpVersionCheckAction, &QAction::triggered, this, [this] {
+        HelpVersionCheckAction->setEnabled(false);
+        FVersionCheck->CheckLatestVersion(true);
+    });
+    connect(FVersionCheck, &TVersionCheck::Finished, this,
+            [this] { HelpVersionCheckAction->setEnabled(!FVersionCheck->Running()); });
+    connect(HelpAbout, &QAction::triggered, this, &THelpCommands::HelpAboutExecute);
+
+    QMenu* menu = Main.menuBar()->addMenu(Tr("ヘルプ(&H)"));
+    menu->setObjectName(QStringLiteral("HelpMenu"));
+    menu->addAction(HelpOn);
+    menu->addSeparator();
+    menu->addAction(HelpVersionCheckAction);
+    menu->addSeparator();
+    menu->addAction(HelpAbout);
+
+    Main.installEventFilter(this);
+}
+
+THelpCommands::~THelpCommands() {
+    FMain.removeEventFilter(this);
+}
+
+void THelpCommands::HelpOnExecute() {
+    OpenInternetAddress(FHost, TInternetAddresses::Read(FRI).OnlineHelp,
+                        Tr("ヘルプのアドレスが設定されていません."));
+}
+
+void THelpCommands::HelpAboutExecute() {
+    if (!FAboutBox) FAboutBox = new TAboutBox(FHost, FRI, &FMain);
+    FAboutBox->exec();
+}
+
+bool THelpCommands::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == &FMain && Event->type() == QEvent::WindowActivate && FMain.isVisible() &&
+        !(FUnattended && FUnattended()))
+        FVersionCheck->AutomaticCheck();
+    return QObject::eventFilter(Watched, Event);
+}
+
+} // namespace tvm

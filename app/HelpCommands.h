@@ -1,0 +1,95 @@
+#pragma once
+// The Help menu: online help, the update check, the about box; and the
+// automatic update check when the main window is activated.
+
+#include "app/UpdateCheck.h"
+
+#include <QDialog>
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMainWindow;
+
+namespace tvm {
+
+class TSettingsIniFile;
+
+// The about box's version line: "Version " + the version as a number with two
+// decimals in the user's number format (the text itself when it is no
+// number) + " x64" (or the processor family the program was built for).
+QString AboutVersionText(const QString& ProductVersion);
+
+// "バージョン情報": title, copyright, version, logo, the maker's web site and
+// support mail address, "OK".
+class TAboutBox : public QDialog {
+    Q_OBJECT
+public:
+    TAboutBox(IHelpHost& Host, const TSettingsIniFile& RI, QWidget* Parent);
+
+    QLabel* ProductName;
+    QLabel* Copyright;
+    QLabel* VersionNumLabel;
+    QLabel* WebSiteLabel;
+    QLabel* SupportMailLabel;
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+
+private:
+    IHelpHost& FHost;
+    const TSettingsIniFile& FRI;
+};
+
+// Message boxes on a window, and the browser through QDesktopServices.
+class TWidgetHelpHost : public IHelpHost {
+public:
+    explicit TWidgetHelpHost(QWidget* Window) : FWindow(Window) {}
+    void Information(const QString& Caption, const QString& Text) override;
+    void Warning(const QString& Caption, const QString& Text) override;
+    bool AskYesNo(const QString& Caption, const QString& Text) override;
+    bool AskRetry(const QString& Caption, const QString& Text) override;
+    void OpenUrl(const QUrl& Url) override;
+    void BringToFront() override;
+
+private:
+    QWidget* FWindow;
+};
+
+class THelpCommands : public QObject {
+    Q_OBJECT
+public:
+    // Adds the Help menu to Main. Unattended tells whether the program runs
+    // without the user (no automatic check then). Host null: message boxes on
+    // Main.
+    THelpCommands(QMainWindow& Main, TSettingsIniFile& RI, std::function<bool()> Unattended,
+                  IHelpHost* Host = nullptr);
+    ~THelpCommands() override;
+
+    QAction* HelpOn;                 // "ヘルプ(&H)...", F1 anywhere in the program
+    QAction* HelpVersionCheckAction; // "最新バージョンをチェック(&V)"
+    QAction* HelpAbout;              // "バージョン情報(&A)"
+
+    TVersionCheck& VersionCheck() { return *FVersionCheck; }
+    // Created on the first HelpAbout.
+    TAboutBox* AboutBox() const { return FAboutBox; }
+
+    void HelpOnExecute();
+    void HelpAboutExecute();
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    QMainWindow& FMain;
+    TSettingsIniFile& FRI;
+    std::function<bool()> FUnattended;
+    std::unique_ptr<TWidgetHelpHost> FOwnHost;
+    IHelpHost& FHost;
+    TVersionCheck* FVersionCheck;
+    TAboutBox* FAboutBox = nullptr;
+};
+
+} // namespace tvm

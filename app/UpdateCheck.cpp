@@ -1,0 +1,206 @@
+#include "app/UpdateCheck.h"
+
+#include "app/Version.h"
+#include "platform/HttpsDownload.h"
+#include "platform/SettingsStore.h"
+#include "platform/TextEncoding.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTimer>
+#include <cmath>
+
+namespace tvm {
+namespace {
+
+const QString VersionCheckDateTimeName = QStringLiteral("VersionCheckDateTime");
+
+// The earliest date-time, which an absent last check reads as.
+QDateTime EarliestDateTime() {
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+}
+
+QString VersionText(double Version) {
+    return QLocale().toString(Version, 'f', 2);
+}
+
+QString ApplicationCaption() {
+    return QString::fromUtf8(ProductNameText);
+}
+
+QString Tr(const char* Text) {
+    return QCoreApplication::translate("TVersionCheck", Text);
+}
+
+} // namespace
+
+double ReadVersionNumber(const QString& Text) {
+    static const QRegularExpression number(QStringLiteral("^(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    if (Text.size() > 32 || !number.match(Text).hasMatch()) return 0;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(Text, &ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+double ParseServerVersion(const std::string& Bytes) {
+    QString text;
+    try {
+        text = QString::fromStdString(DecodeToUtf8(Bytes, TTextEncoding::Ansi));
+    } catch (const std::exception&) {
+        return 0;
+    }
+    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    QString line = end < 0 ? text : text.left(end);
+    // Blanks and control characters at both ends.
+    qsizetype from = 0, to = line.size();
+    while (from < to && line.at(from).unicode() <= 0x20)
+        ++from;
+    while (to > from && line.at(to - 1).unicode() <= 0x20)
+        --to;
+    return ReadVersionNumber(line.mid(from, to - from));
+}
+
+bool SameVersion(double A, double B) {
+    return std::fabs(A - B) <= 0.0001;
+}
+
+double ProgramVersionNumber() {
+    return ReadVersionNumber(GetVersionInfo(QStringLiteral("ProductVersion")));
+}
+
+bool VersionCheckDue(int Interval, qint64 DistanceMs) {
+    constexpr double day = 86'400'000.0;
+    constexpr double month = 30.4375 * day;
+    double limit = 0;
+    switch (Interval) {
+    case 0:
+        limit = day;
+        break;
+    case 1:
+        limit = 7 * day;
+        break;
+    case 2:
+        limit = month;
+        break;
+    case 3:
+        limit = 3 * month;
+        break;
+    case 4:
+        limit = 6 * month;
+        break;
+    case 5:
+        limit = 365.25 * day;
+        break;
+    default:
+        return false;
+    }
+    return static_cast<double>(DistanceMs < 0 ? -DistanceMs : DistanceMs) >= limit;
+}
+
+TInternetAddresses TInternetAddresses::Read(const TSettingsIniFile& RI) {
+    const QString s = QString::fromLatin1(InternetSection);
+    auto read = [&](const char* name) {
+        return RI.ReadString(s, QString::fromLatin1(name), QString()).trimmed();
+    };
+    return {read("VersionFileAddress"), read("WebSiteAddress"), read("OnlineHelpAddress"),
+            read("SupportMailAddress")};
+}
+
+bool IsOpenableAddress(const QString& Address) {
+    const QUrl url(Address, QUrl::StrictMode);
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
+bool OpenInternetAddress(IHelpHost& Host, const QString& Address, const QString& MissingText) {
+    if (Address.isEmpty()) {
+        Host.Information(ApplicationCaption(), MissingText);
+        return false;
+    }
+    if (!IsOpenableAddress(Address)) {
+        Host.Warning(ApplicationCaption(),
+                     Tr("https: 以外のアドレスは開きません.") + QStringLiteral("\r\n") + Address);
+        return false;
+    }
+    Host.OpenUrl(QUrl(Address, QUrl::StrictMode));
+    return true;
+}
+
+TVersionCheck::TVersionCheck(TSettingsIniFile& RI, IHelpHost& Host, QObject* Parent)
+    : QObject(Parent), FRI(RI), FHost(Host), FPoll(new QTimer(this)) {
+    Connected = &IsInternetConnected;
+    Download = [](const std::string& Url) { return StartDownload(Url); };
+    FPoll->setInterval(20);
+    connect(FPoll, &QTimer::timeout, this, &TVersionCheck::Poll);
+}
+
+TVersionCheck::~TVersionCheck() = default;
+
+void TVersionCheck::CheckLatestVersion(bool Asked) {
+    if (FRunning) return;
+    FRunning = true;
+    FAsked = Asked;
+    FOwn = OwnVersion();
+    const QString address = TInternetAddresses::Read(FRI).VersionFile;
+    if (FOwn <= 0 || !IsOpenableAddress(address) || !Connected()) {
+        // Nothing to ask the server; told from the event loop like an answer.
+        QTimer::singleShot(0, this, [this] { Finish(0); });
+        return;
+    }
+    FTask = Download(address.toStdString());
+    FDeadline = QDateTime::currentMSecsSinceEpoch() + TimeOutMs;
+    FPoll->start();
+}
+
+void TVersionCheck::Poll() {
+    if (FTask.valid() && FTask.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        FPoll->stop();
+        const std::string bytes = FTask.get();
+        FTask = {};
+        Finish(ParseServerVersion(bytes));
+    } else if (QDateTime::currentMSecsSinceEpoch() >= FDeadline) {
+        // The transfer runs on by itself; its answer is dropped.
+        FPoll->stop();
+        FTask = {};
+        Finish(0);
+    }
+}
+
+void TVersionCheck::Finish(double Server) {
+    FRunning = false;
+    const QString own = Tr("現在のバージョン:") + VersionText(FOwn);
+    const QString crlf = QStringLiteral("\r\n");
+    const QString caption = Tr("バージョンチェック");
+    if (std::fabs(Server) > 1e-12) {
+        const QString server = Tr("サーバーのバージョン:") + VersionText(Server);
+        if (Server > FOwn && !SameVersion(Server, FOwn)) {
+            if (FHost.AskYesNo(caption, Tr("新バージョンがあります. サイトを開きますか？") + crlf + own +
+                                            crlf + server))
+                OpenInternetAddress(FHost, TInternetAddresses::Read(FRI).WebSite,
+                                    Tr("サイトのアドレスが設定されていません."));
+            else
+                FHost.BringToFront();
+        } else if (FAsked) {
+            FHost.Information(caption, own + crlf + server);
+        }
+        FRI.WriteDateTime(QString(), VersionCheckDateTimeName, Now());
+    } else if (FAsked) {
+        if (FHost.AskRetry(caption, Tr("最新バージョンの確認はできませんでした.") + crlf + own)) {
+            CheckLatestVersion(FAsked);
+            return;
+        }
+    }
+    emit Finished(Server);
+}
+
+void TVersionCheck::AutomaticCheck() {
+    if (FAutomaticDone || FRunning) return;
+    const QDateTime last = FRI.ReadDateTime(QString(), VersionCheckDateTimeName, EarliestDateTime());
+    const int interval = FRI.ReadInteger(QStringLiteral("Option"), QStringLiteral("VersionCheckInterval"), 0);
+    const qint64 distance = last.isValid() ? last.msecsTo(Now()) : EarliestDateTime().msecsTo(Now());
+    if (!VersionCheckDue(interval, distance)) return;
+    FAutomaticDone = true;
+    CheckLatestVersion(false);
+}
+
+} // namespace tvm
