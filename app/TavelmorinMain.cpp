@@ -1,8 +1,8 @@
 #include "app/TavelmorinMain.h"
 
 #include "app/AppServices.h"
-#include "app/HelpCommands.h"
 #include "app/ErrorLog.h"
+#include "app/HelpCommands.h"
 #include "app/LongLivedWindows.h"
 #include "app/OptionForm.h"
 #include "app/ProjectFilesHost.h"
