@@ -1,8 +1,8 @@
 #include "app/HelpCommands.h"
 
 #include "app/Version.h"
-#include "app/WindowPosition.h"
 #include "platform/SettingsStore.h"
+#include "platform/widgets/WindowPosition.h"
 
 #include <QAction>
 #include <QApplication>

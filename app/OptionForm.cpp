@@ -1,8 +1,8 @@
 #include "app/OptionForm.h"
 
 #include "app/TavelmorinMain.h"
-#include "app/WindowPosition.h"
 #include "platform/SettingsStore.h"
+#include "platform/widgets/WindowPosition.h"
 
 namespace tvm {
 

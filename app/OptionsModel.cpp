@@ -1,8 +1,8 @@
 #include "app/OptionsModel.h"
 
-#include "app/WindowPosition.h"
 #include "engine/LengthValue.h"
 #include "platform/SettingsStore.h"
+#include "platform/widgets/WindowPosition.h"
 
 #include <algorithm>
 #include <cmath>

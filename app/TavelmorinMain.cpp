@@ -3,15 +3,19 @@
 #include "app/AppServices.h"
 #include "app/ErrorLog.h"
 #include "app/HelpCommands.h"
-#include "app/LongLivedWindows.h"
 #include "app/OptionForm.h"
 #include "app/ProjectFilesHost.h"
 #include "app/RunServices.h"
+#include "app/SplashForm.h"
 #include "app/Version.h"
-#include "app/WindowPosition.h"
 #include "platform/SettingsStore.h"
+#include "platform/widgets/WindowPosition.h"
+#include "results/widgets/PrintPreViewForm.h"
+#include "results/widgets/PrintSetUpForm.h"
+#include "results/widgets/SetPartsColorForm.h"
 #include "sheets/Sheet.h"
 #include "sheets/SheetBook.h"
+#include "sheets/widgets/SheetPropertyForm.h"
 
 #include <QAction>
 #include <QCloseEvent>

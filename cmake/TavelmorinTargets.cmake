@@ -23,6 +23,38 @@ function(tavelmorin_sources out dir)
   set(${out} ${_srcs} PARENT_SCOPE)
 endfunction()
 
+# The two libraries of a layer folder: tavelmorin_<layer> from its sources outside widgets/,
+# which must not need Qt Widgets, and tavelmorin_<layer>_widgets from widgets/ on top of it
+# (made only when widgets/ has sources). MODEL and WIDGETS name what each links and shows in its
+# headers; MODEL_PRIVATE what the model library's sources use only inside.
+function(tavelmorin_layer layer)
+  cmake_parse_arguments(L "" "" "MODEL;MODEL_PRIVATE;WIDGETS" ${ARGN})
+  set(_dir ${CMAKE_CURRENT_SOURCE_DIR})
+  tavelmorin_sources(_model ${_dir})
+  list(FILTER _model EXCLUDE REGEX "/widgets/")
+  file(GLOB_RECURSE _model_h CONFIGURE_DEPENDS "${_dir}/*.h")
+  list(FILTER _model_h EXCLUDE REGEX "/widgets/")
+  if(NOT _model)
+    return()
+  endif()
+  # Headers are listed so that AUTOMOC sees their Q_OBJECT classes.
+  add_library(tavelmorin_${layer} STATIC ${_model} ${_model_h})
+  tavelmorin_target_settings(tavelmorin_${layer})
+  set_target_properties(tavelmorin_${layer} PROPERTIES AUTOMOC ON)
+  target_include_directories(tavelmorin_${layer} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(tavelmorin_${layer} PUBLIC ${L_MODEL} PRIVATE ${L_MODEL_PRIVATE})
+
+  tavelmorin_sources(_widgets ${_dir}/widgets)
+  if(NOT _widgets)
+    return()
+  endif()
+  file(GLOB_RECURSE _widgets_h CONFIGURE_DEPENDS "${_dir}/widgets/*.h")
+  add_library(tavelmorin_${layer}_widgets STATIC ${_widgets} ${_widgets_h})
+  tavelmorin_target_settings(tavelmorin_${layer}_widgets)
+  set_target_properties(tavelmorin_${layer}_widgets PROPERTIES AUTOMOC ON)
+  target_link_libraries(tavelmorin_${layer}_widgets PUBLIC tavelmorin_${layer} ${L_WIDGETS})
+endfunction()
+
 # One GoogleTest executable per folder of tests/.
 function(tavelmorin_test_executable name dir)
   tavelmorin_sources(_srcs ${dir})

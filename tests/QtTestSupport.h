@@ -7,7 +7,10 @@
 
 namespace tvm::test {
 
+// The running application, or one created on first use. Every test process
+// has a widget application, so that widget and drawing tests can share it.
 inline QApplication& TestApplication() {
+    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) return *running;
     static int argc = 1;
     static char name[] = "tavelmorin_tests";
     static char* argv[] = {name, nullptr};

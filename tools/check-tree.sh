@@ -1,5 +1,6 @@
 #!/bin/sh
-# Checks what the compiler does not: one source format, and that no layer includes a layer above it.
+# Checks what the compiler does not: one source format, that no layer includes a layer above it,
+# and that no model library includes widgets.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -35,6 +36,16 @@ for layer in engine platform sheets results; do
             status=1
         fi
     done
+done
+# The model libraries (a layer's files outside widgets/) build without Qt Widgets.
+for layer in platform sheets results; do
+    hits=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*(\"[a-z]+/widgets/|<QtWidgets/|<QtPrintSupport/)" \
+        --exclude-dir=widgets "$layer" || true)
+    if [ -n "$hits" ]; then
+        echo "$hits" >&2
+        echo "check-tree: $layer/ outside widgets/ includes widgets" >&2
+        status=1
+    fi
 done
 hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' engine || true)
 if [ -n "$hits" ]; then

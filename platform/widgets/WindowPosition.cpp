@@ -1,4 +1,4 @@
-#include "app/WindowPosition.h"
+#include "platform/widgets/WindowPosition.h"
 
 #include "platform/SettingsStore.h"
 

@@ -1,8 +1,8 @@
-#include "app/LongLivedWindows.h"
+#include "app/SplashForm.h"
 
 #include "app/Version.h"
-#include "app/WindowPosition.h"
 #include "platform/SettingsStore.h"
+#include "platform/widgets/WindowPosition.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -12,11 +12,6 @@
 #include <QStyleFactory>
 
 namespace tvm {
-
-TSheetPropertyForm* SheetPropertyForm = nullptr;
-TPrintSetUpForm* PrintSetUpForm = nullptr;
-TPrintPreViewForm* PrintPreViewForm = nullptr;
-TSetPartsColorForm* SetPartsColorForm = nullptr;
 
 namespace {
 
@@ -69,33 +64,6 @@ TSplashForm::TSplashForm()
     setFixedSize(163, 47);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
-}
-
-namespace {
-
-void InitDialog(QDialog* dialog, const char* name, const char* caption) {
-    dialog->setObjectName(QString::fromLatin1(name));
-    dialog->setWindowTitle(QString::fromUtf8(caption));
-    dialog->setModal(true);
-    SetFormFont(dialog);
-}
-
-} // namespace
-
-TSheetPropertyForm::TSheetPropertyForm(QWidget* Parent) : QDialog(Parent) {
-    InitDialog(this, "SheetPropertyForm", "シートのプロパティ");
-}
-
-TPrintSetUpForm::TPrintSetUpForm(QWidget* Parent) : QDialog(Parent) {
-    InitDialog(this, "PrintSetUpForm", "ページ設定");
-}
-
-TPrintPreViewForm::TPrintPreViewForm(QWidget* Parent) : QDialog(Parent) {
-    InitDialog(this, "PrintPreViewForm", "印刷プレビュー");
-}
-
-TSetPartsColorForm::TSetPartsColorForm(QWidget* Parent) : QDialog(Parent) {
-    InitDialog(this, "SetPartsColorForm", "部材の色分けリスト");
 }
 
 } // namespace tvm
