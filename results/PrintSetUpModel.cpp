@@ -267,6 +267,24 @@ bool TPrintSetUpModel::ApplyUnit(TSettingsIniFile& RI, std::int32_t NewUnit, boo
     return true;
 }
 
+void TPrintSetUpModel::ChangeUnit(std::int32_t NewUnit) {
+    const std::int32_t unit = NewUnit == 1 ? 1 : 0;
+    if (unit == Unit) return;
+    const double f = unit == 1 ? 1 / MmPerInch : MmPerInch;
+    for (TPrintSpin& s : Lengths) {
+        s.Value *= f;
+        s.Min *= f;
+        if (s.Max < 1e9) s.Max *= f;
+    }
+    Unit = unit;
+    if (Unit == 1)
+        SetDecimals(2, 0.1);
+    else
+        SetDecimals(1, 1);
+    for (int i = 0; i < kPrintLengthCount; ++i)
+        SetLength(static_cast<TPrintLength>(i), Lengths[i].Value);
+}
+
 QString TPrintSetUpModel::Problem() const {
     for (const TPrintSpin& s : Lengths)
         if (!(s.Value >= 0))

@@ -140,6 +140,10 @@ public:
     bool ApplyUnit(TSettingsIniFile& RI, std::int32_t NewUnit, bool PrinterInstalled,
                    const std::optional<TPrintMarginLimits>& Limits);
 
+    // Shows the lengths in another unit without a printer at hand (a document's page setup):
+    // values, limits and decimals are converted, nothing is stored.
+    void ChangeUnit(std::int32_t NewUnit);
+
     // Why the settings cannot lay out a page (negative lengths, no columns, a font size of 0);
     // empty when they can.
     QString Problem() const;

@@ -2,10 +2,15 @@
 #include "Mutations.h"
 #include "SheetXmlFixture.h"
 #include "TempFolder.h"
+#include "app/PrintDocumentBlocks.h"
 #include "app/SheetXmlValues.h"
 #include "engine/engine_fixtures.h"
+#include "platform/SettingsStore.h"
+#include "results/PartsColorList.h"
+#include "results/PrintSetUpModel.h"
 #include "sheets/ListFormats.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -665,6 +670,169 @@ TEST_F(SheetDocumentTest, DamagedContainersNeverBreakTheReader) {
         }
         ASSERT_EQ(test::TTempFolder::Slurp(file), bytes);
     }
+}
+
+// The program's page setup and colour list as the blocks of sheet documents.
+class PrintBlocksTest : public SheetDocumentTest {
+protected:
+    QTemporaryDir Dir;
+    TSettingsIniFile RI{Dir.path()};
+    TPrintSetUpModel PrintSetUp;
+    TPartsColorListModel Colors;
+    TPrintDocumentBlocks Blocks{PrintSetUp, Colors, RI};
+
+    PrintBlocksTest() {
+        Host.Blocks = &Blocks;
+        Colors.SetDefaultSource({}, {});
+        Colors.Assign(BuiltInColorList());
+    }
+    static TDocumentElement Element(std::string name,
+                                    std::vector<std::pair<std::string, std::string>> attributes,
+                                    std::vector<TDocumentElement> children = {}) {
+        return {std::move(name), std::move(attributes), std::move(children), {}};
+    }
+};
+
+TEST_F(PrintBlocksTest, PageSetupAndColoursRoundTripThroughADocument) {
+    PrintSetUp.ChangeUnit(1);
+    PrintSetUp.SetLength(plTopMargin, 0.75);
+    PrintSetUp.SetLength(plBetweenColumn, 0.25);
+    PrintSetUp.SetColumnNumber(3);
+    PrintSetUp.FixedRatio = true;
+    PrintSetUp.PartsListPrint = false;
+    PrintSetUp.MemoPrint = true;
+    PrintSetUp.PrintSizeRemnantes = true;
+    PrintSetUp.SetFigureSpacing(5);
+    PrintSetUp.SetListPartsInFigure1D(3);
+    PrintSetUp.SetListPartsInFigure2D(0);
+    PrintSetUp.HL = QStringLiteral("&f");
+    PrintSetUp.FR = QStringLiteral("頁 &p");
+    TPartsColorList list = BuiltInColorList();
+    list[4].Style = bsDiagCross;
+    list[5].Back = static_cast<TColor>(0xFF00000F); // button face, stored as the colour shown
+    Colors.Assign(list);
+
+    PSheet s = Make2D();
+    s->PrintingTarget = false;
+    s->RectPacking = Result2D(s->Options).release();
+    const std::string doc = Save(s);
+    EXPECT_NE(doc.find("PrintingTarget=\"False\" Unit=\"inch\" FixedRatio=\"true\""), std::string::npos);
+    EXPECT_NE(doc.find("<Columns Number=\"3\" Between=\"0.25\""), std::string::npos);
+    EXPECT_NE(doc.find("Style=\"bsDiagCross\""), std::string::npos);
+    EXPECT_EQ(doc.find("clBtnFace"), std::string::npos) << "system colours are stored as concrete colours";
+
+    FreeAll();
+    TPrintSetUpModel saved = PrintSetUp;
+    PrintSetUp = TPrintSetUpModel();
+    Colors.Clear();
+    PSheet back = Read(doc);
+    EXPECT_FALSE(back->PrintingTarget);
+    EXPECT_EQ(PrintSetUp.Unit, 1);
+    EXPECT_EQ(PrintSetUp.Lengths, saved.Lengths);
+    EXPECT_EQ(PrintSetUp.ColumnNumber, 3);
+    EXPECT_TRUE(PrintSetUp.FixedRatio && PrintSetUp.MemoPrint && PrintSetUp.PrintSizeRemnantes);
+    EXPECT_FALSE(PrintSetUp.PartsListPrint);
+    EXPECT_EQ(PrintSetUp.FigureSpacing, 5);
+    EXPECT_EQ(PrintSetUp.ListPartsInFigure1D, 3);
+    EXPECT_EQ(PrintSetUp.ListPartsInFigure2D, 0);
+    EXPECT_EQ(PrintSetUp.HL, saved.HL);
+    EXPECT_EQ(PrintSetUp.FR, saved.FR);
+    EXPECT_EQ(PrintSetUp.FC, saved.FC);
+    ASSERT_EQ(Colors.Count(), 14);
+    EXPECT_EQ(Colors.Items()[4].Style, bsDiagCross);
+    EXPECT_EQ(Colors.Items()[3].Back, 0x8080FF);
+    EXPECT_EQ(Colors.Items()[5].Back & 0xFF000000, 0) << "a concrete colour";
+    // Reading put the page setup into the store, lengths in millimetres.
+    EXPECT_NEAR(RI.ReadFloat(QStringLiteral("Print"), QStringLiteral("TopMarginF"), 0), 19.05, 1e-9);
+    EXPECT_EQ(RI.ReadInteger(QStringLiteral("Print"), QStringLiteral("Unit"), -1), 1);
+
+    // A document without a result carries neither block: reading it resets the colours.
+    FreeAll();
+    Colors.Assign(TPartsColorList(5));
+    PSheet plain = Make2D();
+    const std::string noResult = Save(plain);
+    EXPECT_EQ(noResult.find("<PrintSetUp"), std::string::npos);
+    FreeAll();
+    Read(noResult);
+    EXPECT_EQ(Colors.Count(), 14);
+}
+
+TEST_F(PrintBlocksTest, ColourListsReadFromDocuments) {
+    const auto colour = [](std::string back, std::string style) {
+        return Element("PartsColor", {{"Back", back},
+                                      {"BrushColor", "clWhite"},
+                                      {"FontColor", "clBlack"},
+                                      {"PenColor", "$00000000"},
+                                      {"Style", style}});
+    };
+    const TDocumentElement good = Element("PartsColorList", {},
+                                          {colour("clBtnFace", "bsBDiagonal"), colour("clWhite", "bsclear"),
+                                           colour("$00FF0000", "bsDiagCross"), colour("clRed", "bsPlaid")});
+    Blocks.ReadPartsColorList(&good);
+    ASSERT_EQ(Colors.Count(), 4);
+    EXPECT_EQ(Colors.Items()[0].Back, 0xF0F0F0) << "the platform's button face";
+    EXPECT_EQ(Colors.Items()[1].Style, bsClear);
+    EXPECT_EQ(Colors.Items()[2].Style, bsDiagCross);
+    EXPECT_EQ(Colors.Items()[3].Style, bsClear) << "an unknown pattern gives no fill";
+
+    struct Case {
+        const char* name;
+        TDocumentElement list;
+    };
+    TDocumentElement missingAttr = good;
+    missingAttr.Children[1].Attributes.erase(missingAttr.Children[1].Attributes.begin());
+    const Case bad[] = {
+        {"a colour that is no colour",
+         Element("PartsColorList", {},
+                 {colour("reddish", "bsClear"), colour("clRed", "bsClear"), colour("clRed", "bsClear")})},
+        {"a missing colour", missingAttr},
+        {"fewer than the three fixed looks", Element("PartsColorList", {}, {colour("clRed", "bsClear")})},
+        {"no items", Element("PartsColorList", {})},
+    };
+    for (const Case& c : bad) {
+        Colors.Assign(TPartsColorList(7));
+        Blocks.ReadPartsColorList(&c.list);
+        EXPECT_EQ(Colors.Count(), 14) << c.name;
+    }
+}
+
+TEST_F(PrintBlocksTest, PageSetupValuesReadFromDocuments) {
+    TSheet sheet;
+    PrintSetUp.SetLength(plLeftMargin, 20.0);
+    // Inch without a Margin element: the margins stay (in inches now); a Top that does not
+    // parse takes the unit default 0.4.
+    const TDocumentElement inch = Element("PrintSetUp", {{"Unit", "INCH"}, {"ListPartsInFigure2D", "7"}},
+                                          {Element("Columns", {{"Number", "0"}, {"Between", "0,5"}}),
+                                           Element("Footer", {{"Left", "L"}, {"Right", "R"}})});
+    Blocks.ReadPrintSetUp(&inch, sheet, {",", "."});
+    EXPECT_TRUE(sheet.PrintingTarget) << "missing means printed";
+    EXPECT_EQ(PrintSetUp.Unit, 1);
+    EXPECT_DOUBLE_EQ(PrintSetUp.Length(plLeftMargin), 0.79) << "20 mm in inches";
+    EXPECT_DOUBLE_EQ(PrintSetUp.Length(plBetweenColumn), 0.5) << "the document's decimal comma";
+    EXPECT_EQ(PrintSetUp.ColumnNumber, 1) << "no columns is refused";
+    EXPECT_EQ(PrintSetUp.ListPartsInFigure2D, -1);
+    EXPECT_EQ(PrintSetUp.ListPartsInFigure1D, 2);
+    EXPECT_TRUE(PrintSetUp.FC.isEmpty()) << "a footer without Center has an empty centre";
+    EXPECT_EQ(PrintSetUp.FL, QStringLiteral("L"));
+    EXPECT_FALSE(PrintSetUp.PrintSizeRemnantes);
+
+    const TDocumentElement mm =
+        Element("PrintSetUp", {{"Unit", "cm"}, {"PrintingTarget", "False"}},
+                {Element("Margin", {{"Top", "x"}, {"Bottom", "-3"}, {"Left", "7.25"}})});
+    Blocks.ReadPrintSetUp(&mm, sheet, InvariantFormatSettings());
+    EXPECT_FALSE(sheet.PrintingTarget);
+    EXPECT_EQ(PrintSetUp.Unit, 0) << "an unknown unit is the first entry";
+    EXPECT_DOUBLE_EQ(PrintSetUp.Length(plTopMargin), 10.0);
+    EXPECT_DOUBLE_EQ(PrintSetUp.Length(plBottomMargin), 0.0) << "a negative margin is refused";
+    EXPECT_DOUBLE_EQ(PrintSetUp.Length(plLeftMargin), 7.3);
+    EXPECT_DOUBLE_EQ(PrintSetUp.Length(plRightMargin), 10.0) << "a missing margin takes the unit default";
+
+    // Without the block nothing changes.
+    const TPrintSetUpModel before = PrintSetUp;
+    sheet.PrintingTarget = true;
+    Blocks.ReadPrintSetUp(nullptr, sheet, InvariantFormatSettings());
+    EXPECT_TRUE(sheet.PrintingTarget);
+    EXPECT_EQ(PrintSetUp.Lengths, before.Lengths);
 }
 
 } // namespace

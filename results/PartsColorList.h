@@ -1,0 +1,117 @@
+// The program-wide part colour list: its file (".ColorList"), the built-in and default lists,
+// the list's editing operations, and the colouring of a result's part types from it.
+#pragma once
+
+#include "engine/Records.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tvm {
+
+class TRectPacking;
+struct TSheet;
+
+// Positions 0 to 2 are the looks of free space, an uncoloured part and the selected part; the
+// colours handed out to part types follow.
+using TPartsColorList = std::vector<TPartsBrushStyle>;
+inline constexpr int kFixedColorCount = 3;
+
+inline constexpr std::string_view ColorListMagic = "TavelmorinColorList2";
+inline constexpr std::string_view OlderColorListMagic = "TavelmorinColorList";
+inline constexpr std::size_t ColorListHeaderSize = 24;
+inline constexpr std::size_t ColorListRecordSize = 17;
+inline constexpr const char* DefaultColorListFileName = "Default.ColorList";
+
+enum class TColorListProblem {
+    None,
+    NotAColorList, // no magic, or a file too short to hold one
+    OlderFormat,   // the magic of the older format
+    TooFewRecords, // a count below 3
+    Truncated,     // fewer records than the count
+};
+
+struct TColorListRead {
+    TPartsColorList List; // empty unless Problem is None
+    TColorListProblem Problem = TColorListProblem::None;
+};
+
+// The file's bytes: magic, Int32 count, 17-byte records (little-endian colours, style byte).
+std::string SaveColorList(const TPartsColorList& List);
+// Reads a whole file. The count is never trusted to size anything before the records are there.
+TColorListRead ReadColorList(std::string_view Bytes);
+// The message for a problem; empty for None.
+QString ColorListProblemText(TColorListProblem Problem);
+
+// The built-in list, its three fixed looks in system colours.
+TPartsColorList BuiltInColorList();
+
+// A system colour (0xFF000000 + index) as the plain platform shows it; other colours unchanged.
+TColor PlainSystemColor(TColor Color);
+// A system colour as the running program's style shows it (its palette when a GUI is up, else
+// the plain colours); other colours unchanged.
+TColor StyleSystemColor(TColor Color);
+
+using TColorListReport = std::function<void(const QString& Message)>;
+
+// The list of the colour list dialog, the program-wide list.
+class TPartsColorListModel {
+public:
+    TPartsColorListModel() = default;
+
+    const TPartsColorList& Items() const { return FItems; }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    void Assign(TPartsColorList Items) { FItems = std::move(Items); }
+    void Clear() { FItems.clear(); }
+
+    // Loading a file as the list always has: a file without the magic is reported and the list
+    // stays; the older format gives the default list; too few records are reported and give
+    // the default list; a truncated file gives the default list.
+    void LoadToStream(std::string_view Bytes, const TColorListReport& Report);
+    // Opening a file chosen by the user: any problem is reported and the list stays as it was.
+    bool OpenFile(std::string_view Bytes, const TColorListReport& Report);
+    // The default list: the named file when it exists, else the first of the fallback files
+    // that exists, else (or when the file cannot be used) the built-in list. The three fixed
+    // looks take the style's colours.
+    void SetDefaultColor(const QString& DefaultFile, const QStringList& FallbackFiles,
+                         const TColorListReport& Report);
+    // The same from the default source below.
+    void SetDefaultColor(const TColorListReport& Report) {
+        SetDefaultColor(DefaultFile, FallbackFiles, Report);
+    }
+    // Where the default list comes from: the file named in the dialog's default-list box and
+    // the files tried when it does not exist.
+    void SetDefaultSource(const QString& File, const QStringList& Fallbacks);
+    const QString& DefaultSourceFile() const { return DefaultFile; }
+
+    // Editing.
+    void Add(const TPartsBrushStyle& Style) { FItems.push_back(Style); }
+    bool Modify(int Index, const TPartsBrushStyle& Style);
+    // Deletes the given positions except the fixed three.
+    void Delete(std::vector<int> Positions);
+    // Exchanges the item with its neighbour; returns the item's new index.
+    int MoveUp(int Index);
+    int MoveDown(int Index);
+
+private:
+    TPartsColorList FItems;
+    QString DefaultFile;
+    QStringList FallbackFiles;
+};
+
+// "Default.ColorList" beside the program and in its data folder.
+QStringList DefaultColorListFallbackFiles();
+
+// The options dialog's colouring modes.
+enum TPartsColorMode { pcmNone, pcmSimilarShapes, pcmLargerFirst, pcmSmallerFirst };
+
+// Gives a result its looks from the list (at least the three fixed looks): free space,
+// uncoloured and selected part, and one look per part type by the mode. With Circulate the
+// colours start again from the first when they run out.
+void SetPartsStyle(TRectPacking& Result, const TPartsColorList& List, int Mode, bool Circulate);
+
+} // namespace tvm
