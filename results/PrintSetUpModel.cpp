@@ -41,7 +41,7 @@ double RoundTo(double value, int decimals) {
 } // namespace
 
 std::optional<TPrintMarginLimits> MarginLimitsFromDevice(const TPrinterDeviceCaps& c) {
-    if (c.LogPixelsX == 0 || c.LogPixelsY == 0) return std::nullopt;
+    if (c.LogPixelsX <= 0 || c.LogPixelsY <= 0) return std::nullopt;
     const double mmX = MmPerInch / c.LogPixelsX;
     const double mmY = MmPerInch / c.LogPixelsY;
     TPrintMarginLimits l;
@@ -80,18 +80,26 @@ std::int32_t DefaultPrintUnit() {
 TPrintSetUpModel::TPrintSetUpModel(const QString& FontName) {
     Font.Name = FontName;
     for (TPrintSpin& s : Lengths)
-        s.Value = DefaultLengthMm;
+        s.Value = s.Mm = DefaultLengthMm;
     PrintColNum = ColumnOrder.ColumnOrderToColNum();
 }
 
 void TPrintSetUpModel::SetLength(TPrintLength Which, double Value) {
-    TPrintSpin& s = Lengths[Which];
     if (!std::isfinite(Value)) return;
-    s.Value = std::clamp(RoundTo(Value, s.Decimals), s.Min, std::max(s.Min, s.Max));
+    SetLengthMm(Which, RoundTo(Value, Lengths[Which].Decimals) * MmPerUnit());
+}
+
+void TPrintSetUpModel::SetLengthMm(TPrintLength Which, double Mm) {
+    TPrintSpin& s = Lengths[Which];
+    if (!std::isfinite(Mm)) return;
+    const double f = MmPerUnit();
+    const double max = std::max(s.Min, s.Max);
+    s.Mm = std::clamp(Mm, s.Min * f, max * f);
+    s.Value = std::clamp(RoundTo(s.Mm / f, s.Decimals), s.Min, max);
 }
 
 double TPrintSetUpModel::LengthMm(TPrintLength Which) const {
-    return Unit == 1 ? Length(Which) * MmPerInch : Length(Which);
+    return Lengths[Which].Mm;
 }
 
 void TPrintSetUpModel::SetColumnNumber(std::int32_t Value) {
@@ -117,24 +125,17 @@ void TPrintSetUpModel::SetDecimals(int Decimals, double Increment) {
     }
 }
 
-void TPrintSetUpModel::SetMin(TPrintLength Which, double Min) {
-    TPrintSpin& s = Lengths[Which];
-    s.Min = Min;
-    if (s.Value < Min) s.Value = Min;
-}
-
-void TPrintSetUpModel::SetMax(TPrintLength Which, double Max) {
-    TPrintSpin& s = Lengths[Which];
-    s.Max = Max;
-    if (s.Value > Max) s.Value = Max;
-}
-
-void TPrintSetUpModel::ReadReg(TSettingsIniFile& RI, bool PrinterInstalled, bool DebugMode) {
+void TPrintSetUpModel::ReadReg(TSettingsIniFile& RI, bool DebugMode) {
     RI.UpdateFile();
-    if (!PrinterInstalled) return;
 
     const std::int32_t unit = RI.ReadInteger(Print, Key("Unit"), DefaultPrintUnit());
+    // The limits in force move to the stored unit with the values.
+    const double before = MmPerUnit();
     Unit = unit == 1 ? 1 : 0;
+    for (TPrintSpin& s : Lengths) {
+        s.Min *= before / MmPerUnit();
+        s.Max *= before / MmPerUnit();
+    }
     if (Unit == 1)
         SetDecimals(2, 0.1);
     else
@@ -161,7 +162,7 @@ void TPrintSetUpModel::ReadReg(TSettingsIniFile& RI, bool PrinterInstalled, bool
     for (int i = 0; i < kPrintLengthCount; ++i) {
         double mm = RI.ReadFloat(Print, Key(LengthKeys[i].Float), -1);
         if (!(mm >= 0)) mm = RI.ReadInteger(Print, Key(LengthKeys[i].Older), 13);
-        SetLength(static_cast<TPrintLength>(i), Unit == 1 ? mm / MmPerInch : mm);
+        SetLengthMm(static_cast<TPrintLength>(i), mm);
     }
 
     FixedRatio = RI.ReadBool(Print, Key("FixedRatio"), false);
@@ -220,50 +221,31 @@ void TPrintSetUpModel::WriteReg(TSettingsIniFile& RI) const {
     RI.UpdateFile();
 }
 
-bool TPrintSetUpModel::ApplyUnit(TSettingsIniFile& RI, std::int32_t NewUnit, bool PrinterInstalled,
+bool TPrintSetUpModel::ApplyUnit(std::int32_t NewUnit, bool PrinterInstalled,
                                  const std::optional<TPrintMarginLimits>& Limits) {
-    const std::int32_t previous = RI.ReadInteger(Print, Key("Unit"), DefaultPrintUnit());
-    if (!PrinterInstalled) return true;
-    if (!Limits) return false;
-    const TPrintMarginLimits& l = *Limits;
+    if (PrinterInstalled && !Limits) return false;
     Unit = NewUnit == 1 ? 1 : 0;
-    // The values are converted at the old decimals and shown at the new ones afterwards, so a
-    // round trip through the other unit loses no more than the rounding to those decimals.
-    if (Unit == 1) {
-        SetMin(plLeftMargin, l.MinLeft / MmPerInch);
-        SetMin(plTopMargin, l.MinTop / MmPerInch);
-        SetMin(plRightMargin, l.MinRight / MmPerInch);
-        SetMin(plBottomMargin, l.MinBottom / MmPerInch);
-        RI.WriteInteger(Print, Key("Unit"), 1);
-        if (previous != 1)
-            for (TPrintSpin& s : Lengths)
-                s.Value /= MmPerInch;
+    if (Unit == 1)
         SetDecimals(2, 0.1);
-        SetMax(plLeftMargin, l.MaxLeftRight / MmPerInch);
-        SetMax(plTopMargin, l.MaxTopBottom / MmPerInch);
-        SetMax(plRightMargin, l.MaxLeftRight / MmPerInch);
-        SetMax(plBottomMargin, l.MaxTopBottom / MmPerInch);
-        SetMax(plBetweenColumn, l.MaxLeftRight / MmPerInch);
-    } else {
-        SetMax(plLeftMargin, l.MaxLeftRight);
-        SetMax(plTopMargin, l.MaxTopBottom);
-        SetMax(plRightMargin, l.MaxLeftRight);
-        SetMax(plBottomMargin, l.MaxTopBottom);
-        SetMax(plBetweenColumn, l.MaxLeftRight);
-        if (previous != 0) {
-            for (TPrintSpin& s : Lengths)
-                s.Value *= MmPerInch;
-            RI.WriteInteger(Print, Key("Unit"), 0);
-        }
+    else
         SetDecimals(1, 1);
-        SetMin(plLeftMargin, l.MinLeft);
-        SetMin(plTopMargin, l.MinTop);
-        SetMin(plRightMargin, l.MinRight);
-        SetMin(plBottomMargin, l.MinBottom);
+    // The limits are set in the new unit before any value is kept within them, and the values
+    // follow from the exact millimetres, so no value is clamped by a limit of the other unit.
+    if (PrinterInstalled) {
+        const TPrintMarginLimits& l = *Limits;
+        const double f = MmPerUnit();
+        const auto limit = [&](TPrintLength which, double minMm, double maxMm) {
+            Lengths[which].Min = minMm / f;
+            Lengths[which].Max = maxMm / f;
+        };
+        limit(plLeftMargin, l.MinLeft, l.MaxLeftRight);
+        limit(plTopMargin, l.MinTop, l.MaxTopBottom);
+        limit(plRightMargin, l.MinRight, l.MaxLeftRight);
+        limit(plBottomMargin, l.MinBottom, l.MaxTopBottom);
+        limit(plBetweenColumn, 0, l.MaxLeftRight);
     }
-    Lengths[plBetweenColumn].Min = 0;
     for (int i = 0; i < kPrintLengthCount; ++i)
-        SetLength(static_cast<TPrintLength>(i), Lengths[i].Value);
+        SetLengthMm(static_cast<TPrintLength>(i), Lengths[i].Mm);
     return true;
 }
 

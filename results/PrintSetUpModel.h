@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/Records.h"
+#include "platform/Printer.h"
 #include "results/PrintColumnOrder.h"
 #include "sheets/ColumnMap.h"
 
@@ -18,16 +19,7 @@ namespace tvm {
 class TSettingsIniFile;
 
 // The device figures of a printer, in device pixels (as the printer reports them).
-struct TPrinterDeviceCaps {
-    int LogPixelsX = 0;
-    int LogPixelsY = 0;
-    int PhysicalOffsetX = 0;
-    int PhysicalOffsetY = 0;
-    int PhysicalWidth = 0;
-    int PhysicalHeight = 0;
-    int HorzRes = 0;
-    int VertRes = 0;
-};
+using TPrinterDeviceCaps = TPrinterDeviceData;
 
 // Margin limits in millimetres: the unprintable edges as minimums, a third of the paper less
 // those edges as maximums (the maximum left and right also limits the column spacing).
@@ -56,8 +48,11 @@ enum TPrintLength { plTopMargin, plBottomMargin, plLeftMargin, plRightMargin, pl
 inline constexpr int kPrintLengthCount = 5;
 
 // A spin box: its value is the text it shows, rounded to its decimals and kept in its range.
+// Mm is the length it stands for, exact: a value read in millimetres and shown rounded in
+// inches is written back as it was read unless the user changes it.
 struct TPrintSpin {
     double Value = 0;
+    double Mm = 0;
     double Min = 0;
     double Max = 1e9;
     int Decimals = 1;
@@ -112,8 +107,11 @@ public:
     explicit TPrintSetUpModel(const QString& FontName = QString());
 
     double Length(TPrintLength Which) const { return Lengths[Which].Value; }
-    // As a spin box takes a value: rounded to its decimals, then kept within its range.
+    // As a spin box takes a value in the unit: rounded to its decimals, then kept within its
+    // range.
     void SetLength(TPrintLength Which, double Value);
+    // A length in millimetres, kept exact within the range and shown rounded in the unit.
+    void SetLengthMm(TPrintLength Which, double Mm);
     // A length in millimetres whatever the unit.
     double LengthMm(TPrintLength Which) const;
     // The unit default of a length read from a document: 10 for mm, 0.4 for inch.
@@ -125,20 +123,20 @@ public:
     void SetListPartsInFigure1D(std::int32_t Index);
     void SetListPartsInFigure2D(std::int32_t Index);
 
-    // Reads every setting with its default; without a printer nothing is read. The debug
-    // check box reads as off without DebugMode. An order text the column list refuses is
-    // replaced in the store by the default order.
-    void ReadReg(TSettingsIniFile& RI, bool PrinterInstalled, bool DebugMode);
+    // Reads every setting with its default, also when no printer is installed (only the
+    // printer's limits wait for one). The debug check box reads as off without DebugMode. An
+    // order text the column list refuses is replaced in the store by the default order.
+    void ReadReg(TSettingsIniFile& RI, bool DebugMode);
     // Writes every setting but the sheet choice and the printer, lengths in millimetres.
     void WriteReg(TSettingsIniFile& RI) const;
 
-    // The unit and the margin limits of the printer. The store's unit names the unit in which
-    // the lengths are shown; switching converts them, and the order of setting limits and
-    // converting keeps a value from being clamped by a limit of the other unit. With
-    // PrinterInstalled false nothing changes; Limits empty (the device could not be read)
-    // changes nothing and returns false.
-    bool ApplyUnit(TSettingsIniFile& RI, std::int32_t NewUnit, bool PrinterInstalled,
+    // The unit and the margin limits of the printer: the lengths are shown in NewUnit and kept
+    // within the limits. Nothing reaches the store before WriteReg, so a dialog that is
+    // cancelled keeps the stored unit. Without a printer only the unit changes; Limits empty
+    // (the device could not be read) changes nothing and returns false.
+    bool ApplyUnit(std::int32_t NewUnit, bool PrinterInstalled,
                    const std::optional<TPrintMarginLimits>& Limits);
+    double MmPerUnit() const { return Unit == 1 ? 25.4 : 1.0; }
 
     // Shows the lengths in another unit without a printer at hand (a document's page setup):
     // values, limits and decimals are converted, nothing is stored.
@@ -150,8 +148,6 @@ public:
 
 private:
     void SetDecimals(int Decimals, double Increment);
-    void SetMin(TPrintLength Which, double Min);
-    void SetMax(TPrintLength Which, double Max);
 };
 
 } // namespace tvm

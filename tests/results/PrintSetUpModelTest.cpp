@@ -32,8 +32,8 @@ protected:
     // What the dialog does at every show: read the store, then apply the unit shown.
     TPrintSetUpModel Shown() {
         TPrintSetUpModel m(QStringLiteral("Noto Sans"));
-        m.ReadReg(RI, true, false);
-        EXPECT_TRUE(m.ApplyUnit(RI, m.Unit, true, Limits));
+        m.ReadReg(RI, false);
+        EXPECT_TRUE(m.ApplyUnit(m.Unit, true, Limits));
         return m;
     }
 };
@@ -66,11 +66,14 @@ TEST_F(PrintSetUpModelTest, InchStoreShowsInchesAndWritesMillimetres) {
     TPrintSetUpModel m = Shown();
     EXPECT_EQ(m.Unit, 1);
     EXPECT_DOUBLE_EQ(m.Length(plTopMargin), 1.0);
-    // 13 mm shows as 0.51 inch, which OK stores as 12.954 mm.
+    // 13 mm shows as 0.51 inch and is written back as 13 mm while nobody changes it; a value
+    // typed in inches is stored as typed.
     EXPECT_DOUBLE_EQ(m.Length(plBottomMargin), 0.51);
+    m.SetLength(plLeftMargin, 0.51);
     m.WriteReg(RI);
     EXPECT_NEAR(RI.ReadFloat(Print, QStringLiteral("TopMarginF"), 0), 25.4, 1e-9);
-    EXPECT_NEAR(RI.ReadFloat(Print, QStringLiteral("BottomMarginF"), 0), 12.954, 1e-9);
+    EXPECT_DOUBLE_EQ(RI.ReadFloat(Print, QStringLiteral("BottomMarginF"), 0), 13.0);
+    EXPECT_NEAR(RI.ReadFloat(Print, QStringLiteral("LeftMarginF"), 0), 12.954, 1e-9);
 }
 
 TEST_F(PrintSetUpModelTest, OlderWholeMillimetreValuesAreReadButNeverWritten) {
@@ -94,16 +97,20 @@ TEST_F(PrintSetUpModelTest, UnitRoundTripKeepsValuesAndClampsNothing) {
     TPrintSetUpModel m = Shown();
     EXPECT_NEAR(m.Lengths[plLeftMargin].Min, 4.2, 1e-9);
     EXPECT_NEAR(m.Lengths[plLeftMargin].Max, 61.6, 1e-9);
-    ASSERT_TRUE(m.ApplyUnit(RI, 1, true, Limits));
-    EXPECT_EQ(RI.ReadInteger(Print, QStringLiteral("Unit"), -1), 1);
+    ASSERT_TRUE(m.ApplyUnit(1, true, Limits));
     EXPECT_DOUBLE_EQ(m.Length(plLeftMargin), 2.36);
     EXPECT_DOUBLE_EQ(m.Length(plBottomMargin), 0.2);
     EXPECT_EQ(m.Lengths[plLeftMargin].Decimals, 2);
-    ASSERT_TRUE(m.ApplyUnit(RI, 0, true, Limits));
+    // The store learns the unit only from WriteReg (the dialog's OK).
     EXPECT_EQ(RI.ReadInteger(Print, QStringLiteral("Unit"), -1), 0);
-    EXPECT_DOUBLE_EQ(m.Length(plLeftMargin), 59.9); // 2.36 inch at one decimal
-    EXPECT_DOUBLE_EQ(m.Length(plBottomMargin), 5.1);
+    ASSERT_TRUE(m.ApplyUnit(0, true, Limits));
+    EXPECT_DOUBLE_EQ(m.Length(plLeftMargin), 60.0); // the exact millimetres come back
+    EXPECT_DOUBLE_EQ(m.Length(plBottomMargin), 5.0);
     EXPECT_DOUBLE_EQ(m.Length(plTopMargin), 13.0);
+    ASSERT_TRUE(m.ApplyUnit(1, true, Limits));
+    m.WriteReg(RI);
+    EXPECT_EQ(RI.ReadInteger(Print, QStringLiteral("Unit"), -1), 1);
+    EXPECT_DOUBLE_EQ(RI.ReadFloat(Print, QStringLiteral("LeftMarginF"), 0), 60.0);
 }
 
 TEST_F(PrintSetUpModelTest, MarginLimitsComeFromTheDevice) {
@@ -118,11 +125,14 @@ TEST_F(PrintSetUpModelTest, MarginLimitsComeFromTheDevice) {
     EXPECT_FALSE(MarginLimitsFromDevice(broken));
     TPrintSetUpModel m;
     const TPrintSetUpModel before = m;
-    EXPECT_FALSE(m.ApplyUnit(RI, 1, true, std::nullopt));
+    EXPECT_FALSE(m.ApplyUnit(1, true, std::nullopt));
     EXPECT_EQ(m.Unit, before.Unit);
     EXPECT_EQ(m.Lengths, before.Lengths);
-    EXPECT_TRUE(m.ApplyUnit(RI, 1, false, std::nullopt)); // no printer: nothing to apply
-    EXPECT_EQ(m.Lengths, before.Lengths);
+    // No printer: the unit changes and no limit is set.
+    EXPECT_TRUE(m.ApplyUnit(1, false, std::nullopt));
+    EXPECT_EQ(m.Unit, 1);
+    EXPECT_DOUBLE_EQ(m.Length(plTopMargin), 0.51);
+    EXPECT_EQ(m.Lengths[plTopMargin].Min, before.Lengths[plTopMargin].Min);
 }
 
 TEST_F(PrintSetUpModelTest, WriteThenReadGivesEverySettingBack) {
@@ -148,7 +158,7 @@ TEST_F(PrintSetUpModelTest, WriteThenReadGivesEverySettingBack) {
     m.WriteReg(RI);
 
     TPrintSetUpModel back(QStringLiteral("other"));
-    back.ReadReg(RI, true, true);
+    back.ReadReg(RI, true);
     EXPECT_EQ(back.Lengths[plTopMargin].Value, 21.5);
     EXPECT_EQ(back.Lengths[plBetweenColumn].Value, 6.0);
     EXPECT_EQ(back.ColumnNumber, 3);
@@ -169,15 +179,22 @@ TEST_F(PrintSetUpModelTest, WriteThenReadGivesEverySettingBack) {
     EXPECT_EQ(back.PrintColNum.colPanelID, 1);
 
     // The debug check box reads as off without DebugMode.
-    back.ReadReg(RI, true, false);
+    back.ReadReg(RI, false);
     EXPECT_FALSE(back.InsQtyFigureInPartsList);
 }
 
-TEST_F(PrintSetUpModelTest, WithoutAPrinterNothingIsRead) {
+TEST_F(PrintSetUpModelTest, WithoutAPrinterTheStoredSettingsAreStillRead) {
     RI.WriteInteger(Print, QStringLiteral("ColumnNumber"), 4);
+    RI.WriteInteger(Print, QStringLiteral("Unit"), 1);
+    RI.WriteFloat(Print, QStringLiteral("TopMarginF"), 50.8);
+    RI.WriteFloat(Print, QStringLiteral("LeftMarginF"), 500); // no printer: no limit holds it
     TPrintSetUpModel m;
-    m.ReadReg(RI, false, false);
-    EXPECT_EQ(m.ColumnNumber, 1);
+    m.ReadReg(RI, false);
+    ASSERT_TRUE(m.ApplyUnit(m.Unit, false, std::nullopt));
+    EXPECT_EQ(m.ColumnNumber, 4);
+    EXPECT_EQ(m.Unit, 1);
+    EXPECT_DOUBLE_EQ(m.Length(plTopMargin), 2.0);
+    EXPECT_DOUBLE_EQ(m.LengthMm(plLeftMargin), 500.0);
 }
 
 TEST_F(PrintSetUpModelTest, BadStoredValuesAreRefused) {

@@ -1,0 +1,67 @@
+// Sending composed pages to the printer, the print options of the command line, and printing
+// without a window.
+#pragma once
+
+#include "platform/Drawing.h"
+#include "platform/Printer.h"
+#include "results/PrintSetUpModel.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tvm {
+
+using TPrintPages = std::vector<std::shared_ptr<const TDrawing>>;
+
+// The pages of a print range, 1-based and inclusive.
+struct TPrintRange {
+    int From = 0;
+    int To = 0;
+    bool Empty() const { return From < 1 || To < From; }
+    friend bool operator==(const TPrintRange&, const TPrintRange&) = default;
+};
+// All pages, or First to Last of a document of PageCount pages (kept within it).
+TPrintRange PrintRangeOf(bool AllPages, int First, int Last, int PageCount);
+// The share of the range already sent before page Index (0-based) is sent.
+double PrintProgress(int Index, const TPrintRange& Range);
+
+// Sends the pages of Range, each stretched over the whole paper, with a new printer page
+// between two of them; the job is ended before the function returns, also when a page fails.
+// Progress is told the share sent before each page. False when the job could not begin, the
+// range is empty or outside the pages, or a page or the end of the job failed.
+bool PrintPages(IPrinter& Printer, const TPrintPages& Pages, const TPrintRange& Range, const QString& Title,
+                const std::function<void(double)>& Progress = {});
+
+// How the print options reach the command line: an option's value as typed (empty when the
+// option is absent) and the list of exit codes.
+struct TPrintOptionHost {
+    std::function<QString(const QString& Option)> Option;
+    std::function<void(int Code)> AddExitCode;
+};
+
+// The page setup options of the command line applied to the model in their order: each bad
+// value records its code and leaves its setting. Lengths are checked against the model's
+// current limits; /PrintUnit= changes the unit with Limits (the printer's). Nothing is stored.
+void LoadCMDLineOption(TPrintSetUpModel& Model, const TPrintOptionHost& Host,
+                       const std::optional<TPrintMarginLimits>& Limits);
+
+// The printer options of the command line applied to the printer in their order.
+void ApplyPrinterOptions(IPrinter& Printer, const TPrintOptionHost& Host);
+
+// Composes the pages of the sheets marked for printing for the page setup and the printer's
+// paper.
+using TComposePages =
+    std::function<TPrintPages(const TPrintSetUpModel& Model, const TPrinterDeviceData& Device)>;
+
+// Printing under "Print": the printer options first, then the page setup shown with the limits
+// of the printer and paper now chosen and the page setup options over it, then every composed
+// page. Returns the exit code to record: 0 when the pages were printed, 242 when the printer
+// gives no usable device values, 247 when nothing was composed or printing failed. Model is
+// the page setup in force; the stored settings are not touched.
+int FileCMDLinePrint(IPrinter& Printer, TPrintSetUpModel& Model, const TPrintOptionHost& Host,
+                     const TComposePages& Compose, const QString& Title);
+
+} // namespace tvm
