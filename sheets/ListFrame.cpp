@@ -111,6 +111,7 @@ void TBoardSizeSetModel::ImportFromStringList(const std::vector<std::string>& cs
 
 void TBoardSizeSetModel::Clear() {
     Grid.ClearCells();
+    SortColumn = -1;
     Edited = true;
 }
 
@@ -147,13 +148,8 @@ void TBoardSizeSetModel::MoveColumn(int fromCol, int toCol) {
         toCol >= Grid.ColCount())
         return;
     DataItemColMove(fromCol, toCol, DataItemColNum);
-    std::vector<std::string> cells;
-    for (int r = 0; r < Grid.RowCount(); ++r)
-        cells.push_back(Grid.Cell(fromCol, r));
-    Grid.DeleteColumn(fromCol);
-    Grid.InsertColumn(toCol);
-    for (int r = 0; r < Grid.RowCount(); ++r)
-        Grid.SetCell(toCol, r, std::move(cells[static_cast<std::size_t>(r)]));
+    Grid.MoveColumn(fromCol, toCol);
+    SortColumn = -1;
     if (LayoutChanged) LayoutChanged();
 }
 

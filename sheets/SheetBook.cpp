@@ -299,6 +299,17 @@ void TSheetBook::SetEdited(bool value) {
     if (value) RectPackingFreeSub(ActiveSheet);
 }
 
+void TSheetBook::ListEdited(bool discardResults) {
+    if (discardResults)
+        SetEdited(true);
+    else
+        SetEditedNoRectPackingFree(true);
+}
+
+void TSheetBook::ListColumnMoved(TBoardSizeSetModel& /*frame*/, int /*fromCol*/, int /*toCol*/) {
+    SaveGridData(ActiveSheet);
+}
+
 void TSheetBook::SetEditedNoRectPackingFree(bool inEdited) {
     std::string caption = Shell.ApplicationTitle() + " - " +
                           (FileName.empty() ? std::string("無題") : FileNameWithoutFolder(FileName));

@@ -120,11 +120,15 @@ public:
     std::int32_t GetStockIndexOfRow(int aRow, const TBoardSizeSetModel& frame) const;
     // A comment cell was changed: carries it into the shown result, or discards the result when
     // the row cannot be matched.
-    void DescriptionChange(int aCol, int aRow, TBoardSizeSetModel* frame, const std::string& previousValue);
+    void DescriptionChange(int aCol, int aRow, TBoardSizeSetModel* frame,
+                           const std::string& previousValue) override;
 
     // ---- TListFrameHost ----
     const TRectPackingOptions* ActiveSheetOptions() const override;
     TSettingsIniFile* ColumnOrderStore() override { return &RI; }
+    const TSheet* ActiveSheetRecord() const override { return ActiveSheet; }
+    void ListEdited(bool discardResults) override;
+    void ListColumnMoved(TBoardSizeSetModel& frame, int fromCol, int toCol) override;
 
 private:
     void GetSheetDataSub(PSheet sheet);
