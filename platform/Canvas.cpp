@@ -520,6 +520,12 @@ bool TCanvas::Draw(std::int32_t x, std::int32_t y, std::shared_ptr<const TDrawin
     return FDrawing.AddDrawing(std::move(drawing), x, y, quarterTurns);
 }
 
+bool TCanvas::StretchDraw(const TRect& rect, std::shared_ptr<const TDrawing> drawing, int quarterTurns) {
+    if (FFinished) return false;
+    FlushPolyline();
+    return FDrawing.AddDrawing(std::move(drawing), rect, quarterTurns);
+}
+
 void TCanvas::StretchDraw(const TRect& rect, const QImage& image) {
     if (FFinished) return;
     FlushPolyline();

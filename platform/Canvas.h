@@ -148,6 +148,7 @@ public:
     // A recorded drawing with its top-left at (x, y), turned by quarter-turns
     // clockwise; false when refused (nested too deep).
     bool Draw(std::int32_t x, std::int32_t y, std::shared_ptr<const TDrawing> drawing, int quarterTurns = 0);
+    bool StretchDraw(const TRect& rect, std::shared_ptr<const TDrawing> drawing, int quarterTurns = 0);
     void StretchDraw(const TRect& rect, const QImage& image);
 
     // Closes open clips; the canvas records nothing afterwards.

@@ -43,13 +43,19 @@ std::int32_t TDrawing::InternFont(const TDrawFont& font) {
 
 bool TDrawing::AddDrawing(std::shared_ptr<const TDrawing> child, std::int32_t x, std::int32_t y,
                           int quarterTurns) {
+    if (!child) return false;
+    const bool across = quarterTurns % 2 == 1;
+    const TRect target{x, y, x + (across ? child->Height : child->Width),
+                       y + (across ? child->Width : child->Height)};
+    return AddDrawing(std::move(child), target, quarterTurns);
+}
+
+bool TDrawing::AddDrawing(std::shared_ptr<const TDrawing> child, const TRect& target, int quarterTurns) {
     if (!child || child.get() == this || quarterTurns < 0 || quarterTurns > 3) return false;
-    if (child->Depth() + 1 > MaxDepth) return false;
+    if (child->Depth() + 1 > MaxDepth || child->Width <= 0 || child->Height <= 0) return false;
     TDrawItem item;
     item.Op = TDrawOp::Drawing;
-    const bool across = quarterTurns % 2 == 1;
-    item.Rect = {x, y, x + (across ? child->Height : child->Width),
-                 y + (across ? child->Width : child->Height)};
+    item.Rect = target;
     item.A = quarterTurns;
     item.Index = static_cast<std::int32_t>(Children.size());
     FDepth = std::max(FDepth, child->Depth() + 1);

@@ -56,7 +56,7 @@ enum class TDrawOp : std::uint8_t {
     Text,      // Texts[Index] with its top-left at Rect's, turned by A tenths of degrees
     PushClip,  // intersects the clip with Rect until the matching PopClip
     PopClip,
-    Drawing, // Children[Index] with its top-left at Rect's, turned A quarter-turns clockwise
+    Drawing, // Children[Index] turned A quarter-turns clockwise and stretched into Rect
     Image,   // Images[Index] stretched into Rect
 };
 
@@ -109,6 +109,8 @@ public:
     // Appends a nested drawing; false (and nothing added) when it would nest
     // deeper than MaxDepth or is not a whole number of quarter-turns.
     bool AddDrawing(std::shared_ptr<const TDrawing> child, std::int32_t x, std::int32_t y, int quarterTurns);
+    // The same, stretched into target (a page placing a screen drawing).
+    bool AddDrawing(std::shared_ptr<const TDrawing> child, const TRect& target, int quarterTurns);
     void AddImage(const QImage& image, const TRect& target);
 
     // Every text of the drawing and its nested drawings, in drawing order.

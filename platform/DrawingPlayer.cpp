@@ -174,6 +174,8 @@ public:
                 P.save();
                 QTransform t = base;
                 t.translate(r.Left, r.Top);
+                const bool across = (item.A & 1) != 0;
+                t.scale(w / (across ? child.Height : child.Width), h / (across ? child.Width : child.Height));
                 switch (item.A & 3) {
                 case 1:
                     t.translate(child.Height, 0);

@@ -4,6 +4,7 @@
 
 #include <QTransform>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <tuple>
@@ -53,8 +54,8 @@ std::uint32_t ColorRef(TDrawColor c) {
 
 // Continuous points of a nested drawing to the picture's: x' = a x + b y + tx.
 struct TXf {
-    int a = 1, b = 0, c = 0, d = 1;
-    std::int64_t tx = 0, ty = 0;
+    double a = 1, b = 0, c = 0, d = 1;
+    double tx = 0, ty = 0;
     int Turns = 0;
 
     TXf Then(const TXf& inner) const {
@@ -68,33 +69,45 @@ struct TXf {
         r.Turns = (Turns + inner.Turns) & 3;
         return r;
     }
-    static TXf Place(std::int32_t left, std::int32_t top, int turns, std::int32_t w, std::int32_t h) {
+    // A w x h drawing turned clockwise and stretched into target.
+    static TXf Place(const TRect& target, int turns, std::int32_t w, std::int32_t h) {
         TXf r;
         r.Turns = turns & 3;
         switch (r.Turns) {
         case 1:
-            r = {0, -1, 1, 0, std::int64_t{left} + h, top, 1};
+            r = {0, -1, 1, 0, double(h), 0, 1};
             break;
         case 2:
-            r = {-1, 0, 0, -1, std::int64_t{left} + w, std::int64_t{top} + h, 2};
+            r = {-1, 0, 0, -1, double(w), double(h), 2};
             break;
         case 3:
-            r = {0, 1, -1, 0, left, std::int64_t{top} + w, 3};
+            r = {0, 1, -1, 0, 0, double(w), 3};
             break;
         default:
-            r.tx = left;
-            r.ty = top;
+            break;
         }
+        const bool across = (r.Turns & 1) != 0;
+        const double sx = double(target.Right - target.Left) / (across ? h : w);
+        const double sy = double(target.Bottom - target.Top) / (across ? w : h);
+        r.a *= sx;
+        r.b *= sx;
+        r.tx = r.tx * sx + target.Left;
+        r.c *= sy;
+        r.d *= sy;
+        r.ty = r.ty * sy + target.Top;
         return r;
     }
-    TPoint Corner(std::int64_t x, std::int64_t y) const {
-        return {Clamp(a * x + b * y + tx), Clamp(c * x + d * y + ty)};
+    // How much lengths grow (the square root of the area ratio).
+    double Scale() const { return std::sqrt(std::abs(a * d - b * c)); }
+    std::int32_t Length(std::int32_t v) const { return Clamp(std::llround(v * Scale())); }
+    TPoint Corner(double x, double y) const {
+        return {Clamp(std::llround(a * x + b * y + tx)), Clamp(std::llround(c * x + d * y + ty))};
     }
     // A pixel (its centre) to the pixel it lands on.
     TPoint Pixel(std::int32_t x, std::int32_t y) const {
-        const std::int64_t x2 = a * (2LL * x + 1) + b * (2LL * y + 1) + 2 * tx;
-        const std::int64_t y2 = c * (2LL * x + 1) + d * (2LL * y + 1) + 2 * ty;
-        return {Clamp((x2 - 1) / 2), Clamp((y2 - 1) / 2)};
+        const double cx = x + 0.5, cy = y + 0.5;
+        return {Clamp(static_cast<std::int64_t>(std::floor(a * cx + b * cy + tx))),
+                Clamp(static_cast<std::int64_t>(std::floor(c * cx + d * cy + ty)))};
     }
     TRect Box(const TRect& r) const {
         const TPoint p = Corner(r.Left, r.Top), q = Corner(r.Right, r.Bottom);
@@ -353,7 +366,7 @@ private:
     // ---- Items ----
     void ShapeTools(const TDrawing& d, const TDrawItem& item, const TXf& xf, bool withPen) {
         if (withPen && item.Pen >= 0)
-            Select(FState.Pen, PenHandle(d.Pens[static_cast<std::size_t>(item.Pen)]));
+            Select(FState.Pen, PenHandle(Scaled(d.Pens[static_cast<std::size_t>(item.Pen)], xf)));
         else
             Select(FState.Pen, NullPen);
         if (item.Brush >= 0) {
@@ -368,6 +381,11 @@ private:
         } else {
             Select(FState.Brush, NullBrush);
         }
+    }
+
+    static TDrawPen Scaled(TDrawPen pen, const TXf& xf) {
+        pen.Width = std::max(1, xf.Length(pen.Width));
+        return pen;
     }
 
     void BoxRecord(std::uint32_t type, const TRect& box) {
@@ -407,14 +425,14 @@ private:
                 ShapeTools(d, item, xf, true);
                 const int r = Begin(EMR_ROUNDRECT);
                 Rect(xf.Box(item.Rect));
-                I32(xf.Turns & 1 ? item.B : item.A);
-                I32(xf.Turns & 1 ? item.A : item.B);
+                I32(xf.Length(xf.Turns & 1 ? item.B : item.A));
+                I32(xf.Length(xf.Turns & 1 ? item.A : item.B));
                 End(r);
                 break;
             }
             case TDrawOp::Polyline: {
                 if (item.Pen < 0 || item.Count < 2) break;
-                Select(FState.Pen, PenHandle(d.Pens[static_cast<std::size_t>(item.Pen)]));
+                Select(FState.Pen, PenHandle(Scaled(d.Pens[static_cast<std::size_t>(item.Pen)], xf)));
                 std::vector<TPoint> pts;
                 pts.reserve(static_cast<std::size_t>(item.Count));
                 TRect bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
@@ -448,9 +466,7 @@ private:
                 break;
             case TDrawOp::Drawing: {
                 const TDrawing& child = *d.Children[static_cast<std::size_t>(item.Index)];
-                Walk(child,
-                     xf.Then(TXf::Place(item.Rect.Left, item.Rect.Top, item.A, child.Width, child.Height)),
-                     depth + 1);
+                Walk(child, xf.Then(TXf::Place(item.Rect, item.A, child.Width, child.Height)), depth + 1);
                 break;
             }
             case TDrawOp::Image:
@@ -464,7 +480,9 @@ private:
         const QString& text = d.Texts[static_cast<std::size_t>(item.Index)];
         if (text.isEmpty()) return;
         const std::int32_t angle = (((item.A - 900 * xf.Turns) % 3600) + 3600) % 3600;
-        Select(FState.Font, FontHandle(d.Fonts[static_cast<std::size_t>(item.Font)], angle));
+        TDrawFont font = d.Fonts[static_cast<std::size_t>(item.Font)];
+        font.PixelHeight = std::max(1, xf.Length(font.PixelHeight));
+        Select(FState.Font, FontHandle(font, angle));
         const std::int64_t color = ColorRef(item.Color);
         if (FState.TextColor != color) {
             FState.TextColor = color;
@@ -495,7 +513,7 @@ private:
             U16(c.unicode());
         Pad();
         // Advances spread over the measured width, so any font keeps the recorded extent.
-        const std::int64_t width = std::max(0, item.Rect.Right - item.Rect.Left);
+        const std::int64_t width = std::max(0, xf.Length(item.Rect.Right - item.Rect.Left));
         for (std::uint32_t i = 0; i < n; ++i)
             U32(static_cast<std::uint32_t>(width * (i + 1) / n - width * i / n));
         End(r);

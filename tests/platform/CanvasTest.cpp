@@ -333,6 +333,25 @@ TEST_F(PlayerTest, QuarterTurnedDrawingsAndTextLandWhereRecorded) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(PlayerTest, StretchedDrawingsScaleWithTheirTarget) {
+    auto strip = std::make_shared<TDrawing>(10, 4);
+    {
+        TCanvas c(*strip, &Metrics, ClassicColors());
+        c.Pen.Style = psClear;
+        c.Brush.Color = clBlack;
+        c.FillRect({0, 0, 2, 4});
+    }
+    TDrawing page(60, 60, 254);
+    TCanvas c(page, &Metrics, ClassicColors());
+    ASSERT_TRUE(c.StretchDraw({10, 10, 50, 26}, strip)); // four times as large
+    EXPECT_FALSE(c.StretchDraw({0, 0, 5, 5}, std::make_shared<TDrawing>(0, 4))) << "an empty drawing";
+    const QImage img = RenderToImage(page);
+    EXPECT_EQ(img.pixel(10, 10), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(17, 25), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(18, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(17, 26), qRgb(255, 255, 255));
+}
+
 TEST_F(PlayerTest, OversizedOrEmptyDrawingsGiveNoImage) {
     EXPECT_TRUE(RenderToImage(TDrawing(0, 10)).isNull());
     EXPECT_TRUE(RenderToImage(TDrawing(100000, 100000)).isNull());

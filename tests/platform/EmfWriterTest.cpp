@@ -220,6 +220,31 @@ TEST(EmfWriterTest, TextRoundTripsAsUtf16AndNestedDrawingsAreFlattened) {
     EXPECT_EQ(emf.OfType(RoundRect).size(), 1u);
 }
 
+TEST(EmfWriterTest, StretchedDrawingsAreFlattenedWithTheirScale) {
+    TFixedFontMetrics metrics;
+    auto screen = std::make_shared<TDrawing>(100, 50);
+    {
+        TCanvas c(*screen, &metrics, ClassicColors());
+        c.Font.Height = -11;
+        c.Rectangle(10, 10, 20, 30);
+        c.Brush.Style = bsClear;
+        c.TextOut(10, 10, QStringLiteral("A"));
+    }
+    TDrawing page(2100, 2970, 254);
+    TCanvas c(page, &metrics, ClassicColors());
+    ASSERT_TRUE(c.StretchDraw({100, 200, 400, 350}, screen)); // three times
+    const TEmfWalker emf(WriteEmf(page));
+    const auto rects = emf.OfType(Rectangle);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(emf.Field(rects[0], 8), 130);
+    EXPECT_EQ(emf.Field(rects[0], 12), 230);
+    EXPECT_EQ(emf.Field(rects[0], 16), 160);
+    EXPECT_EQ(emf.Field(rects[0], 20), 290);
+    const auto fonts = emf.OfType(CreateFont);
+    ASSERT_EQ(fonts.size(), 1u);
+    EXPECT_EQ(emf.Field(fonts[0], 12), -33) << "the font grows with the drawing";
+}
+
 TEST(EmfWriterTest, AnOutsideReaderConvertsOurFilesWithTheirTexts) {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("emf2svg-conv"));
     if (tool.isEmpty()) GTEST_SKIP() << "emf2svg-conv is not installed (tools/install-deps.sh installs it)";
