@@ -20,7 +20,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QLayout>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
@@ -73,23 +72,9 @@ public:
         F.ProgressBar->setRange(0, Marquee ? 0 : RunProgressMax);
         F.ProgressBar->setValue(Position);
     }
-    void ShowError(const QString& Text, const QString& Caption) override {
-        if (Unattended()) return;
-        QMessageBox::critical(&F, Caption.isEmpty() ? ApplicationTitle() : Caption, Text);
-    }
-    bool AskYesNo(const QString& Text, const QString& Caption) override {
-        if (Unattended()) return true;
-        return QMessageBox::warning(&F, Caption, Text, QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
-    }
-    void ShowInformation(const QString& Text) override {
-        if (Unattended()) return;
-        F.raise();
-        QMessageBox::information(&F, ApplicationTitle(), Text);
-    }
+    void BringToFront() override { F.raise(); }
 
 private:
-    bool Unattended() const { return F.FindCmdLineSwitchEx(QStringLiteral("Run")); }
     TMainForm& F;
 };
 
@@ -99,14 +84,7 @@ TProjectFilesHost* TMainForm::ProjectFiles() {
     if (!FProjectFiles && OptionForm && Sheets && RI) {
         TProjectFilesWindow window;
         window.ShowMessage = [this](const std::string& Text, TMessageIcon Icon) {
-            if (FindCmdLineSwitchEx(QStringLiteral("Run"))) return;
-            const QString text = QString::fromStdString(Text);
-            if (Icon == TMessageIcon::Error)
-                QMessageBox::critical(this, ApplicationTitle(), text);
-            else if (Icon == TMessageIcon::Warning)
-                QMessageBox::warning(this, ApplicationTitle(), text);
-            else
-                QMessageBox::information(this, ApplicationTitle(), text);
+            Messages().Tell(Icon, QString::fromStdString(Text));
         };
         window.SetExecutionTime = [this](std::uint32_t Ms) { ExecutionTime = Ms; };
         FProjectFiles = std::make_unique<TProjectFilesHost>(
@@ -159,6 +137,7 @@ void TMainForm::CreateRunLifecycle() {
     FRunShell = std::make_unique<TAppRunShell>(FCommandLine, ExitCodeList);
     s.Shell = FRunShell.get();
     s.Views = FRunViews.get();
+    s.Messages = &Messages();
     s.Options = [] {
         TRunOptionValues v;
         if (OptionForm) {

@@ -4,6 +4,7 @@
 #include "app/LayoutProgress.h"
 #include "app/ProjectFiles.h"
 #include "engine/NumberFormat.h"
+#include "platform/MessageService.h"
 #include "sheets/Sheet.h"
 #include "sheets/SheetDocumentBlocks.h"
 
@@ -22,8 +23,6 @@ inline constexpr const char* SheetFileTypeVersion = "3.8";
 // rows of one list.
 inline constexpr std::size_t MaxSheetDocumentMarkup = 8'000'000;
 inline constexpr std::size_t MaxSheetListRows = 1'000'000;
-
-enum class TMessageIcon { Error, Warning, Information };
 
 // What the sheet documents need of the main window besides the sheets: the options dialog's values,
 // message boxes, the version texts and the layout progress.

@@ -9,6 +9,7 @@
 #include "app/SplashForm.h"
 #include "app/Version.h"
 #include "platform/SettingsStore.h"
+#include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/WindowPosition.h"
 #include "results/widgets/PrintPreViewForm.h"
 #include "results/widgets/PrintSetUpForm.h"
@@ -89,10 +90,17 @@ bool PrepareUnattendedPlatform(const QStringList& ProcessArgs) {
 
 // ---------------------------------------------------------------------------
 
-TMainForm::TMainForm(const QStringList& ProcessArgs, QWidget* Parent)
+TMainForm::TMainForm(const QStringList& ProcessArgs, QWidget* Parent, IMessageService* Messages)
     : QMainWindow(Parent), ExitCodeList(ProcessExitCodes()),
       FCommandLine(ProcessArgs,
                    QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString()) {
+    if (!Messages) {
+        FMessageBoxes = std::make_unique<TMessageBoxes>(
+            ApplicationTitle(), [this] { return FindCmdLineSwitchEx(QStringLiteral("Run")); },
+            [this](int Code) { AddExitCode(Code); }, [this] { return static_cast<QWidget*>(this); });
+        Messages = FMessageBoxes.get();
+    }
+    FMessages = Messages;
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(ApplicationTitle());
     BuildWindow();
@@ -419,8 +427,7 @@ void TMainForm::closeEvent(QCloseEvent* Event) {
 bool TMainForm::FormClose() {
     const bool runOrPrint = IsRunOrPrint();
     if (!runOrPrint && SolveActive()) {
-        QMessageBox::warning(this, ApplicationTitle(),
-                             QStringLiteral("最適化途中です.\r\n強制終了させてから閉じてください."));
+        Messages().Warning(QStringLiteral("最適化途中です.\r\n強制終了させてから閉じてください."));
         return false;
     }
     hide();
@@ -441,7 +448,7 @@ bool TMainForm::FormClose() {
         try {
             ImportIniToRegIni(RI->Store(), QString(), OptionForm->Options.SettingImportFileName);
         } catch (const std::exception& e) {
-            QMessageBox::critical(this, ApplicationTitle(), QString::fromUtf8(e.what()));
+            Messages().Error(QString::fromUtf8(e.what()));
         }
     }
     return true;
@@ -494,8 +501,11 @@ bool TApplication::notify(QObject* Receiver, QEvent* Event) {
 }
 
 void TApplication::ApplicationEventsException(const std::exception& E) {
-    if (MainForm && MainForm->FindCmdLineSwitchEx(QStringLiteral("Run"))) return;
-    if (!MainForm && TCommandLine(QCoreApplication::arguments()).HasSwitch(QStringLiteral("Run"))) return;
+    if (MainForm) {
+        MainForm->Messages().Error(QString::fromUtf8(E.what()));
+        return;
+    }
+    if (TCommandLine(QCoreApplication::arguments()).HasSwitch(QStringLiteral("Run"))) return;
     QMessageBox::critical(activeWindow(), ApplicationTitle(), QString::fromUtf8(E.what()));
 }
 

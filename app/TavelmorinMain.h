@@ -5,6 +5,7 @@
 #include "app/ErrorLog.h"
 #include "app/ExitCodes.h"
 #include "engine/NumberFormat.h"
+#include "platform/MessageService.h"
 #include "results/RunLifecycle.h"
 #include "sheets/ShellServices.h"
 
@@ -66,8 +67,10 @@ class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     // Runs FormCreate. The settings store is opened in TAVELMORIN_CONFIG_DIR
-    // or the user's config folder.
-    explicit TMainForm(const QStringList& ProcessArgs, QWidget* Parent = nullptr);
+    // or the user's config folder. Messages: the message service to use in
+    // place of message boxes (tests give their recording one).
+    explicit TMainForm(const QStringList& ProcessArgs, QWidget* Parent = nullptr,
+                       IMessageService* Messages = nullptr);
     // Runs FormDestroy.
     ~TMainForm() override;
 
@@ -85,6 +88,9 @@ public:
     // The encoding of "/Encoding=" for the error log and the result files.
     TTextEncoding GetOutputEncoding() { return tvm::GetOutputEncoding(FCommandLine, ExitCodeList); }
     bool IsRunOrPrint() const;
+
+    // The one way to tell the user something; silent under "Run".
+    IMessageService& Messages() { return *FMessages; }
 
     // ---- Version ----
     QString GetVersionInfo(const QString& KeyWord) const;
@@ -225,6 +231,8 @@ private:
     void ShowActiveSheet();
 
     TCommandLine FCommandLine;
+    std::unique_ptr<IMessageService> FMessageBoxes;
+    IMessageService* FMessages = nullptr;
     std::unique_ptr<TProjectFilesHost> FProjectFiles;
     std::unique_ptr<IRunViews> FRunViews;
     std::unique_ptr<TAppRunShell> FRunShell;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 
 namespace tvm {
 
@@ -117,6 +118,8 @@ bool IsRecoveryCopyName(const QString& FileName) {
 TRunLifecycle::TRunLifecycle(TRunServices Services) : S(std::move(Services)) {
     static IRunViews noViews;
     if (!S.Views) S.Views = &noViews;
+    if (!S.Messages || !S.Shell || !S.Sheets)
+        throw std::invalid_argument("a run needs its sheets, shell and messages");
 }
 
 TRunLifecycle::~TRunLifecycle() = default;
@@ -183,7 +186,7 @@ void TRunLifecycle::ToolSolveExecute() {
     try {
         book.GetSheetData(nullptr);
     } catch (const TSheetInputError& e) {
-        if (!RunSwitch()) S.Views->ShowError(QString::fromStdString(e.what()), QString());
+        S.Messages->Error(QString::fromStdString(e.what()));
         return;
     }
     // 9
@@ -220,8 +223,7 @@ bool TRunLifecycle::StartChecks() {
                 comments << Utf8(c);
             text += QStringLiteral("\r\n") + comments.join(u',') + QStringLiteral(" (") +
                     Utf8(book.ValueToStr(o, part.Size.cx, "0.#")) + QStringLiteral(")");
-            if (!run) S.Views->ShowError(text, QString());
-            S.Shell->AddExitCode(112);
+            S.Messages->Error(text, {}, 112);
             return false;
         }
     }
@@ -246,7 +248,7 @@ bool TRunLifecycle::StartChecks() {
         QString text = QStringLiteral("「%s」オプションを利用するときは、すべての資材単価と\r\n"
                                       "１次元は「後から部材を加工するコスト」を設定してください. ");
         text.replace(QStringLiteral("%s"), objective);
-        S.Views->ShowError(text + QStringLiteral("\r\n") + missing.join(QStringLiteral("\r\n")), objective);
+        S.Messages->Error(text + QStringLiteral("\r\n") + missing.join(QStringLiteral("\r\n")), objective);
         return false;
     }
     QStringList disordered;
@@ -271,7 +273,7 @@ bool TRunLifecycle::StartChecks() {
             disordered.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") +
             QStringLiteral("サイズの小さな資材よりも同じか低い価格をつけている資材があります.") +
             QStringLiteral("\r\n") + QStringLiteral("続行しますか？");
-        if (!S.Views->AskYesNo(text, objective)) return false;
+        if (!S.Messages->AskYesNo(text, objective, true)) return false;
     }
     return true;
 }
@@ -341,7 +343,7 @@ void TRunLifecycle::HandOverFailure(const QString& Text, bool StopLabel) {
     if (FFailureShown) return;
     FFailureShown = true;
     if (StopLabel && FSolveingPanel) S.Views->SetSolvingLabel(QStringLiteral("強制終了中..."));
-    if (!RunSwitch()) S.Views->ShowError(Text, QString());
+    S.Messages->Error(Text);
 }
 
 void TRunLifecycle::TimerTimer() {
@@ -437,8 +439,10 @@ void TRunLifecycle::ZKPDone() {
     } else if (shown) {
         if (!RunSwitch()) v.ShowLayouts(*sheet);
         TRectPacking& rp = *sheet->RectPacking;
-        if (finishesRun && rp.RemainingSumParts.load() > 0 && !RunSwitch() && !rp.Terminated.load())
-            v.ShowInformation(QStringLiteral("配置不可能な部材があります."));
+        if (finishesRun && rp.RemainingSumParts.load() > 0 && !RunSwitch() && !rp.Terminated.load()) {
+            v.BringToFront();
+            S.Messages->Information(QStringLiteral("配置不可能な部材があります."));
+        }
     }
 
     // Common end.

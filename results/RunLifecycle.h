@@ -6,6 +6,7 @@
 // The views the run fills are an interface that the window implements.
 
 #include "engine/Records.h"
+#include "platform/MessageService.h"
 #include "platform/ProcessorLoad.h"
 #include "sheets/Sheet.h"
 #include "sheets/ShellServices.h"
@@ -87,11 +88,9 @@ public:
     virtual void SetTrialCountLabel(const QString&) {}
     virtual void SetTotalProgress(int /*Position*/, bool /*Marquee*/) {}
     virtual void EnableTerminate(bool) {}
-    virtual void ShowError(const QString& /*Text*/, const QString& /*Caption*/) {}
-    // A question with Yes and No; true for Yes.
-    virtual bool AskYesNo(const QString& /*Text*/, const QString& /*Caption*/) { return true; }
-    virtual void ShowInformation(const QString& /*Text*/) {}
     virtual void RecolorTabs() {}
+    // Raises the window before a message about the finished run.
+    virtual void BringToFront() {}
     // Empties the candidate list, value list, result grids and 1D text.
     virtual void ClearResultViews() {}
     // Fills the result views of the active sheet's shown result.
@@ -129,6 +128,8 @@ struct TRunServices {
     IRunShell* Shell = nullptr;
     std::function<TRunOptionValues()> Options;
     IRunViews* Views = nullptr;
+    // Messages and questions; required.
+    IMessageService* Messages = nullptr;
     std::function<std::unique_ptr<ISolverRun>(const TRunInputs&)> CreateSolver;
     std::function<void(bool)> EnableTimer;
     std::function<std::uint64_t()> TickCount;

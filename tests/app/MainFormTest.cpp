@@ -1,4 +1,5 @@
 #include "QtTestSupport.h"
+#include "RecordingMessages.h"
 #include "app/OptionForm.h"
 #include "app/ProjectFilesHost.h"
 #include "app/TavelmorinMain.h"
@@ -151,7 +152,8 @@ TEST_F(MainFormTest, InteractiveCloseWritesTheProgramValues) {
 }
 
 TEST_F(MainFormTest, CloseIsRefusedWhileASolveRuns) {
-    TMainForm form({QStringLiteral("tavelmorin")});
+    test::TRecordingMessages messages;
+    TMainForm form({QStringLiteral("tavelmorin")}, nullptr, &messages);
     form.SolverFactory = [](TMainForm&, const TRunInputs&) { return std::make_unique<test::TFakeSolver>(); };
     TOptionsModel options;
     TProjectFilesHost(*form.Sheets, options, *form.RI, {}, "1", "")
@@ -163,11 +165,10 @@ TEST_F(MainFormTest, CloseIsRefusedWhileASolveRuns) {
     form.RunLifecycle->ToolSolveExecute();
     ASSERT_TRUE(form.SolveActive());
     EXPECT_FALSE(form.SolveingPanel->isHidden());
-    QTimer::singleShot(0, [] {
-        if (QWidget* box = QApplication::activeModalWidget()) box->close();
-    });
     EXPECT_FALSE(form.close());
     EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(messages.Shown(TMessageIcon::Warning),
+              QStringList{QStringLiteral("最適化途中です.\r\n強制終了させてから閉じてください.")});
     EXPECT_FALSE(form.RI->ValueExists(QString(), QStringLiteral("LastUsageDateTime")));
 }
 

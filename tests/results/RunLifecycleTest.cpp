@@ -1,6 +1,7 @@
 #include "results/RunLifecycle.h"
 
 #include "FakeSolver.h"
+#include "RecordingMessages.h"
 #include "engine/RectPacking.h"
 #include "sheets/SheetFixture.h"
 
@@ -33,8 +34,6 @@ private:
 
 class TRecordingViews : public IRunViews {
 public:
-    void ShowError(const QString& Text, const QString&) override { Errors << Text; }
-    void ShowInformation(const QString& Text) override { Infos << Text; }
     void ShowResult(TSheet&) override {
         ++Results;
         if (OnShowResult) OnShowResult();
@@ -46,8 +45,6 @@ public:
     QString Solving;
     QString Passage;
     QString Trials;
-    QStringList Errors;
-    QStringList Infos;
     int Results = 0;
     int Clears = 0;
     std::function<void()> OnShowResult;
@@ -63,6 +60,8 @@ protected:
         s.Shell = &Shell;
         s.Finish = &Finishes;
         s.Views = &Views;
+        Messages.AddExitCode = [this](int Code) { Shell.AddExitCode(Code); };
+        s.Messages = &Messages;
         s.CreateSolver = [this](const TRunInputs& in) {
             Inputs = in;
             auto solver = std::make_unique<TFakeSolver>();
@@ -97,6 +96,11 @@ protected:
         auto handler = Solver->Handler;
         handler();
     }
+    // The switch "Run" in force, for the shell and the messages alike.
+    void UnderRun() {
+        Shell.Run = true;
+        Messages.Unattended = true;
+    }
     QString File(const char* name) const { return Temp.filePath(QString::fromUtf8(name)); }
 
     PSheet Sheet = nullptr;
@@ -104,6 +108,7 @@ protected:
     TRecordingShell Shell;
     TRecordingFinish Finishes{Shell};
     TRecordingViews Views;
+    test::TRecordingMessages Messages;
     TFakeSolver* Solver = nullptr;
     TRunInputs Inputs;
     bool TimerOn = false;
@@ -114,7 +119,7 @@ protected:
 };
 
 TEST_F(RunLifecycleTest, NothingToSolveStartsNoRun) {
-    Shell.Run = true;
+    UnderRun();
     Lists({"A,600,400,1"}, {}); // no stock
     Run->ToolSolveExecute();
     EXPECT_EQ(Solver, nullptr);
@@ -130,7 +135,7 @@ TEST_F(RunLifecycleTest, RunStartsWithRecoveryCopyAndEndsWithoutIt) {
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     other.close();
 
-    Shell.Run = true;
+    UnderRun();
     Lists({"A,600,400,1"}, {"S,1200,800,1,"});
     Run->ToolSolveExecute();
     ASSERT_NE(Solver, nullptr);
@@ -192,14 +197,14 @@ TEST_F(RunLifecycleTest, StopRecordsElevenOnlyWhileARunIsActive) {
 }
 
 TEST_F(RunLifecycleTest, UnattendedRunEndsWithTheActiveSheetsResult) {
-    Shell.Run = true;
+    UnderRun();
     Lists({"A,600,400,2"}, {"S,1200,800,1,"});
     Run->ToolSolveExecute();
     Finish(1);
     // 31 for the unplaced part is recorded before the files are written.
     ASSERT_EQ(Finishes.Sheets, std::vector<TSheet*>{Sheet});
     EXPECT_EQ(Finishes.CodesBefore, std::vector<int>{31});
-    EXPECT_TRUE(Views.Infos.isEmpty()); // no message under "Run"
+    EXPECT_TRUE(Messages.Shown(TMessageIcon::Information).isEmpty()); // no message under "Run"
     EXPECT_EQ(EndRequests, 1);
 }
 
@@ -228,7 +233,7 @@ TEST_F(RunLifecycleTest, BatchLinesLeftKeepTheProgramRunning) {
     LinesRemain = true;
     int after = 0;
     Run->AfterRunFinished = [&after] { ++after; };
-    Shell.Run = true;
+    UnderRun();
     Lists({"A,600,400,1"}, {"S,1200,800,1,"});
     Run->ToolSolveExecute();
     Finish();
@@ -243,16 +248,17 @@ TEST_F(RunLifecycleTest, ZKPDoneIsNotReenteredFromTheViews) {
     Finish();
     EXPECT_EQ(Views.Results, 1);
     // Interactive: the unplaced-parts message is not shown for a complete result.
-    EXPECT_TRUE(Views.Infos.isEmpty());
+    EXPECT_TRUE(Messages.Shown(TMessageIcon::Information).isEmpty());
 }
 
 TEST_F(RunLifecycleTest, InteractiveRunShowsUnplacedPartsOnce) {
     Lists({"A,600,400,1"}, {"S,1200,800,1,"});
     Run->ToolSolveExecute();
     Finish(1);
-    EXPECT_EQ(Views.Infos, QStringList{QStringLiteral("配置不可能な部材があります.")});
+    EXPECT_EQ(Messages.Shown(TMessageIcon::Information),
+              QStringList{QStringLiteral("配置不可能な部材があります.")});
     Run->ZKPDone(); // a later rebuild, as on a tab change
-    EXPECT_EQ(Views.Infos.size(), 1);
+    EXPECT_EQ(Messages.Shown(TMessageIcon::Information).size(), 1);
     EXPECT_EQ(EndRequests, 0);
 }
 
@@ -261,14 +267,14 @@ TEST_F(RunLifecycleTest, FirstSolverFailureShownOnceAndNotUnderRun) {
     Run->ToolSolveExecute();
     Run->HandOverFailure(QStringLiteral("one"));
     Run->HandOverFailure(QStringLiteral("two"));
-    EXPECT_EQ(Views.Errors, QStringList{QStringLiteral("one")});
+    EXPECT_EQ(Messages.Shown(TMessageIcon::Error), QStringList{QStringLiteral("one")});
     Finish();
 
-    Shell.Run = true;
+    UnderRun();
     Book->RectPackingFree();
     Run->ToolSolveExecute();
     Run->HandOverFailure(QStringLiteral("three"));
-    EXPECT_EQ(Views.Errors.size(), 1);
+    EXPECT_EQ(Messages.Shown(TMessageIcon::Error).size(), 1);
 }
 
 TEST_F(RunLifecycleTest, AWorkerFailureOnABarSheetShowsTheStopLabel) {
@@ -286,7 +292,7 @@ TEST_F(RunLifecycleTest, AWorkerFailureOnABarSheetShowsTheStopLabel) {
 
 TEST_F(RunLifecycleTest, InputChecksStopTheCommand) {
     // A processed-end part shorter than the processed length: 112, no run.
-    Shell.Run = true;
+    UnderRun();
     Sheet->Options.LineMode = true;
     Sheet->Options.EdgeProcessing = true;
     Sheet->StrProcessedPartLength = "100";
@@ -298,7 +304,7 @@ TEST_F(RunLifecycleTest, InputChecksStopTheCommand) {
 }
 
 TEST_F(RunLifecycleTest, UnderRunCostObjectiveWithoutPricesSolvesForYield) {
-    Shell.Run = true;
+    UnderRun();
     Sheet->Options.MinimizeCost = true;
     Lists({"A,600,400,1"}, {"S,1200,800,1,0"});
     Run->ToolSolveExecute();
@@ -311,9 +317,27 @@ TEST_F(RunLifecycleTest, PriceOrderQuestionAndMissingPrices) {
     Lists({"A,600,400,1"}, {"S,1200,800,1,0"});
     Run->ToolSolveExecute();
     EXPECT_EQ(Solver, nullptr);
-    ASSERT_EQ(Views.Errors.size(), 1);
-    EXPECT_TRUE(Views.Errors[0].startsWith(QStringLiteral("「資材コストの最小化」オプション")));
+    ASSERT_EQ(Messages.Shown(TMessageIcon::Error).size(), 1);
+    EXPECT_TRUE(Messages.Shown(TMessageIcon::Error)[0].startsWith(
+        QStringLiteral("「資材コストの最小化」オプション")));
     EXPECT_TRUE(Shell.Codes().empty());
+}
+
+TEST_F(RunLifecycleTest, PriceOrderQuestionDecidesTheRun) {
+    Sheet->Options.MinimizeCost = true;
+    Lists({"A,600,400,1"}, {"S,1200,800,1,5", "T,900,800,1,5"}); // the smaller stock costs as much
+    Messages.Answers = {mbNo};
+    Run->ToolSolveExecute();
+    EXPECT_EQ(Solver, nullptr);
+    ASSERT_EQ(Messages.Records.size(), 1u);
+    EXPECT_TRUE(Messages.Records[0].Question);
+    EXPECT_EQ(Messages.Records[0].Caption, QStringLiteral("資材コストの最小化"));
+    EXPECT_TRUE(Messages.Records[0].Text.endsWith(QStringLiteral("続行しますか？")));
+
+    Messages.Answers = {mbYes};
+    Run->ToolSolveExecute();
+    EXPECT_NE(Solver, nullptr);
+    EXPECT_TRUE(Sheet->Options.MinimizeCost);
 }
 
 TEST(RunProgress, ProcessorLoadBetweenReadings) {

@@ -1,0 +1,49 @@
+#pragma once
+// The one way the program tells the user something or asks a question. Under
+// "Run" nothing is shown and nothing asked: a question takes the answer its
+// caller gives for unattended runs. An exit code given with a message is
+// recorded whether or not the message is shown.
+
+#include <QString>
+
+namespace tvm {
+
+enum class TMessageIcon { Error, Warning, Information, Question };
+
+// The buttons of a question, and its answer.
+enum TMessageButton : unsigned {
+    mbOK = 1u << 0,
+    mbYes = 1u << 1,
+    mbNo = 1u << 2,
+    mbCancel = 1u << 3,
+    mbRetry = 1u << 4,
+};
+
+class IMessageService {
+public:
+    virtual ~IMessageService() = default;
+
+    // An empty caption is the application title. ExitCode 0 records nothing.
+    virtual void Tell(TMessageIcon Icon, const QString& Text, const QString& Caption = {},
+                      int ExitCode = 0) = 0;
+    // Buttons is a set of TMessageButton; Unattended is the answer under "Run".
+    virtual TMessageButton Ask(TMessageIcon Icon, const QString& Text, const QString& Caption,
+                               unsigned Buttons, TMessageButton Unattended) = 0;
+
+    void Error(const QString& Text, const QString& Caption = {}, int ExitCode = 0) {
+        Tell(TMessageIcon::Error, Text, Caption, ExitCode);
+    }
+    void Warning(const QString& Text, const QString& Caption = {}, int ExitCode = 0) {
+        Tell(TMessageIcon::Warning, Text, Caption, ExitCode);
+    }
+    void Information(const QString& Text, const QString& Caption = {}, int ExitCode = 0) {
+        Tell(TMessageIcon::Information, Text, Caption, ExitCode);
+    }
+    // A question with Yes and No; true for Yes.
+    bool AskYesNo(const QString& Text, const QString& Caption, bool Unattended,
+                  TMessageIcon Icon = TMessageIcon::Warning) {
+        return Ask(Icon, Text, Caption, mbYes | mbNo, Unattended ? mbYes : mbNo) == mbYes;
+    }
+};
+
+} // namespace tvm

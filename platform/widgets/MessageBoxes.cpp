@@ -1,0 +1,59 @@
+#include "platform/widgets/MessageBoxes.h"
+
+#include <QMessageBox>
+#include <utility>
+
+namespace tvm {
+
+namespace {
+
+QMessageBox::Icon BoxIcon(TMessageIcon Icon) {
+    switch (Icon) {
+    case TMessageIcon::Error:
+        return QMessageBox::Critical;
+    case TMessageIcon::Warning:
+        return QMessageBox::Warning;
+    case TMessageIcon::Information:
+        return QMessageBox::Information;
+    case TMessageIcon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+constexpr std::pair<TMessageButton, QMessageBox::StandardButton> kButtons[] = {
+    {mbOK, QMessageBox::Ok},         {mbYes, QMessageBox::Yes},     {mbNo, QMessageBox::No},
+    {mbCancel, QMessageBox::Cancel}, {mbRetry, QMessageBox::Retry},
+};
+
+} // namespace
+
+TMessageBoxes::TMessageBoxes(QString Title, std::function<bool()> Unattended,
+                             std::function<void(int)> AddExitCode, std::function<QWidget*()> Parent)
+    : FTitle(std::move(Title)), FUnattended(std::move(Unattended)), FAddExitCode(std::move(AddExitCode)),
+      FParent(std::move(Parent)) {}
+
+void TMessageBoxes::Tell(TMessageIcon Icon, const QString& Text, const QString& Caption, int ExitCode) {
+    if (ExitCode > 0 && FAddExitCode) FAddExitCode(ExitCode);
+    if (FUnattended && FUnattended()) return;
+    QMessageBox box(BoxIcon(Icon), Caption.isEmpty() ? FTitle : Caption, Text, QMessageBox::Ok,
+                    FParent ? FParent() : nullptr);
+    box.exec();
+}
+
+TMessageButton TMessageBoxes::Ask(TMessageIcon Icon, const QString& Text, const QString& Caption,
+                                  unsigned Buttons, TMessageButton Unattended) {
+    if (FUnattended && FUnattended()) return Unattended;
+    QMessageBox::StandardButtons standard;
+    for (const auto& [ours, theirs] : kButtons)
+        if (Buttons & ours) standard |= theirs;
+    QMessageBox box(BoxIcon(Icon), Caption.isEmpty() ? FTitle : Caption, Text, standard,
+                    FParent ? FParent() : nullptr);
+    const int answer = box.exec();
+    for (const auto& [ours, theirs] : kButtons)
+        if (answer == theirs) return ours;
+    // Closed without a button: the escape answer.
+    return (Buttons & mbCancel) ? mbCancel : (Buttons & mbNo) ? mbNo : Unattended;
+}
+
+} // namespace tvm

@@ -1,0 +1,30 @@
+#pragma once
+// The message service on Qt's message boxes.
+
+#include "platform/MessageService.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace tvm {
+
+class TMessageBoxes : public IMessageService {
+public:
+    // Unattended: "Run" is in force. AddExitCode records a message's code.
+    // Parent: the window the boxes belong to (may give null).
+    TMessageBoxes(QString Title, std::function<bool()> Unattended, std::function<void(int)> AddExitCode,
+                  std::function<QWidget*()> Parent);
+
+    void Tell(TMessageIcon Icon, const QString& Text, const QString& Caption = {}, int ExitCode = 0) override;
+    TMessageButton Ask(TMessageIcon Icon, const QString& Text, const QString& Caption, unsigned Buttons,
+                       TMessageButton Unattended) override;
+
+private:
+    QString FTitle;
+    std::function<bool()> FUnattended;
+    std::function<void(int)> FAddExitCode;
+    std::function<QWidget*()> FParent;
+};
+
+} // namespace tvm
