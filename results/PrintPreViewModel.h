@@ -1,0 +1,96 @@
+// The print preview without its window: the document of composed pages with the sheet each
+// page belongs to, the header and footer macros, and the zoom and placement of the shown page.
+#pragma once
+
+#include "results/PrintJob.h"
+#include "results/PrintSetUpModel.h"
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace tvm {
+
+struct TSheet;
+
+// The pages of one sheet, counted from 1 over the whole document; 0 and 0 (and no sheet) for a
+// sheet without pages.
+struct TSheetPage {
+    const TSheet* Sheet = nullptr;
+    int FirstPageNum = 0;
+    int LastPageNum = 0;
+};
+
+// What the header and footer macros stand for on one page.
+struct THeaderFooterValues {
+    QString FileName; // with its folder; empty for an untitled project
+    QString Date;     // the user's short date
+    QString Time;     // the user's long time
+    int Page = 0;     // from 1
+    int PageCount = 0;
+    // The page's sheet; without one the sheet macros stay as typed.
+    const TSheetPage* Sheet = nullptr;
+};
+
+// Replaces &f (file name without folder), &F (with folder), &d, &t, &p, &P, &sn1, &sn2, &sp
+// (page within the sheet) and &sP (pages of the sheet), letter case significant. The text is
+// read once from left to right, so what a macro puts in is never read as a macro.
+QString ExpandHeaderFooterMacros(const QString& Text, const THeaderFooterValues& Values);
+
+// The sheet of page Page (from 1) in the list; null when none holds it.
+const TSheetPage* SheetOfPage(const std::vector<TSheetPage>& List, int Page);
+
+// The composed document.
+struct TPrintDocument {
+    TPrintPages Pages;
+    std::vector<TSheetPage> SheetPageList; // one entry per tab, in tab order
+};
+
+// Composes one sheet's pages.
+using TComposeSheetPages = std::function<TPrintPages(const TSheet& Sheet)>;
+
+struct TPrintSheetEntry {
+    const TSheet* Sheet = nullptr;
+    bool Printable = false; // marked for printing and holding a result with layouts
+};
+
+// Composes the printable sheets in tab order and numbers their pages.
+TPrintDocument ComposeDocument(const std::vector<TPrintSheetEntry>& Sheets,
+                               const TComposeSheetPages& Compose);
+
+// Writes the six header and footer texts of Model onto every page of Document, expanded for
+// the page, in the print font (black, no background). Anchors follow the margins on a paper
+// of PaperWidth x PaperHeight tenths of a millimetre. Base gives the file name, date and time.
+void DrawHeadersAndFooters(TPrintDocument& Document, const TPrintSetUpModel& Model, int PaperWidth,
+                           int PaperHeight, const THeaderFooterValues& Base);
+
+// The paper in tenths of a millimetre; empty when the device values are unusable.
+QSize PaperSizeTenthMm(const TPrinterDeviceData& Device);
+
+// The preview's zoom modes and the placement of the page image.
+enum class TPageView { pvCustom, pvWhole, pvWidth };
+
+struct TPreviewPlacement {
+    double Ratio = 0; // screen pixels per printer pixel
+    QRect Image;      // in the scroll area
+    QRect Shadow;
+};
+
+// The smallest ratio shows the longer page side as 8 x HalfA pixels (HalfA: half the width
+// of "A" in the window's font); Ratio below it is raised to it. The page is centred when
+// narrower than the client area.
+TPreviewPlacement PlacePreviewPage(double Ratio, QSize Page, QSize Client, int HalfA);
+// The ratio that shows the whole page, or the page's width, within the client area, with a
+// border of twice the width of "A" (AWidth).
+double WholePageRatio(QSize Page, QSize Client, int AWidth);
+double PageWidthRatio(QSize Page, QSize Client, int AWidth);
+inline constexpr double kZoomStep = 1.1; // "拡大" multiplies, "縮小" takes 0.9 of the ratio
+
+// The page shown after navigation, kept within the document; -1 when there are no pages.
+int KeepPageInDocument(int ViewPage, int PageCount);
+// "印刷プレビュー 2 / 5 Page", or the bare title without pages.
+QString PreviewCaption(const QString& Title, int ViewPage, int PageCount);
+
+} // namespace tvm
