@@ -133,7 +133,7 @@ void TRandomDataModel::UpdateButtonClick() {
     V.MaxAmount = static_cast<std::int32_t>(Random.Range(3, 20));
 }
 
-bool TRandomDataModel::CreateData(int& failedEdit) {
+bool TRandomDataModel::CreateData(int& failedEdit, const std::function<bool()>& mayReplace) {
     failedEdit = -1;
     TSheet* sheet = Book.ActiveSheet;
     if (sheet == nullptr) return false;
@@ -149,6 +149,7 @@ bool TRandomDataModel::CreateData(int& failedEdit) {
         }
     }
     if (failedEdit >= 0) return false;
+    if (mayReplace && !mayReplace()) return false;
     const int count = std::clamp(V.DataCount, 1, kRandomDataMaxRows);
     const int maxAmount = std::clamp(V.MaxAmount, 1, kRandomDataMaxAmount);
 

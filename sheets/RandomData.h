@@ -58,9 +58,11 @@ public:
     void EnterSampleStock();
     // New ranges and counts from the stock grid and the trims.
     void UpdateButtonClick();
-    // Validates the four ranges first; on a bad one returns false with its index (0 MinX ..
-    // 3 MinY, the last failing) emptied, and nothing changed. Otherwise fills the parts list.
-    bool CreateData(int& failedEdit);
+    // Validates the four ranges first; on a bad one returns false with its index (0 MinX,
+    // 1 MaxX, 2 MinY, 3 MaxY; the last failing) emptied, and nothing changed. Then asks
+    // mayReplace (the save question; false leaves everything as it was, failedEdit -1) and
+    // fills the parts list.
+    bool CreateData(int& failedEdit, const std::function<bool()>& mayReplace = {});
 
 private:
     TSheetBook& Book;
