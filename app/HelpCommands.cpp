@@ -23,10 +23,6 @@
 namespace tvm {
 namespace {
 
-QString Tr(const char* Text) {
-    return QCoreApplication::translate("THelpCommands", Text);
-}
-
 // The program logo: a panel cut into parts by guillotine cuts.
 QPixmap ProgramLogo() {
     QPixmap logo(100, 100);
@@ -65,7 +61,7 @@ QString AboutVersionText(const QString& ProductVersion) {
 TAboutBox::TAboutBox(IHelpHost& Host, const TSettingsIniFile& RI, QWidget* Parent)
     : QDialog(Parent), FHost(Host), FRI(RI) {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(Tr("バージョン情報"));
+    setWindowTitle(QCoreApplication::translate("THelpCommands", "バージョン情報"));
     setModal(true);
     SetFormFont(this);
 
@@ -89,7 +85,9 @@ TAboutBox::TAboutBox(IHelpHost& Host, const TSettingsIniFile& RI, QWidget* Paren
     WebSiteLabel->setTextFormat(Qt::RichText);
     WebSiteLabel->setOpenExternalLinks(false);
     connect(WebSiteLabel, &QLabel::linkActivated, this, [this](const QString& Link) {
-        OpenInternetAddress(FHost, Link, Tr("サイトのアドレスが設定されていません."));
+        OpenInternetAddress(
+            FHost, Link,
+            QCoreApplication::translate("THelpCommands", "サイトのアドレスが設定されていません."));
     });
     SupportMailLabel = new QLabel(this);
     SupportMailLabel->setObjectName(QStringLiteral("SupportMailLabel"));
@@ -164,16 +162,17 @@ THelpCommands::THelpCommands(QMainWindow& Main, TSettingsIniFile& RI, std::funct
       FVersionCheck(new TVersionCheck(RI, FHost, this)) {
     setObjectName(QStringLiteral("HelpCommands"));
     auto action = [&](const char* name, const char* text) {
-        auto* a = new QAction(Tr(text), &Main);
+        auto* a = new QAction(QCoreApplication::translate("THelpCommands", text), &Main);
         a->setObjectName(QString::fromLatin1(name));
         Main.addAction(a);
         return a;
     };
-    HelpOn = action("HelpOn", "ヘルプ(&H)...");
+    HelpOn = action("HelpOn", QT_TRANSLATE_NOOP("THelpCommands", "ヘルプ(&H)..."));
     HelpOn->setShortcut(QKeySequence::HelpContents);
     HelpOn->setShortcutContext(Qt::ApplicationShortcut);
-    HelpVersionCheckAction = action("HelpVersionCheckAction", "最新バージョンをチェック(&V)");
-    HelpAbout = action("HelpAbout", "バージョン情報(&A)");
+    HelpVersionCheckAction =
+        action("HelpVersionCheckAction", QT_TRANSLATE_NOOP("THelpCommands", "最新バージョンをチェック(&V)"));
+    HelpAbout = action("HelpAbout", QT_TRANSLATE_NOOP("THelpCommands", "バージョン情報(&A)"));
     connect(HelpOn, &QAction::triggered, this, &THelpCommands::HelpOnExecute);
     connect(HelpVersionCheckAction, &QAction::triggered, this, [this] {
         HelpVersionCheckAction->setEnabled(false);
@@ -183,7 +182,7 @@ THelpCommands::THelpCommands(QMainWindow& Main, TSettingsIniFile& RI, std::funct
             [this] { HelpVersionCheckAction->setEnabled(!FVersionCheck->Running()); });
     connect(HelpAbout, &QAction::triggered, this, &THelpCommands::HelpAboutExecute);
 
-    QMenu* menu = Main.menuBar()->addMenu(Tr("ヘルプ(&H)"));
+    QMenu* menu = Main.menuBar()->addMenu(QCoreApplication::translate("THelpCommands", "ヘルプ(&H)"));
     menu->setObjectName(QStringLiteral("HelpMenu"));
     menu->addAction(HelpOn);
     menu->addSeparator();
@@ -199,8 +198,9 @@ THelpCommands::~THelpCommands() {
 }
 
 void THelpCommands::HelpOnExecute() {
-    OpenInternetAddress(FHost, TInternetAddresses::Read(FRI).OnlineHelp,
-                        Tr("ヘルプのアドレスが設定されていません."));
+    OpenInternetAddress(
+        FHost, TInternetAddresses::Read(FRI).OnlineHelp,
+        QCoreApplication::translate("THelpCommands", "ヘルプのアドレスが設定されていません."));
 }
 
 void THelpCommands::HelpAboutExecute() {

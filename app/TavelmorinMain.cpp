@@ -3,6 +3,7 @@
 #include "app/AppServices.h"
 #include "app/ErrorLog.h"
 #include "app/HelpCommands.h"
+#include "app/Language.h"
 #include "app/OptionForm.h"
 #include "app/ProjectFilesHost.h"
 #include "app/RunServices.h"
@@ -285,7 +286,7 @@ void TMainForm::BuildWindow() {
 void TMainForm::FormCreate() {
     // Number format for version numbers; the user-interface language.
     FGlobalSettings = InvariantFormatSettings();
-    LangExt = QStringLiteral("JPN");
+    LangExt = LanguageInForce();
 
     BoardEditPageControl->setCurrentIndex(0);
     ExitCodeList.SetExitCode(0);
@@ -527,6 +528,9 @@ int RunMainBlock(int argc, char** argv) {
     const QString batchFile = FindBatchFileArgument(args);
     const TCommandLine cmd(args);
     const bool runOrPrint = cmd.HasSwitch(QStringLiteral("Run")) || cmd.HasSwitch(QStringLiteral("Print"));
+    InstallUserInterfaceLanguage(app, runOrPrint || !batchFile.isEmpty(), [](const QString& Text) {
+        QMessageBox::critical(nullptr, ApplicationTitle(), Text);
+    });
     TSplashForm* splash = nullptr;
     if (!runOrPrint && batchFile.isEmpty()) {
         splash = new TSplashForm;

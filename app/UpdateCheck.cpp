@@ -29,10 +29,6 @@ QString ApplicationCaption() {
     return QString::fromUtf8(ProductNameText);
 }
 
-QString Tr(const char* Text) {
-    return QCoreApplication::translate("TVersionCheck", Text);
-}
-
 } // namespace
 
 double ReadVersionNumber(const QString& Text) {
@@ -119,7 +115,8 @@ bool OpenInternetAddress(IHelpHost& Host, const QString& Address, const QString&
     }
     if (!IsOpenableAddress(Address)) {
         Host.Warning(ApplicationCaption(),
-                     Tr("https: 以外のアドレスは開きません.") + QStringLiteral("\r\n") + Address);
+                     QCoreApplication::translate("TVersionCheck", "https: 以外のアドレスは開きません.") +
+                         QStringLiteral("\r\n") + Address);
         return false;
     }
     Host.OpenUrl(QUrl(Address, QUrl::StrictMode));
@@ -168,16 +165,19 @@ void TVersionCheck::Poll() {
 
 void TVersionCheck::Finish(double Server) {
     FRunning = false;
-    const QString own = Tr("現在のバージョン:") + VersionText(FOwn);
+    const QString own = QCoreApplication::translate("TVersionCheck", "現在のバージョン:") + VersionText(FOwn);
     const QString crlf = QStringLiteral("\r\n");
-    const QString caption = Tr("バージョンチェック");
+    const QString caption = QCoreApplication::translate("TVersionCheck", "バージョンチェック");
     if (std::fabs(Server) > 1e-12) {
-        const QString server = Tr("サーバーのバージョン:") + VersionText(Server);
+        const QString server =
+            QCoreApplication::translate("TVersionCheck", "サーバーのバージョン:") + VersionText(Server);
         if (Server > FOwn && !SameVersion(Server, FOwn)) {
-            if (FHost.AskYesNo(caption, Tr("新バージョンがあります. サイトを開きますか？") + crlf + own +
-                                            crlf + server))
-                OpenInternetAddress(FHost, TInternetAddresses::Read(FRI).WebSite,
-                                    Tr("サイトのアドレスが設定されていません."));
+            if (FHost.AskYesNo(caption, QCoreApplication::translate(
+                                            "TVersionCheck", "新バージョンがあります. サイトを開きますか？") +
+                                            crlf + own + crlf + server))
+                OpenInternetAddress(
+                    FHost, TInternetAddresses::Read(FRI).WebSite,
+                    QCoreApplication::translate("TVersionCheck", "サイトのアドレスが設定されていません."));
             else
                 FHost.BringToFront();
         } else if (FAsked) {
@@ -185,7 +185,9 @@ void TVersionCheck::Finish(double Server) {
         }
         FRI.WriteDateTime(QString(), VersionCheckDateTimeName, Now());
     } else if (FAsked) {
-        if (FHost.AskRetry(caption, Tr("最新バージョンの確認はできませんでした.") + crlf + own)) {
+        if (FHost.AskRetry(caption, QCoreApplication::translate("TVersionCheck",
+                                                                "最新バージョンの確認はできませんでした.") +
+                                        crlf + own)) {
             CheckLatestVersion(FAsked);
             return;
         }

@@ -20,6 +20,12 @@ fail() {
 run() {
     config="${CONFIG:-$work/config.$$.$(date +%s%N)}"
     mkdir -p "$config"
+    # The texts checked here are the built-in Japanese ones, whatever the locale, unless
+    # LANGUAGE_CHOICE names another stored choice ("" leaves the first start to choose).
+    choice="${LANGUAGE_CHOICE-JA}"
+    if [ -n "$choice" ] && [ ! -f "$config/Locales" ]; then
+        printf '%s\t%s\n' "$(realpath "$program")" "$choice" >"$config/Locales"
+    fi
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
         TAVELMORIN_CONFIG_DIR="$config" XDG_RUNTIME_DIR="$work/runtime" \
         timeout "$limit" "$program" "$@" >"$work/out.txt" 2>&1

@@ -57,6 +57,21 @@ missing_lists)
     [ "$(logged_codes log.txt)" = "111 121 131" ] || fail "logged $(logged_codes log.txt)"
     grep -aq "^111," log.txt || fail "no 111 line"
     ;;
+english_locale)
+    # The first start in an English locale chooses English: the error log is written in it, and the
+    # choice is kept for the next start, also when the locale changes.
+    export LANG=en_US.UTF-8
+    unset LC_ALL LC_MESSAGES
+    CONFIG="$work/config-en"
+    LANGUAGE_CHOICE="" run /D=3 /Run /ErrorLog=log.txt /Encoding=UTF-8
+    printf '52,Invalid value: /D=\r\n' >expected.txt
+    tail -c "$(wc -c <expected.txt)" log.txt | cmp -s - expected.txt || fail "$(cat log.txt)"
+    grep -q "	ENU\$" "$CONFIG/Locales" || fail "stored: $(cat "$CONFIG/Locales")"
+    export LANG=ja_JP.UTF-8
+    rm -f log.txt
+    LANGUAGE_CHOICE="" run /D=3 /Run /ErrorLog=log.txt /Encoding=UTF-8
+    tail -c "$(wc -c <expected.txt)" log.txt | cmp -s - expected.txt || fail "second start: $(cat log.txt)"
+    ;;
 error_log_encodings)
     # The error log in every "/Encoding=" value: its mark, then the line of 52 in that encoding
     # (as iconv writes it; ASCII writes '?' for what it lacks); an unknown one records 201 and

@@ -1,0 +1,8 @@
+#!/bin/sh
+# Collects the program's translatable texts into the English translation source
+# (app/translations/tavelmorin_en.ts); the build turns it into tavelmorin.ENU.
+set -eu
+cd "$(dirname "$0")/.."
+lupdate=$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)
+"$lupdate" -silent -locations none -no-obsolete -source-language ja_JP -target-language en_US \
+    engine platform sheets results app -ts app/translations/tavelmorin_en.ts
