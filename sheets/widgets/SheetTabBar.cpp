@@ -1,0 +1,119 @@
+#include "sheets/widgets/SheetTabBar.h"
+
+#include <QMouseEvent>
+#include <QStyleOptionTab>
+#include <QStylePainter>
+
+namespace tvm {
+
+namespace {
+
+QColor ToQColor(TColor c) {
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
+}
+
+TColor FromQColor(const QColor& c) {
+    return static_cast<TColor>(c.red()) | (static_cast<TColor>(c.green()) << 8) |
+           (static_cast<TColor>(c.blue()) << 16);
+}
+
+} // namespace
+
+TSheetTabBar::TSheetTabBar(QWidget* parent) : QTabBar(parent) {
+    setObjectName(QStringLiteral("RzTabControl"));
+    setShape(QTabBar::RoundedSouth);
+    setExpanding(false);
+    setMovable(true);
+    setUsesScrollButtons(true);
+    setElideMode(Qt::ElideNone);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+int TSheetTabBar::AddSheetTab(PSheet sheet, const QString& caption, int index) {
+    const int i = index < 0 ? addTab(caption) : insertTab(index, caption);
+    setTabData(i, QVariant::fromValue(quintptr(sheet)));
+    return i;
+}
+
+PSheet TSheetTabBar::TabSheet(int index) const {
+    if (index < 0 || index >= count()) return nullptr;
+    return reinterpret_cast<PSheet>(tabData(index).value<quintptr>());
+}
+
+std::vector<PSheet> TSheetTabBar::TabSheets() const {
+    std::vector<PSheet> sheets;
+    for (int i = 0; i < count(); ++i)
+        sheets.push_back(TabSheet(i));
+    return sheets;
+}
+
+void TSheetTabBar::SetLocked(bool locked) {
+    FLocked = locked;
+    setMovable(!locked);
+}
+
+QColor TSheetTabBar::TabFillColor(int index) const {
+    const PSheet sheet = TabSheet(index);
+    if (sheet == nullptr) return palette().color(QPalette::Button);
+    if (sheet->Selected && index != currentIndex())
+        return palette().color(QPalette::Inactive, QPalette::Highlight);
+    return ToQColor(sheet->Color);
+}
+
+QColor TSheetTabBar::TabLabelColor(int index) const {
+    return ToQColor(TabTextColor(FromQColor(TabFillColor(index))));
+}
+
+void TSheetTabBar::mousePressEvent(QMouseEvent* event) {
+    const int target = tabAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && target >= 0) {
+        if (FLocked) return;
+        TRzTabMouse press;
+        press.Pressed = true;
+        press.LeftButton = true;
+        press.Ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+        press.Shift = event->modifiers().testFlag(Qt::ShiftModifier);
+        press.Alt = event->modifiers().testFlag(Qt::AltModifier);
+        press.Time = std::chrono::steady_clock::now();
+        if (Changing && target != currentIndex() && !Changing(currentIndex(), target, press)) {
+            update();
+            return;
+        }
+        if (Changing && target == currentIndex() && (press.Ctrl || press.Shift)) {
+            Changing(currentIndex(), target, press);
+            update();
+        }
+    }
+    QTabBar::mousePressEvent(event);
+}
+
+void TSheetTabBar::mouseDoubleClickEvent(QMouseEvent* event) {
+    const int index = tabAt(event->position().toPoint());
+    if (index >= 0 && !FLocked) emit TabDoubleClicked(index);
+    QTabBar::mouseDoubleClickEvent(event);
+}
+
+void TSheetTabBar::wheelEvent(QWheelEvent* event) {
+    // The wheel would switch sheets past the veto.
+    event->ignore();
+}
+
+void TSheetTabBar::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    for (int i = 0; i < count(); ++i) {
+        QStyleOptionTab opt;
+        initStyleOption(&opt, i);
+        const QColor fill = TabFillColor(i);
+        opt.palette.setColor(QPalette::Button, fill);
+        opt.palette.setColor(QPalette::Window, fill);
+        painter.drawControl(QStyle::CE_TabBarTabShape, opt);
+        const QRect inner = opt.rect.adjusted(2, i == currentIndex() ? 0 : 2, -2, -2);
+        painter.fillRect(inner, fill);
+        opt.palette.setColor(QPalette::WindowText, TabLabelColor(i));
+        opt.palette.setColor(QPalette::ButtonText, TabLabelColor(i));
+        painter.drawControl(QStyle::CE_TabBarTabLabel, opt);
+    }
+}
+
+} // namespace tvm
