@@ -14,7 +14,6 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSysInfo>
@@ -58,8 +57,9 @@ QString AboutVersionText(const QString& ProductVersion) {
     return QStringLiteral("Version ") + number + u' ' + family;
 }
 
-TAboutBox::TAboutBox(IHelpHost& Host, const TSettingsIniFile& RI, QWidget* Parent)
-    : QDialog(Parent), FHost(Host), FRI(RI) {
+TAboutBox::TAboutBox(IMessageService& Messages, IBrowser& Browser, const TSettingsIniFile& RI,
+                     QWidget* Parent)
+    : QDialog(Parent), FMessages(Messages), FBrowser(Browser), FRI(RI) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QCoreApplication::translate("THelpCommands", "バージョン情報"));
     setModal(true);
@@ -86,7 +86,7 @@ TAboutBox::TAboutBox(IHelpHost& Host, const TSettingsIniFile& RI, QWidget* Paren
     WebSiteLabel->setOpenExternalLinks(false);
     connect(WebSiteLabel, &QLabel::linkActivated, this, [this](const QString& Link) {
         OpenInternetAddress(
-            FHost, Link,
+            FMessages, FBrowser, Link,
             QCoreApplication::translate("THelpCommands", "サイトのアドレスが設定されていません."));
     });
     SupportMailLabel = new QLabel(this);
@@ -127,39 +127,22 @@ void TAboutBox::showEvent(QShowEvent* Event) {
     if (QWidget* focus = focusWidget()) focus->clearFocus();
 }
 
-void TWidgetHelpHost::Information(const QString& Caption, const QString& Text) {
-    QMessageBox::information(FWindow, Caption, Text);
-}
-
-void TWidgetHelpHost::Warning(const QString& Caption, const QString& Text) {
-    QMessageBox::warning(FWindow, Caption, Text);
-}
-
-bool TWidgetHelpHost::AskYesNo(const QString& Caption, const QString& Text) {
-    QMessageBox box(QMessageBox::Information, Caption, Text, QMessageBox::Yes | QMessageBox::No, FWindow);
-    return box.exec() == QMessageBox::Yes;
-}
-
-bool TWidgetHelpHost::AskRetry(const QString& Caption, const QString& Text) {
-    QMessageBox box(QMessageBox::Critical, Caption, Text, QMessageBox::Retry | QMessageBox::Cancel, FWindow);
-    return box.exec() == QMessageBox::Retry;
-}
-
-void TWidgetHelpHost::OpenUrl(const QUrl& Url) {
+void TDesktopBrowser::OpenUrl(const QUrl& Url) {
     QDesktopServices::openUrl(Url);
 }
 
-void TWidgetHelpHost::BringToFront() {
+void TDesktopBrowser::BringToFront() {
     if (!FWindow) return;
     FWindow->raise();
     FWindow->activateWindow();
 }
 
 THelpCommands::THelpCommands(QMainWindow& Main, TSettingsIniFile& RI, std::function<bool()> Unattended,
-                             IHelpHost* Host)
-    : QObject(&Main), FMain(Main), FRI(RI), FUnattended(std::move(Unattended)),
-      FOwnHost(Host ? nullptr : std::make_unique<TWidgetHelpHost>(&Main)), FHost(Host ? *Host : *FOwnHost),
-      FVersionCheck(new TVersionCheck(RI, FHost, this)) {
+                             IMessageService& Messages, IBrowser* Browser)
+    : QObject(&Main), FMain(Main), FRI(RI), FUnattended(std::move(Unattended)), FMessages(Messages),
+      FOwnBrowser(Browser ? nullptr : std::make_unique<TDesktopBrowser>(&Main)),
+      FBrowser(Browser ? *Browser : *FOwnBrowser),
+      FVersionCheck(new TVersionCheck(RI, Messages, FBrowser, this)) {
     setObjectName(QStringLiteral("HelpCommands"));
     auto action = [&](const char* name, const char* text) {
         auto* a = new QAction(QCoreApplication::translate("THelpCommands", text), &Main);
@@ -199,12 +182,12 @@ THelpCommands::~THelpCommands() {
 
 void THelpCommands::HelpOnExecute() {
     OpenInternetAddress(
-        FHost, TInternetAddresses::Read(FRI).OnlineHelp,
+        FMessages, FBrowser, TInternetAddresses::Read(FRI).OnlineHelp,
         QCoreApplication::translate("THelpCommands", "ヘルプのアドレスが設定されていません."));
 }
 
 void THelpCommands::HelpAboutExecute() {
-    if (!FAboutBox) FAboutBox = new TAboutBox(FHost, FRI, &FMain);
+    if (!FAboutBox) FAboutBox = new TAboutBox(FMessages, FBrowser, FRI, &FMain);
     FAboutBox->exec();
 }
 

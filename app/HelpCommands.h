@@ -27,7 +27,7 @@ QString AboutVersionText(const QString& ProductVersion);
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
-    TAboutBox(IHelpHost& Host, const TSettingsIniFile& RI, QWidget* Parent);
+    TAboutBox(IMessageService& Messages, IBrowser& Browser, const TSettingsIniFile& RI, QWidget* Parent);
 
     QLabel* ProductName;
     QLabel* Copyright;
@@ -39,18 +39,15 @@ protected:
     void showEvent(QShowEvent* Event) override;
 
 private:
-    IHelpHost& FHost;
+    IMessageService& FMessages;
+    IBrowser& FBrowser;
     const TSettingsIniFile& FRI;
 };
 
-// Message boxes on a window, and the browser through QDesktopServices.
-class TWidgetHelpHost : public IHelpHost {
+// The browser through QDesktopServices; the front is the given window's.
+class TDesktopBrowser : public IBrowser {
 public:
-    explicit TWidgetHelpHost(QWidget* Window) : FWindow(Window) {}
-    void Information(const QString& Caption, const QString& Text) override;
-    void Warning(const QString& Caption, const QString& Text) override;
-    bool AskYesNo(const QString& Caption, const QString& Text) override;
-    bool AskRetry(const QString& Caption, const QString& Text) override;
+    explicit TDesktopBrowser(QWidget* Window) : FWindow(Window) {}
     void OpenUrl(const QUrl& Url) override;
     void BringToFront() override;
 
@@ -62,10 +59,9 @@ class THelpCommands : public QObject {
     Q_OBJECT
 public:
     // Adds the Help menu to Main. Unattended tells whether the program runs
-    // without the user (no automatic check then). Host null: message boxes on
-    // Main.
+    // without the user (no automatic check then). Browser null: the desktop's.
     THelpCommands(QMainWindow& Main, TSettingsIniFile& RI, std::function<bool()> Unattended,
-                  IHelpHost* Host = nullptr);
+                  IMessageService& Messages, IBrowser* Browser = nullptr);
     ~THelpCommands() override;
 
     QAction* HelpOn;                 // "ヘルプ(&H)...", F1 anywhere in the program
@@ -86,8 +82,9 @@ private:
     QMainWindow& FMain;
     TSettingsIniFile& FRI;
     std::function<bool()> FUnattended;
-    std::unique_ptr<TWidgetHelpHost> FOwnHost;
-    IHelpHost& FHost;
+    IMessageService& FMessages;
+    std::unique_ptr<TDesktopBrowser> FOwnBrowser;
+    IBrowser& FBrowser;
     TVersionCheck* FVersionCheck;
     TAboutBox* FAboutBox = nullptr;
 };

@@ -304,7 +304,8 @@ void TMainForm::FormCreate() {
     Sheets->UsedMemory = 0;
     Sheets->CPU_UsageRate = 0;
     CreateRunLifecycle();
-    new THelpCommands(*this, *RI, [this] { return IsRunOrPrint() || BatchList.has_value(); });
+    new THelpCommands(
+        *this, *RI, [this] { return IsRunOrPrint() || BatchList.has_value(); }, Messages());
 
     // Progress labels.
     PassageLabel->setText(QStringLiteral("経過時間") + QStringLiteral(": ") +
@@ -528,9 +529,10 @@ int RunMainBlock(int argc, char** argv) {
     const QString batchFile = FindBatchFileArgument(args);
     const TCommandLine cmd(args);
     const bool runOrPrint = cmd.HasSwitch(QStringLiteral("Run")) || cmd.HasSwitch(QStringLiteral("Print"));
-    InstallUserInterfaceLanguage(app, runOrPrint || !batchFile.isEmpty(), [](const QString& Text) {
-        QMessageBox::critical(nullptr, ApplicationTitle(), Text);
-    });
+    TMessageBoxes startMessages(
+        ApplicationTitle(), [runOrPrint] { return runOrPrint; }, {}, [] { return nullptr; });
+    InstallUserInterfaceLanguage(app, runOrPrint || !batchFile.isEmpty(),
+                                 [&startMessages](const QString& Text) { startMessages.Error(Text); });
     TSplashForm* splash = nullptr;
     if (!runOrPrint && batchFile.isEmpty()) {
         splash = new TSplashForm;

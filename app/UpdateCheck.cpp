@@ -25,10 +25,6 @@ QString VersionText(double Version) {
     return QLocale().toString(Version, 'f', 2);
 }
 
-QString ApplicationCaption() {
-    return QString::fromUtf8(ProductNameText);
-}
-
 } // namespace
 
 double ReadVersionNumber(const QString& Text) {
@@ -108,23 +104,24 @@ bool IsOpenableAddress(const QString& Address) {
     return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
 }
 
-bool OpenInternetAddress(IHelpHost& Host, const QString& Address, const QString& MissingText) {
+bool OpenInternetAddress(IMessageService& Messages, IBrowser& Browser, const QString& Address,
+                         const QString& MissingText) {
     if (Address.isEmpty()) {
-        Host.Information(ApplicationCaption(), MissingText);
+        Messages.Information(MissingText);
         return false;
     }
     if (!IsOpenableAddress(Address)) {
-        Host.Warning(ApplicationCaption(),
-                     QCoreApplication::translate("TVersionCheck", "https: 以外のアドレスは開きません.") +
+        Messages.Warning(QCoreApplication::translate("TVersionCheck", "https: 以外のアドレスは開きません.") +
                          QStringLiteral("\r\n") + Address);
         return false;
     }
-    Host.OpenUrl(QUrl(Address, QUrl::StrictMode));
+    Browser.OpenUrl(QUrl(Address, QUrl::StrictMode));
     return true;
 }
 
-TVersionCheck::TVersionCheck(TSettingsIniFile& RI, IHelpHost& Host, QObject* Parent)
-    : QObject(Parent), FRI(RI), FHost(Host), FPoll(new QTimer(this)) {
+TVersionCheck::TVersionCheck(TSettingsIniFile& RI, IMessageService& Messages, IBrowser& Browser,
+                             QObject* Parent)
+    : QObject(Parent), FRI(RI), FMessages(Messages), FBrowser(Browser), FPoll(new QTimer(this)) {
     Connected = &IsInternetConnected;
     Download = [](const std::string& Url) { return StartDownload(Url); };
     FPoll->setInterval(20);
@@ -172,22 +169,24 @@ void TVersionCheck::Finish(double Server) {
         const QString server =
             QCoreApplication::translate("TVersionCheck", "サーバーのバージョン:") + VersionText(Server);
         if (Server > FOwn && !SameVersion(Server, FOwn)) {
-            if (FHost.AskYesNo(caption, QCoreApplication::translate(
-                                            "TVersionCheck", "新バージョンがあります. サイトを開きますか？") +
-                                            crlf + own + crlf + server))
+            const QString text =
+                QCoreApplication::translate("TVersionCheck", "新バージョンがあります. サイトを開きますか？") +
+                crlf + own + crlf + server;
+            if (FMessages.Ask(TMessageIcon::Information, text, caption, mbYes | mbNo, mbNo) == mbYes)
                 OpenInternetAddress(
-                    FHost, TInternetAddresses::Read(FRI).WebSite,
+                    FMessages, FBrowser, TInternetAddresses::Read(FRI).WebSite,
                     QCoreApplication::translate("TVersionCheck", "サイトのアドレスが設定されていません."));
             else
-                FHost.BringToFront();
+                FBrowser.BringToFront();
         } else if (FAsked) {
-            FHost.Information(caption, own + crlf + server);
+            FMessages.Information(own + crlf + server, caption);
         }
         FRI.WriteDateTime(QString(), VersionCheckDateTimeName, Now());
     } else if (FAsked) {
-        if (FHost.AskRetry(caption, QCoreApplication::translate("TVersionCheck",
-                                                                "最新バージョンの確認はできませんでした.") +
-                                        crlf + own)) {
+        const QString text =
+            QCoreApplication::translate("TVersionCheck", "最新バージョンの確認はできませんでした.") + crlf +
+            own;
+        if (FMessages.Ask(TMessageIcon::Error, text, caption, mbRetry | mbCancel, mbCancel) == mbRetry) {
             CheckLatestVersion(FAsked);
             return;
         }

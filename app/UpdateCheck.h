@@ -3,6 +3,8 @@
 // compared with the program's own, on request and by interval; and the
 // addresses the help commands open.
 
+#include "platform/MessageService.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -53,18 +55,11 @@ inline constexpr const char* InternetSection = "Internet";
 // Whether an address may be opened or fetched: an https: address with a host.
 bool IsOpenableAddress(const QString& Address);
 
-// What the update check and the help commands need of the windows: message
-// boxes (the tests' answers come from a recording double), the browser, the
-// main window.
-class IHelpHost {
+// The browser and the main window, as the update check and the help commands
+// reach them.
+class IBrowser {
 public:
-    virtual ~IHelpHost() = default;
-    virtual void Information(const QString& Caption, const QString& Text) = 0;
-    virtual void Warning(const QString& Caption, const QString& Text) = 0;
-    // Yes: true.
-    virtual bool AskYesNo(const QString& Caption, const QString& Text) = 0;
-    // Retry: true.
-    virtual bool AskRetry(const QString& Caption, const QString& Text) = 0;
+    virtual ~IBrowser() = default;
     virtual void OpenUrl(const QUrl& Url) = 0;
     virtual void BringToFront() = 0;
 };
@@ -72,14 +67,16 @@ public:
 // Opens Address in the browser when it is openable; an empty address is
 // refused with MissingText, one of another scheme with a warning that names
 // it. Returns whether it was opened.
-bool OpenInternetAddress(IHelpHost& Host, const QString& Address, const QString& MissingText);
+bool OpenInternetAddress(IMessageService& Messages, IBrowser& Browser, const QString& Address,
+                         const QString& MissingText);
 
 // One check at a time. The download runs on a thread of its own while the
 // event loop goes on; it is given up on after 2500 ms.
 class TVersionCheck : public QObject {
     Q_OBJECT
 public:
-    TVersionCheck(TSettingsIniFile& RI, IHelpHost& Host, QObject* Parent = nullptr);
+    TVersionCheck(TSettingsIniFile& RI, IMessageService& Messages, IBrowser& Browser,
+                  QObject* Parent = nullptr);
     ~TVersionCheck() override;
 
     // The pieces a test replaces.
@@ -108,7 +105,8 @@ private:
     void Finish(double Server);
 
     TSettingsIniFile& FRI;
-    IHelpHost& FHost;
+    IMessageService& FMessages;
+    IBrowser& FBrowser;
     QTimer* FPoll;
     std::shared_future<std::string> FTask;
     qint64 FDeadline = 0;

@@ -1,6 +1,7 @@
 #include "app/Language.h"
 
 #include "AppTestSupport.h"
+#include "RecordingMessages.h"
 #include "app/HelpCommands.h"
 #include "platform/SettingsStore.h"
 
@@ -197,6 +198,7 @@ TEST_F(LanguageTest, EnglishTextsAfterARestartWithEnglishChosen) {
     env.Set("LANG", "en_US.UTF-8");
     env.Set("LC_ALL", nullptr);
     env.Set("LC_MESSAGES", nullptr);
+    test::TRecordingMessages messages;
     QStringList errors;
     auto collect = [&](const QString& Text) { errors << Text; };
 
@@ -208,7 +210,8 @@ TEST_F(LanguageTest, EnglishTextsAfterARestartWithEnglishChosen) {
     {
         TSettingsIniFile ri;
         QMainWindow window;
-        THelpCommands help(window, ri, [] { return true; });
+        THelpCommands help(
+            window, ri, [] { return true; }, messages);
         EXPECT_EQ(window.menuBar()->actions().last()->text(), QStringLiteral("&Help"));
         EXPECT_EQ(help.HelpAbout->text(), QStringLiteral("&About"));
     }
@@ -222,7 +225,8 @@ TEST_F(LanguageTest, EnglishTextsAfterARestartWithEnglishChosen) {
     {
         TSettingsIniFile ri;
         QMainWindow window;
-        THelpCommands help(window, ri, [] { return true; });
+        THelpCommands help(
+            window, ri, [] { return true; }, messages);
         EXPECT_EQ(window.menuBar()->actions().last()->text(), QStringLiteral("ヘルプ(&H)"));
     }
     TearDown();

@@ -23,22 +23,20 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Records what would be shown and answers the questions as told.
-class TRecordingHelpHost : public IHelpHost {
+// Records what would be shown and opened, and answers the questions as told.
+class TRecordingHelpHost : public IMessageService, public IBrowser {
 public:
-    void Information(const QString& Caption, const QString& Text) override {
-        Log << "info|" + Caption + "|" + Text;
+    void Tell(TMessageIcon Icon, const QString& Text, const QString& Caption, int) override {
+        Log << QString(Icon == TMessageIcon::Warning ? "warn|" : "info|") + Caption + "|" + Text;
     }
-    void Warning(const QString& Caption, const QString& Text) override {
-        Log << "warn|" + Caption + "|" + Text;
-    }
-    bool AskYesNo(const QString& Caption, const QString& Text) override {
+    TMessageButton Ask(TMessageIcon, const QString& Text, const QString& Caption, unsigned Buttons,
+                       TMessageButton) override {
+        if (Buttons & mbRetry) {
+            Log << "retry|" + Caption + "|" + Text;
+            return Retries-- > 0 ? mbRetry : mbCancel;
+        }
         Log << "ask|" + Caption + "|" + Text;
-        return Yes;
-    }
-    bool AskRetry(const QString& Caption, const QString& Text) override {
-        Log << "retry|" + Caption + "|" + Text;
-        return Retries-- > 0;
+        return Yes ? mbYes : mbNo;
     }
     void OpenUrl(const QUrl& Url) override { Log << "open|" + Url.toString(); }
     void BringToFront() override { Log << "front"; }
@@ -119,15 +117,16 @@ TEST(VersionCheckIntervalTest, EachChoiceWaitsItsTime) {
 
 TEST(InternetAddressTest, OnlyHttpsAddressesAreOpened) {
     TRecordingHelpHost host;
-    EXPECT_FALSE(OpenInternetAddress(host, QString(), QStringLiteral("none set")));
+    EXPECT_FALSE(OpenInternetAddress(host, host, QString(), QStringLiteral("none set")));
+    EXPECT_FALSE(OpenInternetAddress(host, host, QStringLiteral("http://example.com/help"),
+                                     QStringLiteral("none set")));
     EXPECT_FALSE(
-        OpenInternetAddress(host, QStringLiteral("http://example.com/help"), QStringLiteral("none set")));
-    EXPECT_FALSE(OpenInternetAddress(host, QStringLiteral("file:///etc/passwd"), QStringLiteral("none set")));
+        OpenInternetAddress(host, host, QStringLiteral("file:///etc/passwd"), QStringLiteral("none set")));
     EXPECT_FALSE(
-        OpenInternetAddress(host, QStringLiteral("javascript:alert(1)"), QStringLiteral("none set")));
-    EXPECT_FALSE(OpenInternetAddress(host, QStringLiteral("https://"), QStringLiteral("none set")));
-    EXPECT_TRUE(
-        OpenInternetAddress(host, QStringLiteral("https://example.com/online-help/"), QStringLiteral("x")));
+        OpenInternetAddress(host, host, QStringLiteral("javascript:alert(1)"), QStringLiteral("none set")));
+    EXPECT_FALSE(OpenInternetAddress(host, host, QStringLiteral("https://"), QStringLiteral("none set")));
+    EXPECT_TRUE(OpenInternetAddress(host, host, QStringLiteral("https://example.com/online-help/"),
+                                    QStringLiteral("x")));
     ASSERT_EQ(host.Log.size(), 6);
     EXPECT_TRUE(host.Log[0].startsWith(QStringLiteral("info|")) &&
                 host.Log[0].endsWith(QStringLiteral("none set")));
@@ -146,7 +145,7 @@ protected:
                         QStringLiteral("https://files.example/CurrentVersion.txt"));
         RI->WriteString(QStringLiteral("Internet"), QStringLiteral("WebSiteAddress"),
                         QStringLiteral("https://www.example/"));
-        Check = std::make_unique<TVersionCheck>(*RI, Host);
+        Check = std::make_unique<TVersionCheck>(*RI, Host, Host);
         Check->OwnVersion = [] { return 2.15; };
         Check->Connected = [] { return true; };
         Check->Now = [this] { return Now; };
@@ -280,7 +279,7 @@ TEST_F(VersionCheckTest, TheAutomaticCheckRunsByIntervalAndOncePerSession) {
     RI->WriteInteger(QStringLiteral("Option"), QStringLiteral("VersionCheckInterval"), 3);
     for (int days : {91, 92}) {
         SCOPED_TRACE(days);
-        Check = std::make_unique<TVersionCheck>(*RI, Host);
+        Check = std::make_unique<TVersionCheck>(*RI, Host, Host);
         Check->Connected = [] { return true; };
         Check->OwnVersion = [] { return 2.15; };
         Check->Now = [this] { return Now; };
@@ -300,7 +299,7 @@ TEST_F(VersionCheckTest, TheAutomaticCheckRunsByIntervalAndOncePerSession) {
         EXPECT_EQ(LastCheck(), days == 92 ? Now : Now.addDays(-days));
     }
     // A last check in the future counts by its distance.
-    Check = std::make_unique<TVersionCheck>(*RI, Host);
+    Check = std::make_unique<TVersionCheck>(*RI, Host, Host);
     Check->Now = [this] { return Now; };
     RI->WriteInteger(QStringLiteral("Option"), QStringLiteral("VersionCheckInterval"), 0);
     RI->WriteDateTime(QString(), QStringLiteral("VersionCheckDateTime"), Now.addSecs(3600));
@@ -384,7 +383,7 @@ protected:
         RI = std::make_unique<TSettingsIniFile>();
         Main = std::make_unique<QMainWindow>();
         Help = new THelpCommands(
-            *Main, *RI, [this] { return Unattended; }, &Host);
+            *Main, *RI, [this] { return Unattended; }, Host, &Host);
         Help->VersionCheck().Download = [this](const std::string& Url) {
             Urls << QString::fromStdString(Url);
             return Ready("1.00");
