@@ -1,6 +1,7 @@
 #include "app/TavelmorinMain.h"
 
 #include "app/AppServices.h"
+#include "app/DocumentCommands.h"
 #include "app/ErrorLog.h"
 #include "app/HelpCommands.h"
 #include "app/Language.h"
@@ -50,6 +51,13 @@
 namespace tvm {
 
 TMainForm* MainForm = nullptr;
+
+namespace {
+
+// "内部エラーが発生しました."
+constexpr int InternalErrorCode = 1;
+
+} // namespace
 
 QString ApplicationTitle() {
     return QString::fromUtf8(ProductNameText);
@@ -281,6 +289,8 @@ void TMainForm::BuildWindow() {
 
     auto* tools = menuBar()->addMenu(QStringLiteral("ツール(&T)"));
     tools->addAction(ToolOption);
+
+    Documents = new TDocumentCommands(*this);
 }
 
 void TMainForm::FormCreate() {
@@ -395,14 +405,89 @@ void TMainForm::showEvent(QShowEvent* Event) {
     if (!FShownOnce) {
         FShownOnce = true;
         FormShow();
+        // The offer comes once the window stands on the screen.
+        if (!IsRunOrPrint()) QTimer::singleShot(0, Documents, &TDocumentCommands::CheckDataReproduction);
     }
 }
 
 void TMainForm::FormShow() {
     setUpdatesEnabled(false);
+    struct TResume {
+        QWidget* W;
+        ~TResume() { W->setUpdatesEnabled(true); }
+    } resume{this};
+    RestoreWindowLayout();
+    setAcceptDrops(true);
+    Documents->UpDateFileHistoryMenu();
+    if (OptionForm)
+        BoardEditPageControl->setTabVisible(BoardEditPageControl->indexOf(MemoTabSheet),
+                                            OptionForm->Options.ViewMemoCheckBox);
     if (PartsBoardSizeSetFrame) PartsBoardSizeSetFrame->setFocus();
-    setUpdatesEnabled(true);
     update();
+}
+
+void TMainForm::RestoreWindowLayout() {
+    const QSize desktop = DesktopRect().size();
+    TLayoutMeasures measures;
+    measures.ClientWidth = width();
+    measures.PageClientHeight = BoardEditPageControl->height();
+    measures.BoardFontSize = BoardEditPageControl->font().pointSize();
+    FLayout = TMainWindowLayout::Read(*RI, measures);
+    if (!FindCmdLineSwitchEx(QStringLiteral("DefaultPosition"))) {
+        if (FLayout.Place) {
+            resize(FLayout.Place->size());
+            move(PullOntoDesktop(QRect(FLayout.Place->topLeft(), size()), desktop));
+        }
+        if (FLayout.WindowState == wsMaximized)
+            setWindowState(windowState() | Qt::WindowMaximized);
+        else if (FLayout.WindowState == wsMinimized)
+            setWindowState(windowState() | Qt::WindowMinimized);
+    }
+    if (const std::optional<int> w = SwitchExtent(GetOptionStr(QStringLiteral("/Width=")), desktop.width()))
+        resize(*w, height());
+    if (const std::optional<int> h = SwitchExtent(GetOptionStr(QStringLiteral("/Height=")), desktop.height()))
+        resize(width(), *h);
+
+    if (FLayout.BoardFontSize > 0 && FLayout.BoardFontSize != font().pointSize()) {
+        QFont f = font();
+        f.setPointSize(FLayout.BoardFontSize);
+        setFont(f);
+    }
+    ViewFitWidth->setChecked(FLayout.FitWidth);
+    const int clientWidth = width();
+    const int left = LeftPanelWidth(FLayout.BoardEditPageControlWidth, clientWidth, SplitterMinSize);
+    LSplitter->setSizes({left, std::max(0, clientWidth - left)});
+    const int pageHeight = BoardEditPageControl->height();
+    const int stock = StockGridHeight(FLayout.SourceBoardSizeSetFrameHeight, pageHeight, SplitterMinSize);
+    BoardSplitter->setSizes({stock, std::max(0, pageHeight - stock)});
+    const int debug = DebugPanelWidth(FLayout.DebugPanelWidth, clientWidth, SplitterMinSize, SplitterMinSize);
+    const int middle = std::max(0, RSplitter->width() - debug);
+    RSplitter->setSizes({middle, debug});
+}
+
+void TMainForm::StoreWindowLayout(TMainWindowLayout::TWhen When) {
+    TMainWindowLayout l = FLayout;
+    const Qt::WindowStates state = windowState();
+    l.WindowState = state & Qt::WindowMinimized   ? wsMinimized
+                    : state & Qt::WindowMaximized ? wsMaximized
+                                                  : wsNormal;
+    if (l.WindowState == wsNormal)
+        l.Place = QRect(pos(), size());
+    else
+        l.Place.reset();
+    const QList<int> lSizes = LSplitter->sizes();
+    if (!lSizes.isEmpty() && lSizes.front() > 0) l.BoardEditPageControlWidth = lSizes.front();
+    if (DebugPanel->isVisible()) l.DebugPanelWidth = DebugPanel->width();
+    const QList<int> stockSizes = BoardSplitter->sizes();
+    if (!stockSizes.isEmpty() && stockSizes.front() > 0) l.SourceBoardSizeSetFrameHeight = stockSizes.front();
+    l.FitWidth = ViewFitWidth->isChecked();
+    if (LineModeMemo->isVisible())
+        l.LineModeMemoHeight = LineModeMemo->height();
+    else
+        l.LineModeMemoHeight.reset();
+    if (PanelTreeView->isVisible()) l.DebugTreeViewWidth = PanelTreeView->width();
+    l.Write(*RI, When);
+    FLayout = l;
 }
 
 void TMainForm::resizeEvent(QResizeEvent* Event) {
@@ -428,12 +513,20 @@ void TMainForm::closeEvent(QCloseEvent* Event) {
 
 bool TMainForm::FormClose() {
     const bool runOrPrint = IsRunOrPrint();
-    if (!runOrPrint && SolveActive()) {
-        Messages().Warning(QStringLiteral("最適化途中です.\r\n強制終了させてから閉じてください."));
-        return false;
+    if (!runOrPrint) {
+        if (Documents->AskFileSave() == saCancel) return false;
+        if (SolveActive()) {
+            Messages().Warning(QStringLiteral("最適化途中です.\r\n強制終了させてから閉じてください."));
+            return false;
+        }
     }
     hide();
     if (!runOrPrint && !FindCmdLineSwitchEx(QString::fromLatin1(FileTypeSwitch))) {
+        StoreWindowLayout(TMainWindowLayout::TWhen::Close);
+        RI->WriteString(QStringLiteral("Option"), QStringLiteral("PlacementRemnants1D"),
+                        RunLifecycle && RunLifecycle->PlacementPriority1D() ? QStringLiteral("lrRemnants")
+                                                                            : QStringLiteral("lrProcesses"));
+        Documents->StoreFileHistory();
         if (OptionForm)
             RI->WriteBool(QStringLiteral("Option"), QStringLiteral("SwapXY"),
                           OptionForm->Options.SwapXYToggleSwitch);
@@ -502,12 +595,32 @@ bool TApplication::notify(QObject* Receiver, QEvent* Event) {
     return false;
 }
 
+void TMainForm::ExceptionUnderRun() {
+    AddExitCode(InternalErrorCode);
+    // Ends the run unless a solve goes on, whose end finishes it.
+    QTimer::singleShot(0, this, [this] {
+        if (SolveActive()) return;
+        if (BatchList && !BatchList->isEmpty())
+            QueueBatchExecute();
+        else
+            RequestApplicationEnd();
+    });
+}
+
 void TApplication::ApplicationEventsException(const std::exception& E) {
+    if (MainForm && MainForm->FindCmdLineSwitchEx(QStringLiteral("Run"))) {
+        MainForm->ExceptionUnderRun();
+        return;
+    }
     if (MainForm) {
         MainForm->Messages().Error(QString::fromUtf8(E.what()));
         return;
     }
-    if (TCommandLine(QCoreApplication::arguments()).HasSwitch(QStringLiteral("Run"))) return;
+    if (TCommandLine(QCoreApplication::arguments()).HasSwitch(QStringLiteral("Run"))) {
+        ProcessExitCodes().AddExitCode(InternalErrorCode);
+        RequestApplicationEnd();
+        return;
+    }
     QMessageBox::critical(activeWindow(), ApplicationTitle(), QString::fromUtf8(E.what()));
 }
 
@@ -555,10 +668,14 @@ int RunMainBlock(int argc, char** argv) {
         !runOrPrint && !cmd.HasSwitch(QString::fromLatin1(FileTypeSwitch)) && batchFile.isEmpty();
 
     // A batch runs its lines; otherwise the command line is applied, also when it holds no switch.
-    if (!batchFile.isEmpty())
-        mainForm->BatchExecute();
-    else
-        mainForm->LoadCMDLineOption();
+    try {
+        if (!batchFile.isEmpty())
+            mainForm->BatchExecute();
+        else
+            mainForm->LoadCMDLineOption();
+    } catch (const std::exception& e) {
+        app.ApplicationEventsException(e);
+    }
 
     if (splash) splash->Timer->start();
     if (showMainForm) mainForm->show();

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/ErrorLog.h"
 #include "app/ExitCodes.h"
+#include "app/WindowLayout.h"
 #include "engine/NumberFormat.h"
 #include "platform/MessageService.h"
 #include "results/RunLifecycle.h"
@@ -37,6 +38,7 @@ namespace tvm {
 
 class TAppRunShell;
 class TAppShellServices;
+class TDocumentCommands;
 class TProjectFilesHost;
 class TSettingsIniFile;
 class TSheetBook;
@@ -203,6 +205,17 @@ public:
     // Whether a solve runs (its progress panel is shown).
     bool SolveActive() const;
 
+    // The document commands of the File menu.
+    TDocumentCommands* Documents = nullptr;
+    // Shows the first tab's sheet after the tabs changed.
+    void ShowActiveSheet();
+    // The window's place, state, panels and view switches from the store, and back.
+    void RestoreWindowLayout();
+    void StoreWindowLayout(TMainWindowLayout::TWhen When);
+    // An exception that reached the event loop under "Run": exit code 1, and
+    // the run still ends by itself.
+    void ExceptionUnderRun();
+
 signals:
     // The first idle moment of the event loop; emitted once.
     void FirstIdle();
@@ -228,7 +241,6 @@ private:
     void CreateRunLifecycle();
     void LoadListFiles();
     void OpenProjectArgument();
-    void ShowActiveSheet();
 
     TCommandLine FCommandLine;
     std::unique_ptr<IMessageService> FMessageBoxes;
@@ -238,7 +250,12 @@ private:
     std::unique_ptr<TAppRunShell> FRunShell;
     std::unique_ptr<TUnattendedFinish> FUnattendedFinish;
     bool FShownOnce = false;
+    // The stored layout as read; values without a control yet go back unchanged.
+    TMainWindowLayout FLayout;
 };
+
+// The minimum size the splitters keep for the panels beside them.
+inline constexpr int SplitterMinSize = 30;
 
 // The single instances of the long-lived windows.
 extern TMainForm* MainForm;

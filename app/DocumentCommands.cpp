@@ -1,0 +1,569 @@
+#include "app/DocumentCommands.h"
+
+#include "app/ErrorLog.h"
+#include "app/FileHistory.h"
+#include "app/LegacyReader.h"
+#include "app/OptionForm.h"
+#include "app/ProjectFiles.h"
+#include "app/ProjectFilesHost.h"
+#include "app/SheetXml.h"
+#include "app/TavelmorinMain.h"
+#include "app/Version.h"
+#include "app/WindowLayout.h"
+#include "platform/AtomicFile.h"
+#include "platform/ProgramFolder.h"
+#include "platform/RecoveryCopies.h"
+#include "platform/SettingsStore.h"
+#include "sheets/SheetBook.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QUrl>
+
+namespace tvm {
+
+namespace {
+
+const QString OpenFilter = QStringLiteral(
+    "Lumen Tascadeファイル (*.tvmx *.tvmp *.xml);;Lumen Tascadeファイル (*.tvmx);;XMLファイル (*.xml);;"
+    "旧Tavelmorinファイル (*.tvmp);;すべてのファイル (*)");
+const QString SaveFilter = QStringLiteral("Lumen Tascade ファイル (*.tvmx);;すべてのファイル (*)");
+const QString SavedDirSection = QStringLiteral("SavedDir");
+
+QString Translate(const char* Text) {
+    return QCoreApplication::translate("TDocumentCommands", Text);
+}
+
+QString EditedQuestion() {
+    return Translate("編集されています. 保存しますか?");
+}
+
+} // namespace
+
+TShellMessages WindowShellMessages(TMainForm& Form) {
+    TShellMessages m;
+    TMainForm* form = &Form;
+    m.OpenFileName = [form](const QString& Folder) {
+        QFileDialog dialog(form, Translate("開く"), Folder, OpenFilter);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setOption(QFileDialog::DontResolveSymlinks);
+        dialog.setDefaultSuffix(QString::fromLatin1(ProjectExtension));
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                   ? dialog.selectedFiles().front()
+                   : QString();
+    };
+    m.SaveFileName = [form](const QString& Folder) {
+        QFileDialog dialog(form, Translate("名前を付けて保存"), Folder, SaveFilter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QString::fromLatin1(ProjectExtension));
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                   ? dialog.selectedFiles().front()
+                   : QString();
+    };
+    m.StartProgram = [](const QString& Program, const QStringList& Arguments) {
+        return QProcess::startDetached(Program, Arguments);
+    };
+    return m;
+}
+
+TDocumentCommands::TDocumentCommands(TMainForm& Form) : QObject(&Form), F(Form) {
+    setObjectName(QStringLiteral("DocumentCommands"));
+    Messages = WindowShellMessages(Form);
+    BuildMenu();
+    // Text views would take a dropped file as text; the window takes it instead.
+    for (QPlainTextEdit* edit : {F.SheetMemo, F.LineModeMemo, F.ErrorLogMemo})
+        if (edit) edit->setAcceptDrops(false);
+    F.installEventFilter(this);
+}
+
+QString TDocumentCommands::Tr(const char* Text) const {
+    return Translate(Text);
+}
+
+int TDocumentCommands::Ask(const QString& Text, bool WithCancel) {
+    const unsigned buttons = WithCancel ? mbYes | mbNo | mbCancel : mbYes | mbNo;
+    switch (F.Messages().Ask(TMessageIcon::Information, Text, QString(), buttons, mbNo)) {
+    case mbYes:
+        return saYes;
+    case mbNo:
+        return saNo;
+    default:
+        return WithCancel ? saCancel : saNo;
+    }
+}
+
+void TDocumentCommands::Tell(const QString& Text, TMessageIcon Icon) {
+    F.Messages().Tell(Icon, Text);
+}
+
+void TDocumentCommands::BuildMenu() {
+    auto action = [this](const char* Name, const QString& Caption, QList<QKeySequence> Keys) {
+        auto* a = new QAction(Caption, &F);
+        a->setObjectName(QString::fromLatin1(Name));
+        a->setShortcuts(Keys);
+        F.addAction(a);
+        return a;
+    };
+    FileOpen = action("FileOpen", Tr("開く(&O)..."), {QKeySequence(Qt::CTRL | Qt::Key_O)});
+    FileSave = action("FileSave", Tr("上書保存(&S)"), {QKeySequence(Qt::CTRL | Qt::Key_S)});
+    FileSaveAs =
+        action("FileSaveAs", Tr("名前を付けて保存(&A)..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    FileNew = action("FileNew", Tr("新規作成(&N)"), {QKeySequence(Qt::CTRL | Qt::Key_N)});
+    FileExitAction = action("FileExitAction", Tr("終了(&X)"),
+                            {QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_Q)});
+    connect(FileOpen, &QAction::triggered, this, &TDocumentCommands::FileOpenExecute);
+    connect(FileSave, &QAction::triggered, this, [this] { FileSaveExecute(); });
+    connect(FileSaveAs, &QAction::triggered, this, [this] { FileSaveAsExecute(); });
+    connect(FileNew, &QAction::triggered, this, &TDocumentCommands::FileNewExecute);
+    connect(FileExitAction, &QAction::triggered, &F, &QWidget::close);
+
+    QMenuBar* bar = F.menuBar();
+    MenuFile = new QMenu(Tr("ファイル(&F)"), &F);
+    MenuFile->setObjectName(QStringLiteral("MenuFile"));
+    const QList<QAction*> existing = bar->actions();
+    bar->insertMenu(existing.isEmpty() ? nullptr : existing.front(), MenuFile);
+    MenuFile->addAction(FileNew);
+    MenuFile->addAction(FileOpen);
+    MenuFile->addAction(FileSave);
+    MenuFile->addAction(FileSaveAs);
+    MenuFile->addSeparator();
+    MenuFile->addAction(FileExitAction);
+    // The commands that change the document wait while a solve runs.
+    connect(MenuFile, &QMenu::aboutToShow, this, [this] {
+        const bool idle = !F.SolveActive();
+        for (QAction* a : {FileOpen, FileSave, FileSaveAs})
+            a->setEnabled(idle);
+        for (QAction* a : FileHistoryItems)
+            a->setEnabled(idle);
+    });
+}
+
+// ---- The save question ----
+
+int TDocumentCommands::AskFileSave() {
+    TSaveQuestion state;
+    state.SaveEnabled = !F.SolveActive();
+    state.Edited = F.Sheets->Edited();
+    state.MemoModified = F.SheetMemo->document()->isModified() || F.Sheets->SheetMemoModified;
+    return tvm::AskFileSave(
+        state, [this] { return Ask(EditedQuestion(), true); }, [this] { return FileSaveExecute(); });
+}
+
+int TDocumentCommands::AskSaveBeforeDrop() {
+    const int answer = Ask(EditedQuestion(), true);
+    if (answer == saYes && !FileSaveExecute()) return saCancel;
+    return answer;
+}
+
+void TDocumentCommands::ClearEditedMarks() {
+    F.Sheets->PartsBoardSizeSetFrame.Edited = false;
+    F.Sheets->SourceBoardSizeSetFrame.Edited = false;
+    F.Sheets->StockBoardSizeSetFrame.Edited = false;
+    F.SheetMemo->document()->setModified(false);
+    F.Sheets->SheetMemoModified = false;
+    F.Sheets->SetEditedNoRectPackingFree(false);
+    UpdateCaption();
+}
+
+void TDocumentCommands::UpdateCaption() {
+    F.Sheets->SetEditedNoRectPackingFree(F.Sheets->Edited());
+    F.setWindowTitle(QString::fromStdString(F.Sheets->Caption));
+}
+
+// ---- Folders and progress ----
+
+QString TDocumentCommands::SavedDir() const {
+    const QString stored = F.RI->ReadString(SavedDirSection, QString(), QString());
+    if (!stored.isEmpty() && QFileInfo(stored).isDir()) return stored;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void TDocumentCommands::SetSavedDir(const QString& File) {
+    F.RI->WriteString(SavedDirSection, QString(), QFileInfo(File).absolutePath());
+}
+
+void TDocumentCommands::ShowProgress(const QString& Label) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (F.StatusBar) F.StatusBar->showMessage(Label);
+    F.ProgressTickCount = 0;
+}
+
+void TDocumentCommands::HideProgress() {
+    if (F.StatusBar) F.StatusBar->clearMessage();
+    F.ProgressBarPanel->hide();
+    F.SumPanelSawCount = 0;
+    F.ProcessedPanelSawCount = 0;
+    QApplication::restoreOverrideCursor();
+}
+
+// ---- Open ----
+
+void TDocumentCommands::FileOpenExecute() {
+    if (F.SolveActive()) return;
+    if (!F.SolveActive() && (F.Sheets->Edited() || F.SheetMemo->document()->isModified())) {
+        if (Ask(EditedQuestion(), false) == saYes && !FileSaveExecute()) return;
+    }
+    const QString name = Messages.OpenFileName(SavedDir());
+    if (!name.isEmpty()) FileOpenAccept(name);
+}
+
+bool TDocumentCommands::FileOpenAccept(const QString& Name) {
+    if (F.SolveActive()) return false;
+    const bool runSwitch = F.FindCmdLineSwitchEx(QStringLiteral("Run"));
+    // Nothing of the open document is given up for a file that cannot be read at all.
+    if (const std::optional<QString> problem = OpenProblem(Name)) {
+        if (runSwitch)
+            F.AddExitCode(100);
+        else
+            Tell(*problem + QStringLiteral("\r\n") + QDir::toNativeSeparators(Name), TMessageIcon::Error);
+        return false;
+    }
+    TProjectFilesHost* host = F.ProjectFiles();
+    if (!host) return false;
+
+    ShowProgress(Tr("ファイル オープン中..."));
+    // Empty the document: its view, its results, its name and its marks.
+    F.Sheets->UniqueTabCaptionNumber = 1;
+    F.SheetMemo->clear();
+    F.Sheets->SheetMemo.clear();
+    F.Sheets->RectPackingFree();
+    F.Sheets->FileName.clear();
+    ClearEditedMarks();
+    F.Sheets->FreeAllSheets();
+
+    TSheetBookContainerHost container(*host);
+    bool opened = true;
+    const TDocumentKind kind = DocumentKindOf(Name);
+    try {
+        if (kind == TDocumentKind::Project) {
+            opened = LoadFromZipFile(container, FsPath(Name));
+        } else if (kind == TDocumentKind::SheetDocument || kind == TDocumentKind::LegacyProject) {
+            PSheet sheet = F.Sheets->CreateSheet();
+            F.Sheets->Tabs.push_back(TSheetTab{GetSheetName(sheet), sheet->Color, sheet});
+            F.Sheets->ActiveSheet = sheet;
+            if (kind == TDocumentKind::SheetDocument)
+                LoadFromXML(*host, FsPath(Name), sheet);
+            else
+                LoadFromTvmp(*host, FsPath(Name), sheet);
+            F.Sheets->Tabs.back().Caption = GetSheetName(sheet);
+        } else {
+            opened = false; // another kind of file: nothing is read and nothing said
+        }
+    } catch (const std::exception& e) {
+        opened = false;
+        F.Sheets->FreeAllSheets();
+        container.ReportOpenFailure(Tr("再計算が必要です.").toStdString() + "\r\n" + e.what());
+    }
+    if (F.Sheets->Tabs.empty()) container.AppendDefaultSheet();
+    container.RenumberTabIndexes();
+    if (!opened) F.Sheets->RectPackingFreeSub(F.Sheets->ActiveSheet);
+    // Only a project read whole becomes the window's file, so a save never overwrites what was only
+    // read in part.
+    if (opened && kind == TDocumentKind::Project) F.Sheets->FileName = Name.toStdString();
+    if (!F.Sheets->FileName.empty() && RemembersFile(Name, ProgramTempFolder())) {
+        SetSavedDir(Name);
+        AddToFileHistory(QFileInfo(Name).absoluteFilePath());
+    }
+    HideProgress();
+    F.ShowActiveSheet();
+    ClearEditedMarks();
+    return opened;
+}
+
+// ---- Save ----
+
+bool TDocumentCommands::FileSaveExecute() {
+    if (F.SolveActive()) return false;
+    F.Sheets->SaveGridData(F.Sheets->ActiveSheet);
+    const QString name = QString::fromStdString(F.Sheets->FileName);
+    if (!name.isEmpty() && QFileInfo(name).isFile()) return FileSaveAsAccept(name);
+    return FileSaveAsExecute();
+}
+
+bool TDocumentCommands::FileSaveAsExecute() {
+    if (F.SolveActive()) return false;
+    const QString name = Messages.SaveFileName(SavedDir());
+    if (name.isEmpty()) return false;
+    return FileSaveAsAccept(name);
+}
+
+bool TDocumentCommands::FileSaveAsAccept(const QString& Name) {
+    if (F.SolveActive()) return false;
+    const QString file = ProjectSaveName(Name);
+    if (file != Name && QFileInfo::exists(file) &&
+        Ask(QDir::toNativeSeparators(file) + QStringLiteral("\r\n") + Tr("は既に存在します. 上書きしますか?"),
+            false) != saYes)
+        return false;
+    TProjectFilesHost* host = F.ProjectFiles();
+    if (!host) return false;
+    F.Sheets->SaveGridData(F.Sheets->ActiveSheet);
+    ShowProgress(Tr("ファイル保存中..."));
+    F.SumPanelSawCount = GetTotalSumPanelSawCount(*F.Sheets);
+    F.ProcessedPanelSawCount = 0;
+    try {
+        TSheetBookContainerHost container(*host);
+        SaveToFile(container, FsPath(file));
+    } catch (const std::exception& e) {
+        HideProgress();
+        Tell(Tr("保存できませんでした.") + QStringLiteral("\r\n") + QDir::toNativeSeparators(file) +
+                 QStringLiteral("\r\n") + QString::fromUtf8(e.what()),
+             TMessageIcon::Error);
+        UpdateCaption();
+        return false;
+    }
+    HideProgress();
+    F.Sheets->FileName = file.toStdString();
+    SetSavedDir(file);
+    if (RemembersFile(file, ProgramTempFolder())) AddToFileHistory(QFileInfo(file).absoluteFilePath());
+    ClearEditedMarks();
+    return true;
+}
+
+// ---- New ----
+
+void TDocumentCommands::FileNewExecute() {
+    F.StoreWindowLayout(TMainWindowLayout::TWhen::NewWindow);
+    F.RI->WriteString(QString(), QStringLiteral("ExeName"), QCoreApplication::applicationFilePath());
+    F.RI->WriteString(QString(), QStringLiteral("Version"), GetVersionInfo(QStringLiteral("ProductVersion")));
+    F.RI->UpdateFile();
+    if (!Messages.StartProgram(QCoreApplication::applicationFilePath(), {QStringLiteral("/DefaultPosition")}))
+        Tell(Tr("新しいウィンドウを開けませんでした."), TMessageIcon::Error);
+}
+
+// ---- Dropped files ----
+
+bool TDocumentCommands::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == &F && (Event->type() == QEvent::DragEnter || Event->type() == QEvent::DragMove)) {
+        auto* drag = static_cast<QDropEvent*>(Event);
+        if (drag->mimeData()->hasUrls() && !F.SolveActive()) {
+            drag->acceptProposedAction();
+            return true;
+        }
+    }
+    if (Watched == &F && Event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(Event);
+        QStringList files;
+        for (const QUrl& url : drop->mimeData()->urls())
+            if (url.isLocalFile()) files << url.toLocalFile();
+        drop->acceptProposedAction();
+        DropFiles(files, drop->position().toPoint());
+        return true;
+    }
+    return QObject::eventFilter(Watched, Event);
+}
+
+void TDocumentCommands::DropFiles(const QStringList& Files, QPoint Point) {
+    switch (DropActionOf(Files, F.SolveActive())) {
+    case TDropAction::Ignored:
+        return;
+    case TDropAction::TooManyFiles:
+        Tell(Tr("ドロップするファイルは１個にしてください."), TMessageIcon::Information);
+        return;
+    case TDropAction::OpenDocument:
+        if (AskFileSave() == saCancel) return;
+        FileOpenAccept(Files.front());
+        F.raise();
+        F.activateWindow();
+        return;
+    case TDropAction::NotImportable:
+        Tell(Tr("インポートできないファイル形式です.") + QStringLiteral("\r\n") +
+                 QDir::toNativeSeparators(Files.front()),
+             TMessageIcon::Information);
+        return;
+    case TDropAction::LoadList:
+        break;
+    }
+
+    // The active frame follows the page shown; on the stock page the frame last active there.
+    QWidget* page = F.BoardEditPageControl->currentWidget();
+    TDropTarget active = TDropTarget::None;
+    if (page == F.PartsTabSheet)
+        active = TDropTarget::Parts;
+    else if (page == F.SourceTabSheet)
+        active =
+            F.ActiveFrame == F.StockBoardSizeSetFrame ? TDropTarget::FirstUsageStock : TDropTarget::Stock;
+    const auto rectOf = [this](QWidget* W) {
+        return W && W->isVisible() ? QRect(W->mapTo(&F, QPoint(0, 0)), W->size()) : QRect();
+    };
+    const TDropTarget target = DropTargetOf(active, Point, rectOf(F.SourceBoardSizeSetFrame),
+                                            rectOf(F.StockBoardSizeSetFrame), page == F.MemoTabSheet);
+    TBoardSizeSetModel* frame = nullptr;
+    switch (target) {
+    case TDropTarget::Parts:
+        frame = &F.Sheets->PartsBoardSizeSetFrame;
+        break;
+    case TDropTarget::Stock:
+        frame = &F.Sheets->SourceBoardSizeSetFrame;
+        break;
+    case TDropTarget::FirstUsageStock:
+        frame = &F.Sheets->StockBoardSizeSetFrame;
+        break;
+    case TDropTarget::Memo:
+        if ((F.SheetMemo->document()->isModified() || F.Sheets->SheetMemoModified) &&
+            AskSaveBeforeDrop() == saCancel)
+            return;
+        LoadMemo(Files.front());
+        return;
+    case TDropTarget::None:
+        return;
+    }
+    if (F.Sheets->Edited() && AskSaveBeforeDrop() == saCancel) return;
+    LoadListInto(*frame, Files.front());
+}
+
+void TDocumentCommands::LoadListInto(TBoardSizeSetModel& Frame, const QString& File) {
+    const std::optional<QStringList> lines = ReadTextFileLines(File);
+    if (!lines) {
+        Tell(Tr("ファイルを読み込めませんでした.") + QStringLiteral("\r\n") + QDir::toNativeSeparators(File),
+             TMessageIcon::Error);
+        return;
+    }
+    std::vector<std::string> rows;
+    rows.reserve(lines->size());
+    for (const QString& line : *lines)
+        rows.push_back(line.toStdString());
+    Frame.LoadFromStringList(&rows);
+    Frame.Edited = false;
+    F.Sheets->RectPackingFreeSub(F.Sheets->ActiveSheet);
+    F.raise();
+    F.activateWindow();
+}
+
+void TDocumentCommands::LoadMemo(const QString& File) {
+    const std::optional<QStringList> lines = ReadTextFileLines(File);
+    if (!lines) {
+        Tell(Tr("ファイルを読み込めませんでした.") + QStringLiteral("\r\n") + QDir::toNativeSeparators(File),
+             TMessageIcon::Error);
+        return;
+    }
+    F.SheetMemo->setPlainText(lines->join(QLatin1Char('\n')));
+    F.SheetMemo->document()->setModified(false);
+    F.Sheets->SheetMemo.clear();
+    for (const QString& line : *lines)
+        F.Sheets->SheetMemo.push_back(line.toStdString());
+    F.Sheets->SheetMemoModified = false;
+    F.Sheets->RectPackingFreeSub(F.Sheets->ActiveSheet);
+    F.raise();
+    F.activateWindow();
+}
+
+// ---- Recent files ----
+
+int TDocumentCommands::FileHistoryLength() const {
+    return OptionForm ? OptionForm->Options.FileHistoryUpDown : 5;
+}
+
+void TDocumentCommands::ReadFileHistory() {
+    FileHistoryList = CutFileHistory(tvm::ReadFileHistory(*F.RI), FileHistoryLength());
+}
+
+void TDocumentCommands::StoreFileHistory() {
+    FileHistoryList = CutFileHistory(FileHistoryList, FileHistoryLength());
+    WriteFileHistory(*F.RI, FileHistoryList);
+}
+
+void TDocumentCommands::AddToFileHistory(const QString& File) {
+    FileHistoryList = AddedToFileHistory(FileHistoryList, File, FileHistoryLength());
+    WriteFileHistory(*F.RI, FileHistoryList);
+    UpDateFileHistoryMenu();
+}
+
+void TDocumentCommands::UpDateFileHistoryMenu() {
+    for (QAction* a : FileHistoryItems) {
+        MenuFile->removeAction(a);
+        a->deleteLater();
+    }
+    FileHistoryItems.clear();
+    ReadFileHistory();
+    const bool fullPath = OptionForm && OptionForm->Options.ShowFullPathFileHistoryCheckBox;
+    for (int i = 0; i < FileHistoryList.size(); ++i) {
+        const QString& file = FileHistoryList[i];
+        if (!QFileInfo(file).isFile()) continue; // keeps its number
+        auto* item = new QAction(FileHistoryCaption(i, file, fullPath), MenuFile);
+        item->setData(i + 1);
+        item->setToolTip(QDir::toNativeSeparators(file));
+        const int tag = i + 1;
+        connect(item, &QAction::triggered, this, [this, tag] { FileHistoryMenuItemClick(tag); });
+        if (FileHistoryItems.empty()) FileHistoryItems.push_back(MenuFile->addSeparator());
+        MenuFile->addAction(item);
+        FileHistoryItems.push_back(item);
+    }
+}
+
+void TDocumentCommands::FileHistoryMenuItemClick(int Tag) {
+    if (F.SolveActive()) return;
+    const int entry = Tag - 1;
+    if (entry < 0 || entry >= FileHistoryList.size() || entry >= FileHistoryLength()) {
+        UpDateFileHistoryMenu();
+        return;
+    }
+    const QString file = FileHistoryList[entry];
+    if (QFileInfo(file).isFile()) {
+        if (F.Sheets->Edited() || F.SheetMemo->document()->isModified()) {
+            if (Ask(EditedQuestion(), false) == saYes && !FileSaveExecute()) return;
+        }
+        FileOpenAccept(file);
+        return;
+    }
+    Tell(Tr("指定のファイルは存在しません.") + QStringLiteral("\r\n") + QDir::toNativeSeparators(file),
+         TMessageIcon::Information);
+    FileHistoryList = RemovedFromFileHistory(FileHistoryList, file);
+    WriteFileHistory(*F.RI, FileHistoryList);
+    UpDateFileHistoryMenu();
+}
+
+// ---- Recovery copy ----
+
+void TDocumentCommands::CheckDataReproduction() {
+    const QString folder = ProgramTempFolder();
+    const std::vector<TRecoveryCopyEntry> copies = ListRecoveryCopies(folder);
+    std::optional<std::size_t> chosen = NewestOrphanedCopy(copies);
+    QStringList problems;
+    if (chosen && copies[*chosen].Size == 0) {
+        QString error;
+        if (!DeleteOrphanedCopy(copies[*chosen].Path, &error)) problems << error;
+        chosen.reset();
+    }
+    QString kept;
+    if (chosen && !F.IsRunOrPrint() &&
+        Ask(Tr("前回正常終了しなかった可能性のあるデータファイルを再現しますか？"), false) == saYes) {
+        const QString copy = copies[*chosen].Path;
+        if (FileOpenAccept(copy)) {
+            F.Sheets->FileName.clear();
+            F.Sheets->SetEdited(true);
+            UpdateCaption();
+        } else {
+            kept = copy;
+        }
+    }
+    for (const TRecoveryCopyEntry& c : copies) {
+        if (c.Live || c.Path == kept || !QFileInfo::exists(c.Path)) continue;
+        QString error;
+        if (!DeleteOrphanedCopy(c.Path, &error)) problems << error;
+    }
+    if (!kept.isEmpty())
+        Tell(Tr("復元用のデータファイルを開けませんでした. ファイルは次の場所に残してあります:") +
+                 QStringLiteral("\r\n") + QDir::toNativeSeparators(kept),
+             TMessageIcon::Warning);
+    if (!problems.isEmpty())
+        Tell(Tr("復元用のデータファイルを削除できませんでした:") + QStringLiteral("\r\n") +
+                 problems.join(QStringLiteral("\r\n")),
+             TMessageIcon::Warning);
+}
+
+} // namespace tvm

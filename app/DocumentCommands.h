@@ -1,0 +1,118 @@
+#pragma once
+// The document commands of the main window: open, save, save as, new, exit,
+// files dropped on the window, the recent-file list of the File menu, and the
+// offer of a recovery copy at an interactive start.
+
+#include "app/DocumentFiles.h"
+#include "platform/MessageService.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QMenu;
+
+namespace tvm {
+
+class TMainForm;
+class TBoardSizeSetModel;
+
+// The file dialogs and the start of another instance; tests put recorders in
+// place. Messages and questions go through the main window's message service.
+struct TShellMessages {
+    // The chosen name, empty when cancelled.
+    std::function<QString(const QString& Folder)> OpenFileName;
+    std::function<QString(const QString& Folder)> SaveFileName;
+    // Starts another instance of the program; false when it could not start.
+    std::function<bool(const QString& Program, const QStringList& Arguments)> StartProgram;
+};
+
+// The file dialogs and QProcess.
+TShellMessages WindowShellMessages(TMainForm& Form);
+
+class TDocumentCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit TDocumentCommands(TMainForm& Form);
+
+    TShellMessages Messages;
+
+    QMenu* MenuFile = nullptr;
+    QAction* FileOpen = nullptr;       // Ctrl+O
+    QAction* FileSave = nullptr;       // Ctrl+S
+    QAction* FileSaveAs = nullptr;     // Ctrl+Shift+S
+    QAction* FileNew = nullptr;        // Ctrl+N
+    QAction* FileExitAction = nullptr; // Alt+F4, Ctrl+Q
+    // The recent-file items after the fixed items; each item's data is its tag.
+    std::vector<QAction*> FileHistoryItems;
+    QStringList FileHistoryList;
+
+    // The save question before edited work is replaced; Cancel also when a
+    // save on Yes did not complete.
+    int AskFileSave();
+    int AskSaveBeforeDrop();
+
+    // The open command: the question, the dialog, the read.
+    void FileOpenExecute();
+    // Reads Name as a project, sheet document or older project, replacing the
+    // document. A file that cannot be opened leaves the document as it was; a
+    // read that fails leaves what was read untitled. Returns whether the whole
+    // file was read.
+    bool FileOpenAccept(const QString& Name);
+
+    // Save: under the document's own name, else through the save-as dialog.
+    // Returns whether the project was written; only then are the edited marks
+    // cleared.
+    bool FileSaveExecute();
+    bool FileSaveAsExecute();
+    // Writes the project under Name (".tvmx" appended when it has another
+    // extension, asking before that name is overwritten).
+    bool FileSaveAsAccept(const QString& Name);
+    // Stores the window layout and starts another instance with "/DefaultPosition".
+    void FileNewExecute();
+
+    // A drop of Files at Point (main-window coordinates).
+    void DropFiles(const QStringList& Files, QPoint Point);
+
+    void AddToFileHistory(const QString& File);
+    void UpDateFileHistoryMenu();
+    void FileHistoryMenuItemClick(int Tag);
+    // The recent-file list as stored, cut to the options' length.
+    void ReadFileHistory();
+    void StoreFileHistory();
+
+    // Offers the newest recovery copy whose program is gone, then deletes the
+    // copies of ended programs.
+    void CheckDataReproduction();
+
+    // The options' length of the recent-file list.
+    int FileHistoryLength() const;
+
+    // The document's edited marks: the book, the three list frames, the memo.
+    void ClearEditedMarks();
+    // The window caption from the book's file name and edited state.
+    void UpdateCaption();
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void BuildMenu();
+    QString SavedDir() const;
+    void SetSavedDir(const QString& File);
+    void ShowProgress(const QString& Label);
+    void HideProgress();
+    void LoadListInto(TBoardSizeSetModel& Frame, const QString& File);
+    void LoadMemo(const QString& File);
+    QString Tr(const char* Text) const;
+    // The answer of a question with Yes and No (and Cancel) as a TSaveAnswer.
+    int Ask(const QString& Text, bool WithCancel);
+    void Tell(const QString& Text, TMessageIcon Icon);
+
+    TMainForm& F;
+};
+
+} // namespace tvm
