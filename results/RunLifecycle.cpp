@@ -4,6 +4,7 @@
 #include "engine/Numeric.h"
 #include "engine/RectPacking.h"
 #include "platform/LocaleTime.h"
+#include "platform/RecoveryCopies.h"
 #include "sheets/SheetBook.h"
 
 #include <QDir>
@@ -279,20 +280,24 @@ bool TRunLifecycle::StartChecks() {
 }
 
 void TRunLifecycle::WriteRecoveryCopy() {
-    PreSaveFileName.clear();
+    ReleaseRecoveryCopy();
     if (!S.TempFolder || !S.SaveRecoveryCopy) return;
     try {
-        const QDir dir(S.TempFolder());
-        for (const QString& name : dir.entryList(QDir::Files))
-            if (IsRecoveryCopyName(name)) QFile::remove(dir.filePath(name));
-        PreSaveFileName =
-            dir.filePath(QUuid::createUuid().toString(QUuid::Id128).toUpper() + QStringLiteral(".tvmx"));
+        // Copies of programs that ended go; those of other running instances stay.
+        const QString folder = S.TempFolder();
+        DeleteOrphanedCopies(folder);
+        FRecoveryClaim = std::make_unique<TRecoveryCopyClaim>(folder);
+        PreSaveFileName = FRecoveryClaim->FileName();
         S.SaveRecoveryCopy(PreSaveFileName);
     } catch (const std::exception&) {
         // The run starts without a recovery copy.
-        if (!PreSaveFileName.isEmpty()) QFile::remove(PreSaveFileName);
-        PreSaveFileName.clear();
+        ReleaseRecoveryCopy();
     }
+}
+
+void TRunLifecycle::ReleaseRecoveryCopy() {
+    FRecoveryClaim.reset();
+    PreSaveFileName.clear();
 }
 
 void TRunLifecycle::StartRun() {
@@ -325,8 +330,7 @@ void TRunLifecycle::StartRun() {
         FSolveingPanel = false;
         v.ShowSolvingPanel(false);
         v.ReviveMenu();
-        if (!PreSaveFileName.isEmpty()) QFile::remove(PreSaveFileName);
-        PreSaveFileName.clear();
+        ReleaseRecoveryCopy();
         return;
     }
     FSolver->Start([this]() { OnSolverTerminated(); });
@@ -453,11 +457,8 @@ void TRunLifecycle::ZKPDone() {
     v.ReviveMenu();
     if (finishesRun) {
         FSolver.reset();
-        // The thread deletes the recovery copy; make sure none outlives the run.
-        if (!PreSaveFileName.isEmpty()) {
-            QFile::remove(PreSaveFileName);
-            PreSaveFileName.clear();
-        }
+        // The recovery copy and its lock go with the run.
+        ReleaseRecoveryCopy();
     }
 }
 

@@ -23,6 +23,8 @@
 
 namespace tvm {
 
+class TRecoveryCopyClaim;
+
 class TSheetBook;
 
 // The options dialog's settings a run reads.
@@ -250,10 +252,13 @@ private:
     bool StartChecks();
     void StartRun();
     void WriteRecoveryCopy();
+    void ReleaseRecoveryCopy();
     void OnSolverTerminated();
 
     TRunServices S;
     std::unique_ptr<ISolverRun> FSolver;
+    // The lock on the run's recovery copy, held while the run is active.
+    std::unique_ptr<TRecoveryCopyClaim> FRecoveryClaim;
     TCPUUsageMonitor FCPUUsageMonitor;
     bool FSolveingPanel = false;
     bool FInZKPDone = false;

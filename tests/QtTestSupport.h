@@ -18,18 +18,31 @@ inline QApplication& TestApplication() {
     return *app;
 }
 
-// Points TAVELMORIN_CONFIG_DIR at a temporary folder while it lives.
+// Points TAVELMORIN_CONFIG_DIR at a temporary folder while it lives, and
+// XDG_RUNTIME_DIR (the program's temporary files and recovery copies) at
+// another, so no test meets the files of a running program.
 class TFreshConfig {
 public:
-    TFreshConfig() : FOld(qgetenv("TAVELMORIN_CONFIG_DIR")) {
+    TFreshConfig() : FOld(qgetenv("TAVELMORIN_CONFIG_DIR")), FOldRuntime(qgetenv("XDG_RUNTIME_DIR")) {
         qputenv("TAVELMORIN_CONFIG_DIR", FDir.path().toUtf8());
+        qputenv("XDG_RUNTIME_DIR", FRuntime.path().toUtf8());
     }
-    ~TFreshConfig() { qputenv("TAVELMORIN_CONFIG_DIR", FOld); }
+    ~TFreshConfig() {
+        qputenv("TAVELMORIN_CONFIG_DIR", FOld);
+        if (FOldRuntime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", FOldRuntime);
+    }
     QString Path() const { return FDir.path(); }
+    // The folder whose "tavelmorin" sub-folder holds the program's temporary files.
+    QString RuntimePath() const { return FRuntime.path(); }
 
 private:
     QTemporaryDir FDir;
+    QTemporaryDir FRuntime;
     QByteArray FOld;
+    QByteArray FOldRuntime;
 };
 
 } // namespace tvm::test

@@ -1,0 +1,505 @@
+#include "app/DocumentCommands.h"
+
+#include "QtTestSupport.h"
+#include "app/FileHistory.h"
+#include "app/OptionForm.h"
+#include "app/ProjectFilesHost.h"
+#include "app/TavelmorinMain.h"
+#include "platform/ProgramFolder.h"
+#include "platform/RecoveryCopies.h"
+#include "platform/SettingsStore.h"
+#include "sheets/SheetBook.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QUrl>
+#include <deque>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace tvm {
+namespace {
+
+// What the commands said and asked, with the answers and file names to give.
+struct TRecorder {
+    std::deque<int> Answers;
+    QStringList Asked;
+    QStringList Shown;
+    std::vector<TShellMessages::TIcon> Icons;
+    QString OpenName, SaveName;
+    QStringList Started;
+
+    void Attach(TDocumentCommands& Commands) {
+        Commands.Messages.Show = [this](const QString& Text, TShellMessages::TIcon Icon, const QString&) {
+            Shown << Text;
+            Icons.push_back(Icon);
+        };
+        Commands.Messages.Ask = [this](const QString& Text, bool) {
+            Asked << Text;
+            if (Answers.empty()) return int(saCancel);
+            const int a = Answers.front();
+            Answers.pop_front();
+            return a;
+        };
+        Commands.Messages.OpenFileName = [this](const QString&) { return OpenName; };
+        Commands.Messages.SaveFileName = [this](const QString&) { return SaveName; };
+        Commands.Messages.StartProgram = [this](const QString& Program, const QStringList& Args) {
+            Started << Program << Args;
+            return true;
+        };
+    }
+};
+
+std::vector<std::string> Lines(TBoardSizeSetModel& Frame) {
+    std::vector<std::string> lines;
+    Frame.SaveToStringList(&lines);
+    return lines;
+}
+
+class DocumentCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::TestApplication(); }
+    void TearDown() override {
+        // The options dialog is a child of its window: it goes first.
+        OptionForm = nullptr;
+        Options.clear();
+        Forms.clear();
+    }
+
+    // A main window with its options dialog and a recorder in place of the message boxes.
+    TMainForm& NewForm(QStringList Args = {}) {
+        OptionForm = nullptr;
+        Options.clear();
+        Forms.clear();
+        Args.prepend(QStringLiteral("tavelmorin"));
+        Forms.push_back(std::make_unique<TMainForm>(Args));
+        TMainForm& form = *Forms.back();
+        Options.push_back(std::make_unique<TOptionForm>(&form));
+        OptionForm = Options.back().get();
+        Talk = TRecorder();
+        Talk.Attach(*form.Documents);
+        return form;
+    }
+    // Parts and stock typed into the first sheet, which marks the document edited.
+    static void TypeJob(TMainForm& Form) {
+        Form.ProjectFiles()->SetBoardSizeSetFrameMode(Form.Sheets->ActiveSheet);
+        std::vector<std::string> parts{"A,600,400,2"}, stocks{"S,1200,800,3,"};
+        Form.Sheets->PartsBoardSizeSetFrame.LoadFromStringList(&parts);
+        Form.Sheets->SourceBoardSizeSetFrame.LoadFromStringList(&stocks);
+        Form.Sheets->SetEdited(true);
+    }
+    QString PathOf(const QString& Name) const { return QDir(Dir.path()).filePath(Name); }
+    static void Spit(const QString& Path, const QByteArray& Bytes) {
+        QFile f(Path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Bytes);
+    }
+
+    test::TFreshConfig Config;
+    QTemporaryDir Dir;
+    TRecorder Talk;
+    std::vector<std::unique_ptr<TOptionForm>> Options;
+    std::vector<std::unique_ptr<TMainForm>> Forms;
+};
+
+TEST_F(DocumentCommandsTest, SavedProjectReopensWithItsLists) {
+    const QString file = PathOf(QStringLiteral("job.tvmx"));
+    {
+        TMainForm& form = NewForm();
+        TypeJob(form);
+        const std::vector<std::string> parts = Lines(form.Sheets->PartsBoardSizeSetFrame);
+        form.Sheets->PartsBoardSizeSetFrame.LoadFromStringList(&parts);
+        form.Sheets->SetEdited(true);
+        EXPECT_TRUE(form.windowTitle().isEmpty() || !form.windowTitle().contains(QStringLiteral("job")));
+        Talk.SaveName = file;
+        form.Documents->FileSave->trigger(); // untitled: through the save-as dialog
+        EXPECT_TRUE(QFileInfo(file).isFile());
+        EXPECT_FALSE(form.Sheets->Edited());
+        EXPECT_EQ(form.Sheets->FileName, file.toStdString());
+        EXPECT_TRUE(form.windowTitle().contains(QStringLiteral("job.tvmx")));
+        EXPECT_FALSE(form.windowTitle().contains(QStringLiteral("更新")));
+        EXPECT_EQ(form.Documents->FileHistoryList, QStringList{file});
+        EXPECT_EQ(form.RI->ReadString(QStringLiteral("SavedDir"), QString(), QString()), Dir.path());
+        // Saving again writes under the own name without a dialog.
+        Talk.SaveName.clear();
+        form.Sheets->SetEdited(true);
+        EXPECT_TRUE(form.Documents->FileSaveExecute());
+        EXPECT_TRUE(Talk.Shown.isEmpty()) << Talk.Shown.join(QLatin1Char('|')).toStdString();
+    }
+    TMainForm& again = NewForm();
+    Talk.OpenName = file;
+    again.Documents->FileOpen->trigger();
+    EXPECT_EQ(again.Sheets->FileName, file.toStdString());
+    EXPECT_FALSE(again.Sheets->Edited());
+    EXPECT_EQ(Lines(again.Sheets->PartsBoardSizeSetFrame).front().substr(0, 9), "A,600,400");
+    EXPECT_EQ(Lines(again.Sheets->SourceBoardSizeSetFrame).front().substr(0, 10), "S,1200,800");
+    EXPECT_TRUE(Talk.Asked.isEmpty()); // nothing edited: no question before the dialog
+    EXPECT_EQ(ReadFileHistory(*again.RI), QStringList{file});
+}
+
+TEST_F(DocumentCommandsTest, SaveAsGivesOtherNamesTheProjectExtension) {
+    TMainForm& form = NewForm();
+    TypeJob(form);
+    EXPECT_TRUE(form.Documents->FileSaveAsAccept(PathOf(QStringLiteral("name.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("name.txt"))));
+    EXPECT_TRUE(QFileInfo(PathOf(QStringLiteral("name.txt.tvmx"))).isFile());
+    EXPECT_EQ(form.Sheets->FileName, PathOf(QStringLiteral("name.txt.tvmx")).toStdString());
+    // The appended name exists now: the user is asked, and No writes nothing and keeps the edit.
+    const QByteArray before = [&] {
+        QFile f(PathOf(QStringLiteral("name.txt.tvmx")));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    form.Sheets->SetEdited(true);
+    Talk.Answers = {saNo};
+    EXPECT_FALSE(form.Documents->FileSaveAsAccept(PathOf(QStringLiteral("name.txt"))));
+    EXPECT_EQ(Talk.Asked.size(), 1);
+    EXPECT_TRUE(form.Sheets->Edited());
+    QFile f(PathOf(QStringLiteral("name.txt.tvmx")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_F(DocumentCommandsTest, FailedOrCancelledSaveKeepsTheEditedMark) {
+    TMainForm& form = NewForm();
+    TypeJob(form);
+    // A name dialog cancelled.
+    Talk.SaveName.clear();
+    EXPECT_FALSE(form.Documents->FileSaveExecute());
+    EXPECT_TRUE(form.Sheets->Edited());
+    EXPECT_TRUE(Talk.Shown.isEmpty());
+    // A folder that cannot take the file: read-only for a user, a file in place of a folder for anyone.
+    QStringList targets{PathOf(QStringLiteral("plain-file/job.tvmx"))};
+    Spit(PathOf(QStringLiteral("plain-file")), "x");
+    if (::geteuid() != 0) {
+        const QString locked = PathOf(QStringLiteral("locked"));
+        ASSERT_TRUE(QDir().mkpath(locked));
+        ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        targets << QDir(locked).filePath(QStringLiteral("job.tvmx"));
+    }
+    for (const QString& target : targets) {
+        Talk.Shown.clear();
+        Talk.Icons.clear();
+        EXPECT_FALSE(form.Documents->FileSaveAsAccept(target)) << target.toStdString();
+        EXPECT_TRUE(form.Sheets->Edited());
+        EXPECT_TRUE(form.Sheets->FileName.empty());
+        EXPECT_FALSE(QFileInfo::exists(target));
+        ASSERT_EQ(Talk.Shown.size(), 1);
+        EXPECT_EQ(Talk.Icons.front(), TShellMessages::TIcon::Error);
+        EXPECT_TRUE(Talk.Shown.front().contains(target)) << Talk.Shown.front().toStdString();
+        EXPECT_TRUE(form.windowTitle().contains(QStringLiteral("更新")));
+    }
+    EXPECT_TRUE(form.Documents->FileHistoryList.isEmpty());
+}
+
+TEST_F(DocumentCommandsTest, FilesThatCannotBeReadNeverBecomeTheDocument) {
+    TMainForm& form = NewForm();
+    TypeJob(form);
+    ASSERT_TRUE(form.Documents->FileSaveAsAccept(PathOf(QStringLiteral("good.tvmx"))));
+    // Nothing to read at all: a folder, a device, a file gone since the dialog. The open document stays.
+    for (const QString& name :
+         {Dir.path(), QStringLiteral("/dev/zero"), PathOf(QStringLiteral("gone.tvmx"))}) {
+        Talk.Shown.clear();
+        EXPECT_FALSE(form.Documents->FileOpenAccept(name)) << name.toStdString();
+        EXPECT_EQ(Talk.Shown.size(), 1) << name.toStdString();
+        EXPECT_EQ(form.Sheets->FileName, PathOf(QStringLiteral("good.tvmx")).toStdString());
+        EXPECT_EQ(Lines(form.Sheets->PartsBoardSizeSetFrame).front().substr(0, 1), "A");
+    }
+    // A damaged project is reported and leaves an untitled document with one sheet.
+    Spit(PathOf(QStringLiteral("damaged.tvmx")), "PK\x03\x04 not an archive");
+    Talk.Shown.clear();
+    EXPECT_FALSE(form.Documents->FileOpenAccept(PathOf(QStringLiteral("damaged.tvmx"))));
+    EXPECT_FALSE(Talk.Shown.isEmpty());
+    EXPECT_TRUE(form.Sheets->FileName.empty());
+    EXPECT_EQ(form.Sheets->Tabs.size(), 1u);
+    EXPECT_EQ(form.Documents->FileHistoryList, QStringList{PathOf(QStringLiteral("good.tvmx"))});
+}
+
+TEST_F(DocumentCommandsTest, DroppedListsGoToTheFrameUnderThePoint) {
+    TMainForm& form = NewForm();
+    form.ProjectFiles()->SetBoardSizeSetFrameMode(form.Sheets->ActiveSheet);
+    form.resize(1000, 700);
+    form.show();
+    const QString list = PathOf(QStringLiteral("stock.CSV"));
+    Spit(list, "T,2440,1220,5\r\n");
+    form.BoardEditPageControl->setCurrentWidget(form.SourceTabSheet);
+    QApplication::processEvents();
+    const auto centreOf = [&form](QWidget* W) { return W->mapTo(&form, W->rect().center()); };
+
+    // A real drop on the stock grid, through the window's drop events.
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(list)});
+    const QPoint point = centreOf(form.SourceBoardSizeSetFrame);
+    QDragEnterEvent enter(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+    EXPECT_EQ(Lines(form.Sheets->SourceBoardSizeSetFrame).front().substr(0, 11), "T,2440,1220");
+    EXPECT_FALSE(form.Sheets->SourceBoardSizeSetFrame.Edited);
+
+    // Over the first-usage grid it goes there.
+    Spit(list, "U,1000,500,1\r\n");
+    form.Documents->DropFiles({list}, centreOf(form.StockBoardSizeSetFrame));
+    EXPECT_EQ(Lines(form.Sheets->StockBoardSizeSetFrame).front().substr(0, 10), "U,1000,500");
+    EXPECT_EQ(Lines(form.Sheets->SourceBoardSizeSetFrame).front().substr(0, 11), "T,2440,1220");
+    EXPECT_TRUE(Talk.Shown.isEmpty());
+
+    // Two files, or a file of another kind: a message and nothing loaded.
+    form.Documents->DropFiles({list, list}, centreOf(form.SourceBoardSizeSetFrame));
+    form.Documents->DropFiles({PathOf(QStringLiteral("photo.png"))}, centreOf(form.SourceBoardSizeSetFrame));
+    ASSERT_EQ(Talk.Shown.size(), 2);
+    EXPECT_TRUE(Talk.Shown[1].contains(QStringLiteral("photo.png")));
+    EXPECT_EQ(Lines(form.Sheets->SourceBoardSizeSetFrame).front().substr(0, 11), "T,2440,1220");
+
+    // A list on the memo page replaces the memo.
+    form.BoardEditPageControl->setTabVisible(form.BoardEditPageControl->indexOf(form.MemoTabSheet), true);
+    form.BoardEditPageControl->setCurrentWidget(form.MemoTabSheet);
+    Spit(PathOf(QStringLiteral("memo.txt")), "first line\r\nsecond\r\n");
+    form.Documents->DropFiles({PathOf(QStringLiteral("memo.txt"))}, centreOf(form.SheetMemo));
+    EXPECT_EQ(form.SheetMemo->toPlainText(), QStringLiteral("first line\nsecond"));
+    EXPECT_FALSE(form.SheetMemo->document()->isModified());
+}
+
+TEST_F(DocumentCommandsTest, DroppedProjectAsksFirst) {
+    TMainForm& form = NewForm();
+    TypeJob(form);
+    ASSERT_TRUE(form.Documents->FileSaveAsAccept(PathOf(QStringLiteral("other.tvmx"))));
+    form.Documents->FileOpenAccept(PathOf(QStringLiteral("other.tvmx")));
+    form.Sheets->FileName.clear();
+    form.Sheets->SetEdited(true);
+    Talk.Answers = {saCancel};
+    form.Documents->DropFiles({PathOf(QStringLiteral("other.tvmx"))}, QPoint(10, 10));
+    EXPECT_EQ(Talk.Asked.size(), 1);
+    EXPECT_TRUE(form.Sheets->FileName.empty()); // nothing opened
+    EXPECT_TRUE(form.Sheets->Edited());
+    Talk.Answers = {saNo};
+    form.Documents->DropFiles({PathOf(QStringLiteral("other.tvmx"))}, QPoint(10, 10));
+    EXPECT_EQ(form.Sheets->FileName, PathOf(QStringLiteral("other.tvmx")).toStdString());
+}
+
+TEST_F(DocumentCommandsTest, ClosingWithUnsavedEditsAsks) {
+    TMainForm& form = NewForm();
+    form.show();
+    TypeJob(form);
+    Talk.Answers = {saCancel};
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.RI->ValueExists(QString(), QStringLiteral("LastUsageDateTime")));
+    // Yes, but the name dialog is cancelled: the window stays, the work is not lost.
+    Talk.Answers = {saYes};
+    Talk.SaveName.clear();
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    // No: closes without writing a project.
+    Talk.Answers = {saNo};
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Talk.Asked.size(), 3);
+    EXPECT_TRUE(QDir(Dir.path()).isEmpty());
+}
+
+TEST_F(DocumentCommandsTest, RecentFilesMenu) {
+    TMainForm& form = NewForm();
+    OptionForm->Options.FileHistoryUpDown = 20;
+    QStringList files;
+    for (int i = 1; i <= 12; ++i) {
+        files.prepend(PathOf(QStringLiteral("p%1.tvmx").arg(i)));
+        Spit(files.front(), "x");
+        form.Documents->AddToFileHistory(files.front());
+    }
+    ASSERT_EQ(form.Documents->FileHistoryList, files);
+    QStringList captions;
+    for (QAction* a : form.Documents->FileHistoryItems)
+        if (!a->isSeparator()) captions << a->text();
+    ASSERT_EQ(captions.size(), 12);
+    EXPECT_EQ(captions[0], QStringLiteral("&1 p12.tvmx"));
+    EXPECT_EQ(captions[9], QStringLiteral("&10 p3.tvmx"));
+    EXPECT_EQ(captions[10], QStringLiteral("p2.tvmx"));
+    EXPECT_TRUE(form.Documents->MenuFile->actions().contains(form.Documents->FileHistoryItems.back()));
+
+    // A file that went away gets no item but keeps its place; choosing it removes it with a message.
+    ASSERT_TRUE(QFile::remove(files[1]));
+    form.Documents->UpDateFileHistoryMenu();
+    EXPECT_EQ(form.Documents->FileHistoryItems.size(), 12u); // separator and eleven items
+    form.Documents->FileHistoryMenuItemClick(2);
+    ASSERT_EQ(Talk.Shown.size(), 1);
+    EXPECT_TRUE(Talk.Shown.front().contains(files[1]));
+    EXPECT_EQ(ReadFileHistory(*form.RI).size(), 11);
+    EXPECT_FALSE(ReadFileHistory(*form.RI).contains(files[1]));
+
+    // The length option cuts the list; 0 shows nothing.
+    OptionForm->Options.FileHistoryUpDown = 3;
+    form.Documents->UpDateFileHistoryMenu();
+    EXPECT_EQ(form.Documents->FileHistoryItems.size(), 4u);
+    form.Documents->StoreFileHistory();
+    EXPECT_EQ(ReadFileHistory(*form.RI).size(), 3);
+    OptionForm->Options.FileHistoryUpDown = 0;
+    form.Documents->UpDateFileHistoryMenu();
+    EXPECT_TRUE(form.Documents->FileHistoryItems.empty());
+}
+
+class RecoveryOfferTest : public DocumentCommandsTest {
+protected:
+    QString TempFolder() const { return ProgramTempFolder(); }
+    // A project saved by another window, left as a recovery copy.
+    QString LeaveCopy(const QString& Name, int AgeSeconds) {
+        const QString copy = QDir(TempFolder()).filePath(Name);
+        {
+            TMainForm& writer = NewForm();
+            TypeJob(writer);
+            EXPECT_TRUE(writer.Documents->FileSaveAsAccept(copy));
+        }
+        QFile f(copy);
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-AgeSeconds), QFileDevice::FileModificationTime);
+        return copy;
+    }
+};
+
+TEST_F(RecoveryOfferTest, AcceptedCopyOpensUntitledAndEdited) {
+    ASSERT_TRUE(TempFolder().startsWith(Config.RuntimePath()));
+    const QString older = LeaveCopy(QStringLiteral("11111111111111111111111111111111.tvmx"), 300);
+    const QString newer = LeaveCopy(QStringLiteral("22222222222222222222222222222222.tvmx"), 60);
+    TMainForm& form = NewForm();
+    form.RI->WriteString(QStringLiteral("SavedDir"), QString(), Dir.path());
+    Talk.Answers = {saYes};
+    form.Documents->CheckDataReproduction();
+    EXPECT_EQ(Talk.Asked.size(), 1);
+    EXPECT_TRUE(Talk.Shown.isEmpty()) << Talk.Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(form.Sheets->FileName.empty());
+    EXPECT_TRUE(form.Sheets->Edited());
+    EXPECT_TRUE(form.windowTitle().contains(QStringLiteral("更新")));
+    EXPECT_EQ(Lines(form.Sheets->PartsBoardSizeSetFrame).front().substr(0, 9), "A,600,400");
+    EXPECT_FALSE(QFileInfo::exists(older));
+    EXPECT_FALSE(QFileInfo::exists(newer));
+    // Copies are never remembered as recent files or folders.
+    EXPECT_TRUE(ReadFileHistory(*form.RI).isEmpty());
+    EXPECT_EQ(form.RI->ReadString(QStringLiteral("SavedDir"), QString(), QString()), Dir.path());
+    // The next start asks nothing.
+    Talk.Asked.clear();
+    form.Documents->CheckDataReproduction();
+    EXPECT_TRUE(Talk.Asked.isEmpty());
+}
+
+TEST_F(RecoveryOfferTest, LiveCopiesStayAndBrokenCopiesAreKept) {
+    // Another running instance's copy is neither offered nor deleted.
+    TRecoveryCopyClaim running(TempFolder());
+    Spit(running.FileName(), "live run");
+    const QString broken =
+        QDir(TempFolder()).filePath(QStringLiteral("33333333333333333333333333333333.tvmx"));
+    Spit(broken, "not a project");
+    TMainForm& form = NewForm();
+    Talk.Answers = {saYes};
+    form.Documents->CheckDataReproduction();
+    EXPECT_EQ(Talk.Asked.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(running.FileName()));
+    // The copy that failed to open stays, and the user learns where it is.
+    EXPECT_TRUE(QFileInfo::exists(broken));
+    ASSERT_FALSE(Talk.Shown.isEmpty());
+    EXPECT_TRUE(Talk.Shown.back().contains(broken)) << Talk.Shown.back().toStdString();
+    EXPECT_TRUE(form.Sheets->FileName.empty());
+}
+
+TEST_F(RecoveryOfferTest, EmptyNewestCopyIsRemovedSilentlyAndNoDeletesAll) {
+    const QString older = LeaveCopy(QStringLiteral("44444444444444444444444444444444.tvmx"), 300);
+    const QString empty =
+        QDir(TempFolder()).filePath(QStringLiteral("55555555555555555555555555555555.tvmx"));
+    Spit(empty, "");
+    const QString other = QDir(TempFolder()).filePath(QStringLiteral("5555555555555555555555555555555.tvmx"));
+    Spit(other, "31 digits");
+    TMainForm& form = NewForm();
+    form.Documents->CheckDataReproduction();
+    EXPECT_TRUE(Talk.Asked.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(empty));
+    EXPECT_FALSE(QFileInfo::exists(older));
+    EXPECT_TRUE(QFileInfo::exists(other));
+
+    const QString again = LeaveCopy(QStringLiteral("66666666666666666666666666666666.tvmx"), 10);
+    TMainForm& second = NewForm();
+    Talk.Answers = {saNo};
+    second.Documents->CheckDataReproduction();
+    EXPECT_EQ(Talk.Asked.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(again));
+    EXPECT_FALSE(second.Sheets->Edited());
+}
+
+TEST_F(DocumentCommandsTest, WindowPlaceIsKeptBetweenRuns) {
+    {
+        TMainForm& form = NewForm();
+        form.show();
+        form.resize(520, 410);
+        form.move(40, 30);
+        QApplication::processEvents();
+        ASSERT_TRUE(form.close());
+    }
+    TSettingsIniFile ri(Config.Path());
+    EXPECT_EQ(ri.ReadInteger(QStringLiteral("Position"), QStringLiteral("Width"), 0), 520);
+    EXPECT_EQ(ri.ReadInteger(QStringLiteral("Position"), QStringLiteral("WindowState"), -1), 0);
+    {
+        TMainForm& form = NewForm();
+        form.show();
+        EXPECT_EQ(form.size(), QSize(520, 410));
+        EXPECT_EQ(form.pos(), QPoint(40, 30));
+    }
+    // A place left of the desktop opens at 0; "/DefaultPosition" keeps the default place and
+    // "/Width=" still applies.
+    ri.WriteInteger(QStringLiteral("Position"), QStringLiteral("Left"), -50);
+    {
+        TMainForm& form = NewForm();
+        form.show();
+        EXPECT_EQ(form.pos(), QPoint(0, 30));
+    }
+    {
+        TMainForm& form = NewForm({QStringLiteral("/DefaultPosition"), QStringLiteral("/Width=300")});
+        form.show();
+        EXPECT_EQ(form.width(), 300);
+        EXPECT_NE(form.height(), 410);
+        EXPECT_NE(form.pos(), QPoint(0, 30));
+    }
+}
+
+TEST_F(DocumentCommandsTest, NewStartsAnotherInstanceAndLeavesTheDocument) {
+    TMainForm& form = NewForm();
+    form.show();
+    TypeJob(form);
+    form.Documents->FileNew->trigger();
+    ASSERT_EQ(Talk.Started.size(), 2);
+    EXPECT_EQ(Talk.Started[0], QCoreApplication::applicationFilePath());
+    EXPECT_EQ(Talk.Started[1], QStringLiteral("/DefaultPosition"));
+    EXPECT_TRUE(form.Sheets->Edited());
+    EXPECT_TRUE(form.isVisible());
+    TSettingsIniFile ri(Config.Path());
+    EXPECT_TRUE(ri.ValueExists(QStringLiteral("Position"), QStringLiteral("WindowState")));
+    EXPECT_FALSE(ri.ValueExists(QStringLiteral("Option"), QStringLiteral("MagnifyingRatioTrackBarPosition")));
+    EXPECT_FALSE(ri.ReadString(QString(), QStringLiteral("ExeName"), QString()).isEmpty());
+}
+
+TEST_F(DocumentCommandsTest, CommandsHaveTheirShortcuts) {
+    TMainForm& form = NewForm();
+    EXPECT_EQ(form.Documents->FileOpen->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(form.Documents->FileSave->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(form.Documents->FileNew->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_TRUE(form.Documents->FileExitAction->shortcuts().contains(QKeySequence(Qt::ALT | Qt::Key_F4)));
+    for (QAction* a : {form.Documents->FileNew, form.Documents->FileOpen, form.Documents->FileSave,
+                       form.Documents->FileSaveAs, form.Documents->FileExitAction})
+        EXPECT_TRUE(form.Documents->MenuFile->actions().contains(a)) << a->objectName().toStdString();
+}
+
+TEST_F(DocumentCommandsTest, ExceptionUnderRunRecordsAnInternalError) {
+    ProcessExitCodes().Clear();
+    TMainForm& form = NewForm({QStringLiteral("/Run")});
+    form.ExceptionUnderRun();
+    EXPECT_EQ(form.ExitCodeList.Codes(), std::vector<int>{1});
+    EXPECT_TRUE(Talk.Shown.isEmpty());
+}
+
+} // namespace
+} // namespace tvm
