@@ -1,6 +1,7 @@
 #include "app/DocumentCommands.h"
 
 #include "QtTestSupport.h"
+#include "RecordingMessages.h"
 #include "app/FileHistory.h"
 #include "app/OptionForm.h"
 #include "app/ProjectFilesHost.h"
@@ -29,25 +30,31 @@ namespace {
 
 // What the commands said and asked, with the answers and file names to give.
 struct TRecorder {
-    std::deque<int> Answers;
-    QStringList Asked;
-    QStringList Shown;
-    std::vector<TShellMessages::TIcon> Icons;
+    test::TRecordingMessages Messages;
     QString OpenName, SaveName;
     QStringList Started;
+    QStringList Asked() const {
+        QStringList r;
+        for (const auto& m : Messages.Records)
+            if (m.Question) r << m.Text;
+        return r;
+    }
+    QStringList Shown() const {
+        QStringList r;
+        for (const auto& m : Messages.Records)
+            if (!m.Question && m.Shown) r << m.Text;
+        return r;
+    }
+    std::vector<TMessageIcon> Icons() const {
+        std::vector<TMessageIcon> r;
+        for (const auto& m : Messages.Records)
+            if (!m.Question && m.Shown) r.push_back(m.Icon);
+        return r;
+    }
+    void Answer(std::initializer_list<TMessageButton> Answers) { Messages.Answers = Answers; }
+    void Clear() { Messages.Records.clear(); }
 
     void Attach(TDocumentCommands& Commands) {
-        Commands.Messages.Show = [this](const QString& Text, TShellMessages::TIcon Icon, const QString&) {
-            Shown << Text;
-            Icons.push_back(Icon);
-        };
-        Commands.Messages.Ask = [this](const QString& Text, bool) {
-            Asked << Text;
-            if (Answers.empty()) return int(saCancel);
-            const int a = Answers.front();
-            Answers.pop_front();
-            return a;
-        };
         Commands.Messages.OpenFileName = [this](const QString&) { return OpenName; };
         Commands.Messages.SaveFileName = [this](const QString&) { return SaveName; };
         Commands.Messages.StartProgram = [this](const QString& Program, const QStringList& Args) {
@@ -79,12 +86,13 @@ protected:
         Options.clear();
         Forms.clear();
         Args.prepend(QStringLiteral("tavelmorin"));
-        Forms.push_back(std::make_unique<TMainForm>(Args));
+        Talk = std::make_unique<TRecorder>();
+        Talk->Messages.Unattended = Args.contains(QStringLiteral("/Run"));
+        Forms.push_back(std::make_unique<TMainForm>(Args, nullptr, &Talk->Messages));
         TMainForm& form = *Forms.back();
         Options.push_back(std::make_unique<TOptionForm>(&form));
         OptionForm = Options.back().get();
-        Talk = TRecorder();
-        Talk.Attach(*form.Documents);
+        Talk->Attach(*form.Documents);
         return form;
     }
     // Parts and stock typed into the first sheet, which marks the document edited.
@@ -104,7 +112,7 @@ protected:
 
     test::TFreshConfig Config;
     QTemporaryDir Dir;
-    TRecorder Talk;
+    std::unique_ptr<TRecorder> Talk;
     std::vector<std::unique_ptr<TOptionForm>> Options;
     std::vector<std::unique_ptr<TMainForm>> Forms;
 };
@@ -118,7 +126,7 @@ TEST_F(DocumentCommandsTest, SavedProjectReopensWithItsLists) {
         form.Sheets->PartsBoardSizeSetFrame.LoadFromStringList(&parts);
         form.Sheets->SetEdited(true);
         EXPECT_TRUE(form.windowTitle().isEmpty() || !form.windowTitle().contains(QStringLiteral("job")));
-        Talk.SaveName = file;
+        Talk->SaveName = file;
         form.Documents->FileSave->trigger(); // untitled: through the save-as dialog
         EXPECT_TRUE(QFileInfo(file).isFile());
         EXPECT_FALSE(form.Sheets->Edited());
@@ -128,19 +136,19 @@ TEST_F(DocumentCommandsTest, SavedProjectReopensWithItsLists) {
         EXPECT_EQ(form.Documents->FileHistoryList, QStringList{file});
         EXPECT_EQ(form.RI->ReadString(QStringLiteral("SavedDir"), QString(), QString()), Dir.path());
         // Saving again writes under the own name without a dialog.
-        Talk.SaveName.clear();
+        Talk->SaveName.clear();
         form.Sheets->SetEdited(true);
         EXPECT_TRUE(form.Documents->FileSaveExecute());
-        EXPECT_TRUE(Talk.Shown.isEmpty()) << Talk.Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(Talk->Shown().isEmpty()) << Talk->Shown().join(QLatin1Char('|')).toStdString();
     }
     TMainForm& again = NewForm();
-    Talk.OpenName = file;
+    Talk->OpenName = file;
     again.Documents->FileOpen->trigger();
     EXPECT_EQ(again.Sheets->FileName, file.toStdString());
     EXPECT_FALSE(again.Sheets->Edited());
     EXPECT_EQ(Lines(again.Sheets->PartsBoardSizeSetFrame).front().substr(0, 9), "A,600,400");
     EXPECT_EQ(Lines(again.Sheets->SourceBoardSizeSetFrame).front().substr(0, 10), "S,1200,800");
-    EXPECT_TRUE(Talk.Asked.isEmpty()); // nothing edited: no question before the dialog
+    EXPECT_TRUE(Talk->Asked().isEmpty()); // nothing edited: no question before the dialog
     EXPECT_EQ(ReadFileHistory(*again.RI), QStringList{file});
 }
 
@@ -158,9 +166,9 @@ TEST_F(DocumentCommandsTest, SaveAsGivesOtherNamesTheProjectExtension) {
         return f.readAll();
     }();
     form.Sheets->SetEdited(true);
-    Talk.Answers = {saNo};
+    Talk->Answer({mbNo});
     EXPECT_FALSE(form.Documents->FileSaveAsAccept(PathOf(QStringLiteral("name.txt"))));
-    EXPECT_EQ(Talk.Asked.size(), 1);
+    EXPECT_EQ(Talk->Asked().size(), 1);
     EXPECT_TRUE(form.Sheets->Edited());
     QFile f(PathOf(QStringLiteral("name.txt.tvmx")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -171,10 +179,10 @@ TEST_F(DocumentCommandsTest, FailedOrCancelledSaveKeepsTheEditedMark) {
     TMainForm& form = NewForm();
     TypeJob(form);
     // A name dialog cancelled.
-    Talk.SaveName.clear();
+    Talk->SaveName.clear();
     EXPECT_FALSE(form.Documents->FileSaveExecute());
     EXPECT_TRUE(form.Sheets->Edited());
-    EXPECT_TRUE(Talk.Shown.isEmpty());
+    EXPECT_TRUE(Talk->Shown().isEmpty());
     // A folder that cannot take the file: read-only for a user, a file in place of a folder for anyone.
     QStringList targets{PathOf(QStringLiteral("plain-file/job.tvmx"))};
     Spit(PathOf(QStringLiteral("plain-file")), "x");
@@ -185,15 +193,14 @@ TEST_F(DocumentCommandsTest, FailedOrCancelledSaveKeepsTheEditedMark) {
         targets << QDir(locked).filePath(QStringLiteral("job.tvmx"));
     }
     for (const QString& target : targets) {
-        Talk.Shown.clear();
-        Talk.Icons.clear();
+        Talk->Clear();
         EXPECT_FALSE(form.Documents->FileSaveAsAccept(target)) << target.toStdString();
         EXPECT_TRUE(form.Sheets->Edited());
         EXPECT_TRUE(form.Sheets->FileName.empty());
         EXPECT_FALSE(QFileInfo::exists(target));
-        ASSERT_EQ(Talk.Shown.size(), 1);
-        EXPECT_EQ(Talk.Icons.front(), TShellMessages::TIcon::Error);
-        EXPECT_TRUE(Talk.Shown.front().contains(target)) << Talk.Shown.front().toStdString();
+        ASSERT_EQ(Talk->Shown().size(), 1);
+        EXPECT_EQ(Talk->Icons().front(), TMessageIcon::Error);
+        EXPECT_TRUE(Talk->Shown().front().contains(target)) << Talk->Shown().front().toStdString();
         EXPECT_TRUE(form.windowTitle().contains(QStringLiteral("更新")));
     }
     EXPECT_TRUE(form.Documents->FileHistoryList.isEmpty());
@@ -206,17 +213,17 @@ TEST_F(DocumentCommandsTest, FilesThatCannotBeReadNeverBecomeTheDocument) {
     // Nothing to read at all: a folder, a device, a file gone since the dialog. The open document stays.
     for (const QString& name :
          {Dir.path(), QStringLiteral("/dev/zero"), PathOf(QStringLiteral("gone.tvmx"))}) {
-        Talk.Shown.clear();
+        Talk->Clear();
         EXPECT_FALSE(form.Documents->FileOpenAccept(name)) << name.toStdString();
-        EXPECT_EQ(Talk.Shown.size(), 1) << name.toStdString();
+        EXPECT_EQ(Talk->Shown().size(), 1) << name.toStdString();
         EXPECT_EQ(form.Sheets->FileName, PathOf(QStringLiteral("good.tvmx")).toStdString());
         EXPECT_EQ(Lines(form.Sheets->PartsBoardSizeSetFrame).front().substr(0, 1), "A");
     }
     // A damaged project is reported and leaves an untitled document with one sheet.
     Spit(PathOf(QStringLiteral("damaged.tvmx")), "PK\x03\x04 not an archive");
-    Talk.Shown.clear();
+    Talk->Clear();
     EXPECT_FALSE(form.Documents->FileOpenAccept(PathOf(QStringLiteral("damaged.tvmx"))));
-    EXPECT_FALSE(Talk.Shown.isEmpty());
+    EXPECT_FALSE(Talk->Shown().isEmpty());
     EXPECT_TRUE(form.Sheets->FileName.empty());
     EXPECT_EQ(form.Sheets->Tabs.size(), 1u);
     EXPECT_EQ(form.Documents->FileHistoryList, QStringList{PathOf(QStringLiteral("good.tvmx"))});
@@ -250,13 +257,13 @@ TEST_F(DocumentCommandsTest, DroppedListsGoToTheFrameUnderThePoint) {
     form.Documents->DropFiles({list}, centreOf(form.StockBoardSizeSetFrame));
     EXPECT_EQ(Lines(form.Sheets->StockBoardSizeSetFrame).front().substr(0, 10), "U,1000,500");
     EXPECT_EQ(Lines(form.Sheets->SourceBoardSizeSetFrame).front().substr(0, 11), "T,2440,1220");
-    EXPECT_TRUE(Talk.Shown.isEmpty());
+    EXPECT_TRUE(Talk->Shown().isEmpty());
 
     // Two files, or a file of another kind: a message and nothing loaded.
     form.Documents->DropFiles({list, list}, centreOf(form.SourceBoardSizeSetFrame));
     form.Documents->DropFiles({PathOf(QStringLiteral("photo.png"))}, centreOf(form.SourceBoardSizeSetFrame));
-    ASSERT_EQ(Talk.Shown.size(), 2);
-    EXPECT_TRUE(Talk.Shown[1].contains(QStringLiteral("photo.png")));
+    ASSERT_EQ(Talk->Shown().size(), 2);
+    EXPECT_TRUE(Talk->Shown()[1].contains(QStringLiteral("photo.png")));
     EXPECT_EQ(Lines(form.Sheets->SourceBoardSizeSetFrame).front().substr(0, 11), "T,2440,1220");
 
     // A list on the memo page replaces the memo.
@@ -275,12 +282,12 @@ TEST_F(DocumentCommandsTest, DroppedProjectAsksFirst) {
     form.Documents->FileOpenAccept(PathOf(QStringLiteral("other.tvmx")));
     form.Sheets->FileName.clear();
     form.Sheets->SetEdited(true);
-    Talk.Answers = {saCancel};
+    Talk->Answer({mbCancel});
     form.Documents->DropFiles({PathOf(QStringLiteral("other.tvmx"))}, QPoint(10, 10));
-    EXPECT_EQ(Talk.Asked.size(), 1);
+    EXPECT_EQ(Talk->Asked().size(), 1);
     EXPECT_TRUE(form.Sheets->FileName.empty()); // nothing opened
     EXPECT_TRUE(form.Sheets->Edited());
-    Talk.Answers = {saNo};
+    Talk->Answer({mbNo});
     form.Documents->DropFiles({PathOf(QStringLiteral("other.tvmx"))}, QPoint(10, 10));
     EXPECT_EQ(form.Sheets->FileName, PathOf(QStringLiteral("other.tvmx")).toStdString());
 }
@@ -289,20 +296,20 @@ TEST_F(DocumentCommandsTest, ClosingWithUnsavedEditsAsks) {
     TMainForm& form = NewForm();
     form.show();
     TypeJob(form);
-    Talk.Answers = {saCancel};
+    Talk->Answer({mbCancel});
     EXPECT_FALSE(form.close());
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.RI->ValueExists(QString(), QStringLiteral("LastUsageDateTime")));
     // Yes, but the name dialog is cancelled: the window stays, the work is not lost.
-    Talk.Answers = {saYes};
-    Talk.SaveName.clear();
+    Talk->Answer({mbYes});
+    Talk->SaveName.clear();
     EXPECT_FALSE(form.close());
     EXPECT_TRUE(form.isVisible());
     // No: closes without writing a project.
-    Talk.Answers = {saNo};
+    Talk->Answer({mbNo});
     EXPECT_TRUE(form.close());
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(Talk.Asked.size(), 3);
+    EXPECT_EQ(Talk->Asked().size(), 3);
     EXPECT_TRUE(QDir(Dir.path()).isEmpty());
 }
 
@@ -330,8 +337,8 @@ TEST_F(DocumentCommandsTest, RecentFilesMenu) {
     form.Documents->UpDateFileHistoryMenu();
     EXPECT_EQ(form.Documents->FileHistoryItems.size(), 12u); // separator and eleven items
     form.Documents->FileHistoryMenuItemClick(2);
-    ASSERT_EQ(Talk.Shown.size(), 1);
-    EXPECT_TRUE(Talk.Shown.front().contains(files[1]));
+    ASSERT_EQ(Talk->Shown().size(), 1);
+    EXPECT_TRUE(Talk->Shown().front().contains(files[1]));
     EXPECT_EQ(ReadFileHistory(*form.RI).size(), 11);
     EXPECT_FALSE(ReadFileHistory(*form.RI).contains(files[1]));
 
@@ -370,10 +377,10 @@ TEST_F(RecoveryOfferTest, AcceptedCopyOpensUntitledAndEdited) {
     const QString newer = LeaveCopy(QStringLiteral("22222222222222222222222222222222.tvmx"), 60);
     TMainForm& form = NewForm();
     form.RI->WriteString(QStringLiteral("SavedDir"), QString(), Dir.path());
-    Talk.Answers = {saYes};
+    Talk->Answer({mbYes});
     form.Documents->CheckDataReproduction();
-    EXPECT_EQ(Talk.Asked.size(), 1);
-    EXPECT_TRUE(Talk.Shown.isEmpty()) << Talk.Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Talk->Asked().size(), 1);
+    EXPECT_TRUE(Talk->Shown().isEmpty()) << Talk->Shown().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(form.Sheets->FileName.empty());
     EXPECT_TRUE(form.Sheets->Edited());
     EXPECT_TRUE(form.windowTitle().contains(QStringLiteral("更新")));
@@ -384,9 +391,9 @@ TEST_F(RecoveryOfferTest, AcceptedCopyOpensUntitledAndEdited) {
     EXPECT_TRUE(ReadFileHistory(*form.RI).isEmpty());
     EXPECT_EQ(form.RI->ReadString(QStringLiteral("SavedDir"), QString(), QString()), Dir.path());
     // The next start asks nothing.
-    Talk.Asked.clear();
+    Talk->Clear();
     form.Documents->CheckDataReproduction();
-    EXPECT_TRUE(Talk.Asked.isEmpty());
+    EXPECT_TRUE(Talk->Asked().isEmpty());
 }
 
 TEST_F(RecoveryOfferTest, LiveCopiesStayAndBrokenCopiesAreKept) {
@@ -397,14 +404,14 @@ TEST_F(RecoveryOfferTest, LiveCopiesStayAndBrokenCopiesAreKept) {
         QDir(TempFolder()).filePath(QStringLiteral("33333333333333333333333333333333.tvmx"));
     Spit(broken, "not a project");
     TMainForm& form = NewForm();
-    Talk.Answers = {saYes};
+    Talk->Answer({mbYes});
     form.Documents->CheckDataReproduction();
-    EXPECT_EQ(Talk.Asked.size(), 1);
+    EXPECT_EQ(Talk->Asked().size(), 1);
     EXPECT_TRUE(QFileInfo::exists(running.FileName()));
     // The copy that failed to open stays, and the user learns where it is.
     EXPECT_TRUE(QFileInfo::exists(broken));
-    ASSERT_FALSE(Talk.Shown.isEmpty());
-    EXPECT_TRUE(Talk.Shown.back().contains(broken)) << Talk.Shown.back().toStdString();
+    ASSERT_FALSE(Talk->Shown().isEmpty());
+    EXPECT_TRUE(Talk->Shown().back().contains(broken)) << Talk->Shown().back().toStdString();
     EXPECT_TRUE(form.Sheets->FileName.empty());
 }
 
@@ -417,16 +424,16 @@ TEST_F(RecoveryOfferTest, EmptyNewestCopyIsRemovedSilentlyAndNoDeletesAll) {
     Spit(other, "31 digits");
     TMainForm& form = NewForm();
     form.Documents->CheckDataReproduction();
-    EXPECT_TRUE(Talk.Asked.isEmpty());
+    EXPECT_TRUE(Talk->Asked().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(empty));
     EXPECT_FALSE(QFileInfo::exists(older));
     EXPECT_TRUE(QFileInfo::exists(other));
 
     const QString again = LeaveCopy(QStringLiteral("66666666666666666666666666666666.tvmx"), 10);
     TMainForm& second = NewForm();
-    Talk.Answers = {saNo};
+    Talk->Answer({mbNo});
     second.Documents->CheckDataReproduction();
-    EXPECT_EQ(Talk.Asked.size(), 1);
+    EXPECT_EQ(Talk->Asked().size(), 1);
     EXPECT_FALSE(QFileInfo::exists(again));
     EXPECT_FALSE(second.Sheets->Edited());
 }
@@ -471,9 +478,9 @@ TEST_F(DocumentCommandsTest, NewStartsAnotherInstanceAndLeavesTheDocument) {
     form.show();
     TypeJob(form);
     form.Documents->FileNew->trigger();
-    ASSERT_EQ(Talk.Started.size(), 2);
-    EXPECT_EQ(Talk.Started[0], QCoreApplication::applicationFilePath());
-    EXPECT_EQ(Talk.Started[1], QStringLiteral("/DefaultPosition"));
+    ASSERT_EQ(Talk->Started.size(), 2);
+    EXPECT_EQ(Talk->Started[0], QCoreApplication::applicationFilePath());
+    EXPECT_EQ(Talk->Started[1], QStringLiteral("/DefaultPosition"));
     EXPECT_TRUE(form.Sheets->Edited());
     EXPECT_TRUE(form.isVisible());
     TSettingsIniFile ri(Config.Path());
@@ -498,7 +505,7 @@ TEST_F(DocumentCommandsTest, ExceptionUnderRunRecordsAnInternalError) {
     TMainForm& form = NewForm({QStringLiteral("/Run")});
     form.ExceptionUnderRun();
     EXPECT_EQ(form.ExitCodeList.Codes(), std::vector<int>{1});
-    EXPECT_TRUE(Talk.Shown.isEmpty());
+    EXPECT_TRUE(Talk->Shown().isEmpty());
 }
 
 } // namespace
