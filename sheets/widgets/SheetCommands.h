@@ -1,0 +1,101 @@
+// The sheet commands and the tab bar's behaviour: switching sheets (the leaving sheet is stored,
+// the new one loaded), adding, deleting, renaming, reordering, navigating, and writing or
+// inserting sheet documents. The sheet book keeps the tabs; the tab bar shows them.
+#pragma once
+
+#include "sheets/Sheet.h"
+#include "sheets/SheetTabs.h"
+
+#include <QDialog>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <string>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace tvm {
+
+class IMessageService;
+class TSettingsIniFile;
+class TSheetBook;
+class TSheetPropertyForm;
+class TSheetTabBar;
+
+// What the commands need of the main window.
+class TSheetCommandsHost {
+public:
+    virtual ~TSheetCommandsHost() = default;
+    virtual bool RunActive() const = 0;
+    virtual IMessageService& Messages() = 0;
+    // The views' state of the leaving sheet goes into it (grid positions, scroll positions).
+    virtual void StoreSheetViews(PSheet sheet) = 0;
+    // Every view shows the active sheet (frames, grid settings, zoom, its result).
+    virtual void ShowActiveSheet() = 0;
+    // Writes the sheet as a sheet document; throws std::exception with the reason.
+    virtual void SaveSheetDocument(const QString& fileName, PSheet sheet) = 0;
+    // Reads a sheet document into the new sheet; returns a message for the user (may be empty);
+    // throws std::exception when the document cannot be read.
+    virtual std::string LoadSheetDocument(const QString& fileName, PSheet sheet) = 0;
+    // Adds every sheet of a project container as new tabs after the last; throws on failure.
+    virtual void LoadProjectSheets(const QString& fileName) = 0;
+    // The window caption follows the document's edited state.
+    virtual void CaptionChanged() = 0;
+};
+
+class TSheetCommands : public QObject {
+    Q_OBJECT
+public:
+    TSheetCommands(TSheetBook& book, TSheetTabBar& bar, TSheetPropertyForm& form, TSheetCommandsHost& host,
+                   QWidget* window);
+
+    QAction* SheetAddStocksType = nullptr;
+    QAction* SheetDeleteStocksType = nullptr;
+    QAction* SheetChangeStocksType = nullptr;
+    QAction* SheetNextPage = nullptr;
+    QAction* SheetPriorPage = nullptr;
+    QAction* SheetExportXML = nullptr;
+    QAction* SheetImport = nullptr;
+    QMenu* TabControlPopupMenu = nullptr;
+    // Shows the sheet settings dialog modally; true for OK.
+    std::function<bool(QDialog&)> RunDialog = [](QDialog& d) { return d.exec() == QDialog::Accepted; };
+
+    // The tab bar shows the book's tabs anew, the active sheet's tab current.
+    void SyncTabBar();
+    // The tabs in the sheets' colours (marked ones distinguished).
+    void SetRzTabSelectedColor();
+    // Enables the actions for the tab count, the current tab and a running solve.
+    void UpdateActions();
+    int CurrentTab() const;
+    // Makes a tab current the way a click does (the leaving sheet stored first).
+    void SwitchTo(int index);
+
+    // The commands; the dialogs are modal. Adding and the properties return whether OK was chosen.
+    bool AddSheet();
+    bool ChangeSheetProperties();
+    void DeleteSheets();
+    void NextSheet();
+    void PriorSheet();
+    bool ExportSheet(const QString& fileName);
+    void InsertFromFile(const QString& fileName);
+
+private:
+    bool TabChanging(int current, int target, const TRzTabMouse& press);
+    void TabChanged(int index);
+    void TabMoved(int from, int to);
+    void StoreActiveSheet();
+    void RenumberTabs();
+    void ExportWithDialog();
+    void InsertWithDialog();
+
+    TSheetBook& Book;
+    TSheetTabBar& Bar;
+    TSheetPropertyForm& Form;
+    TSheetCommandsHost& Host;
+    QWidget* Window;
+    bool FSyncing = false;
+};
+
+} // namespace tvm
