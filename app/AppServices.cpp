@@ -4,6 +4,7 @@
 #include "app/OptionsModel.h"
 #include "app/TavelmorinMain.h"
 #include "app/Version.h"
+#include "platform/CommandSwitches.h"
 
 #include <QApplication>
 #include <QColor>
@@ -21,7 +22,7 @@ void TAppShellServices::AddExitCode(int code) {
 }
 
 bool TAppShellServices::RunSwitch() const {
-    return FCommandLine.HasSwitch(QStringLiteral("Run"));
+    return FCommandLine.HasSwitch(SwitchRun);
 }
 
 double TAppShellServices::ProgramVersion() const {

@@ -2,6 +2,7 @@
 
 #include "engine/LengthValue.h"
 #include "engine/NumberFormat.h"
+#include "platform/CommandSwitches.h"
 #include "sheets/Sheet.h"
 
 #include <algorithm>
@@ -131,7 +132,7 @@ void ApplySheetOptions(const TCommandLine& CmdLine, TSheet& Sheet, const TCmdLin
             o.LengthFormat = *f;
         else
             refuse(ecLengthFormat);
-    } else if (Context.LangExt == QLatin1String("JPN") && CmdLine.HasSwitch(QStringLiteral("Run"))) {
+    } else if (Context.LangExt == QLatin1String("JPN") && CmdLine.HasSwitch(SwitchRun)) {
         o.LengthFormat = ftDecimals;
     }
 

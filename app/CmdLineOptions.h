@@ -4,6 +4,7 @@
 // codes and leave the setting as it was.
 
 #include "app/CommandLine.h"
+#include "engine/ExitCode.h"
 #include "engine/Records.h"
 
 #include <QString>
@@ -15,25 +16,6 @@
 namespace tvm {
 
 struct TSheet;
-
-// Exit codes of refused option values.
-enum TCmdLineExitCode : int {
-    ecProblem = 51,
-    ecPrecisionD = 52,
-    ecKerf = 53,
-    ecRotation = 54,
-    ecMaxCutLength = 56,
-    ecSmallSourcePriority = 58,
-    ecLengthFormat = 59,
-    ecPrecision = 60,
-    ecConvergenceTime = 61,
-    ecPartsMissing = 111,
-    ecStocksMissing = 121,
-    ecFirstUsageMissing = 131,
-    ecPartsLayout = 231,
-    ecPlacementRemnants = 250,
-    ecConfigFile = 350,
-};
 
 // What the options read besides the command line.
 struct TCmdLineContext {

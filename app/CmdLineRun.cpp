@@ -9,6 +9,8 @@
 #include "app/SheetXml.h"
 #include "app/TavelmorinMain.h"
 #include "app/Version.h"
+#include "engine/ExitCode.h"
+#include "platform/CommandSwitches.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 #include "platform/SystemInfo.h"
@@ -58,7 +60,7 @@ void TMainForm::LoadListFiles() {
         const std::optional<QStringList> lines = ReadTextFileLines(file);
         if (!lines) {
             // A list file that exists but cannot be read or decoded.
-            AddExitCode(100);
+            AddExitCode(ecFileOpen);
             continue;
         }
         std::vector<std::string> rows;
@@ -129,7 +131,7 @@ void TMainForm::LoadCMDLineOption() {
         const QFileInfo info(config);
         if (info.isFile() && info.suffix().compare(QStringLiteral("tvmini"), Qt::CaseInsensitive) == 0) {
             try {
-                if (!FindCmdLineSwitchEx(QStringLiteral("NoSaveCurrentConfig"))) {
+                if (!FindCmdLineSwitchEx(SwitchNoSaveCurrentConfig)) {
                     QTemporaryFile file(
                         QDir(ProgramTempFolder()).filePath(QStringLiteral("configXXXXXX.tvmini")));
                     file.setAutoRemove(false);
@@ -194,8 +196,7 @@ void TMainForm::LoadCMDLineOption() {
     OpenProjectArgument();
     Sheets->SetEdited(false);
 
-    if (FindCmdLineSwitchEx(QStringLiteral("Run")) && RunLifecycle->ToolSolveEnabled())
-        RunLifecycle->ToolSolveExecute();
+    if (FindCmdLineSwitchEx(SwitchRun) && RunLifecycle->ToolSolveEnabled()) RunLifecycle->ToolSolveExecute();
 
     const bool active = SolveActive();
     if (!active && (IsRunOrPrint() || BatchList)) RunLifecycle->CMDLineFinish();

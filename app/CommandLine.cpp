@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "platform/CommandSwitches.h"
+
 #include <QFileInfo>
 #include <utility>
 
@@ -106,7 +108,7 @@ QString FindBatchFileArgument(const QStringList& ProcessArgs) {
 
 bool IsUnattendedCommandLine(const QStringList& ProcessArgs) {
     const TCommandLine cmd(ProcessArgs);
-    return cmd.HasSwitch(QStringLiteral("Run")) || cmd.HasSwitch(QStringLiteral("Print")) ||
+    return cmd.HasSwitch(SwitchRun) || cmd.HasSwitch(SwitchPrint) ||
            !FindBatchFileArgument(ProcessArgs).isEmpty();
 }
 

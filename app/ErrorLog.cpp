@@ -1,5 +1,6 @@
 #include "app/ErrorLog.h"
 
+#include "engine/ExitCode.h"
 #include "engine/Records.h"
 #include "sheets/ListFormats.h"
 
@@ -24,7 +25,7 @@ TTextEncoding GetOutputEncoding(const TCommandLine& CmdLine, TExitCodes& Codes) 
     const QString value = CmdLine.GetOptionStr(QStringLiteral("/Encoding="));
     if (value.isEmpty()) return TTextEncoding::Ansi;
     if (const std::optional<TTextEncoding> e = EncodingFromOptionName(value)) return *e;
-    Codes.AddExitCode(201);
+    Codes.AddExitCode(ecEncoding);
     return TTextEncoding::Ansi;
 }
 
@@ -52,7 +53,7 @@ void WriteErrorLog(const TCommandLine& CmdLine, TExitCodes& Codes, const QDateTi
     if (QFileInfo::exists(fileName)) {
         std::optional<QStringList> earlier = ReadTextFileLines(fileName);
         if (!earlier) {
-            Codes.SetExitCode(221);
+            Codes.SetExitCode(ecErrorLog);
             Codes.Clear();
             return;
         }
@@ -70,7 +71,7 @@ void WriteErrorLog(const TCommandLine& CmdLine, TExitCodes& Codes, const QDateTi
     try {
         WriteTextFile(fileName, text, encoding, TUnencodable::Question);
     } catch (const std::exception&) {
-        Codes.SetExitCode(221);
+        Codes.SetExitCode(ecErrorLog);
     }
     Codes.Clear();
 }

@@ -36,143 +36,71 @@ void TExitCodes::Clear() {
     FList.clear();
 }
 
+namespace {
+
+// The text of each code that has one.
+struct TExitCodeText {
+    TExitCode Code;
+    const char* Text;
+};
+constexpr TExitCodeText kExitCodeTexts[] = {
+    {ecInternalError, QT_TRANSLATE_NOOP("ExitCode", "内部エラーが発生しました.")},
+    {ecStopped, QT_TRANSLATE_NOOP("ExitCode", "強制終了されました.")},
+    {ecUnplacedParts, QT_TRANSLATE_NOOP("ExitCode", "配置できなかった部材があります.")},
+    {ecProblem, QT_TRANSLATE_NOOP("ExitCode", "無効な値です: /Problem=")},
+    {ecPrecisionD, QT_TRANSLATE_NOOP("ExitCode", "無効な値です: /D=")},
+    {ecKerf, QT_TRANSLATE_NOOP("ExitCode", "無効な値です: /K=")},
+    {ecRotation, QT_TRANSLATE_NOOP("ExitCode", "無効な値です: /R=")},
+    {ecMaxCutLength, QT_TRANSLATE_NOOP("ExitCode", "無効な値です: /CutTableLength=")},
+    {ecSmallSourcePriority, QT_TRANSLATE_NOOP("ExitCode", "無効な値です: /P")},
+    {ecLengthFormat, QT_TRANSLATE_NOOP("ExitCode", "無効な値です: /LengthFormat")},
+    {ecPrecision, QT_TRANSLATE_NOOP("ExitCode", "無効な値です: /Precision")},
+    {ecConvergenceTime, QT_TRANSLATE_NOOP("ExitCode", "無効な値です: /ConvergenceJudgmentTime")},
+    {ecFileOpen, QT_TRANSLATE_NOOP("ExitCode", "ファイルオープン時にエラーが発生しました.")},
+    {ecPartsMissing, QT_TRANSLATE_NOOP("ExitCode", "ファイルが存在しません. : /PartsPanel=")},
+    {ecPartsOutOfRange, QT_TRANSLATE_NOOP("ExitCode", "リストの一部に範囲外の値があります. : /PartsPanel=")},
+    {ecPartsInvalid, QT_TRANSLATE_NOOP("ExitCode", "無効なデータです. : /PartsPanel= ")},
+    {ecStocksMissing, QT_TRANSLATE_NOOP("ExitCode", "ファイルが存在しません. : /StocksPanel=")},
+    {ecStocksOutOfRange,
+     QT_TRANSLATE_NOOP("ExitCode", "リストの一部に範囲外の値があります. : /StocksPanel=")},
+    {ecStocksInvalid,
+     QT_TRANSLATE_NOOP("ExitCode", "無効なデータです. : /StocksPanel= /FirstUsageStocksPanel=")},
+    {ecFirstUsageMissing, QT_TRANSLATE_NOOP("ExitCode", "ファイルが存在しません. : /FirstUsageStocksPanel=")},
+    {ecFirstUsageOutOfRange,
+     QT_TRANSLATE_NOOP("ExitCode", "リストの一部に範囲外の値があります. : /FirstUsageStocksPanel=")},
+    {ecEncoding, QT_TRANSLATE_NOOP("ExitCode", "無効な値です: /Encoding=")},
+    {ecPartsData, QT_TRANSLATE_NOOP("ExitCode", "配置済み部材データの出力ができませんでした.")},
+    {ecStocksData, QT_TRANSLATE_NOOP("ExitCode", "配置済資材データの出力ができませんでした.")},
+    {ecRemnantsData, QT_TRANSLATE_NOOP("ExitCode", "残材データの出力ができませんでした.")},
+    {ecErrorLog, QT_TRANSLATE_NOOP("ExitCode", "エラーコードリストの出力ができませんでした.")},
+    {ecPartsLayout,
+     QT_TRANSLATE_NOOP("ExitCode",
+                       "無効な値 部材の向き /PartsLayout= (LeftTop, LeftBottom, RightTop, RightBottom)")},
+    {ecPrinterName, QT_TRANSLATE_NOOP("ExitCode", "無効なプリンタ名 /PrinterName=")},
+    {ecPrinterChoice, QT_TRANSLATE_NOOP("ExitCode", "プリンタの指定ができません.")},
+    {ecPrinterOrientation,
+     QT_TRANSLATE_NOOP("ExitCode", "無効な値 /PrinterOrientation= (poPortrait, poLandscape)")},
+    {ecOrientationSetting, QT_TRANSLATE_NOOP("ExitCode", "印刷向きが設定できません.")},
+    {ecPrinterCopies, QT_TRANSLATE_NOOP("ExitCode", "無効な値 /PrinterCopies=")},
+    {ecCopiesSetting, QT_TRANSLATE_NOOP("ExitCode", "印刷部数の設定ができません.")},
+    {ecPrinting, QT_TRANSLATE_NOOP("ExitCode", "印刷でエラーが発生しました.")},
+    {ecPrintColumns, QT_TRANSLATE_NOOP("ExitCode", "無効な値 /PrintColumns=")},
+    {ecPrintUnit, QT_TRANSLATE_NOOP("ExitCode", "無効な値 /PrintUnit=")},
+    {ecPrintBetweenColumn, QT_TRANSLATE_NOOP("ExitCode", "無効な値 /PrintBetweenColumn=")},
+    {ecPrintTopMargin, QT_TRANSLATE_NOOP("ExitCode", "無効な値 /PrintTopMargin=")},
+    {ecPrintBottomMargin, QT_TRANSLATE_NOOP("ExitCode", "無効な値 /PrintBottomMargin=")},
+    {ecPrintLeftMargin, QT_TRANSLATE_NOOP("ExitCode", "無効な値 /PrintLeftMargin=")},
+    {ecPrintRightMargin, QT_TRANSLATE_NOOP("ExitCode", "無効な値 /PrintRightMargin=")},
+    {ecPrintFontSize, QT_TRANSLATE_NOOP("ExitCode", "無効な値 /PrintFontSize=")},
+    {ecPrinterPaperSize, QT_TRANSLATE_NOOP("ExitCode", "無効な値 /PrinterPaperSize=")},
+};
+
+} // namespace
+
 QString GetExitCodeMessage(int Code) {
-    const char* text = nullptr;
-    switch (Code) {
-    case 1:
-        text = QT_TRANSLATE_NOOP("ExitCode", "内部エラーが発生しました.");
-        break;
-    case 11:
-        text = QT_TRANSLATE_NOOP("ExitCode", "強制終了されました.");
-        break;
-    case 31:
-        text = QT_TRANSLATE_NOOP("ExitCode", "配置できなかった部材があります.");
-        break;
-    case 51:
-        text = QT_TRANSLATE_NOOP("ExitCode", "無効な値です: /Problem=");
-        break;
-    case 52:
-        text = QT_TRANSLATE_NOOP("ExitCode", "無効な値です: /D=");
-        break;
-    case 53:
-        text = QT_TRANSLATE_NOOP("ExitCode", "無効な値です: /K=");
-        break;
-    case 54:
-        text = QT_TRANSLATE_NOOP("ExitCode", "無効な値です: /R=");
-        break;
-    case 56:
-        text = QT_TRANSLATE_NOOP("ExitCode", "無効な値です: /CutTableLength=");
-        break;
-    case 58:
-        text = QT_TRANSLATE_NOOP("ExitCode", "無効な値です: /P");
-        break;
-    case 59:
-        text = QT_TRANSLATE_NOOP("ExitCode", "無効な値です: /LengthFormat");
-        break;
-    case 60:
-        text = QT_TRANSLATE_NOOP("ExitCode", "無効な値です: /Precision");
-        break;
-    case 61:
-        text = QT_TRANSLATE_NOOP("ExitCode", "無効な値です: /ConvergenceJudgmentTime");
-        break;
-    case 100:
-        text = QT_TRANSLATE_NOOP("ExitCode", "ファイルオープン時にエラーが発生しました.");
-        break;
-    case 111:
-        text = QT_TRANSLATE_NOOP("ExitCode", "ファイルが存在しません. : /PartsPanel=");
-        break;
-    case 112:
-        text = QT_TRANSLATE_NOOP("ExitCode", "リストの一部に範囲外の値があります. : /PartsPanel=");
-        break;
-    case 113:
-        text = QT_TRANSLATE_NOOP("ExitCode", "無効なデータです. : /PartsPanel= ");
-        break;
-    case 121:
-        text = QT_TRANSLATE_NOOP("ExitCode", "ファイルが存在しません. : /StocksPanel=");
-        break;
-    case 122:
-        text = QT_TRANSLATE_NOOP("ExitCode", "リストの一部に範囲外の値があります. : /StocksPanel=");
-        break;
-    case 123:
-        text = QT_TRANSLATE_NOOP("ExitCode", "無効なデータです. : /StocksPanel= /FirstUsageStocksPanel=");
-        break;
-    case 131:
-        text = QT_TRANSLATE_NOOP("ExitCode", "ファイルが存在しません. : /FirstUsageStocksPanel=");
-        break;
-    case 132:
-        text = QT_TRANSLATE_NOOP("ExitCode", "リストの一部に範囲外の値があります. : /FirstUsageStocksPanel=");
-        break;
-    case 201:
-        text = QT_TRANSLATE_NOOP("ExitCode", "無効な値です: /Encoding=");
-        break;
-    case 211:
-        text = QT_TRANSLATE_NOOP("ExitCode", "配置済み部材データの出力ができませんでした.");
-        break;
-    case 212:
-        text = QT_TRANSLATE_NOOP("ExitCode", "配置済資材データの出力ができませんでした.");
-        break;
-    case 213:
-        text = QT_TRANSLATE_NOOP("ExitCode", "残材データの出力ができませんでした.");
-        break;
-    case 221:
-        text = QT_TRANSLATE_NOOP("ExitCode", "エラーコードリストの出力ができませんでした.");
-        break;
-    case 231:
-        text = QT_TRANSLATE_NOOP(
-            "ExitCode", "無効な値 部材の向き /PartsLayout= (LeftTop, LeftBottom, RightTop, RightBottom)");
-        break;
-    case 241:
-        text = QT_TRANSLATE_NOOP("ExitCode", "無効なプリンタ名 /PrinterName=");
-        break;
-    case 242:
-        text = QT_TRANSLATE_NOOP("ExitCode", "プリンタの指定ができません.");
-        break;
-    case 243:
-        text = QT_TRANSLATE_NOOP("ExitCode", "無効な値 /PrinterOrientation= (poPortrait, poLandscape)");
-        break;
-    case 244:
-        text = QT_TRANSLATE_NOOP("ExitCode", "印刷向きが設定できません.");
-        break;
-    case 245:
-        text = QT_TRANSLATE_NOOP("ExitCode", "無効な値 /PrinterCopies=");
-        break;
-    case 246:
-        text = QT_TRANSLATE_NOOP("ExitCode", "印刷部数の設定ができません.");
-        break;
-    case 247:
-        text = QT_TRANSLATE_NOOP("ExitCode", "印刷でエラーが発生しました.");
-        break;
-    case 301:
-        text = QT_TRANSLATE_NOOP("ExitCode", "無効な値 /PrintColumns=");
-        break;
-    case 302:
-        text = QT_TRANSLATE_NOOP("ExitCode", "無効な値 /PrintUnit=");
-        break;
-    case 303:
-        text = QT_TRANSLATE_NOOP("ExitCode", "無効な値 /PrintBetweenColumn=");
-        break;
-    case 304:
-        text = QT_TRANSLATE_NOOP("ExitCode", "無効な値 /PrintTopMargin=");
-        break;
-    case 305:
-        text = QT_TRANSLATE_NOOP("ExitCode", "無効な値 /PrintBottomMargin=");
-        break;
-    case 306:
-        text = QT_TRANSLATE_NOOP("ExitCode", "無効な値 /PrintLeftMargin=");
-        break;
-    case 307:
-        text = QT_TRANSLATE_NOOP("ExitCode", "無効な値 /PrintRightMargin=");
-        break;
-    case 331:
-        text = QT_TRANSLATE_NOOP("ExitCode", "無効な値 /PrintFontSize=");
-        break;
-    case 340:
-        text = QT_TRANSLATE_NOOP("ExitCode", "無効な値 /PrinterPaperSize=");
-        break;
-    default:
-        return {};
-    }
-    return QCoreApplication::translate("ExitCode", text);
+    for (const TExitCodeText& e : kExitCodeTexts)
+        if (e.Code == Code) return QCoreApplication::translate("ExitCode", e.Text);
+    return {};
 }
 
 int ProcessExitStatus(int Code) {

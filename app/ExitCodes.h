@@ -2,6 +2,8 @@
 // Exit codes recorded during a run and their texts. Safe to call from any
 // thread (the solver thread records its list-size failures too).
 
+#include "engine/ExitCode.h"
+
 #include <QString>
 #include <atomic>
 #include <mutex>

@@ -1,6 +1,7 @@
 #include "app/OptionForm.h"
 
 #include "app/TavelmorinMain.h"
+#include "platform/CommandSwitches.h"
 #include "platform/SettingsStore.h"
 #include "platform/widgets/WindowPosition.h"
 
@@ -21,7 +22,7 @@ TOptionForm::TOptionForm(QWidget* Parent) : QDialog(Parent) {
 
 void TOptionForm::ReadReg() {
     if (MainForm && MainForm->RI)
-        Options.ReadReg(*MainForm->RI, MainForm->FindCmdLineSwitchEx(QStringLiteral("DebugMode")));
+        Options.ReadReg(*MainForm->RI, MainForm->FindCmdLineSwitchEx(SwitchDebugMode));
 }
 
 void TOptionForm::WriteReg() {

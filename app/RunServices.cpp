@@ -3,6 +3,8 @@
 #include "app/CommandLine.h"
 #include "app/ErrorLog.h"
 #include "app/ExitCodes.h"
+#include "engine/ExitCode.h"
+#include "platform/CommandSwitches.h"
 #include "results/ResultFiles.h"
 #include "sheets/SheetBook.h"
 
@@ -18,11 +20,11 @@ void TAppRunShell::AddExitCode(int Code) {
 }
 
 bool TAppRunShell::RunSwitch() const {
-    return FCmdLine.HasSwitch(QStringLiteral("Run"));
+    return FCmdLine.HasSwitch(SwitchRun);
 }
 
 bool TAppRunShell::PrintSwitch() const {
-    return FCmdLine.HasSwitch(QStringLiteral("Print"));
+    return FCmdLine.HasSwitch(SwitchPrint);
 }
 
 TUnattendedFinish::TUnattendedFinish(const TCommandLine& CmdLine, TExitCodes& Codes, TSheetBook& Book,
@@ -32,14 +34,14 @@ TUnattendedFinish::TUnattendedFinish(const TCommandLine& CmdLine, TExitCodes& Co
 void TUnattendedFinish::Finish(TSheet& Active) {
     SaveProject(Active);
     WriteResultFiles(Active);
-    if (FCmdLine.HasSwitch(QStringLiteral("Print"))) {
+    if (FCmdLine.HasSwitch(SwitchPrint)) {
         bool printed = false;
         try {
             printed = FOutput.Print && FOutput.Print();
         } catch (const std::exception&) {
             printed = false;
         }
-        if (!printed) FCodes.AddExitCode(247);
+        if (!printed) FCodes.AddExitCode(ecPrinting);
     }
 }
 
@@ -55,10 +57,10 @@ void TUnattendedFinish::SaveProject(TSheet& Active) {
                                           [&Active](const TSheetTab& t) { return t.Sheet == &Active; });
             FOutput.SaveSheetDocument(save, static_cast<int>(tab - FBook.Tabs.begin()));
         } else {
-            FCodes.AddExitCode(100);
+            FCodes.AddExitCode(ecFileOpen);
         }
     } catch (const std::exception&) {
-        FCodes.AddExitCode(100);
+        FCodes.AddExitCode(ecFileOpen);
     }
 }
 
@@ -86,14 +88,14 @@ void TUnattendedFinish::WriteResultFiles(TSheet& Active) {
         }
     };
     const TResultFileBuilders& b = FOutput.Builders;
-    write(option({"/SavePartsData="}), b.Parts, FirstSheet(), 211);
-    write(option({"/SaveStocksData=", "/SaveSourceData="}), b.Stocks, FirstSheet(), 212);
-    write(option({"/SaveRemnantsData=", "/SaveSpaceData="}), b.Remnants, &Active, 213);
+    write(option({"/SavePartsData="}), b.Parts, FirstSheet(), ecPartsData);
+    write(option({"/SaveStocksData=", "/SaveSourceData="}), b.Stocks, FirstSheet(), ecStocksData);
+    write(option({"/SaveRemnantsData=", "/SaveSpaceData="}), b.Remnants, &Active, ecRemnantsData);
     const QString report = option({"/SaveTextReport="});
     if (!report.isEmpty()) {
         TBuilder builder;
         if (b.TextReport) builder = [&b, &report](TSheet& sheet) { return b.TextReport(sheet, report); };
-        write(report, builder, &Active, 214);
+        write(report, builder, &Active, ecTextReport);
     }
 }
 

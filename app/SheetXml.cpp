@@ -2,6 +2,7 @@
 
 #include "app/SheetXmlValues.h"
 #include "app/StoredResults.h"
+#include "engine/ExitCode.h"
 #include "engine/LengthValue.h"
 #include "engine/Numeric.h"
 #include "platform/AtomicFile.h"
@@ -480,7 +481,7 @@ void ReadResults(TReadState& st, pugi::xml_node root) {
     } catch (const std::exception&) {
         st.Book.RectPackingFreeSub(&s);
         if (st.Book.Shell.RunSwitch())
-            st.Book.Shell.AddExitCode(100);
+            st.Book.Shell.AddExitCode(ecFileOpen);
         else
             st.Host.ShowMessage("再計算が必要です.\n" + s.Name1 + " " + s.Name2, TMessageIcon::Warning);
     }
@@ -675,7 +676,7 @@ void TSheetBookContainerHost::ActivateTab(int TabIndex) {
 void TSheetBookContainerHost::ReportOpenFailure(const std::string& Message) {
     TSheetBook& book = FHost.Book();
     if (book.Shell.RunSwitch())
-        book.Shell.AddExitCode(100);
+        book.Shell.AddExitCode(ecFileOpen);
     else
         FHost.ShowMessage(Message, TMessageIcon::Error);
 }

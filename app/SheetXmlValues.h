@@ -38,8 +38,5 @@ double VersionTextValue(std::string_view Text);
 
 // The comparison order as comma text of the six criterion identifiers.
 std::string RectCompTypeToStr(const TComparisonOrder& Order);
-inline constexpr TComparisonOrder DefaultComparisonOrder = {
-    rtYield,           rtDrawingsQty, rtContiPartsArrange, rtPartsStraddlingPoint, rtRotationalRrocesses,
-    rtMaxRemainingSize};
 
 } // namespace tvm

@@ -10,6 +10,7 @@
 #include "app/RunServices.h"
 #include "app/SplashForm.h"
 #include "app/Version.h"
+#include "platform/CommandSwitches.h"
 #include "platform/SettingsStore.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/WindowPosition.h"
@@ -52,13 +53,6 @@ namespace tvm {
 
 TMainForm* MainForm = nullptr;
 
-namespace {
-
-// "内部エラーが発生しました."
-constexpr int InternalErrorCode = 1;
-
-} // namespace
-
 QString ApplicationTitle() {
     return QString::fromUtf8(ProductNameText);
 }
@@ -85,8 +79,7 @@ bool HasUsableDisplay() {
 bool PrepareUnattendedPlatform(const QStringList& ProcessArgs) {
     if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return false;
-    if (!IsUnattendedCommandLine(ProcessArgs) &&
-        !TCommandLine(ProcessArgs).HasSwitch(QString::fromLatin1(FileTypeSwitch)))
+    if (!IsUnattendedCommandLine(ProcessArgs) && !TCommandLine(ProcessArgs).HasSwitch(SwitchRegisterFileType))
         return false;
     // A platform chosen by the user stays unless it needs a display.
     const QString chosen = qEnvironmentVariable("QT_QPA_PLATFORM");
@@ -105,7 +98,7 @@ TMainForm::TMainForm(const QStringList& ProcessArgs, QWidget* Parent, IMessageSe
                    QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString()) {
     if (!Messages) {
         FMessageBoxes = std::make_unique<TMessageBoxes>(
-            ApplicationTitle(), [this] { return FindCmdLineSwitchEx(QStringLiteral("Run")); },
+            ApplicationTitle(), [this] { return FindCmdLineSwitchEx(SwitchRun); },
             [this](int Code) { AddExitCode(Code); }, [this] { return static_cast<QWidget*>(this); });
         Messages = FMessageBoxes.get();
     }
@@ -122,7 +115,7 @@ TMainForm::~TMainForm() {
 }
 
 bool TMainForm::IsRunOrPrint() const {
-    return FindCmdLineSwitchEx(QStringLiteral("Run")) || FindCmdLineSwitchEx(QStringLiteral("Print"));
+    return FindCmdLineSwitchEx(SwitchRun) || FindCmdLineSwitchEx(SwitchPrint);
 }
 
 QString TMainForm::GetVersionInfo(const QString& KeyWord) const {
@@ -299,7 +292,7 @@ void TMainForm::FormCreate() {
     LangExt = LanguageInForce();
 
     BoardEditPageControl->setCurrentIndex(0);
-    ExitCodeList.SetExitCode(0);
+    ExitCodeList.SetExitCode(ecNone);
     RandMode = false;
     SetFormFont(this);
 
@@ -341,9 +334,9 @@ void TMainForm::FormCreate() {
     CreateFirstSheet();
     ErrorLogMemo->clear();
 
-    if (!FindCmdLineSwitchEx(QStringLiteral("DebugMode"))) ReCalcMenu->setVisible(false);
+    if (!FindCmdLineSwitchEx(SwitchDebugMode)) ReCalcMenu->setVisible(false);
 
-    const bool registerFileType = FindCmdLineSwitchEx(QString::fromLatin1(FileTypeSwitch));
+    const bool registerFileType = FindCmdLineSwitchEx(SwitchRegisterFileType);
     if (registerFileType) {
         RegisterFileType(QCoreApplication::applicationFilePath(), QStringLiteral("%1"),
                          QStringLiteral("tvmx"), QStringLiteral("LumenTascade"),
@@ -383,7 +376,7 @@ void TMainForm::ReadBatchFile() {
     std::optional<QStringList> lines = ReadTextFileLines(batchFile);
     if (!lines) {
         // An unreadable batch must not end the run as a success.
-        AddExitCode(100);
+        AddExitCode(ecFileOpen);
         return;
     }
     QStringList kept;
@@ -521,7 +514,7 @@ bool TMainForm::FormClose() {
         }
     }
     hide();
-    if (!runOrPrint && !FindCmdLineSwitchEx(QString::fromLatin1(FileTypeSwitch))) {
+    if (!runOrPrint && !FindCmdLineSwitchEx(SwitchRegisterFileType)) {
         StoreWindowLayout(TMainWindowLayout::TWhen::Close);
         RI->WriteString(QStringLiteral("Option"), QStringLiteral("PlacementRemnants1D"),
                         RunLifecycle && RunLifecycle->PlacementPriority1D() ? QStringLiteral("lrRemnants")
@@ -596,7 +589,7 @@ bool TApplication::notify(QObject* Receiver, QEvent* Event) {
 }
 
 void TMainForm::ExceptionUnderRun() {
-    AddExitCode(InternalErrorCode);
+    AddExitCode(ecInternalError);
     // Ends the run unless a solve goes on, whose end finishes it.
     QTimer::singleShot(0, this, [this] {
         if (SolveActive()) return;
@@ -608,7 +601,7 @@ void TMainForm::ExceptionUnderRun() {
 }
 
 void TApplication::ApplicationEventsException(const std::exception& E) {
-    if (MainForm && MainForm->FindCmdLineSwitchEx(QStringLiteral("Run"))) {
+    if (MainForm && MainForm->FindCmdLineSwitchEx(SwitchRun)) {
         MainForm->ExceptionUnderRun();
         return;
     }
@@ -616,8 +609,8 @@ void TApplication::ApplicationEventsException(const std::exception& E) {
         MainForm->Messages().Error(QString::fromUtf8(E.what()));
         return;
     }
-    if (TCommandLine(QCoreApplication::arguments()).HasSwitch(QStringLiteral("Run"))) {
-        ProcessExitCodes().AddExitCode(InternalErrorCode);
+    if (TCommandLine(QCoreApplication::arguments()).HasSwitch(SwitchRun)) {
+        ProcessExitCodes().AddExitCode(ecInternalError);
         RequestApplicationEnd();
         return;
     }
@@ -641,7 +634,7 @@ int RunMainBlock(int argc, char** argv) {
     // No splash window for an unattended run.
     const QString batchFile = FindBatchFileArgument(args);
     const TCommandLine cmd(args);
-    const bool runOrPrint = cmd.HasSwitch(QStringLiteral("Run")) || cmd.HasSwitch(QStringLiteral("Print"));
+    const bool runOrPrint = cmd.HasSwitch(SwitchRun) || cmd.HasSwitch(SwitchPrint);
     TMessageBoxes startMessages(
         ApplicationTitle(), [runOrPrint] { return runOrPrint; }, {}, [] { return nullptr; });
     InstallUserInterfaceLanguage(app, runOrPrint || !batchFile.isEmpty(),
@@ -664,8 +657,7 @@ int RunMainBlock(int argc, char** argv) {
     PrintPreViewForm = new TPrintPreViewForm(mainForm);
     SetPartsColorForm = new TSetPartsColorForm(mainForm);
 
-    const bool showMainForm =
-        !runOrPrint && !cmd.HasSwitch(QString::fromLatin1(FileTypeSwitch)) && batchFile.isEmpty();
+    const bool showMainForm = !runOrPrint && !cmd.HasSwitch(SwitchRegisterFileType) && batchFile.isEmpty();
 
     // A batch runs its lines; otherwise the command line is applied, also when it holds no switch.
     try {

@@ -62,9 +62,6 @@ bool PrepareUnattendedPlatform(const QStringList& ProcessArgs);
 // A display to show windows on, or a platform the user chose that needs none.
 bool HasUsableDisplay();
 
-// The switch that registers the project file type and ends the program.
-inline constexpr const char* FileTypeSwitch = "RegisterFileType";
-
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -79,6 +76,7 @@ public:
     // ---- Command line and exit codes ----
     TCommandLine& CommandLine() { return FCommandLine; }
     const TCommandLine& CommandLine() const { return FCommandLine; }
+    // Switch: a word of platform/CommandSwitches.h.
     bool FindCmdLineSwitchEx(const QString& Switch, const QString& Chars = QStringLiteral("-/"),
                              bool IgnoreCase = true) const {
         return FCommandLine.FindCmdLineSwitchEx(Switch, Chars, IgnoreCase);

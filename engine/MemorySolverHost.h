@@ -34,9 +34,7 @@ public:
     TRectPackingOptions FOptions;
     bool Multiple = false;
     bool StradPointReduc = false;
-    TComparisonOrder Order{
-        rtYield,           rtDrawingsQty, rtContiPartsArrange, rtPartsStraddlingPoint, rtRotationalRrocesses,
-        rtMaxRemainingSize};
+    TComparisonOrder Order = DefaultComparisonOrder;
     std::int32_t Tab = -1;
     std::string Name;
     TSheetResults Results;

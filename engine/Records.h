@@ -195,6 +195,10 @@ template <class E> std::optional<E> IntToEnum(std::int64_t ordinal) {
 
 // The user's order of the six criteria (first decides first).
 using TComparisonOrder = std::array<TRectCompType, 6>;
+// The order in which candidate solutions are compared unless a sheet sets its own.
+inline constexpr TComparisonOrder DefaultComparisonOrder = {
+    rtYield,           rtDrawingsQty, rtContiPartsArrange, rtPartsStraddlingPoint, rtRotationalRrocesses,
+    rtMaxRemainingSize};
 // A candidate's rank under each criterion, indexed by TRectCompType.
 using TRanks = std::array<std::int32_t, 6>;
 

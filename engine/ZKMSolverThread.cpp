@@ -286,12 +286,12 @@ void TZKMSolver::Execute() {
         }
     } catch (const std::exception& e) {
         FreeSheetState();
-        if (FSettings.RunSwitch) FHost.AddExitCode(ExitCodeInternalError);
+        if (FSettings.RunSwitch) FHost.AddExitCode(ecInternalError);
         if (!IsError.exchange(true))
             FHost.HandOverFailure(e.what(), TSolverFailure::Run, thOption.LineMode.load());
     } catch (...) {
         FreeSheetState();
-        if (FSettings.RunSwitch) FHost.AddExitCode(ExitCodeInternalError);
+        if (FSettings.RunSwitch) FHost.AddExitCode(ecInternalError);
         if (!IsError.exchange(true))
             FHost.HandOverFailure("Error.", TSolverFailure::Run, thOption.LineMode.load());
     }
@@ -338,11 +338,11 @@ TZKMSolver::TSheetOutcome TZKMSolver::SolveSheet(std::int32_t TabIndex, TSolverS
     TRectPackingOptions& opts = Sheet.Options();
     if (Sheet.HasResult()) return TSheetOutcome::Passed;
     if (opts.Parts.empty()) {
-        FHost.AddExitCode(ExitCodePartsList);
+        FHost.AddExitCode(ecPartsInvalid);
         return TSheetOutcome::Passed;
     }
     if (opts.Source.empty()) {
-        FHost.AddExitCode(ExitCodeStockList);
+        FHost.AddExitCode(ecStocksInvalid);
         return TSheetOutcome::Passed;
     }
     const auto overLimit = [&](std::size_t rows, std::int32_t code, const char* what) {
@@ -355,8 +355,8 @@ TZKMSolver::TSheetOutcome TZKMSolver::SolveSheet(std::int32_t TabIndex, TSolverS
                                   TSolverFailure::ListSizeLimit, opts.LineMode);
         return true;
     };
-    if (overLimit(opts.Parts.size(), ExitCodePartsList, "部材")) return TSheetOutcome::EndRun;
-    if (overLimit(opts.Source.size(), ExitCodeStockList, "資材")) return TSheetOutcome::EndRun;
+    if (overLimit(opts.Parts.size(), ecPartsInvalid, "部材")) return TSheetOutcome::EndRun;
+    if (overLimit(opts.Source.size(), ecStocksInvalid, "資材")) return TSheetOutcome::EndRun;
 
     thOption.Converged.store(false);
     thOption.ImprovementTime.store(0);
@@ -597,7 +597,7 @@ void TZKMSolver::WorkerFailed(const std::exception* Failure) {
     Terminate();
     TerminateExecute();
     const std::string text = FailureText(Failure);
-    if (FSettings.RunSwitch) FHost.AddExitCode(ExitCodeInternalError);
+    if (FSettings.RunSwitch) FHost.AddExitCode(ecInternalError);
     if (!IsError.exchange(true))
         FHost.HandOverFailure(text, TSolverFailure::Worker, thOption.LineMode.load());
     CountTrial();

@@ -4,6 +4,7 @@
 // the run's state record.
 #pragma once
 
+#include "engine/ExitCode.h"
 #include "engine/LongMaterialOptimizer.h"
 #include "engine/Records.h"
 #include "engine/RectPacking.h"
@@ -26,10 +27,6 @@ namespace tvm {
 
 // Lists larger than this many rows end the run (exit code 113 or 123).
 inline constexpr std::size_t MaxSolverListRows = 65535;
-// Exit codes of the solver.
-inline constexpr std::int32_t ExitCodeInternalError = 1;
-inline constexpr std::int32_t ExitCodePartsList = 113;
-inline constexpr std::int32_t ExitCodeStockList = 123;
 // Stacks of pending 2D candidates.
 inline constexpr std::size_t RectPackingStackCount = 4;
 
@@ -67,9 +64,7 @@ struct TSolverRunSettings {
     bool RunSwitch = false;        // unattended: no message is shown
     TSortType SortType1D = sotRemnantsSize;
     TSortType SortType2D = sotSourceSize;
-    TComparisonOrder ListComparisonOrder{
-        rtYield,           rtDrawingsQty, rtContiPartsArrange, rtPartsStraddlingPoint, rtRotationalRrocesses,
-        rtMaxRemainingSize};
+    TComparisonOrder ListComparisonOrder = DefaultComparisonOrder;
     double Version = 0.0; // written into the shown results
 };
 

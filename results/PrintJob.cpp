@@ -1,5 +1,6 @@
 #include "results/PrintJob.h"
 
+#include "engine/ExitCode.h"
 #include "platform/DrawingPlayer.h"
 
 #include <QLocale>
@@ -70,7 +71,7 @@ void LoadCMDLineOption(TPrintSetUpModel& Model, const TPrintOptionHost& Host,
         if (n && *n >= TPrintSetUpModel::ColumnNumberMin && *n <= TPrintSetUpModel::ColumnNumberMax)
             Model.SetColumnNumber(*n);
         else
-            Host.AddExitCode(301);
+            Host.AddExitCode(ecPrintColumns);
     }
     if (const QString v = option("/PrintUnit="); !v.isEmpty()) {
         if (v.compare(QLatin1String("mm"), Qt::CaseInsensitive) == 0)
@@ -78,16 +79,18 @@ void LoadCMDLineOption(TPrintSetUpModel& Model, const TPrintOptionHost& Host,
         else if (v.compare(QLatin1String("inch"), Qt::CaseInsensitive) == 0)
             Model.ApplyUnit(1, Limits.has_value(), Limits);
         else
-            Host.AddExitCode(302);
+            Host.AddExitCode(ecPrintUnit);
     }
     const struct {
         const char* Name;
         TPrintLength Length;
         int Code;
     } lengths[] = {
-        {"/PrintBetweenColumn=", plBetweenColumn, 303}, {"/PrintTopMargin=", plTopMargin, 304},
-        {"/PrintBottomMargin=", plBottomMargin, 305},   {"/PrintLeftMargin=", plLeftMargin, 306},
-        {"/PrintRightMargin=", plRightMargin, 307},
+        {"/PrintBetweenColumn=", plBetweenColumn, ecPrintBetweenColumn},
+        {"/PrintTopMargin=", plTopMargin, ecPrintTopMargin},
+        {"/PrintBottomMargin=", plBottomMargin, ecPrintBottomMargin},
+        {"/PrintLeftMargin=", plLeftMargin, ecPrintLeftMargin},
+        {"/PrintRightMargin=", plRightMargin, ecPrintRightMargin},
     };
     for (const auto& l : lengths) {
         const QString v = option(l.Name);
@@ -124,7 +127,7 @@ void LoadCMDLineOption(TPrintSetUpModel& Model, const TPrintOptionHost& Host,
         if (n && *n > 0)
             Model.Font.Size = *n;
         else
-            Host.AddExitCode(331);
+            Host.AddExitCode(ecPrintFontSize);
     }
 }
 
@@ -134,9 +137,9 @@ void ApplyPrinterOptions(IPrinter& Printer, const TPrintOptionHost& Host) {
     if (const QString v = option("/PrinterName="); !v.isEmpty()) {
         const int index = Printer.IndexOfPrinter(v);
         if (index < 0)
-            Host.AddExitCode(241);
+            Host.AddExitCode(ecPrinterName);
         else if (!Printer.SetPrinterIndex(index))
-            Host.AddExitCode(242);
+            Host.AddExitCode(ecPrinterChoice);
     }
     if (const QString v = option("/PrintPort="); !v.isEmpty()) Printer.SetPort(v);
     if (Printer.PrinterCount() == 0) return;
@@ -148,20 +151,20 @@ void ApplyPrinterOptions(IPrinter& Printer, const TPrintOptionHost& Host) {
         if (v == QLatin1String("poPortrait")) o = TPrinterOrientation::poPortrait;
         if (v == QLatin1String("poLandscape")) o = TPrinterOrientation::poLandscape;
         if (!o)
-            Host.AddExitCode(243);
+            Host.AddExitCode(ecPrinterOrientation);
         else if (!canOrient || !Printer.SetOrientation(*o))
-            Host.AddExitCode(244);
+            Host.AddExitCode(ecOrientationSetting);
     }
     if (const QString v = option("/PrinterCopies="); !v.isEmpty()) {
         const auto n = WholeNumber(v);
         if (!n || *n <= 0)
-            Host.AddExitCode(245);
+            Host.AddExitCode(ecPrinterCopies);
         else if (!canCopy || !Printer.SetCopies(*n))
-            Host.AddExitCode(246);
+            Host.AddExitCode(ecCopiesSetting);
     }
     if (const QString v = option("/PrinterPaperSize="); !v.isEmpty()) {
         const auto n = ParsePaperSizeOption(v);
-        if (!n || !Printer.SetPaperSize(*n)) Host.AddExitCode(340);
+        if (!n || !Printer.SetPaperSize(*n)) Host.AddExitCode(ecPrinterPaperSize);
     }
 }
 

@@ -224,7 +224,7 @@ bool TRunLifecycle::StartChecks() {
                 comments << Utf8(c);
             text += QStringLiteral("\r\n") + comments.join(u',') + QStringLiteral(" (") +
                     Utf8(book.ValueToStr(o, part.Size.cx, "0.#")) + QStringLiteral(")");
-            S.Messages->Error(text, {}, 112);
+            S.Messages->Error(text, {}, ecPartsOutOfRange);
             return false;
         }
     }
@@ -383,7 +383,7 @@ void TRunLifecycle::ToolTerminateExecute() {
     if (S.EnableTimer) S.EnableTimer(false);
     S.Views->SetSolvingLabel(QStringLiteral("強制終了中..."));
     S.Views->EnableTerminate(false);
-    S.Shell->AddExitCode(11);
+    S.Shell->AddExitCode(ecStopped);
     // The stop flag before the cancel, so that no waiting candidate starts
     // uncancelled in between.
     FSolver->Terminate();
@@ -427,7 +427,7 @@ void TRunLifecycle::ZKPDone() {
             // 14
             rp.SetPartsAlignment(rp.LineMode() ? options.PartsAlignment1D : options.PartsAlignment2D);
             // 20
-            if (rp.RemainingSumParts.load() > 0) S.Shell->AddExitCode(31);
+            if (rp.RemainingSumParts.load() > 0) S.Shell->AddExitCode(ecUnplacedParts);
             // 21
             if (options.SplitDrawing) rp.Partitive();
             // 23

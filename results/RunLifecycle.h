@@ -5,6 +5,7 @@
 // decisions of the solve-finished handler (ZKPDone) and the unattended finish.
 // The views the run fills are an interface that the window implements.
 
+#include "engine/ExitCode.h"
 #include "engine/Records.h"
 #include "platform/MessageService.h"
 #include "platform/ProcessorLoad.h"
@@ -42,9 +43,7 @@ struct TRunInputs {
     bool RunSwitch = false;
     TSortType SortType1D = sotRemnantsSize;
     TSortType SortType2D = sotSourceSize;
-    TComparisonOrder ListComparisonOrder{
-        rtYield,           rtDrawingsQty, rtContiPartsArrange, rtPartsStraddlingPoint, rtRotationalRrocesses,
-        rtMaxRemainingSize};
+    TComparisonOrder ListComparisonOrder = DefaultComparisonOrder;
     double Version = 0.0;
     QString RecoveryCopy; // empty: none
 };

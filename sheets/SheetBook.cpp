@@ -224,9 +224,7 @@ PSheet TSheetBook::CreateSheet() {
     sheet->ListViewOrigin = Results.CandidateListOrigin();
     sheet->ListViewHeight = 0;
 
-    sheet->ComparisonOrder = {
-        rtYield,           rtDrawingsQty, rtContiPartsArrange, rtPartsStraddlingPoint, rtRotationalRrocesses,
-        rtMaxRemainingSize};
+    sheet->ComparisonOrder = DefaultComparisonOrder;
     sheet->MultipleRectPacking = ReadBool(RI, kOption, "MultipleRectPacking", false);
     sheet->StradPointReducSearch = ReadBool(RI, kOption, "StradPointReducSearch", false);
     sheet->TrialsCount = 0;

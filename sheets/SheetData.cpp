@@ -1,5 +1,6 @@
 #include "sheets/SheetData.h"
 
+#include "engine/ExitCode.h"
 #include "engine/JobInput.h"
 #include "engine/LengthValue.h"
 #include "engine/RectPacking.h"
@@ -145,13 +146,13 @@ void TSheetBook::CheckSettingTexts(const TSheet& sheet) {
                                          "の値が無効です: " + text);
     };
     constexpr std::int32_t anyLength = std::numeric_limits<std::int32_t>::max();
-    check(sheet.StrKerfSize, kMaxKerfSize, "アサリ寸法", 53);
-    check(sheet.StrLeftTrimSize, anyLength, "トリミング(左)", 112);
-    check(sheet.StrRightTrimSize, anyLength, "トリミング(右)", 112);
+    check(sheet.StrKerfSize, kMaxKerfSize, "アサリ寸法", ecKerf);
+    check(sheet.StrLeftTrimSize, anyLength, "トリミング(左)", ecPartsOutOfRange);
+    check(sheet.StrRightTrimSize, anyLength, "トリミング(右)", ecPartsOutOfRange);
     if (!o.LineMode) {
-        check(sheet.StrTopTrimSize, anyLength, "トリミング(上)", 112);
-        check(sheet.StrBottomTrimSize, anyLength, "トリミング(下)", 112);
-        check(sheet.StrMaxCutLength, NoCutLengthLimit, "最大切断可能長", 56);
+        check(sheet.StrTopTrimSize, anyLength, "トリミング(上)", ecPartsOutOfRange);
+        check(sheet.StrBottomTrimSize, anyLength, "トリミング(下)", ecPartsOutOfRange);
+        check(sheet.StrMaxCutLength, NoCutLengthLimit, "最大切断可能長", ecMaxCutLength);
     }
 }
 
@@ -296,10 +297,10 @@ void TSheetBook::GetSheetDataSub(PSheet sheet) {
 
     // Stock: the stock list, then the stock used first.
     TBoardDynArray stocks = ReadGridBoards(*sheet, sheet->StocksGridData, sheet->StocksGridItemColNum, false,
-                                           false, UnlimitedCount, 122, alignment);
+                                           false, UnlimitedCount, ecStocksOutOfRange, alignment);
     TBoardDynArray firstUsage =
         ReadGridBoards(*sheet, sheet->FirstUsageStocksGridData, sheet->FirstUsageStocksGridItemColNum, false,
-                       true, 1, 132, alignment);
+                       true, 1, ecFirstUsageOutOfRange, alignment);
     for (TBoard& b : firstUsage)
         stocks.push_back(std::move(b));
     if (!stocks.empty()) {
@@ -308,7 +309,7 @@ void TSheetBook::GetSheetDataSub(PSheet sheet) {
     }
 
     TBoardDynArray parts = ReadGridBoards(*sheet, sheet->PartsGridData, sheet->PartsGridItemColNum, true,
-                                          false, 1, 112, alignment);
+                                          false, 1, ecPartsOutOfRange, alignment);
     if (!parts.empty()) {
         MergeSameSizeBoards(parts, o.SameSizePartsMerge);
         if (active) SetGridRowIndices(parts, false);

@@ -1,5 +1,6 @@
 #include "sheets/SheetPropertyModel.h"
 
+#include "engine/ExitCode.h"
 #include "engine/LengthValue.h"
 #include "engine/NumberFormat.h"
 #include "platform/SettingsStore.h"
@@ -607,7 +608,7 @@ bool TSheetPropertyModel::OKButtonClick(bool runSwitch) {
     }
     if (Q(name).size() > kMaxSheetNameLength) {
         // One entry however often a long name is refused.
-        Host.ListExitCode(141);
+        Host.ListExitCode(ecSheetNameTooLong);
         if (!runSwitch) {
             Host.ShowError(invalid + "\r\n" + Tr("名前が長すぎます。") + "\r\n" +
                            QCoreApplication::translate("TSheetPropertyForm", "%1文字以下")

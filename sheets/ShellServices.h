@@ -3,6 +3,7 @@
 // The program implements these; tests and early builds use the placeholders.
 #pragma once
 
+#include "engine/ExitCode.h"
 #include "engine/Records.h"
 #include "platform/TextEncoding.h"
 

@@ -582,7 +582,7 @@ TEST(SolverRun, EmptyListsArePassedOverAndListsOverTheLimitEndTheRun) {
         settings.RunSwitch = c.RunSwitch;
         TZKMSolver solver(x.Host, settings);
         x.Run(solver);
-        const std::int32_t code = c.StockOverLimit ? ExitCodeStockList : ExitCodePartsList;
+        const std::int32_t code = c.StockOverLimit ? ecStocksInvalid : ecPartsInvalid;
         EXPECT_EQ(x.Host.ExitCodes(), (std::vector<std::int32_t>{113, 123}));
         EXPECT_EQ(x.Host.LastExitCode(), code);
         EXPECT_NE(solved.Results.RectPacking, nullptr);
@@ -769,7 +769,7 @@ TEST(SolverRun, AWorkerOutOfMemoryEndsTheRunAndKeepsEarlierSheets) {
         EXPECT_EQ(failures[0].Text.rfind("Error.\r\nstd::bad_alloc\r\n", 0), 0u) << failures[0].Text;
         EXPECT_TRUE(failures[0].LineMode);
         EXPECT_EQ(x.Host.ExitCodes(),
-                  runSwitch ? std::vector<std::int32_t>{ExitCodeInternalError} : std::vector<std::int32_t>{});
+                  runSwitch ? std::vector<std::int32_t>{ecInternalError} : std::vector<std::int32_t>{});
     }
 }
 
