@@ -11,6 +11,7 @@
 #include "app/Version.h"
 #include "app/WindowLayout.h"
 #include "platform/AtomicFile.h"
+#include "platform/CommandSwitches.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RecoveryCopies.h"
 #include "platform/SettingsStore.h"
@@ -224,11 +225,11 @@ void TDocumentCommands::FileOpenExecute() {
 
 bool TDocumentCommands::FileOpenAccept(const QString& Name) {
     if (F.SolveActive()) return false;
-    const bool runSwitch = F.FindCmdLineSwitchEx(QStringLiteral("Run"));
+    const bool runSwitch = F.FindCmdLineSwitchEx(SwitchRun);
     // Nothing of the open document is given up for a file that cannot be read at all.
     if (const std::optional<QString> problem = OpenProblem(Name)) {
         if (runSwitch)
-            F.AddExitCode(100);
+            F.AddExitCode(ecFileOpen);
         else
             Tell(*problem + QStringLiteral("\r\n") + QDir::toNativeSeparators(Name), TMessageIcon::Error);
         return false;

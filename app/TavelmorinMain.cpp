@@ -426,7 +426,7 @@ void TMainForm::RestoreWindowLayout() {
     measures.PageClientHeight = BoardEditPageControl->height();
     measures.BoardFontSize = BoardEditPageControl->font().pointSize();
     FLayout = TMainWindowLayout::Read(*RI, measures);
-    if (!FindCmdLineSwitchEx(QStringLiteral("DefaultPosition"))) {
+    if (!FindCmdLineSwitchEx(SwitchDefaultPosition)) {
         if (FLayout.Place) {
             resize(FLayout.Place->size());
             move(PullOntoDesktop(QRect(FLayout.Place->topLeft(), size()), desktop));

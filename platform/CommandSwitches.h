@@ -14,6 +14,8 @@ inline const QString SwitchPrint = QStringLiteral("Print");
 inline const QString SwitchDebugMode = QStringLiteral("DebugMode");
 // With "/ConfigFile=": the settings in force are not put back at the end.
 inline const QString SwitchNoSaveCurrentConfig = QStringLiteral("NoSaveCurrentConfig");
+// The main window opens at its default place and size.
+inline const QString SwitchDefaultPosition = QStringLiteral("DefaultPosition");
 // Registers the project file type and ends the program.
 inline const QString SwitchRegisterFileType = QStringLiteral("RegisterFileType");
 
