@@ -50,6 +50,24 @@ bool IsWideChar(QChar c) {
     return c.unicode() >= 0x1100 && !c.isSpace();
 }
 
+// Line-breaking rules of Japanese text: no line starts with a closing mark and
+// none ends with an opening one.
+bool NoBreakBefore(QChar c) {
+    static const QString closing = QStringLiteral(
+        ")]}>,.:;!?%）］｝〕〉》」』】、。，．・：；！？ー々ゝゞヽヾぁぃぅぇぉっゃゅょァィゥェォッャュョ");
+    return closing.contains(c);
+}
+bool NoBreakAfter(QChar c) {
+    static const QString opening = QStringLiteral("([{<（［｛〔〈《「『【");
+    return opening.contains(c);
+}
+
+bool CanBreakBetween(QChar before, QChar after) {
+    if (NoBreakBefore(after) || NoBreakAfter(before)) return false;
+    if (before == u' ') return after != u' ';
+    return IsWideChar(after) || IsWideChar(before);
+}
+
 QString StripPrefix(const QString& text) {
     QString out;
     out.reserve(text.size());
@@ -285,11 +303,10 @@ std::vector<TCanvas::TLine> TCanvas::BreakLines(const QString& text, std::int32_
             qsizetype i = start;
             qsizetype end = n;
             for (; i < n; ++i) {
-                if (i > start &&
-                    (par[i - 1] == u' ' ? par[i] != u' ' : IsWideChar(par[i]) || IsWideChar(par[i - 1])))
-                    lastBreak = i;
-                run += FMetrics->TextWidth(font, QStringView(par).mid(i, 1));
+                if (i > start && CanBreakBetween(par[i - 1], par[i])) lastBreak = i;
                 if (par[i] == u' ') continue; // trailing blanks never break a line
+                // The whole run measured, so that kerning and rounding count as when drawn.
+                run = FMetrics->TextWidth(font, QStringView(par).mid(start, i - start + 1));
                 if (run > width) {
                     if (lastBreak > start)
                         end = lastBreak;
