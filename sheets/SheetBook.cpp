@@ -4,6 +4,7 @@
 #include "engine/RectPacking.h"
 #include "platform/SettingsStore.h"
 #include "sheets/Precision.h"
+#include "sheets/SheetTabs.h"
 
 #include <QString>
 #include <algorithm>
@@ -304,7 +305,8 @@ void TSheetBook::ListEdited(bool discardResults) {
         SetEditedNoRectPackingFree(true);
 }
 
-void TSheetBook::ListColumnMoved(TBoardSizeSetModel& /*frame*/, int /*fromCol*/, int /*toCol*/) {
+void TSheetBook::ListColumnMoved(TBoardSizeSetModel& frame, int fromCol, int toCol) {
+    MoveStringGridColumn(*this, &frame, fromCol, toCol);
     SaveGridData(ActiveSheet);
 }
 
