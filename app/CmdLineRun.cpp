@@ -18,6 +18,7 @@
 #include "results/ResultFiles.h"
 #include "results/ResultLists.h"
 #include "sheets/SheetBook.h"
+#include "sheets/widgets/SheetCommands.h"
 
 #include <QAction>
 #include <QDir>
@@ -27,7 +28,6 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -71,17 +71,14 @@ void TMainForm::LoadListFiles() {
 }
 
 void TMainForm::ShowActiveSheet() {
-    // The tabs of the window follow the book's.
-    while (RzTabControl->count() > 0)
-        RzTabControl->removeTab(0);
-    for (const TSheetTab& tab : Sheets->Tabs) {
-        const int i = RzTabControl->addTab(QString::fromStdString(tab.Caption));
-        RzTabControl->setTabData(i, QVariant::fromValue(quintptr(tab.Sheet)));
+    if (Sheets->Tabs.empty()) {
+        SheetCommands->SyncTabBar();
+        return;
     }
-    if (Sheets->Tabs.empty()) return;
-    RzTabControl->setCurrentIndex(0);
     PSheet sheet = Sheets->Tabs.front().Sheet;
     Sheets->ActiveSheet = sheet;
+    // The tabs of the window follow the book's.
+    SheetCommands->SyncTabBar();
     if (TProjectFilesHost* host = ProjectFiles()) host->SetBoardSizeSetFrameMode(sheet);
     Sheets->LoadColNum(sheet);
     Sheets->LoadGridData(sheet);
@@ -188,8 +185,7 @@ void TMainForm::LoadCMDLineOption() {
         Sheets->SaveGridData(sheet);
         if (!Sheets->Tabs.empty()) {
             Sheets->Tabs.front().Caption = GetSheetName(sheet);
-            if (RzTabControl->count() > 0)
-                RzTabControl->setTabText(0, QString::fromStdString(Sheets->Tabs.front().Caption));
+            SheetCommands->SyncTabBar();
         }
     }
 

@@ -16,13 +16,13 @@
 #include "results/ResultLists.h"
 #include "results/SolverRun.h"
 #include "sheets/SheetBook.h"
+#include "sheets/widgets/SheetTabBar.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTimer>
 
 namespace tvm {

@@ -8,6 +8,7 @@
 #include "app/OptionForm.h"
 #include "app/ProjectFilesHost.h"
 #include "app/RunServices.h"
+#include "app/SheetCommandsHost.h"
 #include "app/SplashForm.h"
 #include "app/Version.h"
 #include "platform/CommandSwitches.h"
@@ -19,7 +20,9 @@
 #include "results/widgets/SetPartsColorForm.h"
 #include "sheets/Sheet.h"
 #include "sheets/SheetBook.h"
+#include "sheets/widgets/SheetCommands.h"
 #include "sheets/widgets/SheetPropertyForm.h"
+#include "sheets/widgets/SheetTabBar.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -35,6 +38,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -143,9 +147,7 @@ void TMainForm::BuildWindow() {
     };
 
     LSplitter = named(new QSplitter(Qt::Horizontal, central), "LSplitter");
-    RzTabControl = named(new QTabBar(central), "RzTabControl");
-    RzTabControl->setShape(QTabBar::RoundedSouth);
-    RzTabControl->setExpanding(false);
+    RzTabControl = named(new TSheetTabBar(central), "RzTabControl");
     centralLayout->addWidget(LSplitter, 1);
     centralLayout->addWidget(RzTabControl);
 
@@ -307,6 +309,22 @@ void TMainForm::FormCreate() {
     Sheets->UsedMemory = 0;
     Sheets->CPU_UsageRate = 0;
     CreateRunLifecycle();
+    SheetCommandsHost = std::make_unique<TAppSheetCommandsHost>(*this);
+    SheetCommands = new TSheetCommands(
+        *Sheets, *RzTabControl, [] { return SheetPropertyForm; }, *SheetCommandsHost, this);
+    auto* sheetMenu = new QMenu(tr("シート(&S)"), this);
+    sheetMenu->setObjectName(QStringLiteral("SheetMenu"));
+    menuBar()->insertMenu(menuBar()->actions().isEmpty() ? nullptr : menuBar()->actions().back(), sheetMenu);
+    for (QAction* a : {SheetCommands->SheetAddStocksType, SheetCommands->SheetDeleteStocksType,
+                       SheetCommands->SheetChangeStocksType})
+        sheetMenu->addAction(a);
+    sheetMenu->addSeparator();
+    sheetMenu->addAction(SheetCommands->SheetPriorPage);
+    sheetMenu->addAction(SheetCommands->SheetNextPage);
+    sheetMenu->addSeparator();
+    sheetMenu->addAction(SheetCommands->SheetExportXML);
+    sheetMenu->addAction(SheetCommands->SheetImport);
+    connect(sheetMenu, &QMenu::aboutToShow, SheetCommands, &TSheetCommands::UpdateActions);
     new THelpCommands(
         *this, *RI, [this] { return IsRunOrPrint() || BatchList.has_value(); }, Messages());
 
@@ -356,16 +374,11 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::CreateFirstSheet() {
-    while (RzTabControl->count() > 0)
-        RzTabControl->removeTab(0);
     Sheets->Tabs.clear();
     const PSheet sheet = Sheets->CreateSheet();
-    const QString caption = QString::fromStdString(GetSheetName(sheet));
-    Sheets->Tabs.push_back(TSheetTab{caption.toStdString(), sheet->Color, sheet});
-    const int tab = RzTabControl->addTab(caption);
-    RzTabControl->setTabData(tab, QVariant::fromValue(quintptr(sheet)));
-    RzTabControl->setCurrentIndex(tab);
+    Sheets->Tabs.push_back(TSheetTab{GetSheetName(sheet), sheet->Color, sheet});
     Sheets->ActiveSheet = sheet;
+    SheetCommands->SyncTabBar();
     Sheets->SaveGridData(sheet);
 }
 
@@ -553,8 +566,11 @@ void TMainForm::FormDestroy() {
         for (int i = 0; i < int(Sheets->Tabs.size()); ++i)
             Sheets->FreeSheet(i);
     }
-    while (RzTabControl && RzTabControl->count() > 0)
-        RzTabControl->removeTab(0);
+    if (RzTabControl) {
+        const QSignalBlocker quiet(RzTabControl);
+        while (RzTabControl->count() > 0)
+            RzTabControl->removeTab(0);
+    }
     Sheets.reset();
     ShellServices.reset();
     RI.reset();

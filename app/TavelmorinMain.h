@@ -28,7 +28,6 @@ class QPushButton;
 class QScrollArea;
 class QSplitter;
 class QStatusBar;
-class QTabBar;
 class QTimer;
 class QTabWidget;
 class QTableWidget;
@@ -37,6 +36,9 @@ class QTreeWidget;
 namespace tvm {
 
 class TAppRunShell;
+class TAppSheetCommandsHost;
+class TSheetCommands;
+class TSheetTabBar;
 class TAppShellServices;
 class TDocumentCommands;
 class TProjectFilesHost;
@@ -141,7 +143,7 @@ public:
     TProjectFilesHost* ProjectFiles();
 
     // ---- Areas of the window ----
-    QTabBar* RzTabControl = nullptr; // sheet tabs; each tab's data holds its sheet record (PSheet)
+    TSheetTabBar* RzTabControl = nullptr; // sheet tabs; each tab's data holds its sheet record (PSheet)
     QSplitter* LSplitter = nullptr;
     QWidget* LPanel = nullptr;
     QTabWidget* BoardEditPageControl = nullptr;
@@ -205,6 +207,9 @@ public:
 
     // The document commands of the File menu.
     TDocumentCommands* Documents = nullptr;
+    // The sheet commands and the tab bar's behaviour.
+    TSheetCommands* SheetCommands = nullptr;
+    std::unique_ptr<TAppSheetCommandsHost> SheetCommandsHost;
     // Shows the first tab's sheet after the tabs changed.
     void ShowActiveSheet();
     // The window's place, state, panels and view switches from the store, and back.

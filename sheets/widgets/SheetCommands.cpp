@@ -27,9 +27,9 @@ QString DocumentsFolder() {
 
 } // namespace
 
-TSheetCommands::TSheetCommands(TSheetBook& book, TSheetTabBar& bar, TSheetPropertyForm& form,
+TSheetCommands::TSheetCommands(TSheetBook& book, TSheetTabBar& bar, std::function<TSheetPropertyForm*()> form,
                                TSheetCommandsHost& host, QWidget* window)
-    : QObject(window), Book(book), Bar(bar), Form(form), Host(host), Window(window) {
+    : QObject(window), Book(book), Bar(bar), Host(host), Window(window), FForm(std::move(form)) {
     const auto action = [this](const char* name, const QString& text, const QString& hint) {
         auto* a = new QAction(text, Window);
         a->setObjectName(QString::fromLatin1(name));
@@ -81,6 +81,12 @@ TSheetCommands::TSheetCommands(TSheetBook& book, TSheetTabBar& bar, TSheetProper
     connect(&Bar, &QTabBar::currentChanged, this, &TSheetCommands::TabChanged);
     connect(&Bar, &QTabBar::tabMoved, this, &TSheetCommands::TabMoved);
     connect(&Bar, &TSheetTabBar::TabDoubleClicked, this, [this] { ChangeSheetProperties(); });
+}
+
+TSheetPropertyForm* TSheetCommands::Dialog() {
+    TSheetPropertyForm* form = FForm ? FForm() : nullptr;
+    if (form != nullptr && form->Model() == nullptr) form->Bind(Book, Host.PropertyHost());
+    return form;
 }
 
 int TSheetCommands::CurrentTab() const {
@@ -204,12 +210,13 @@ void TSheetCommands::PriorSheet() {
 }
 
 bool TSheetCommands::AddSheet() {
-    if (Host.RunActive()) return false;
+    TSheetPropertyForm* form = Dialog();
+    if (Host.RunActive() || form == nullptr) return false;
     PSheet sheet = Book.CreateSheet();
     sheet->Name1 = Book.GetUniqueTabCaption(tr("Sheet").toStdString());
     sheet->Name2.clear();
-    Form.PrepareAddSheet(sheet);
-    if (!RunDialog(Form)) {
+    form->PrepareAddSheet(sheet);
+    if (!RunDialog(*form)) {
         Book.DisposeSheet(sheet);
         return false;
     }
@@ -226,7 +233,7 @@ bool TSheetCommands::AddSheet() {
     Book.ActiveSheet = sheet;
     SyncTabBar();
     TabChanged(at);
-    Form.SheetChangeOK(sheet, at);
+    form->SheetChangeOK(sheet, at);
     Book.SetEditedNoRectPackingFree(true);
     Book.SaveGridData(sheet);
     SyncTabBar();
@@ -236,11 +243,12 @@ bool TSheetCommands::AddSheet() {
 
 bool TSheetCommands::ChangeSheetProperties() {
     PSheet sheet = Book.ActiveSheet;
-    if (sheet == nullptr || Host.RunActive()) return false;
+    TSheetPropertyForm* form = Dialog();
+    if (sheet == nullptr || Host.RunActive() || form == nullptr) return false;
     Book.SaveGridData(sheet);
-    Form.PreSheetChange(sheet);
-    if (!RunDialog(Form)) return false;
-    Form.SheetChangeOK(sheet, CurrentTab());
+    form->PreSheetChange(sheet);
+    if (!RunDialog(*form)) return false;
+    form->SheetChangeOK(sheet, CurrentTab());
     SyncTabBar();
     Host.ShowActiveSheet();
     Host.CaptionChanged();

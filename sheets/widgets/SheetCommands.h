@@ -22,6 +22,7 @@ class IMessageService;
 class TSettingsIniFile;
 class TSheetBook;
 class TSheetPropertyForm;
+class TSheetPropertyHost;
 class TSheetTabBar;
 
 // What the commands need of the main window.
@@ -43,13 +44,16 @@ public:
     virtual void LoadProjectSheets(const QString& fileName) = 0;
     // The window caption follows the document's edited state.
     virtual void CaptionChanged() = 0;
+    // What the sheet settings dialog needs of the window.
+    virtual TSheetPropertyHost& PropertyHost() = 0;
 };
 
 class TSheetCommands : public QObject {
     Q_OBJECT
 public:
-    TSheetCommands(TSheetBook& book, TSheetTabBar& bar, TSheetPropertyForm& form, TSheetCommandsHost& host,
-                   QWidget* window);
+    // The sheet settings dialog is found when a command needs it (it is made after the window).
+    TSheetCommands(TSheetBook& book, TSheetTabBar& bar, std::function<TSheetPropertyForm*()> form,
+                   TSheetCommandsHost& host, QWidget* window);
 
     QAction* SheetAddStocksType = nullptr;
     QAction* SheetDeleteStocksType = nullptr;
@@ -89,12 +93,13 @@ private:
     void RenumberTabs();
     void ExportWithDialog();
     void InsertWithDialog();
+    TSheetPropertyForm* Dialog();
 
     TSheetBook& Book;
     TSheetTabBar& Bar;
-    TSheetPropertyForm& Form;
     TSheetCommandsHost& Host;
     QWidget* Window;
+    std::function<TSheetPropertyForm*()> FForm;
     bool FSyncing = false;
 };
 

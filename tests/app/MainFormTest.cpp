@@ -8,6 +8,7 @@
 #include "platform/TextEncoding.h"
 #include "results/FakeSolver.h"
 #include "sheets/SheetBook.h"
+#include "sheets/widgets/SheetTabBar.h"
 
 #include <QAction>
 #include <QFile>

@@ -41,6 +41,7 @@ public:
     }
     void LoadProjectSheets(const QString&) override {}
     void CaptionChanged() override {}
+    TSheetPropertyHost& PropertyHost() override { return *this; }
     // sheet settings dialog
     void ShowError(const std::string&) override {}
     void ShowInformation(const std::string&, const std::string&) override {}
@@ -64,8 +65,8 @@ protected:
         Window = std::make_unique<QWidget>();
         Bar = new TSheetTabBar(Window.get());
         Form = new TSheetPropertyForm(Window.get());
-        Form->Bind(*Book, Host);
-        Commands = new TSheetCommands(*Book, *Bar, *Form, Host, Window.get());
+        Commands = new TSheetCommands(
+            *Book, *Bar, [this] { return Form; }, Host, Window.get());
         Commands->RunDialog = [this](QDialog&) { return Accept; };
         PSheet first = AddSheet();
         Activate(first);

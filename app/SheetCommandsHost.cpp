@@ -1,0 +1,98 @@
+#include "app/SheetCommandsHost.h"
+
+#include "app/ProjectFilesHost.h"
+#include "app/SheetXml.h"
+#include "app/TavelmorinMain.h"
+#include "platform/MessageService.h"
+#include "sheets/SheetBook.h"
+#include "sheets/widgets/SheetTabBar.h"
+
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+namespace tvm {
+
+namespace {
+
+TProjectFilesHost& Files(TMainForm& F) {
+    TProjectFilesHost* host = F.ProjectFiles();
+    if (host == nullptr) throw std::runtime_error("the project files are not ready");
+    return *host;
+}
+
+} // namespace
+
+bool TAppSheetCommandsHost::RunActive() const {
+    return F.SolveActive();
+}
+
+IMessageService& TAppSheetCommandsHost::Messages() {
+    return F.Messages();
+}
+
+void TAppSheetCommandsHost::ShowActiveSheet() {
+    PSheet sheet = F.Sheets->ActiveSheet;
+    if (sheet == nullptr) return;
+    if (TProjectFilesHost* host = F.ProjectFiles()) host->SetBoardSizeSetFrameMode(sheet);
+    if (F.RunLifecycle) F.RunLifecycle->ZKPDone();
+}
+
+void TAppSheetCommandsHost::SaveSheetDocument(const QString& FileName, PSheet Sheet) {
+    SaveToXML(Files(F), std::filesystem::path(FileName.toStdString()), Sheet->TabIndex);
+}
+
+std::string TAppSheetCommandsHost::LoadSheetDocument(const QString& FileName, PSheet Sheet) {
+    return LoadFromXML(Files(F), std::filesystem::path(FileName.toStdString()), Sheet);
+}
+
+void TAppSheetCommandsHost::LoadProjectSheets(const QString& FileName) {
+    TSheetBookContainerHost container(Files(F));
+    LoadFromZipFile(container, std::filesystem::path(FileName.toStdString()));
+}
+
+void TAppSheetCommandsHost::CaptionChanged() {
+    F.setWindowTitle(QString::fromStdString(F.Sheets->Caption));
+}
+
+void TAppSheetCommandsHost::ShowError(const std::string& Text) {
+    F.Messages().Error(QString::fromStdString(Text));
+}
+
+void TAppSheetCommandsHost::ShowInformation(const std::string& Caption, const std::string& Text) {
+    F.Messages().Information(QString::fromStdString(Text), QString::fromStdString(Caption));
+}
+
+bool TAppSheetCommandsHost::AskOkCancel(const std::string& Text) {
+    return F.Messages().Ask(TMessageIcon::Information, QString::fromStdString(Text), QString(),
+                            mbOK | mbCancel, mbOK) == mbOK;
+}
+
+bool TAppSheetCommandsHost::AskYesNo(const std::string& Text) {
+    return F.Messages().AskYesNo(QString::fromStdString(Text), QString(), true, TMessageIcon::Information);
+}
+
+void TAppSheetCommandsHost::RepaintLayoutView(bool Hide1DPane) {
+    if (Hide1DPane) {
+        if (F.LineModeMemo) F.LineModeMemo->hide();
+    }
+    F.ResultServices.RepaintLayoutView();
+}
+
+void TAppSheetCommandsHost::RefreshTabs() {
+    if (F.SheetCommands) F.SheetCommands->SyncTabBar();
+}
+
+void TAppSheetCommandsHost::SetBoardSizeSetFrameMode(PSheet Sheet) {
+    if (TProjectFilesHost* host = F.ProjectFiles()) host->SetBoardSizeSetFrameMode(Sheet);
+}
+
+void TAppSheetCommandsHost::ListExitCode(int Code) {
+    // Listed once, however often the name check refuses a name; the process exit code stays.
+    const std::vector<int> codes = F.ExitCodeList.Codes();
+    if (std::find(codes.begin(), codes.end(), Code) == codes.end()) F.ExitCodeList.Append(Code);
+}
+
+} // namespace tvm

@@ -1,0 +1,41 @@
+#pragma once
+// The main window as the sheet commands and the sheet settings dialog see it.
+
+#include "sheets/SheetPropertyModel.h"
+#include "sheets/widgets/SheetCommands.h"
+
+namespace tvm {
+
+class TMainForm;
+
+class TAppSheetCommandsHost : public TSheetCommandsHost, public TSheetPropertyHost {
+public:
+    explicit TAppSheetCommandsHost(TMainForm& Form) : F(Form) {}
+
+    // Sheet commands
+    bool RunActive() const override;
+    IMessageService& Messages() override;
+    // The grids and the layout view keep no per-sheet view state yet: nothing to store.
+    void StoreSheetViews(PSheet) override {}
+    void ShowActiveSheet() override;
+    void SaveSheetDocument(const QString& FileName, PSheet Sheet) override;
+    std::string LoadSheetDocument(const QString& FileName, PSheet Sheet) override;
+    void LoadProjectSheets(const QString& FileName) override;
+    void CaptionChanged() override;
+    TSheetPropertyHost& PropertyHost() override { return *this; }
+
+    // Sheet settings dialog
+    void ShowError(const std::string& Text) override;
+    void ShowInformation(const std::string& Caption, const std::string& Text) override;
+    bool AskOkCancel(const std::string& Text) override;
+    bool AskYesNo(const std::string& Text) override;
+    void RepaintLayoutView(bool Hide1DPane) override;
+    void RefreshTabs() override;
+    void SetBoardSizeSetFrameMode(PSheet Sheet) override;
+    void ListExitCode(int Code) override;
+
+private:
+    TMainForm& F;
+};
+
+} // namespace tvm
