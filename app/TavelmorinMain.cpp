@@ -633,7 +633,23 @@ void TApplication::ApplicationEventsException(const std::exception& E) {
     QMessageBox::critical(activeWindow(), ApplicationTitle(), QString::fromUtf8(E.what()));
 }
 
+namespace {
+
+QtMessageHandler PreviousMessageHandler = nullptr;
+
+// Qt notes on every start without XDG_RUNTIME_DIR that it takes a folder of
+// its own; the program's temporary files do not live there, so the note is
+// dropped and every other message goes on as before.
+void MessageHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
+    if (Type == QtWarningMsg && Text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (PreviousMessageHandler) PreviousMessageHandler(Type, Context, Text);
+}
+
+} // namespace
+
 int RunMainBlock(int argc, char** argv) {
+    PreviousMessageHandler = qInstallMessageHandler(MessageHandler);
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);

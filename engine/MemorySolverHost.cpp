@@ -48,16 +48,6 @@ void TMemorySolverHost::HandOverFailure(const std::string& Text, TSolverFailure 
     FFailures.push_back({Text, Kind, LineMode});
 }
 
-std::string TMemorySolverHost::RecoveryCopyName() {
-    std::lock_guard<std::mutex> guard(FLock);
-    return FRecoveryCopyName;
-}
-
-void TMemorySolverHost::ClearRecoveryCopyName() {
-    std::lock_guard<std::mutex> guard(FLock);
-    FRecoveryCopyName.clear();
-}
-
 void TMemorySolverHost::QueueTermination(std::function<void()> Handler) {
     {
         std::lock_guard<std::mutex> guard(FLock);

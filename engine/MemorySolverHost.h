@@ -56,8 +56,6 @@ public:
     std::string GetSheetName(std::int32_t TabIndex) override;
     void AddExitCode(std::int32_t Code) override;
     void HandOverFailure(const std::string& Text, TSolverFailure Kind, bool LineMode) override;
-    std::string RecoveryCopyName() override;
-    void ClearRecoveryCopyName() override;
     void QueueTermination(std::function<void()> Handler) override;
     TProcessorCounts ProcessorCounts() override { return Counts; }
     std::uint64_t TickCount() override;
@@ -94,16 +92,8 @@ private:
     std::vector<std::int32_t> FExitCodes;
     std::atomic<std::int32_t> FLastExitCode{0};
     std::vector<TFailure> FFailures;
-    std::string FRecoveryCopyName;
     std::function<void()> FPending;
     bool FTerminationQueued = false;
-
-public:
-    // The recovery copy's name, as the main thread sets it before the start.
-    void SetRecoveryCopyName(std::string Name) {
-        std::lock_guard<std::mutex> guard(FLock);
-        FRecoveryCopyName = std::move(Name);
-    }
 };
 
 } // namespace tvm

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cxxabi.h>
-#include <filesystem>
 #include <limits>
 #include <new>
 #include <system_error>
@@ -301,12 +300,6 @@ void TZKMSolver::Execute() {
 void TZKMSolver::EndRun() {
     ClearList(thOption.RectSolvingList);
     ClearList(thOption.LengthSolvingList);
-    const std::string copy = FHost.RecoveryCopyName();
-    if (!copy.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(copy, ec); // a refused deletion leaves the file
-        FHost.ClearRecoveryCopyName();
-    }
 }
 
 void TZKMSolver::FreeSheetState() {

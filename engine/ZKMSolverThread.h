@@ -93,10 +93,6 @@ public:
     // Hands a failure text to the main thread, which shows the first of a run
     // unless "Run" is in force.
     virtual void HandOverFailure(const std::string& Text, TSolverFailure Kind, bool LineMode) = 0;
-    // The recovery copy the main thread wrote before the start (empty: none),
-    // and the clearing of that name at the end of the run.
-    virtual std::string RecoveryCopyName() = 0;
-    virtual void ClearRecoveryCopyName() = 0;
     // Runs the termination handler on the main thread, after the thread body ended.
     virtual void QueueTermination(std::function<void()> Handler) = 0;
     virtual TProcessorCounts ProcessorCounts() = 0;

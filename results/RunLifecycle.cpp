@@ -163,11 +163,11 @@ bool TRunLifecycle::ToolSolveEnabled() const {
 void TRunLifecycle::ToolSolveExecute() {
     TSheetBook& book = *S.Sheets;
     TSheet* active = book.ActiveSheet;
-    // 1
+    // Nothing while a run is active or the shown result is still being solved.
     if (FSolveingPanel || (active && active->RectPacking && active->RectPacking->Solving())) return;
-    // 3
+    // A shown result without yield is computed again.
     if (active && active->RectPacking && NoYield(*active->RectPacking)) book.RectPackingFree();
-    // 4: results with unplaced parts or of another version are computed again.
+    // So are results with unplaced parts or of another version.
     for (const TSheetTab& tab : book.Tabs) {
         TSheet* s = tab.Sheet;
         if (!s || !s->RectPacking) continue;
@@ -175,29 +175,28 @@ void TRunLifecycle::ToolSolveExecute() {
             std::fabs(s->Options.SolvedVersion - S.ProgramVersion) > kVersionTolerance)
             book.RectPackingFreeSub(s);
     }
-    // 5
+    // The clock of the run and an empty progress bar.
     SolvingStartedTime = S.TickCount();
     S.Views->SetTotalProgress(0, false);
-    // 6
+    // The visible grids into the active sheet when it has no result.
     if (active && !active->RectPacking) book.SaveGridData(active);
-    // 7
+    // Each sheet's precision from its length texts.
     for (const TSheetTab& tab : book.Tabs)
         if (tab.Sheet) tab.Sheet->Options.Precision = book.GetRequiredPrecision(tab.Sheet);
-    // 8
+    // The solver input of every sheet without a result.
     try {
         book.GetSheetData(nullptr);
     } catch (const TSheetInputError& e) {
         S.Messages->Error(QString::fromStdString(e.what()));
         return;
     }
-    // 9
+    // Nothing to solve without a sheet with parts and stock.
     bool any = false;
     for (const TSheetTab& tab : book.Tabs)
         any = any || (tab.Sheet && HasData(*tab.Sheet));
     if (!any) return;
-    // 10-11
+    // The end-processing and cost checks.
     if (!StartChecks()) return;
-    // 12
     StartRun();
 }
 
@@ -302,7 +301,7 @@ void TRunLifecycle::ReleaseRecoveryCopy() {
 
 void TRunLifecycle::StartRun() {
     IRunViews& v = *S.Views;
-    // 1-3
+    // The progress panel over a menu that accepts no solve command.
     v.InvalidateMenu();
     v.SetTrialCountLabel(QStringLiteral("試行回数") + QStringLiteral(": 0"));
     v.SetPassageLabel(QStringLiteral("経過時間") + QStringLiteral(": ") +
@@ -312,7 +311,7 @@ void TRunLifecycle::StartRun() {
     v.ShowSolvingPanel(true);
     v.EnableTerminate(true);
     v.SetSolvingLabel(QStringLiteral("最適化中..."));
-    // 4
+    // What the thread takes from the windows.
     TRunInputs inputs;
     inputs.RunSwitch = RunSwitch();
     inputs.Version = S.ProgramVersion;
@@ -320,10 +319,7 @@ void TRunLifecycle::StartRun() {
     const TRunOptionValues options = S.Options ? S.Options() : TRunOptionValues{};
     inputs.SortType1D = options.SortType1D;
     inputs.SortType2D = options.SortType2D;
-    // 5
     WriteRecoveryCopy();
-    inputs.RecoveryCopy = PreSaveFileName;
-    // 6-7
     FSolver = S.CreateSolver ? S.CreateSolver(inputs) : nullptr;
     if (!FSolver) {
         // No solver in this build: the command starts no run.
@@ -407,13 +403,13 @@ void TRunLifecycle::ZKPDone() {
     bool shown = false;
     if (sheet) {
         v.RecolorTabs();
-        // 5: a stopped run leaves nothing without yield behind.
+        // A stopped run leaves nothing without yield behind.
         if (sheet->RectPacking && sheet->RectPacking->Terminated.load() && NoYield(*sheet->RectPacking))
             book.RectPackingFree();
         if (!sheet->RectPacking) {
             v.ClearResultViews();
         } else {
-            // 9
+            // A single candidate is the shown result.
             if (sheet->RectPackingList.size() == 1) sheet->RectPacking = sheet->RectPackingList.front();
             // 1D: the shown result follows the result switch.
             if (sheet->Options.LineMode && sheet->ProcessNumberPriorityRP &&
@@ -424,13 +420,10 @@ void TRunLifecycle::ZKPDone() {
             }
             TRectPacking& rp = *sheet->RectPacking;
             const TRunOptionValues options = S.Options ? S.Options() : TRunOptionValues{};
-            // 14
+            // The shown result in the options' corner.
             rp.SetPartsAlignment(rp.LineMode() ? options.PartsAlignment1D : options.PartsAlignment2D);
-            // 20
             if (rp.RemainingSumParts.load() > 0) S.Shell->AddExitCode(ecUnplacedParts);
-            // 21
             if (options.SplitDrawing) rp.Partitive();
-            // 23
             if (S.CalcPartsUnitCost) S.CalcPartsUnitCost(*sheet);
             v.ShowResult(*sheet);
             shown = true;

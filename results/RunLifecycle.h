@@ -45,7 +45,6 @@ struct TRunInputs {
     TSortType SortType2D = sotSourceSize;
     TComparisonOrder ListComparisonOrder = DefaultComparisonOrder;
     double Version = 0.0;
-    QString RecoveryCopy; // empty: none
 };
 
 // The shared state of a run that a tick reads.

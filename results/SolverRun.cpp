@@ -24,9 +24,8 @@ void TBookSolverSheet::SetResults(TSheetResults Results) {
 }
 
 TBookSolverHost::TBookSolverHost(TSheetBook& Book, IRunShell& Shell, QObject* Receiver,
-                                 std::string RecoveryCopy, TSolverFailureHandler OnFailure)
-    : FShell(Shell), FReceiver(Receiver), FRecoveryCopy(std::move(RecoveryCopy)),
-      FOnFailure(std::move(OnFailure)) {
+                                 TSolverFailureHandler OnFailure)
+    : FShell(Shell), FReceiver(Receiver), FOnFailure(std::move(OnFailure)) {
     for (const TSheetTab& tab : Book.Tabs) {
         FSheets.push_back(tab.Sheet ? std::make_unique<TBookSolverSheet>(*tab.Sheet) : nullptr);
         FNames.push_back(tvm::GetSheetName(tab.Sheet));
@@ -56,16 +55,6 @@ void TBookSolverHost::HandOverFailure(const std::string& Text, TSolverFailure Ki
         Qt::QueuedConnection);
 }
 
-std::string TBookSolverHost::RecoveryCopyName() {
-    std::lock_guard<std::mutex> guard(FLock);
-    return FRecoveryCopy;
-}
-
-void TBookSolverHost::ClearRecoveryCopyName() {
-    std::lock_guard<std::mutex> guard(FLock);
-    FRecoveryCopy.clear();
-}
-
 void TBookSolverHost::QueueTermination(std::function<void()> Handler) {
     if (!FReceiver) return;
     QMetaObject::invokeMethod(FReceiver.data(), std::move(Handler), Qt::QueuedConnection);
@@ -87,7 +76,7 @@ void TBookSolverHost::NameCurrentThread(const std::string& Name) {
 
 TBookSolverRun::TBookSolverRun(TSheetBook& Book, IRunShell& Shell, QObject* Receiver,
                                const TRunInputs& Inputs, TSolverFailureHandler OnFailure)
-    : FHost(Book, Shell, Receiver, Inputs.RecoveryCopy.toStdString(), std::move(OnFailure)) {
+    : FHost(Book, Shell, Receiver, std::move(OnFailure)) {
     TSolverRunSettings settings;
     settings.ThreadCount = Inputs.ThreadCount;
     settings.RunSwitch = Inputs.RunSwitch;

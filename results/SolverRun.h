@@ -36,22 +36,27 @@ private:
     TSheet& FSheet;
 };
 
-// The host of one run. Built on the main thread before the start; the sheets
-// are taken then, since the main thread leaves them alone during the run.
+// The host of one run. Its thread contract:
+// - built and destroyed on the main thread, the sheets of the book taken at
+//   construction (the main thread leaves them alone while the run lasts);
+// - SheetCount, Sheet, GetSheetName, ProcessorCounts and NameCurrentThread are
+//   called on the solver thread; SetResults of a sheet on the solver thread,
+//   once per sheet, while the main thread does not read it;
+// - AddExitCode and TickCount on the solver thread and its workers, at any time;
+// - HandOverFailure and QueueTermination on the solver thread; they post to the
+//   receiver's event queue, so OnFailure and the termination handler run on the
+//   main thread, and not at all once the receiver is gone.
 class TBookSolverHost : public TSolverHost {
 public:
     // Receiver: a main-thread object through whose event queue the
     // termination and the failures are handed over.
-    TBookSolverHost(TSheetBook& Book, IRunShell& Shell, QObject* Receiver, std::string RecoveryCopy,
-                    TSolverFailureHandler OnFailure);
+    TBookSolverHost(TSheetBook& Book, IRunShell& Shell, QObject* Receiver, TSolverFailureHandler OnFailure);
 
     std::int32_t SheetCount() override { return static_cast<std::int32_t>(FSheets.size()); }
     TSolverSheet* Sheet(std::int32_t TabIndex) override;
     std::string GetSheetName(std::int32_t TabIndex) override;
     void AddExitCode(std::int32_t Code) override;
     void HandOverFailure(const std::string& Text, TSolverFailure Kind, bool LineMode) override;
-    std::string RecoveryCopyName() override;
-    void ClearRecoveryCopyName() override;
     void QueueTermination(std::function<void()> Handler) override;
     TProcessorCounts ProcessorCounts() override;
     std::uint64_t TickCount() override;
@@ -62,8 +67,6 @@ private:
     std::vector<std::string> FNames;
     IRunShell& FShell;
     QPointer<QObject> FReceiver;
-    std::mutex FLock;
-    std::string FRecoveryCopy;
     TSolverFailureHandler FOnFailure;
 };
 

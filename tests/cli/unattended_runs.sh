@@ -22,6 +22,20 @@ crlf 'S,1200,400,1,10' >stocks2d.csv
 job2d="/Problem=2D /K=0 /ConvergenceJudgmentTime=0 /PartsPanel=parts2d.csv /StocksPanel=stocks2d.csv"
 
 case "$case_name" in
+quiet_run)
+    # A run that goes well prints nothing, also without XDG_RUNTIME_DIR.
+    config="$work/config.quiet"
+    mkdir -p "$config"
+    printf '%s\t%s\n' "$(realpath "$program")" JA >"$config/Locales"
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR HOME="$work" \
+        TAVELMORIN_CONFIG_DIR="$config" timeout "$limit" "$program" $job2d /Run /SavePartsData=parts.txt \
+        >stdout.txt 2>stderr.txt
+    status=$?
+    [ "$status" -eq 0 ] || fail "exit status $status: $(cat stderr.txt)"
+    [ -s parts.txt ] || fail "no parts file"
+    [ ! -s stderr.txt ] || fail "standard error: $(cat stderr.txt)"
+    [ ! -s stdout.txt ] || fail "standard output: $(cat stdout.txt)"
+    ;;
 bad_option_values)
     # Each refused value records its code; the process status is that code.
     while read -r option code; do

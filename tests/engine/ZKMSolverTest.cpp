@@ -599,7 +599,7 @@ TEST(SolverRun, EmptyListsArePassedOverAndListsOverTheLimitEndTheRun) {
     }
 }
 
-TEST(SolverRun, DeletesItsRecoveryCopyOnlyAndSkipsSheetsWithResults) {
+TEST(SolverRun, LeavesFilesAloneAndSkipsSheetsWithResults) {
     test::TTempFolder folder;
     const auto copy = folder / "0123456789ABCDEF0123456789ABCDEF.tvmx";
     const auto other = folder / "FEDCBA9876543210FEDCBA9876543210.tvmx";
@@ -609,12 +609,11 @@ TEST(SolverRun, DeletesItsRecoveryCopyOnlyAndSkipsSheetsWithResults) {
     TMemorySheet& sheet = x.Host.AddSheet(MakeRectJob(1, 3, 1));
     sheet.Results.Single = MakeSolution({});
     sheet.Results.RectPacking = sheet.Results.Single.get();
-    x.Host.SetRecoveryCopyName(copy.string());
     TZKMSolver solver(x.Host, {});
     x.Run(solver);
-    EXPECT_FALSE(std::filesystem::exists(copy));
+    // The recovery copy is the run life cycle's to delete, not the thread's.
+    EXPECT_TRUE(std::filesystem::exists(copy));
     EXPECT_TRUE(std::filesystem::exists(other));
-    EXPECT_EQ(x.Host.RecoveryCopyName(), "");
     EXPECT_EQ(sheet.ResultsSet, 0);
     EXPECT_EQ(x.Host.Terminations, 1);
 }

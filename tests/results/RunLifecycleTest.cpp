@@ -144,9 +144,10 @@ TEST_F(RunLifecycleTest, RunStartsWithRecoveryCopyAndEndsWithoutIt) {
     EXPECT_TRUE(Inputs.RunSwitch);
     EXPECT_FALSE(old.exists());
     EXPECT_TRUE(other.exists());
-    ASSERT_FALSE(Inputs.RecoveryCopy.isEmpty());
-    EXPECT_TRUE(IsRecoveryCopyName(QFileInfo(Inputs.RecoveryCopy).fileName()));
-    EXPECT_TRUE(QFile::exists(Inputs.RecoveryCopy));
+    const QString copy = Run->PreSaveFileName;
+    ASSERT_FALSE(copy.isEmpty());
+    EXPECT_TRUE(IsRecoveryCopyName(QFileInfo(copy).fileName()));
+    EXPECT_TRUE(QFile::exists(copy));
     EXPECT_EQ(Sheet->Options.Parts.size(), 1u);
 
     // A second solve command while the run is active does nothing.
@@ -156,7 +157,8 @@ TEST_F(RunLifecycleTest, RunStartsWithRecoveryCopyAndEndsWithoutIt) {
     Finish();
     EXPECT_FALSE(Run->RunActive());
     EXPECT_FALSE(TimerOn);
-    EXPECT_FALSE(QFile::exists(Inputs.RecoveryCopy));
+    // The run's end deletes the copy; the solver thread leaves files alone.
+    EXPECT_FALSE(QFile::exists(copy));
     EXPECT_EQ(Run->ZKMSolver(), nullptr);
     EXPECT_EQ(EndRequests, 1);
 }

@@ -59,15 +59,12 @@ TEST_F(SolverRunTest, HostSeesTheTabsAsTheyStoodAtTheStart) {
     a->Name2 = QString::fromUtf8("18").toStdString();
     test::TRecordingShell shell;
     QObject receiver;
-    TBookSolverHost host(*Book, shell, &receiver, "copy.tvmx", {});
+    TBookSolverHost host(*Book, shell, &receiver, {});
     EXPECT_EQ(host.SheetCount(), 2);
     EXPECT_NE(host.Sheet(0), nullptr);
     EXPECT_EQ(host.Sheet(1), nullptr);
     EXPECT_EQ(host.Sheet(2), nullptr);
     EXPECT_EQ(host.GetSheetName(0), GetSheetName(a));
-    EXPECT_EQ(host.RecoveryCopyName(), "copy.tvmx");
-    host.ClearRecoveryCopyName();
-    EXPECT_EQ(host.RecoveryCopyName(), "");
     host.AddExitCode(113);
     EXPECT_EQ(shell.Codes(), std::vector<int>{113});
 }
@@ -78,7 +75,7 @@ TEST_F(SolverRunTest, FailuresAndTheEndReachTheMainThreadThroughItsQueue) {
     QObject receiver;
     QStringList seen;
     int ended = 0;
-    TBookSolverHost host(*Book, shell, &receiver, "", [&seen](const QString& t, bool stopLabel) {
+    TBookSolverHost host(*Book, shell, &receiver, [&seen](const QString& t, bool stopLabel) {
         seen << t + (stopLabel ? "+label" : "");
     });
     std::thread([&host, &ended] {

@@ -1,0 +1,64 @@
+#include "platform/ProgramFolder.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tvm {
+namespace {
+
+// Sets an environment variable (or removes it) while it lives.
+class TEnvironment {
+public:
+    TEnvironment(const char* Name, const QByteArray* Value)
+        : FName(Name), FHad(qEnvironmentVariableIsSet(Name)), FOld(qgetenv(Name)) {
+        if (Value)
+            qputenv(Name, *Value);
+        else
+            qunsetenv(Name);
+    }
+    ~TEnvironment() {
+        if (FHad)
+            qputenv(FName, FOld);
+        else
+            qunsetenv(FName);
+    }
+
+private:
+    const char* FName;
+    bool FHad;
+    QByteArray FOld;
+};
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                                QFileDevice::WriteUser | QFileDevice::ExeUser;
+
+TEST(ProgramFolder, RuntimeFolderFirstThenTheCacheFolderAlwaysOwnerOnly) {
+    QTemporaryDir runtime, cache;
+    const QByteArray runtimePath = runtime.path().toUtf8(), cachePath = cache.path().toUtf8();
+    const TEnvironment cacheHome("XDG_CACHE_HOME", &cachePath);
+    {
+        const TEnvironment runtimeDir("XDG_RUNTIME_DIR", &runtimePath);
+        // A folder left readable by others is made the owner's alone.
+        ASSERT_TRUE(QDir(runtime.path()).mkdir(QStringLiteral("tavelmorin")));
+        QFile::setPermissions(runtime.filePath(QStringLiteral("tavelmorin")),
+                              kOwnerOnly | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        EXPECT_EQ(ProgramTempFolder(), runtime.filePath(QStringLiteral("tavelmorin")));
+        EXPECT_EQ(QFileInfo(ProgramTempFolder()).permissions(), kOwnerOnly);
+    }
+    const QByteArray missing = runtime.filePath(QStringLiteral("gone")).toUtf8();
+    for (const QByteArray* value : {static_cast<const QByteArray*>(nullptr), &missing}) {
+        SCOPED_TRACE(value ? "runtime folder missing" : "no runtime folder");
+        const TEnvironment runtimeDir("XDG_RUNTIME_DIR", value);
+        const QString folder = ProgramTempFolder();
+        EXPECT_EQ(folder, cache.filePath(QStringLiteral("tavelmorin")));
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        EXPECT_EQ(QFileInfo(folder).permissions(), kOwnerOnly);
+    }
+}
+
+} // namespace
+} // namespace tvm
