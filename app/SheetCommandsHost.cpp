@@ -1,13 +1,18 @@
 #include "app/SheetCommandsHost.h"
 
+#include "app/HelpCommands.h"
+#include "app/OptionForm.h"
 #include "app/ProjectFilesHost.h"
 #include "app/SheetXml.h"
 #include "app/TavelmorinMain.h"
 #include "platform/MessageService.h"
 #include "sheets/SheetBook.h"
+#include "sheets/widgets/SheetPropertyForm.h"
 #include "sheets/widgets/SheetTabBar.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <algorithm>
 #include <filesystem>
@@ -38,6 +43,31 @@ void TAppSheetCommandsHost::ShowActiveSheet() {
     if (sheet == nullptr) return;
     if (TProjectFilesHost* host = F.ProjectFiles()) host->SetBoardSizeSetFrameMode(sheet);
     if (F.RunLifecycle) F.RunLifecycle->ZKPDone();
+}
+
+void TAppSheetCommandsHost::PrepareSheetDialog(TSheetPropertyForm& Form) {
+    Form.SetDebugPageVisible(F.FindCmdLineSwitchEx(QStringLiteral("DebugMode")));
+    Form.RunSwitch = [this] { return F.FindCmdLineSwitchEx(QStringLiteral("Run")); };
+    Form.OpenHelp = [this](const QString& Page) {
+        TDesktopBrowser browser(&F);
+        const QString base = TInternetAddresses::Read(*F.RI).OnlineHelp;
+        OpenInternetAddress(
+            F.Messages(), browser, base.isEmpty() ? base : base + Page,
+            QCoreApplication::translate("THelpCommands", "ヘルプのアドレスが設定されていません."));
+    };
+    if (OptionForm == nullptr) return;
+    const TOptionsModel& o = OptionForm->Options;
+    const auto lines = [](const QString& memo) {
+        QStringList items =
+            memo.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")), Qt::SkipEmptyParts);
+        for (QString& item : items)
+            item = item.trimmed();
+        items.removeAll(QString());
+        return items;
+    };
+    Form.SetNameCandidates(lines(o.MaterialMemo), lines(o.ThicknessMemo), o.DropDownListOnlyCheckBox);
+    const TColor c = o.CannotConvertNumberColorBox;
+    Form.SetCannotConvertColor(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
 }
 
 void TAppSheetCommandsHost::SaveSheetDocument(const QString& FileName, PSheet Sheet) {

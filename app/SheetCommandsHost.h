@@ -23,6 +23,7 @@ public:
     void LoadProjectSheets(const QString& FileName) override;
     void CaptionChanged() override;
     TSheetPropertyHost& PropertyHost() override { return *this; }
+    void PrepareSheetDialog(TSheetPropertyForm& Form) override;
 
     // Sheet settings dialog
     void ShowError(const std::string& Text) override;

@@ -85,7 +85,9 @@ TSheetCommands::TSheetCommands(TSheetBook& book, TSheetTabBar& bar, std::functio
 
 TSheetPropertyForm* TSheetCommands::Dialog() {
     TSheetPropertyForm* form = FForm ? FForm() : nullptr;
-    if (form != nullptr && form->Model() == nullptr) form->Bind(Book, Host.PropertyHost());
+    if (form == nullptr) return nullptr;
+    if (form->Model() == nullptr) form->Bind(Book, Host.PropertyHost());
+    Host.PrepareSheetDialog(*form);
     return form;
 }
 

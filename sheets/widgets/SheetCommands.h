@@ -46,6 +46,8 @@ public:
     virtual void CaptionChanged() = 0;
     // What the sheet settings dialog needs of the window.
     virtual TSheetPropertyHost& PropertyHost() = 0;
+    // Gives the dialog the options in force before it is shown (name candidates, colours).
+    virtual void PrepareSheetDialog(TSheetPropertyForm&) {}
 };
 
 class TSheetCommands : public QObject {
