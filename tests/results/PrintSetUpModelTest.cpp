@@ -11,8 +11,8 @@ namespace {
 const QString Print = QStringLiteral("Print");
 
 // A4 at 254 dpi (a pixel is 0.1 mm) with 4.2 mm unprintable on every side.
-TPrinterDeviceCaps A4Device() {
-    TPrinterDeviceCaps c;
+TPrinterDeviceData A4Device() {
+    TPrinterDeviceData c;
     c.LogPixelsX = c.LogPixelsY = 254;
     const auto px = [](double mm) { return static_cast<int>(std::lround(mm * 10)); };
     c.PhysicalWidth = px(210);
@@ -120,7 +120,7 @@ TEST_F(PrintSetUpModelTest, MarginLimitsComeFromTheDevice) {
     EXPECT_NEAR(Limits->MinBottom, 4.2, 1e-9);
     EXPECT_NEAR(Limits->MaxLeftRight, 61.6, 1e-9);
     EXPECT_NEAR(Limits->MaxTopBottom, 99.0 - 8.4, 1e-9);
-    TPrinterDeviceCaps broken = A4Device();
+    TPrinterDeviceData broken = A4Device();
     broken.LogPixelsY = 0;
     EXPECT_FALSE(MarginLimitsFromDevice(broken));
     TPrintSetUpModel m;
