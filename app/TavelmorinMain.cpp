@@ -434,6 +434,8 @@ void TMainForm::FormShow() {
 
 void TMainForm::RestoreWindowLayout() {
     const QSize desktop = DesktopRect().size();
+    // The place of a new window: most of the desktop, as large as the panels need.
+    resize(std::min(1280, desktop.width() * 4 / 5), std::min(860, desktop.height() * 4 / 5));
     TLayoutMeasures measures;
     measures.ClientWidth = width();
     measures.PageClientHeight = BoardEditPageControl->height();
