@@ -1,5 +1,7 @@
 #include "app/SheetCommandsHost.h"
 
+#include "app/DocumentCommands.h"
+#include "app/DocumentFiles.h"
 #include "app/HelpCommands.h"
 #include "app/OptionForm.h"
 #include "app/ProjectFilesHost.h"
@@ -7,6 +9,7 @@
 #include "app/TavelmorinMain.h"
 #include "platform/MessageService.h"
 #include "sheets/SheetBook.h"
+#include "sheets/widgets/CreateRandomDataForm.h"
 #include "sheets/widgets/SheetPropertyForm.h"
 #include "sheets/widgets/SheetTabBar.h"
 
@@ -29,6 +32,21 @@ TProjectFilesHost& Files(TMainForm& F) {
 }
 
 } // namespace
+
+void ShowRandomDataDialog(TMainForm& F) {
+    if (F.SolveActive() || F.Sheets->ActiveSheet == nullptr) return;
+    auto* dialog = F.findChild<TCreateRandomDataForm*>(QStringLiteral("CreateRandomDataForm"));
+    if (dialog == nullptr) {
+        dialog = new TCreateRandomDataForm(*F.Sheets, &F);
+        dialog->AskSampleStock = [&F](const QString& Question) {
+            return F.Messages().AskYesNo(Question, QString(), false, TMessageIcon::Information);
+        };
+        dialog->AskFileSave = [&F] {
+            return F.Documents == nullptr || F.Documents->AskFileSave() != saCancel;
+        };
+    }
+    if (dialog->Prepare()) dialog->exec();
+}
 
 bool TAppSheetCommandsHost::RunActive() const {
     return F.SolveActive();

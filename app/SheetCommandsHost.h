@@ -8,6 +8,9 @@ namespace tvm {
 
 class TMainForm;
 
+// The random parts data dialog, made on first use and kept.
+void ShowRandomDataDialog(TMainForm& Form);
+
 class TAppSheetCommandsHost : public TSheetCommandsHost, public TSheetPropertyHost {
 public:
     explicit TAppSheetCommandsHost(TMainForm& Form) : F(Form) {}

@@ -284,6 +284,9 @@ void TMainForm::BuildWindow() {
 
     auto* tools = menuBar()->addMenu(QStringLiteral("ツール(&T)"));
     tools->addAction(ToolOption);
+    QAction* randomData = action("ToolCreateRandomData", "テスト用ランダムデータ生成(&C)...");
+    connect(randomData, &QAction::triggered, this, [this] { ShowRandomDataDialog(*this); });
+    tools->addAction(randomData);
 
     Documents = new TDocumentCommands(*this);
 }
