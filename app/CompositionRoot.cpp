@@ -3,6 +3,7 @@
 
 #include "app/AppServices.h"
 #include "app/OptionForm.h"
+#include "app/PrintCommands.h"
 #include "app/ProjectFilesHost.h"
 #include "app/RunServices.h"
 #include "app/SheetXml.h"
@@ -199,6 +200,7 @@ void TMainForm::CreateRunLifecycle() {
         }
         return o;
     };
+    out.Print = [this] { return PrintCommands && PrintCommands->CMDLinePrint(); };
     out.Builders.Parts = [](TSheet& Sheet) { return SaveToPartsCSVData(Sheet); };
     out.Builders.Stocks = [](TSheet& Sheet) { return SaveToSourcesCSVData(Sheet); };
     out.Builders.Remnants = [](TSheet& Sheet) { return SaveToSpaceCSVData(Sheet); };

@@ -6,6 +6,7 @@
 #include "app/HelpCommands.h"
 #include "app/Language.h"
 #include "app/OptionForm.h"
+#include "app/PrintCommands.h"
 #include "app/ProjectFilesHost.h"
 #include "app/RunServices.h"
 #include "app/SheetCommandsHost.h"
@@ -693,6 +694,7 @@ int RunMainBlock(int argc, char** argv) {
     PrintSetUpForm = new TPrintSetUpForm(mainForm);
     PrintPreViewForm = new TPrintPreViewForm(mainForm);
     SetPartsColorForm = new TSetPartsColorForm(mainForm);
+    mainForm->PrintCommands = std::make_unique<TPrintCommands>(*mainForm);
 
     const bool showMainForm = !runOrPrint && !cmd.HasSwitch(SwitchRegisterFileType) && batchFile.isEmpty();
 
@@ -712,6 +714,9 @@ int RunMainBlock(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::exec();
 
+    // The printer chosen is kept for the next run, unless "Print" chose it.
+    if (PrintSetUpForm && !cmd.HasSwitch(QStringLiteral("Print"))) PrintSetUpForm->StorePrinter();
+    mainForm->PrintCommands.reset();
     // The dialogs go first, the main window last.
     for (QDialog* dialog : std::initializer_list<QDialog*>{SetPartsColorForm, PrintPreViewForm,
                                                            PrintSetUpForm, OptionForm, SheetPropertyForm})

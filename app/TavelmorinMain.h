@@ -41,6 +41,7 @@ class TSheetCommands;
 class TSheetTabBar;
 class TAppShellServices;
 class TDocumentCommands;
+class TPrintCommands;
 class TProjectFilesHost;
 class TSettingsIniFile;
 class TSheetBook;
@@ -133,6 +134,9 @@ public:
     std::unique_ptr<TAppShellServices> ShellServices;
     TRunResultServices ResultServices;
     std::unique_ptr<TSheetBook> Sheets;
+
+    // The printing commands and printing under "Print" (made once the print dialogs exist).
+    std::unique_ptr<TPrintCommands> PrintCommands;
 
     // The run: solve command, progress timer, stop, solve-finished handler.
     std::unique_ptr<TRunLifecycle> RunLifecycle;

@@ -2,6 +2,7 @@
 
 #include "engine/ExitCode.h"
 #include "platform/DrawingPlayer.h"
+#include "platform/SettingsStore.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -9,6 +10,25 @@
 #include <cmath>
 
 namespace tvm {
+
+bool RestoreStoredPrinter(IPrinter& Printer, TSettingsIniFile& RI) {
+    const QString section = QStringLiteral("Print"), ident = QStringLiteral("PrinterMode");
+    const auto bytes = RI.ReadBinaryStream(section, ident);
+    const auto stored = bytes ? DecodeStoredPrinter(*bytes) : std::nullopt;
+    if (stored && Printer.ApplySettings(*stored)) return true;
+    Printer.SetPrinterIndex(-1);
+    if (RI.ValueExists(section, ident)) RI.DeleteKey(section, ident);
+    return false;
+}
+
+void StorePrinter(const IPrinter& Printer, TSettingsIniFile& RI) {
+    const TStoredPrinter current = Printer.CurrentSettings();
+    if (current.Name.isEmpty())
+        RI.DeleteKey(QStringLiteral("Print"), QStringLiteral("PrinterMode"));
+    else
+        RI.WriteBinaryStream(QStringLiteral("Print"), QStringLiteral("PrinterMode"),
+                             EncodeStoredPrinter(current));
+}
 
 TPrintRange PrintRangeOf(bool AllPages, int First, int Last, int PageCount) {
     if (PageCount < 1) return {};

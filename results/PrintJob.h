@@ -14,6 +14,15 @@
 
 namespace tvm {
 
+class TSettingsIniFile;
+
+// The stored printer ("Print" "PrinterMode"): selects it with its settings. A value that is
+// not a stored printer, or names a printer no longer installed, is deleted and the default
+// printer selected; false then.
+bool RestoreStoredPrinter(IPrinter& Printer, TSettingsIniFile& RI);
+// Stores the printer selected with its settings.
+void StorePrinter(const IPrinter& Printer, TSettingsIniFile& RI);
+
 using TPrintPages = std::vector<std::shared_ptr<const TDrawing>>;
 
 // The pages of a print range, 1-based and inclusive.

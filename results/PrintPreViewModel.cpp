@@ -71,6 +71,30 @@ TPrintDocument ComposeDocument(const std::vector<TPrintSheetEntry>& Sheets,
     return doc;
 }
 
+QByteArray CompositionKey(const TPrintSetUpModel& m, const TPrinterDeviceData& d,
+                          const std::vector<TPrintSheetEntry>& Sheets) {
+    QStringList parts;
+    for (const TPrintSpin& s : m.Lengths)
+        parts << QString::number(s.Mm, 'g', 17);
+    parts << QString::number(m.ColumnNumber) << m.HL << m.HC << m.HR << m.FL << m.FC << m.FR << m.Font.Name
+          << QString::number(m.Font.Size) << QString::number(m.Font.Style) << QString::number(m.Font.Color)
+          << m.UnitCostFormat << m.DiagonalDimensionFormat << QString::number(m.FigureSpacing)
+          << m.ColumnOrder.ColumnOrderText() << QString::number(m.ListPartsInFigure1D)
+          << QString::number(m.ListPartsInFigure2D);
+    for (bool b : {m.FixedRatio, m.SourceListPrint, m.PartsListPrint, m.MemoPrint, m.UnitDivYieldCheck,
+                   m.BoardListSort, m.WordwrapDescription, m.PrintSizeRemnantes,
+                   m.InsertAColumnBreakInThePartsList, m.InsQtyFigureInPartsList})
+        parts << QString::number(b);
+    for (int v : {d.LogPixelsX, d.LogPixelsY, d.PhysicalWidth, d.PhysicalHeight, d.PhysicalOffsetX,
+                  d.PhysicalOffsetY, d.HorzRes, d.VertRes})
+        parts << QString::number(v);
+    for (const TPrintSheetEntry& e : Sheets)
+        parts << QString::number(reinterpret_cast<quintptr>(e.Sheet))
+              << QString::number(reinterpret_cast<quintptr>(e.Sheet ? e.Sheet->RectPacking : nullptr))
+              << QString::number(e.Printable);
+    return parts.join(QChar(0x1F)).toUtf8();
+}
+
 void DrawHeadersAndFooters(TPrintDocument& Document, const TPrintSetUpModel& Model, int W, int H,
                            const THeaderFooterValues& Base) {
     const int L = static_cast<int>(std::lround(Model.LengthMm(plLeftMargin) * 10));

@@ -5,6 +5,7 @@
 #include "results/PrintJob.h"
 #include "results/PrintSetUpModel.h"
 
+#include <QByteArray>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -59,6 +60,11 @@ struct TPrintSheetEntry {
 // Composes the printable sheets in tab order and numbers their pages.
 TPrintDocument ComposeDocument(const std::vector<TPrintSheetEntry>& Sheets,
                                const TComposeSheetPages& Compose);
+
+// What a composition depends on: the page setup, the printer's page and each sheet's choice and
+// result. Pages composed under another key are out of date.
+QByteArray CompositionKey(const TPrintSetUpModel& Model, const TPrinterDeviceData& Device,
+                          const std::vector<TPrintSheetEntry>& Sheets);
 
 // Writes the six header and footer texts of Model onto every page of Document, expanded for
 // the page, in the print font (black, no background). Anchors follow the margins on a paper

@@ -1,16 +1,393 @@
 #include "results/widgets/PrintPreViewForm.h"
 
+#include "platform/DrawingPlayer.h"
+#include "platform/SettingsStore.h"
 #include "platform/widgets/WindowPosition.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace tvm {
 
 TPrintPreViewForm* PrintPreViewForm = nullptr;
 
-TPrintPreViewForm::TPrintPreViewForm(QWidget* Parent) : QDialog(Parent) {
+namespace {
+
+const QString Position = QStringLiteral("Position");
+constexpr const char* kHelpPage = "print-printsetup-jp.html";
+
+} // namespace
+
+// The page image: the shown page played over a white sheet.
+class TPrintPageView : public QWidget {
+public:
+    explicit TPrintPageView(QWidget* Parent) : QWidget(Parent) { setObjectName(QStringLiteral("Image")); }
+    std::shared_ptr<const TDrawing> Page;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        if (Page) PlayDrawing(p, *Page, QRectF(rect()));
+    }
+};
+
+TPrintPreViewForm::TPrintPreViewForm(QWidget* Parent, TPrintPreViewServices Services)
+    : QDialog(Parent), S(std::move(Services)) {
     setObjectName(QStringLiteral("PrintPreViewForm"));
     setWindowTitle(tr("印刷プレビュー"));
     setModal(true);
+    resize(720, 800);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ToolBar = new QToolBar(this);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QToolButton(ToolBar);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(caption);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        ToolBar->addWidget(b);
+        return b;
+    };
+    PrintBtn = button("PrintBtn", tr("印刷"));
+    PrinterSetBtn = button("PrinterSetBtn", tr("ﾍﾟｰｼﾞ設定"));
+    ToolBar->addSeparator();
+    FirstPageBtn = button("FirstPageBtn", tr("先頭"));
+    PriorPageBtn = button("PriorPageBtn", tr("前"));
+    NextPageBtn = button("NextPageBtn", tr("次"));
+    LastPageBtn = button("LastPageBtn", tr("最終"));
+    ToolBar->addSeparator();
+    ZoomDownBtn = button("ZoomDownBtn", tr("縮小"));
+    ZoomUpBtn = button("ZoomUpBtn", tr("拡大"));
+    PageWholeBtn = button("PageWholeBtn", tr("全体"));
+    PageWidthBtn = button("PageWidthBtn", tr("幅"));
+    PageWholeBtn->setCheckable(true);
+    PageWidthBtn->setCheckable(true);
+    ToolBar->addSeparator();
+    CloseBtn = button("CloseBtn", tr("閉じる"));
+    layout->addWidget(ToolBar);
+
+    ScrollBox = new QScrollArea(this);
+    ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
+    ScrollBox->setWidgetResizable(false);
+    auto* canvas = new QWidget;
+    canvas->setObjectName(QStringLiteral("PageArea"));
+    Image = new TPrintPageView(canvas);
+    ScrollBox->setWidget(canvas);
+    ScrollBox->viewport()->installEventFilter(this);
+    layout->addWidget(ScrollBox, 1);
+
+    ProgressBarPanel = new QFrame(this);
+    ProgressBarPanel->setObjectName(QStringLiteral("ProgressBarPanel"));
+    ProgressBarPanel->setFrameShape(QFrame::StyledPanel);
+    ProgressBarPanel->setAutoFillBackground(true);
+    auto* progress = new QVBoxLayout(ProgressBarPanel);
+    ProgressBarLabel = new QLabel(tr("印刷描画中..."), ProgressBarPanel);
+    ProgressBar = new QProgressBar(ProgressBarPanel);
+    ProgressBar->setRange(0, 10000);
+    progress->addWidget(ProgressBarLabel);
+    progress->addWidget(ProgressBar);
+    ProgressBarPanel->hide();
+
+    connect(PrintBtn, &QToolButton::clicked, this, [this] {
+        if (S.Print && !FBusy) S.Print();
+    });
+    connect(PrinterSetBtn, &QToolButton::clicked, this, [this] {
+        if (S.PageSetUp && !FBusy) S.PageSetUp();
+    });
+    connect(FirstPageBtn, &QToolButton::clicked, this, &TPrintPreViewForm::FirstPageBtnClick);
+    connect(PriorPageBtn, &QToolButton::clicked, this, &TPrintPreViewForm::PriorPageBtnClick);
+    connect(NextPageBtn, &QToolButton::clicked, this, &TPrintPreViewForm::NextPageBtnClick);
+    connect(LastPageBtn, &QToolButton::clicked, this, &TPrintPreViewForm::LastPageBtnClick);
+    connect(ZoomDownBtn, &QToolButton::clicked, this, &TPrintPreViewForm::ZoomDownBtnClick);
+    connect(ZoomUpBtn, &QToolButton::clicked, this, &TPrintPreViewForm::ZoomUpBtnClick);
+    connect(PageWholeBtn, &QToolButton::clicked, this, &TPrintPreViewForm::PageWholeBtnClick);
+    connect(PageWidthBtn, &QToolButton::clicked, this, &TPrintPreViewForm::PageWidthBtnClick);
+    connect(CloseBtn, &QToolButton::clicked, this, &QDialog::close);
     SetFormFont(this);
+    if (TSettingsIniFile* RI = S.Store ? S.Store() : nullptr)
+        FRatio = RI->ReadFloat(Position, QStringLiteral("PrintPreviewRatio"), 0.25);
+    ShowViewPage();
+}
+
+TPrintPreViewForm::~TPrintPreViewForm() = default;
+
+void TPrintPreViewForm::SetServices(TPrintPreViewServices Services) {
+    S = std::move(Services);
+    if (TSettingsIniFile* RI = S.Store ? S.Store() : nullptr)
+        FRatio = RI->ReadFloat(Position, QStringLiteral("PrintPreviewRatio"), 0.25);
+}
+
+QByteArray TPrintPreViewForm::Fingerprint() const {
+    if (!S.SetUp || !S.Sheets) return {};
+    const auto device = S.ThePrinter().DeviceData();
+    return CompositionKey(S.SetUp(), device.value_or(TPrinterDeviceData{}), S.Sheets());
+}
+
+bool TPrintPreViewForm::PagesCurrent() const {
+    return !FDocument.Pages.empty() && Fingerprint() == FComposedFor;
+}
+
+void TPrintPreViewForm::SetBusy(bool Busy) {
+    FBusy = Busy;
+    ToolBar->setEnabled(!Busy);
+}
+
+void TPrintPreViewForm::PreViewDraw() {
+    if (FBusy || !S.SetUp || !S.Sheets) return;
+    IPrinter& printer = S.ThePrinter();
+    if (printer.PrinterCount() == 0) return;
+    const QString caption = windowTitle();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SetBusy(true);
+    if (S.Busy) S.Busy(true);
+    FDocument = {};
+    FComposedFor.clear();
+    const auto restore = [&] {
+        SetBusy(false);
+        if (S.Busy) S.Busy(false);
+        Image->setVisible(!FDocument.Pages.empty());
+        ShowViewPage();
+        if (FDocument.Pages.empty()) setWindowTitle(tr("印刷プレビュー"));
+        QApplication::restoreOverrideCursor();
+        ProgressBarPanel->hide();
+    };
+    try {
+        const auto device = printer.DeviceData();
+        const QSize paper = device ? PaperSizeTenthMm(*device) : QSize();
+        if (!paper.isEmpty()) {
+            const TPrintSetUpModel& setUp = S.SetUp();
+            const std::vector<TPrintSheetEntry> sheets = S.Sheets();
+            FDocument = ComposeDocument(sheets, [&](const TSheet& sheet) {
+                return S.ComposeSheet ? S.ComposeSheet(sheet, setUp, paper) : TPrintPages{};
+            });
+            if (!FDocument.Pages.empty()) {
+                THeaderFooterValues base;
+                base.FileName = S.FileName ? S.FileName() : QString();
+                const QDateTime now = QDateTime::currentDateTime();
+                base.Date = QLocale().toString(now.date(), QLocale::ShortFormat);
+                base.Time = QLocale().toString(now.time(), QLocale::LongFormat);
+                DrawHeadersAndFooters(FDocument, setUp, paper.width(), paper.height(), base);
+                ViewPage = KeepPageInDocument(ViewPage, static_cast<int>(FDocument.Pages.size()));
+                FComposedFor = CompositionKey(setUp, *device, sheets);
+            }
+        }
+    } catch (...) {
+        restore();
+        setWindowTitle(caption);
+        throw;
+    }
+    restore();
+    ApplyPageView();
+}
+
+void TPrintPreViewForm::ShowViewPage() {
+    const int count = static_cast<int>(FDocument.Pages.size());
+    if (count == 0) {
+        for (QToolButton* b : {FirstPageBtn, PriorPageBtn, NextPageBtn, LastPageBtn})
+            b->setEnabled(false);
+        Image->Page.reset();
+        Image->hide();
+        setWindowTitle(tr("印刷プレビュー"));
+        return;
+    }
+    if (ViewPage == -1) return;
+    ViewPage = KeepPageInDocument(ViewPage, count);
+    Image->Page = FDocument.Pages[ViewPage];
+    Image->show();
+    Image->update();
+    FirstPageBtn->setEnabled(ViewPage > 0);
+    PriorPageBtn->setEnabled(ViewPage > 0);
+    NextPageBtn->setEnabled(ViewPage < count - 1);
+    LastPageBtn->setEnabled(ViewPage < count - 1);
+    setWindowTitle(PreviewCaption(tr("印刷プレビュー"), ViewPage, count));
+}
+
+void TPrintPreViewForm::FirstPageBtnClick() {
+    ViewPage = 0;
+    ShowViewPage();
+}
+
+void TPrintPreViewForm::PriorPageBtnClick() {
+    ViewPage = std::max(ViewPage - 1, 0);
+    ShowViewPage();
+}
+
+void TPrintPreViewForm::NextPageBtnClick() {
+    ViewPage = std::min(ViewPage + 1, static_cast<int>(FDocument.Pages.size()) - 1);
+    ShowViewPage();
+}
+
+void TPrintPreViewForm::LastPageBtnClick() {
+    ViewPage = static_cast<int>(FDocument.Pages.size()) - 1;
+    ShowViewPage();
+}
+
+QSize TPrintPreViewForm::PageSizePixels() const {
+    const auto device = S.ThePrinter().DeviceData();
+    if (!device || !device->Usable()) return {};
+    return {device->PhysicalWidth, device->PhysicalHeight};
+}
+
+int TPrintPreViewForm::HalfA() const {
+    return fontMetrics().horizontalAdvance(QLatin1Char('A')) / 2;
+}
+
+void TPrintPreViewForm::SetRatio(double Ratio) {
+    const QSize page = PageSizePixels();
+    if (page.isEmpty()) {
+        FRatio = 0;
+        return;
+    }
+    const QSize client = ScrollBox->viewport()->size();
+    const TPreviewPlacement place = PlacePreviewPage(Ratio, page, client, HalfA());
+    if (place.Image.width() < client.width()) ScrollBox->horizontalScrollBar()->setValue(0);
+    Image->setGeometry(place.Image);
+    QWidget* area = ScrollBox->widget();
+    area->resize(std::max(client.width(), place.Shadow.right() + HalfA()),
+                 std::max(client.height(), place.Shadow.bottom() + HalfA()));
+    area->setStyleSheet(QString());
+    FRatio = place.Ratio;
+}
+
+void TPrintPreViewForm::PageWholeBtnClick() {
+    ScrollBox->horizontalScrollBar()->setValue(0);
+    ScrollBox->verticalScrollBar()->setValue(0);
+    PageView = TPageView::pvWhole;
+    PageWholeBtn->setChecked(true);
+    PageWidthBtn->setChecked(false);
+    const int aWidth = fontMetrics().horizontalAdvance(QLatin1Char('A'));
+    SetRatio(WholePageRatio(PageSizePixels(), ScrollBox->viewport()->size(), aWidth));
+}
+
+void TPrintPreViewForm::PageWidthBtnClick() {
+    ScrollBox->horizontalScrollBar()->setValue(0);
+    ScrollBox->verticalScrollBar()->setValue(0);
+    PageView = TPageView::pvWidth;
+    PageWholeBtn->setChecked(false);
+    PageWidthBtn->setChecked(true);
+    const int aWidth = fontMetrics().horizontalAdvance(QLatin1Char('A'));
+    SetRatio(PageWidthRatio(PageSizePixels(), ScrollBox->viewport()->size(), aWidth));
+}
+
+void TPrintPreViewForm::ZoomDownBtnClick() {
+    QScrollBar* h = ScrollBox->horizontalScrollBar();
+    QScrollBar* v = ScrollBox->verticalScrollBar();
+    const double fx = h->maximum() > 0 ? static_cast<double>(h->value()) / h->maximum() : 0;
+    const double fy = v->maximum() > 0 ? static_cast<double>(v->value()) / v->maximum() : 0;
+    PageView = TPageView::pvCustom;
+    PageWholeBtn->setChecked(false);
+    PageWidthBtn->setChecked(false);
+    SetRatio(FRatio * 0.9);
+    h->setValue(qRound(h->maximum() * fx));
+    v->setValue(qRound(v->maximum() * fy));
+}
+
+void TPrintPreViewForm::ZoomUpBtnClick() {
+    QScrollBar* h = ScrollBox->horizontalScrollBar();
+    QScrollBar* v = ScrollBox->verticalScrollBar();
+    const double fx = h->maximum() > 0 ? static_cast<double>(h->value()) / h->maximum() : 0;
+    const double fy = v->maximum() > 0 ? static_cast<double>(v->value()) / v->maximum() : 0;
+    PageView = TPageView::pvCustom;
+    PageWholeBtn->setChecked(false);
+    PageWidthBtn->setChecked(false);
+    SetRatio(FRatio * kZoomStep);
+    h->setValue(qRound(h->maximum() * fx));
+    v->setValue(qRound(v->maximum() * fy));
+}
+
+void TPrintPreViewForm::ApplyPageView() {
+    if (PageView == TPageView::pvWhole)
+        PageWholeBtnClick();
+    else if (PageView == TPageView::pvWidth)
+        PageWidthBtnClick();
+    else
+        SetRatio(FRatio);
+}
+
+void TPrintPreViewForm::showEvent(QShowEvent* Event) {
+    QDialog::showEvent(Event);
+    if (Event->spontaneous()) return;
+    if (TSettingsIniFile* RI = S.Store ? S.Store() : nullptr) {
+        ReadWindowPosition(*RI, this, QStringLiteral("PrintPreview"), false);
+        const int state = RI->ReadInteger(Position, QStringLiteral("PrintPreviewWindowState"), 0);
+        if (state == 2) setWindowState(Qt::WindowMaximized);
+        const int view = RI->ReadInteger(QStringLiteral("Print\\Preview"), QStringLiteral("PageView"), 2);
+        PageView = view == 1 ? TPageView::pvWhole : view == 2 ? TPageView::pvWidth : TPageView::pvCustom;
+    }
+    QApplication::processEvents();
+    ApplyPageView();
+}
+
+void TPrintPreViewForm::resizeEvent(QResizeEvent* Event) {
+    QDialog::resizeEvent(Event);
+    if (ProgressBarPanel->isVisible())
+        ProgressBarPanel->move((width() - ProgressBarPanel->width()) / 2,
+                               (height() - ProgressBarPanel->height()) / 2);
+    if (isVisible() && PageView != TPageView::pvCustom) ApplyPageView();
+}
+
+bool TPrintPreViewForm::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == ScrollBox->viewport() && Event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(Event);
+        QScrollBar* v = ScrollBox->verticalScrollBar();
+        v->setValue(v->value() - wheel->angleDelta().y());
+        return true;
+    }
+    return QDialog::eventFilter(Watched, Event);
+}
+
+void TPrintPreViewForm::keyPressEvent(QKeyEvent* Event) {
+    if (Event->key() == Qt::Key_F1) {
+        if (S.Help) S.Help(QString::fromLatin1(kHelpPage));
+        return;
+    }
+    QDialog::keyPressEvent(Event);
+}
+
+void TPrintPreViewForm::reject() {
+    // Esc closes, except while pages are composed or printed.
+    if (!FBusy) close();
+}
+
+void TPrintPreViewForm::closeEvent(QCloseEvent* Event) {
+    // The page list must stay while it is composed or printed.
+    if (FBusy) {
+        Event->ignore();
+        return;
+    }
+    FormClose();
+    QDialog::closeEvent(Event);
+    QDialog::done(QDialog::Rejected);
+}
+
+void TPrintPreViewForm::FormClose() {
+    if (TSettingsIniFile* RI = S.Store ? S.Store() : nullptr) {
+        if (!isMaximized() && !isMinimized()) WriteWindowPosition(*RI, this, QStringLiteral("PrintPreview"));
+        RI->WriteFloat(Position, QStringLiteral("PrintPreviewRatio"), FRatio);
+        RI->WriteInteger(QStringLiteral("Print\\Preview"), QStringLiteral("PageView"),
+                         static_cast<int>(PageView));
+        RI->WriteInteger(Position, QStringLiteral("PrintPreviewWindowState"),
+                         isMaximized()   ? 2
+                         : isMinimized() ? 1
+                                         : 0);
+    }
+    FDocument = {};
+    FComposedFor.clear();
+    ShowViewPage();
 }
 
 } // namespace tvm

@@ -1,14 +1,117 @@
 #pragma once
-// The print preview window; its pages are still to come.
+// The print preview: composes the pages of the sheets marked for printing, writes their headers
+// and footers, and shows them one at a time with navigation and zoom. Its pages are what the
+// print commands send.
+
+#include "results/PrintPreViewModel.h"
 
 #include <QDialog>
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QScrollArea;
+class QToolBar;
+class QToolButton;
 
 namespace tvm {
+
+class TSettingsIniFile;
+class TPrintPageView;
+
+struct TPrintPreViewServices {
+    std::function<TSettingsIniFile*()> Store;
+    std::function<IPrinter&()> ThePrinter = []() -> IPrinter& { return Printer(); };
+    // The page setup in force.
+    std::function<const TPrintSetUpModel&()> SetUp;
+    // The tabs in tab order, each with whether it is printable.
+    std::function<std::vector<TPrintSheetEntry>()> Sheets;
+    // One sheet's pages for the page setup on a paper of the given size (0.1 mm).
+    std::function<TPrintPages(const TSheet&, const TPrintSetUpModel&, QSize)> ComposeSheet;
+    // The project's file name for &f and &F.
+    std::function<QString()> FileName;
+    // The page setup dialog ("ﾍﾟｰｼﾞ設定") and the print command ("印刷").
+    std::function<void()> PageSetUp;
+    std::function<void()> Print;
+    // Around a composition: the main window's commands off and on again.
+    std::function<void(bool Busy)> Busy;
+    std::function<void(const QString&)> Help;
+};
 
 class TPrintPreViewForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TPrintPreViewForm(QWidget* Parent);
+    explicit TPrintPreViewForm(QWidget* Parent, TPrintPreViewServices Services = {});
+    ~TPrintPreViewForm() override;
+    void SetServices(TPrintPreViewServices Services);
+
+    // Composes every page anew and shows page ViewPage. A failure is passed on after the
+    // window has been restored.
+    void PreViewDraw();
+    void ShowViewPage();
+
+    const TPrintDocument& Document() const { return FDocument; }
+    const TPrintPages& MetaFileList() const { return FDocument.Pages; }
+    // The pages composed for this page setup and these results; false once either changed.
+    bool PagesCurrent() const;
+    // Printing or composing: the window cannot be closed and no composition starts.
+    void SetBusy(bool Busy);
+    bool Busy() const { return FBusy; }
+
+    TPageView PageView = TPageView::pvWidth;
+    double Ratio() const { return FRatio; }
+    void SetRatio(double Ratio);
+    int ViewPage = 0;
+
+    void FirstPageBtnClick();
+    void PriorPageBtnClick();
+    void NextPageBtnClick();
+    void LastPageBtnClick();
+    void ZoomDownBtnClick();
+    void ZoomUpBtnClick();
+    void PageWholeBtnClick();
+    void PageWidthBtnClick();
+
+    QToolBar* ToolBar = nullptr;
+    QToolButton* PrintBtn = nullptr;
+    QToolButton* PrinterSetBtn = nullptr;
+    QToolButton* FirstPageBtn = nullptr;
+    QToolButton* PriorPageBtn = nullptr;
+    QToolButton* NextPageBtn = nullptr;
+    QToolButton* LastPageBtn = nullptr;
+    QToolButton* ZoomDownBtn = nullptr;
+    QToolButton* ZoomUpBtn = nullptr;
+    QToolButton* PageWholeBtn = nullptr;
+    QToolButton* PageWidthBtn = nullptr;
+    QToolButton* CloseBtn = nullptr;
+    QScrollArea* ScrollBox = nullptr;
+    TPrintPageView* Image = nullptr;
+    QFrame* ProgressBarPanel = nullptr;
+    QLabel* ProgressBarLabel = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void reject() override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void FormClose();
+    QSize PageSizePixels() const;
+    void ApplyPageView();
+    int HalfA() const;
+
+    TPrintPreViewServices S;
+    TPrintDocument FDocument;
+    double FRatio = 0.25;
+    bool FBusy = false;
+    // What the pages were composed from.
+    QByteArray FComposedFor;
+    QByteArray Fingerprint() const;
 };
 
 // The one instance, made at start-up and kept until the program ends.

@@ -5,8 +5,10 @@
 #include "QtTestSupport.h"
 #include "TempFolder.h"
 #include "platform/Canvas.h"
+#include "platform/SettingsStore.h"
 
 #include <QMap>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace tvm {
@@ -349,6 +351,40 @@ TEST(FileCMDLinePrintTest, RunThatSendsNoPageReportsIt) {
     test::TFakePrinter broken;
     broken.FailEnd = true;
     EXPECT_EQ(print(broken, [](auto&, auto&) { return Pages(1); }), 247);
+}
+
+} // namespace
+} // namespace tvm
+
+namespace tvm {
+namespace {
+
+TEST(StoredPrinterSettingTest, RestoresOrDropsTheStoredValue) {
+    QTemporaryDir dir;
+    TSettingsIniFile RI(dir.path());
+    const QString print = QStringLiteral("Print"), mode = QStringLiteral("PrinterMode");
+    test::TFakePrinter p;
+    p.Index = 0;
+    p.Paper = 11;
+    p.Turn = TPrinterOrientation::poLandscape;
+    StorePrinter(p, RI);
+
+    test::TFakePrinter other; // selects "PDF" with A4 portrait
+    ASSERT_TRUE(RestoreStoredPrinter(other, RI));
+    EXPECT_EQ(other.Index, 0);
+    EXPECT_EQ(other.Paper, 11);
+    EXPECT_EQ(other.Turn, TPrinterOrientation::poLandscape);
+
+    const QByteArray bad[] = {QByteArray(10, 'x'),
+                              EncodeStoredPrinter({"Gone", 9, TPrinterOrientation::poPortrait, 1})};
+    for (const QByteArray& bytes : bad) {
+        RI.WriteBinaryStream(print, mode, bytes);
+        test::TFakePrinter fresh;
+        fresh.Index = 1;
+        EXPECT_FALSE(RestoreStoredPrinter(fresh, RI));
+        EXPECT_EQ(fresh.Index, 0); // the default printer
+        EXPECT_FALSE(RI.ValueExists(print, mode));
+    }
 }
 
 } // namespace

@@ -166,3 +166,34 @@ TEST(PreviewPaperTest, PaperInTenthMillimetres) {
 
 } // namespace
 } // namespace tvm
+
+namespace tvm {
+namespace {
+
+TEST(CompositionKeyTest, ChangesWithWhatThePagesDependOn) {
+    TSheet sheet;
+    TPrinterDeviceData device;
+    device.LogPixelsX = device.LogPixelsY = 254;
+    device.PhysicalWidth = 2100;
+    device.PhysicalHeight = 2970;
+    const TPrintSetUpModel model;
+    const std::vector<TPrintSheetEntry> sheets = {{&sheet, true}};
+    const QByteArray key = CompositionKey(model, device, sheets);
+    EXPECT_EQ(CompositionKey(model, device, sheets), key);
+
+    TPrintSetUpModel margin = model;
+    margin.SetLengthMm(plTopMargin, 14);
+    TPrintSetUpModel footer = model;
+    footer.FC = QStringLiteral("&p");
+    TPrinterDeviceData landscape = device;
+    std::swap(landscape.PhysicalWidth, landscape.PhysicalHeight);
+    EXPECT_NE(CompositionKey(margin, device, sheets), key);
+    EXPECT_NE(CompositionKey(footer, device, sheets), key);
+    EXPECT_NE(CompositionKey(model, landscape, sheets), key);
+    EXPECT_NE(CompositionKey(model, device, {{&sheet, false}}), key);
+    TSheet other;
+    EXPECT_NE(CompositionKey(model, device, {{&other, true}}), key);
+}
+
+} // namespace
+} // namespace tvm

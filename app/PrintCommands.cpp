@@ -1,0 +1,235 @@
+#include "app/PrintCommands.h"
+
+#include "app/TavelmorinMain.h"
+#include "engine/RectPacking.h"
+#include "platform/MessageService.h"
+#include "platform/SettingsStore.h"
+#include "platform/SystemInfo.h"
+#include "results/widgets/PrintDialog.h"
+#include "results/widgets/PrintPreViewForm.h"
+#include "results/widgets/PrintSetUpForm.h"
+#include "results/widgets/PrinterSetupDialog.h"
+#include "sheets/SheetBook.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QThread>
+
+namespace tvm {
+
+namespace {
+
+bool HasLayouts(const TSheet* sheet) {
+    return sheet && sheet->RectPacking && !sheet->RectPacking->PanelSawList.empty();
+}
+
+} // namespace
+
+TPrintCommands::TPrintCommands(TMainForm& Main) : QObject(&Main), F(Main) {
+    auto action = [this](const char* name, const QString& caption, const QString& hint) {
+        auto* a = new QAction(caption, &F);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setStatusTip(hint);
+        F.addAction(a);
+        return a;
+    };
+    FilePageSetUp = action("FilePageSetUp", tr("ページ設定(&U)..."), tr("ページ設定"));
+    FilePrintPreView = action("FilePrintPreView", tr("印刷プレビュー(&V)..."), tr("印刷プレビュー"));
+    FilePrint = action("FilePrint", tr("印刷(&P)..."), tr("印刷"));
+    FilePrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(FilePageSetUp, &QAction::triggered, this, &TPrintCommands::FilePageSetUpExecute);
+    connect(FilePrintPreView, &QAction::triggered, this, &TPrintCommands::FilePrintPreViewExecute);
+    connect(FilePrint, &QAction::triggered, this, &TPrintCommands::FilePrintExecute);
+
+    QMenu* file = F.findChild<QMenu*>(QStringLiteral("FileMenu"));
+    if (!file) {
+        file = new QMenu(tr("ファイル(&F)"), &F);
+        file->setObjectName(QStringLiteral("FileMenu"));
+        F.menuBar()->insertMenu(F.menuBar()->actions().value(0), file);
+    }
+    file->addSeparator();
+    file->addAction(FilePageSetUp);
+    file->addAction(FilePrintPreView);
+    file->addAction(FilePrint);
+    connect(file, &QMenu::aboutToShow, this, &TPrintCommands::UpdatePrintActions);
+
+    const auto store = [this]() -> TSettingsIniFile* { return F.RI.get(); };
+    const bool debug = F.FindCmdLineSwitchEx(QStringLiteral("DebugMode"));
+    const TPrintOptionHost options{[this](const QString& name) { return F.GetOptionStr(name); },
+                                   [this](int code) { F.AddExitCode(code); }};
+    if (PrintSetUpForm) {
+        TPrintSetUpServices s;
+        s.Store = store;
+        s.Sheets = [this] {
+            std::vector<TPrintSheetChoice> list;
+            for (const TSheetTab& tab : F.Sheets->Tabs)
+                list.push_back({QString::fromStdString(tab.Caption), tab.Sheet, HasLayouts(tab.Sheet)});
+            return list;
+        };
+        s.Options = options;
+        s.Unattended = [this] { return F.IsRunOrPrint(); };
+        s.DebugMode = [debug] { return debug; };
+        s.Recompose = [] {
+            if (PrintPreViewForm) PrintPreViewForm->PreViewDraw();
+        };
+        s.Messages = &F.Messages();
+        s.MainFontName = F.font().family();
+        PrintSetUpForm->SetServices(std::move(s));
+    }
+    if (PrintPreViewForm) {
+        TPrintPreViewServices s;
+        s.Store = store;
+        s.SetUp = []() -> const TPrintSetUpModel& { return PrintSetUpForm->Settings(); };
+        s.Sheets = [this] { return PrintSheets(); };
+        s.ComposeSheet = [this](const TSheet& sheet, const TPrintSetUpModel& setUp, QSize paper) {
+            return ComposeSheet ? ComposeSheet(sheet, setUp, paper) : TPrintPages{};
+        };
+        s.FileName = [this] { return QString::fromStdString(F.Sheets->FileName); };
+        s.PageSetUp = [] {
+            if (PrintSetUpForm) PrintSetUpForm->exec();
+        };
+        s.Print = [this] { FilePrintExecute(); };
+        s.Busy = [this](bool on) { Busy(on); };
+        PrintPreViewForm->SetServices(std::move(s));
+    }
+    UpdatePrintActions();
+}
+
+std::vector<TPrintSheetEntry> TPrintCommands::PrintSheets() const {
+    std::vector<TPrintSheetEntry> list;
+    for (const TSheetTab& tab : F.Sheets->Tabs)
+        list.push_back({tab.Sheet, tab.Sheet && tab.Sheet->PrintingTarget && HasLayouts(tab.Sheet)});
+    return list;
+}
+
+void TPrintCommands::UpdatePrintActions() {
+    bool any = false;
+    for (const TSheetTab& tab : F.Sheets->Tabs)
+        any = any || HasLayouts(tab.Sheet);
+    const bool idle = !F.SolveActive() && !FPrinting;
+    FilePageSetUp->setEnabled(idle);
+    FilePrintPreView->setEnabled(idle && any && Printer().PrinterCount() > 0);
+    FilePrint->setEnabled(idle && any && Printer().PrinterCount() > 0);
+}
+
+void TPrintCommands::Busy(bool On) {
+    for (QAction* a : {FilePageSetUp, FilePrintPreView, FilePrint})
+        a->setEnabled(!On);
+    if (PrintSetUpForm) PrintSetUpForm->SetBusy(On);
+    if (!On) UpdatePrintActions();
+}
+
+bool TPrintCommands::CheckPrinter() {
+    IPrinter& printer = Printer();
+    if (printer.PrinterCount() == 0) return false;
+    auto usable = [&printer] {
+        const auto d = printer.DeviceData();
+        return d && d->Usable();
+    };
+    if (usable()) return true;
+    F.Messages().Information(tr("プリンタを選択してください."));
+    TPrinterSetupDialog dialog(printer, &F);
+    if (!dialog.Execute()) return false;
+    QThread::msleep(500);
+    if (usable()) return true;
+    F.Messages().Error(QStringLiteral("Err. Unable to get printer information."));
+    return false;
+}
+
+void TPrintCommands::FilePageSetUpExecute() {
+    if (PrintSetUpForm) PrintSetUpForm->exec();
+}
+
+void TPrintCommands::FilePrintPreViewExecute() {
+    bool any = false;
+    for (const TSheetTab& tab : F.Sheets->Tabs)
+        any = any || HasLayouts(tab.Sheet);
+    if (!any || !PrintPreViewForm || !CheckPrinter()) return;
+    try {
+        PrintPreViewForm->PreViewDraw();
+    } catch (const std::exception& e) {
+        F.Messages().Error(QString::fromLocal8Bit(e.what()));
+    }
+    PrintPreViewForm->exec();
+}
+
+void TPrintCommands::ShowProgress(double Share) {
+    const std::uint64_t elapsed = TickCount64() - FTick;
+    QWidget* active = QApplication::activeWindow();
+    for (QWidget* w : std::initializer_list<QWidget*>{&F, PrintSetUpForm, PrintPreViewForm}) {
+        if (!w) continue;
+        auto* panel = w->findChild<QFrame*>(QStringLiteral("ProgressBarPanel"));
+        auto* bar = panel ? panel->findChild<QProgressBar*>() : nullptr;
+        if (!panel || !bar) continue;
+        if (!panel->isVisible() && elapsed > 200 && Share < 0.7 && w == active) {
+            panel->adjustSize();
+            panel->move((w->width() - panel->width()) / 2, (w->height() - panel->height()) / 2);
+            panel->raise();
+            panel->show();
+        }
+        bar->setValue(static_cast<int>(std::lround(Share * bar->maximum())));
+    }
+    QApplication::processEvents();
+}
+
+void TPrintCommands::FilePrintExecute() {
+    if (FPrinting || !PrintPreViewForm || !CheckPrinter()) return;
+    try {
+        // Pages composed before results or page settings changed are composed again.
+        if (!PrintPreViewForm->PagesCurrent()) PrintPreViewForm->PreViewDraw();
+    } catch (const std::exception& e) {
+        F.Messages().Error(QString::fromLocal8Bit(e.what()));
+        return;
+    }
+    const TPrintPages pages = PrintPreViewForm->MetaFileList();
+    const int count = static_cast<int>(pages.size());
+    if (count == 0) return;
+    TPrintDialog dialog(Printer(), count,
+                        PrintPreViewForm->isVisible() ? static_cast<QWidget*>(PrintPreViewForm)
+                                                      : static_cast<QWidget*>(&F));
+    const TPrintRange range = dialog.Execute();
+    if (range.Empty()) return;
+
+    FPrinting = true;
+    Busy(true);
+    PrintPreViewForm->SetBusy(true);
+    const QString previewCaption = PrintPreViewForm->windowTitle();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (QWidget* w : std::initializer_list<QWidget*>{&F, PrintSetUpForm, PrintPreViewForm})
+        if (auto* label = w ? w->findChild<QFrame*>(QStringLiteral("ProgressBarPanel")) : nullptr)
+            if (auto* text = label->findChild<QLabel*>()) text->setText(tr("印刷中..."));
+    FTick = TickCount64();
+    const bool printed =
+        PrintPages(Printer(), pages, range, F.windowTitle(), [this](double share) { ShowProgress(share); });
+    QApplication::restoreOverrideCursor();
+    for (QWidget* w : std::initializer_list<QWidget*>{&F, PrintSetUpForm, PrintPreViewForm})
+        if (auto* panel = w ? w->findChild<QFrame*>(QStringLiteral("ProgressBarPanel")) : nullptr)
+            panel->hide();
+    PrintPreViewForm->setWindowTitle(previewCaption);
+    PrintPreViewForm->SetBusy(false);
+    FPrinting = false;
+    Busy(false);
+    if (!printed) F.Messages().Error(tr("印刷でエラーが発生しました."));
+}
+
+bool TPrintCommands::CMDLinePrint() {
+    if (!PrintSetUpForm || !PrintPreViewForm) return false;
+    const TPrintOptionHost host{[this](const QString& name) { return F.GetOptionStr(name); },
+                                [this](int code) { F.AddExitCode(code); }};
+    const int code = FileCMDLinePrint(
+        Printer(), PrintSetUpForm->Settings(), host,
+        [](const TPrintSetUpModel&, const TPrinterDeviceData&) {
+            PrintPreViewForm->PreViewDraw();
+            return PrintPreViewForm->MetaFileList();
+        },
+        F.windowTitle());
+    if (code == 247) return false;
+    if (code != 0) F.AddExitCode(code);
+    return true;
+}
+
+} // namespace tvm

@@ -1,0 +1,52 @@
+#pragma once
+// The main window's printing commands (page setup, preview, print with Ctrl+P) and printing
+// under "Print".
+
+#include "results/PrintPreViewModel.h"
+
+#include <QObject>
+#include <QSize>
+#include <functional>
+
+class QAction;
+
+namespace tvm {
+
+class TMainForm;
+struct TSheet;
+
+class TPrintCommands : public QObject {
+    Q_OBJECT
+public:
+    // Gives the page setup and the preview their services and adds the commands to the window.
+    explicit TPrintCommands(TMainForm& Main);
+
+    QAction* FilePageSetUp = nullptr;
+    QAction* FilePrintPreView = nullptr;
+    QAction* FilePrint = nullptr;
+
+    void FilePageSetUpExecute();
+    void FilePrintPreViewExecute();
+    void FilePrintExecute();
+    // Whether the commands can run: a sheet with layouts, no run, no job.
+    void UpdatePrintActions();
+    // The printer answers with usable device values; otherwise offers the printer setup once.
+    bool CheckPrinter();
+
+    // Printing under "Print"; false when the run's print failed (the finish records 247).
+    bool CMDLinePrint();
+
+    // One sheet's pages for the page setup on a paper of the given size (0.1 mm).
+    std::function<TPrintPages(const TSheet&, const TPrintSetUpModel&, QSize)> ComposeSheet;
+
+private:
+    std::vector<TPrintSheetEntry> PrintSheets() const;
+    void ShowProgress(double Share);
+    void Busy(bool On);
+
+    TMainForm& F;
+    bool FPrinting = false;
+    std::uint64_t FTick = 0;
+};
+
+} // namespace tvm
