@@ -45,16 +45,19 @@ TPrintCommands::TPrintCommands(TMainForm& Main) : QObject(&Main), F(Main) {
     connect(FilePrintPreView, &QAction::triggered, this, &TPrintCommands::FilePrintPreViewExecute);
     connect(FilePrint, &QAction::triggered, this, &TPrintCommands::FilePrintExecute);
 
-    QMenu* file = F.findChild<QMenu*>(QStringLiteral("FileMenu"));
+    // Into the File menu, before its last group (the exit command).
+    QMenu* file = F.findChild<QMenu*>(QStringLiteral("MenuFile"));
     if (!file) {
         file = new QMenu(tr("ファイル(&F)"), &F);
-        file->setObjectName(QStringLiteral("FileMenu"));
+        file->setObjectName(QStringLiteral("MenuFile"));
         F.menuBar()->insertMenu(F.menuBar()->actions().value(0), file);
     }
-    file->addSeparator();
-    file->addAction(FilePageSetUp);
-    file->addAction(FilePrintPreView);
-    file->addAction(FilePrint);
+    QAction* before = nullptr;
+    const QList<QAction*> items = file->actions();
+    for (qsizetype i = items.size() - 1; i >= 0 && !before; --i)
+        if (items[i]->isSeparator()) before = items[i];
+    file->insertActions(before, {FilePageSetUp, FilePrintPreView, FilePrint});
+    file->insertSeparator(FilePageSetUp);
     connect(file, &QMenu::aboutToShow, this, &TPrintCommands::UpdatePrintActions);
 
     const auto store = [this]() -> TSettingsIniFile* { return F.RI.get(); };

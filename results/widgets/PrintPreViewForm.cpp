@@ -30,19 +30,15 @@ constexpr const char* kHelpPage = "print-printsetup-jp.html";
 
 } // namespace
 
-// The page image: the shown page played over a white sheet.
-class TPrintPageView : public QWidget {
-public:
-    explicit TPrintPageView(QWidget* Parent) : QWidget(Parent) { setObjectName(QStringLiteral("Image")); }
-    std::shared_ptr<const TDrawing> Page;
+TPrintPageView::TPrintPageView(QWidget* Parent) : QWidget(Parent) {
+    setObjectName(QStringLiteral("Image"));
+}
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::white);
-        if (Page) PlayDrawing(p, *Page, QRectF(rect()));
-    }
-};
+void TPrintPageView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    if (Page) PlayDrawing(p, *Page, QRectF(rect()));
+}
 
 TPrintPreViewForm::TPrintPreViewForm(QWidget* Parent, TPrintPreViewServices Services)
     : QDialog(Parent), S(std::move(Services)) {

@@ -18,7 +18,16 @@ class QToolButton;
 namespace tvm {
 
 class TSettingsIniFile;
-class TPrintPageView;
+
+// The page image: the shown page played over a white sheet.
+class TPrintPageView : public QWidget {
+public:
+    explicit TPrintPageView(QWidget* Parent);
+    std::shared_ptr<const TDrawing> Page;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+};
 
 struct TPrintPreViewServices {
     std::function<TSettingsIniFile*()> Store;

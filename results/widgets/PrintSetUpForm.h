@@ -117,12 +117,13 @@ public:
 
     // Disables the buttons and pages while pages are composed or printed.
     void SetBusy(bool Busy);
+    // Esc and the close box end as Cancel does.
+    void done(int Result) override;
 
 protected:
     void showEvent(QShowEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
-    void done(int Result) override;
 
 private:
     void BuildControls();
