@@ -1,0 +1,43 @@
+#pragma once
+// What confirming the options does to the sheets and their results, without
+// widgets: display settings into every sheet's option record, alignments,
+// re-sorting when a layout order changed, and discarding 2D results when the
+// split drawing was switched.
+
+#include "app/OptionsModel.h"
+
+#include <QString>
+
+namespace tvm {
+
+class TSheetBook;
+class TRectPacking;
+
+// The options as the dialog was shown, against which OK decides what must be
+// re-sorted or discarded.
+struct TReCalcOptions {
+    bool ropSplitDrawing = false;
+    QString ropLangExt;
+    bool ropMultiCandi = false;       // reserved
+    int ropPPYieldUpDownPosition = 0; // reserved
+    int ropFigureSortOrder1DComboBoxItemIndex = 0;
+    int ropFigureSortOrder2DComboBoxItemIndex = 0;
+
+    static TReCalcOptions Of(const TOptionsModel& Options, const QString& LangExt);
+};
+
+// Re-sorts the layouts of every stored result by the two layout orders: a 1D
+// sheet its two 1D results (else its shown one), a 2D sheet every candidate
+// (else its shown result).
+void SortAllRectPacking(TSheetBook& Book, const TOptionsModel& Options);
+
+// The sheet side of OK. StoredSwapXY is the stored size order (a changed switch
+// acts only after the next start). Returns whether any result was discarded.
+bool ApplyOptionsToSheets(TSheetBook& Book, const TOptionsModel& Options, const TReCalcOptions& Shown,
+                          bool StoredSwapXY);
+
+// The state captions of the size-order switch: "H-V" off, "V-H" on, where H and
+// V are the trimmed size captions or, when empty, "横" and "縦".
+QString SizeOrderCaption(const TOptionsModel& Options, bool On);
+
+} // namespace tvm
