@@ -1,32 +1,884 @@
 #include "app/OptionForm.h"
 
+#include "app/AppServices.h"
+#include "app/HelpCommands.h"
+#include "app/Language.h"
 #include "app/TavelmorinMain.h"
-#include "platform/CommandSwitches.h"
+#include "app/UpdateCheck.h"
+#include "engine/RectPacking.h"
 #include "platform/SettingsStore.h"
 #include "platform/widgets/WindowPosition.h"
+#include "results/widgets/SetPartsColorForm.h"
+#include "sheets/SheetBook.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace tvm {
 
 TOptionForm* OptionForm = nullptr;
 
-TOptionForm::TOptionForm(QWidget* Parent) : QDialog(Parent) {
-    setObjectName(QStringLiteral("OptionForm"));
-    setWindowTitle(QStringLiteral("オプション"));
-    setModal(true);
-    SetFormFont(this);
-    if (MainForm && MainForm->RI)
-        Options.SwapXYToggleSwitch =
-            MainForm->RI->ReadBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), false);
-    ReadReg();
+namespace {
+
+QColor ToQColor(TColor c) {
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
 }
 
+Qt::PenStyle QtPenStyle(TPenStyle Style) {
+    switch (Style) {
+    case psDash:
+        return Qt::DashLine;
+    case psDot:
+        return Qt::DotLine;
+    case psDashDot:
+        return Qt::DashDotLine;
+    case psDashDotDot:
+        return Qt::DashDotDotLine;
+    default:
+        return Qt::SolidLine;
+    }
+}
+
+// One line across the item, in the pen of the combo's group.
+QIcon LineStyleIcon(int Index, int Width, const QColor& Color, const QSize& Size) {
+    QPixmap pixmap(Size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    QPen pen(Color, Width, QtPenStyle(ComboIndexToPenStyle(Index)), Qt::SquareCap);
+    p.setPen(pen);
+    const int y = Size.height() / 2;
+    p.drawLine(2, y, Size.width() - 3, y);
+    return QIcon(pixmap);
+}
+
+QStringList SortedLines(const QString& Text) {
+    QStringList lines = Text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    std::stable_sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return lines;
+}
+
+QStringList AvailableStyleNames() {
+    QStringList names = QStyleFactory::keys();
+    if (!names.contains(QStringLiteral("Windows"), Qt::CaseInsensitive)) names << QStringLiteral("Windows");
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+QString Tr(const char* Text) {
+    return QCoreApplication::translate("TOptionForm", Text);
+}
+
+} // namespace
+
+TColorBox::TColorBox(QWidget* Parent) : QPushButton(Parent) {
+    setMinimumWidth(96);
+    connect(this, &QPushButton::clicked, this, [this] {
+        const QColor c = QColorDialog::getColor(ToQColor(FValue), this);
+        if (!c.isValid()) return;
+        SetValue(ToTColor(c));
+        emit Changed();
+    });
+    SetValue(0);
+}
+
+void TColorBox::SetValue(TColor Value) {
+    FValue = Value & 0xFFFFFF;
+    QPixmap swatch(40, 14);
+    swatch.fill(ToQColor(FValue));
+    QPainter(&swatch).drawRect(0, 0, 39, 13);
+    setIcon(QIcon(swatch));
+    setIconSize(swatch.size());
+    setText(ToQColor(FValue).name(QColor::HexRgb).toUpper());
+}
+
+TOptionForm::TOptionForm(QWidget* Parent) : QDialog(Parent) {
+    setObjectName(QStringLiteral("OptionForm"));
+    setWindowTitle(QCoreApplication::translate("TOptionForm", "オプション"));
+    setModal(true);
+    SetFormFont(this);
+
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    BuildViewPage();
+    BuildLayoutPage();
+    BuildNamesPage();
+    BuildGeneralPage();
+    BuildDebugPages();
+
+    HelpButton = new QPushButton(QCoreApplication::translate("TOptionForm", "ヘルプ(&H)"), this);
+    SheetPropertyButton =
+        new QPushButton(QCoreApplication::translate("TOptionForm", "シートのプロパティ..."), this);
+    SheetPropertyButton->setToolTip(QCoreApplication::translate("TOptionForm", "1/２次元・部材の回転"));
+    CancelButton = new QPushButton(QCoreApplication::translate("TOptionForm", "キャンセル"), this);
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setDefault(true);
+    HelpButton->setObjectName(QStringLiteral("HelpButton"));
+    SheetPropertyButton->setObjectName(QStringLiteral("SheetPropertyButton"));
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    connect(OKButton, &QPushButton::clicked, this, &TOptionForm::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &TOptionForm::reject);
+    connect(HelpButton, &QPushButton::clicked, this, [this] {
+        if (!Main() || !Store()) return;
+        QString address = TInternetAddresses::Read(*Store()).OnlineHelp;
+        if (!address.isEmpty()) {
+            if (!address.endsWith(u'/')) address += u'/';
+            address += HelpPagePath();
+        }
+        TDesktopBrowser browser(this);
+        OpenInternetAddress(
+            Main()->Messages(), browser, address,
+            QCoreApplication::translate("THelpCommands", "ヘルプのアドレスが設定されていません."));
+    });
+    connect(SheetPropertyButton, &QPushButton::clicked, this, [this] {
+        if (Main()) {
+            if (QAction* a = Main()->findChild<QAction*>(QStringLiteral("SheetProperty"))) a->trigger();
+        }
+    });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(HelpButton);
+    buttons->addWidget(SheetPropertyButton);
+    buttons->addStretch();
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    if (TSettingsIniFile* ri = Store())
+        Options.SwapXYToggleSwitch = ri->ReadBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), false);
+    FStoredSwapXY = Options.SwapXYToggleSwitch;
+    ReadReg();
+    ShowModel(Options);
+    PageControl->setCurrentIndex(0);
+}
+
+TMainForm* TOptionForm::Main() const {
+    if (auto* owner = qobject_cast<TMainForm*>(parentWidget())) return owner;
+    return MainForm;
+}
+
+TSettingsIniFile* TOptionForm::Store() const {
+    if (FRI) return FRI;
+    return Main() && Main()->RI ? Main()->RI.get() : nullptr;
+}
+
+bool TOptionForm::SwitchGiven(const QString& Switch) const {
+    return Main() && Main()->FindCmdLineSwitchEx(Switch);
+}
+
+bool TOptionForm::DebugMode() const {
+    return SwitchGiven(QStringLiteral("DebugMode"));
+}
+
+// ---- Pages ----
+
+void TOptionForm::BuildViewPage() {
+    ViewTabSeet = new QWidget;
+    ViewTabSeet->setObjectName(QStringLiteral("ViewTabSeet"));
+    PageControl->addTab(ViewTabSeet, Tr("表示"));
+
+    ViewMemoCheckBox = new QCheckBox(Tr("メモの表示(&M)"));
+    ViewSPListCheckBox = new QCheckBox(Tr("残材リストの表示(&S)"));
+    YieldPerStocksCheckBox = new QCheckBox(Tr("カットレイアウト図ごとに歩留まりを表示する(&P)"));
+
+    auto* minSize = new QGroupBox(Tr("指定のサイズ未満を省略する"));
+    auto* formats = new QTabWidget;
+    auto pair = [&](const QString& Title, QLineEdit*& Width, QLineEdit*& Area) {
+        auto* page = new QWidget;
+        auto* form = new QFormLayout(page);
+        Width = new QLineEdit;
+        Area = new QLineEdit;
+        form->addRow(Tr("長さ(&L): "), Width);
+        form->addRow(Tr("面積(&A): "), Area);
+        formats->addTab(page, Title);
+    };
+    pair(Tr("汎用小数点"), DecimalsMinSpWidthEdit, DecimalsMinSpAreaEdit);
+    pair(Tr("小数点インチ"), DecimalInchesMinSpWidthEdit, DecimalInchesMinSpAreaEdit);
+    pair(Tr("分数インチ"), FactionalInchesMinSpWidthEdit, FactionalInchesMinSpAreaEdit);
+    (new QVBoxLayout(minSize))->addWidget(formats);
+
+    DuplicateSizeColorBox = new TColorBox(this);
+    CannotConvertNumberColorBox = new TColorBox(this);
+    auto* colours = new QFormLayout;
+    colours->addRow(Tr("行の上下でサイズが重複しているときの文字色(&O) :"), DuplicateSizeColorBox);
+    colours->addRow(Tr("数値に変換できない文字色(&C) :"), CannotConvertNumberColorBox);
+
+    auto* sizeNames = new QGroupBox(Tr("2Dサイズの表記法"));
+    HorizontalLabeledEdit = new QLineEdit;
+    VerticalLabeledEdit = new QLineEdit;
+    HorizontalLabeledEdit->setPlaceholderText(Tr("横"));
+    VerticalLabeledEdit->setPlaceholderText(Tr("縦"));
+    auto* sizeForm = new QFormLayout(sizeNames);
+    sizeForm->addRow(Tr("&X："), HorizontalLabeledEdit);
+    sizeForm->addRow(Tr("&Y："), VerticalLabeledEdit);
+
+    auto* classifiers = new QGroupBox(Tr("助数詞"));
+    Classifier1DLabeledEdit = new QLineEdit;
+    Classifier2DLabeledEdit = new QLineEdit;
+    Classifier1DLabeledEdit->setPlaceholderText(Tr("×%d本"));
+    Classifier2DLabeledEdit->setPlaceholderText(Tr("×%d枚"));
+    auto* classForm = new QFormLayout(classifiers);
+    classForm->addRow(Tr("&1次元："), Classifier1DLabeledEdit);
+    classForm->addRow(Tr("&2次元："), Classifier2DLabeledEdit);
+
+    auto* titles = new QGroupBox(Tr("コメントのタイトル"));
+    auto* titleForm = new QFormLayout(titles);
+    for (int i = 0; i < 3; ++i) {
+        DescriptionTitleLabeledEdit[i] = new QLineEdit;
+        DescriptionTitleLabeledEdit[i]->setPlaceholderText(Tr("コメント") + QStringLiteral(" %1").arg(i + 1));
+        titleForm->addRow(QStringLiteral("&%1: ").arg(i + 1), DescriptionTitleLabeledEdit[i]);
+    }
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(sizeNames);
+    right->addWidget(classifiers);
+    right->addWidget(titles);
+    right->addStretch();
+    auto* left = new QVBoxLayout;
+    left->addWidget(ViewMemoCheckBox);
+    left->addWidget(ViewSPListCheckBox);
+    left->addWidget(minSize);
+    left->addWidget(YieldPerStocksCheckBox);
+    left->addLayout(colours);
+    left->addStretch();
+    auto* page = new QHBoxLayout(ViewTabSeet);
+    page->addLayout(left);
+    page->addLayout(right);
+}
+
+void TOptionForm::BuildLayoutPage() {
+    LayoutPicturesTabSheet = new QWidget;
+    LayoutPicturesTabSheet->setObjectName(QStringLiteral("LayoutPicturesTabSheet"));
+    PageControl->addTab(LayoutPicturesTabSheet, Tr("木取り図"));
+
+    ShowPanelNumberCheckBox = new QCheckBox(Tr("部材・資材番号の表示(&N)"));
+
+    auto lineCombo = [] {
+        auto* c = new QComboBox;
+        for (int i = 0; i < TOptionsModel::LineStyleItems; ++i)
+            c->addItem(QString());
+        c->setIconSize(QSize(96, 12));
+        return c;
+    };
+    auto* addLine = new QGroupBox(Tr("2次元: 切断補助線"));
+    addLine->setToolTip(Tr("複雑な図になった場合にどこから切断するかわかりやすくします."));
+    AdditionalLineCheckBox = new QCheckBox(Tr("表示する"));
+    AdditionalLineComboBox = lineCombo();
+    AdditionalLineColorBox = new TColorBox(this);
+    AdditionalLineUpDown = new QSpinBox;
+    AdditionalLineUpDown->setRange(TOptionsModel::AddLineWidthLimits.Min,
+                                   TOptionsModel::AddLineWidthLimits.Max);
+    auto* addForm = new QFormLayout(addLine);
+    addForm->addRow(AdditionalLineCheckBox);
+    addForm->addRow(Tr("線種"), AdditionalLineComboBox);
+    addForm->addRow(Tr("色"), AdditionalLineColorBox);
+    addForm->addRow(Tr("幅"), AdditionalLineUpDown);
+
+    auto* colouring = new QGroupBox(Tr("部材の色分け"));
+    SetPartsColorComboBox = new QComboBox;
+    SetPartsColorComboBox->addItems(
+        {Tr("なし"), Tr("似た形状優先"), Tr("大きいサイズ順"), Tr("小さいサイズ順")});
+    CirculationColorCheckBox = new QCheckBox(Tr("色の割当を循環させる"));
+    SetPartsColorBitBtn = new QPushButton(Tr("部材色設定(&C)..."));
+    connect(SetPartsColorBitBtn, &QPushButton::clicked, this, [] {
+        if (SetPartsColorForm) SetPartsColorForm->exec();
+    });
+    auto* colourForm = new QVBoxLayout(colouring);
+    colourForm->addWidget(SetPartsColorComboBox);
+    colourForm->addWidget(CirculationColorCheckBox);
+    colourForm->addWidget(SetPartsColorBitBtn);
+
+    auto* quantity = new QGroupBox(Tr("図の部材の数量表記"));
+    auto* quantityForm = new QVBoxLayout(quantity);
+    const char* quantityTexts[] = {QT_TRANSLATE_NOOP("TOptionForm", "表示しない(&N)"),
+                                   QT_TRANSLATE_NOOP("TOptionForm", "全体の数量(&O)"),
+                                   QT_TRANSLATE_NOOP("TOptionForm", "図中の数量(&F)")};
+    for (int i = 0; i < 3; ++i) {
+        QuantityIndicationRadio[i] = new QRadioButton(Tr(quantityTexts[i]));
+        quantityForm->addWidget(QuantityIndicationRadio[i]);
+    }
+
+    auto* order = new QGroupBox(Tr("図の並べ順"));
+    FigureSortOrder1DComboBox = new QComboBox;
+    FigureSortOrder1DComboBox->addItems({Tr("残材のサイズ"), Tr("部材のサイズ"), Tr("図ごとの枚数")});
+    FigureSortOrder2DComboBox = new QComboBox;
+    FigureSortOrder2DComboBox->addItems(
+        {Tr("資材サイズ - 板またがり優先"), Tr("板またがり優先"), Tr("歩留まり")});
+    auto* orderForm = new QFormLayout(order);
+    orderForm->addRow(Tr("1次元: "), FigureSortOrder1DComboBox);
+    orderForm->addRow(Tr("2次元: "), FigureSortOrder2DComboBox);
+
+    auto* alignment = new QGroupBox(Tr("部材の詰め方"));
+    PartsAlignment1DComboBox = new QComboBox;
+    PartsAlignment1DComboBox->addItems({Tr("左"), Tr("右")});
+    PartsAlignment2DComboBox = new QComboBox;
+    PartsAlignment2DComboBox->addItems({Tr("左上"), Tr("左下"), Tr("右上"), Tr("右下")});
+    auto* alignForm = new QFormLayout(alignment);
+    alignForm->addRow(Tr("1次元: "), PartsAlignment1DComboBox);
+    alignForm->addRow(Tr("2次元: "), PartsAlignment2DComboBox);
+
+    auto* trimming = new QGroupBox(Tr("トリミングの色"));
+    ShowTrimmingCheckBox = new QCheckBox(Tr("トリミング部分の表示(&T)"));
+    FrameLineComboBox = lineCombo();
+    FrameLineUpDown = new QSpinBox;
+    FrameLineUpDown->setRange(TOptionsModel::FrameLineWidthLimits.Min,
+                              TOptionsModel::FrameLineWidthLimits.Max);
+    FlameLineColorBox = new TColorBox(this);
+    auto* trimForm = new QFormLayout(trimming);
+    trimForm->addRow(ShowTrimmingCheckBox);
+    trimForm->addRow(Tr("線種"), FrameLineComboBox);
+    trimForm->addRow(Tr("幅"), FrameLineUpDown);
+    trimForm->addRow(Tr("色"), FlameLineColorBox);
+
+    for (QSpinBox* s : {AdditionalLineUpDown, FrameLineUpDown})
+        connect(s, &QSpinBox::valueChanged, this, &TOptionForm::UpdateLineStyleItems);
+    for (TColorBox* c : {AdditionalLineColorBox, FlameLineColorBox})
+        connect(c, &TColorBox::Changed, this, &TOptionForm::UpdateLineStyleItems);
+    connect(AdditionalLineCheckBox, &QCheckBox::toggled, this, &TOptionForm::UpdateEnabling);
+
+    auto* grid = new QGridLayout(LayoutPicturesTabSheet);
+    grid->addWidget(ShowPanelNumberCheckBox, 0, 0, 1, 2);
+    grid->addWidget(addLine, 1, 0);
+    grid->addWidget(trimming, 1, 1);
+    grid->addWidget(colouring, 2, 0);
+    grid->addWidget(quantity, 2, 1);
+    grid->addWidget(order, 3, 0);
+    grid->addWidget(alignment, 3, 1);
+    grid->setRowStretch(4, 1);
+}
+
+void TOptionForm::BuildNamesPage() {
+    TabNameCandidateListTabSheet = new QWidget;
+    TabNameCandidateListTabSheet->setObjectName(QStringLiteral("TabNameCandidateListTabSheet"));
+    PageControl->addTab(TabNameCandidateListTabSheet, Tr("タブ名候補リスト"));
+    auto memo = [&](const QString& Title, QPlainTextEdit*& Memo, QToolButton*& Sort) {
+        auto* box = new QGroupBox(Title);
+        Memo = new QPlainTextEdit;
+        Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+        Sort = new QToolButton;
+        Sort->setText(Tr("昇順に並べ替え"));
+        Sort->setToolTip(Tr("昇順に並べ替え"));
+        QPlainTextEdit* target = Memo;
+        connect(Sort, &QToolButton::clicked, this,
+                [target] { target->setPlainText(SortedLines(target->toPlainText()).join(u'\n')); });
+        auto* l = new QVBoxLayout(box);
+        l->addWidget(Sort, 0, Qt::AlignRight);
+        l->addWidget(Memo);
+        return box;
+    };
+    auto* memos = new QHBoxLayout;
+    memos->addWidget(memo(Tr("シート名１"), MaterialMemo, MaterialAscendingOrderSpeedButton));
+    memos->addWidget(memo(Tr("シート名２"), ThicknessMemo, ThicknessAscendingOrderSpeedButton));
+    DropDownListOnlyCheckBox = new QCheckBox(Tr("このリスト項目からのみ選択可能とする."));
+    auto* page = new QVBoxLayout(TabNameCandidateListTabSheet);
+    page->addLayout(memos);
+    page->addWidget(DropDownListOnlyCheckBox);
+    page->addWidget(new QLabel(Tr("シートの名前を設定するときのリストを編集します.")));
+}
+
+void TOptionForm::BuildGeneralPage() {
+    GeneralTabSheet = new QWidget;
+    GeneralTabSheet->setObjectName(QStringLiteral("GeneralTabSheet"));
+    PageControl->addTab(GeneralTabSheet, Tr("全般"));
+
+    StyleComboBox = new QComboBox;
+    StyleComboBox->addItems(AvailableStyleNames());
+    ApplyButton = new QPushButton(Tr("適用(&A)"));
+    connect(ApplyButton, &QPushButton::clicked, this, &TOptionForm::ApplyButtonClick);
+    auto* style = new QHBoxLayout;
+    style->addWidget(StyleComboBox, 1);
+    style->addWidget(ApplyButton);
+
+    LanguagesComboBox = new QComboBox;
+    connect(LanguagesComboBox, &QComboBox::currentIndexChanged, this, &TOptionForm::LanguageChanged);
+    VersionCeckIntervalComboBox = new QComboBox;
+    VersionCeckIntervalComboBox->addItems({Tr("毎日"), Tr("毎週"), Tr("毎月"), Tr("3ヶ月毎")});
+    FileHistoryUpDown = new QSpinBox;
+    FileHistoryUpDown->setRange(TOptionsModel::FileHistoryLimits.Min, TOptionsModel::FileHistoryLimits.Max);
+    ShowFullPathFileHistoryCheckBox = new QCheckBox(Tr("ドライブとフォルダも表示(&F)"));
+    connect(FileHistoryUpDown, &QSpinBox::valueChanged, this, &TOptionForm::UpdateEnabling);
+    FontButton = new QPushButton(Tr("フォント(&F)..."));
+    connect(FontButton, &QPushButton::clicked, this, [this] {
+        QFont current(FFontName, FFontSize);
+        current.setBold(FFontStyle & fsBold);
+        current.setItalic(FFontStyle & fsItalic);
+        current.setUnderline(FFontStyle & fsUnderline);
+        current.setStrikeOut(FFontStyle & fsStrikeOut);
+        bool ok = false;
+        const QFont f = QFontDialog::getFont(&ok, current, this);
+        if (!ok) return;
+        FFontName = f.family();
+        FFontSize = f.pointSize() > 0 ? f.pointSize() : FFontSize;
+        FFontStyle = (f.bold() ? fsBold : 0u) | (f.italic() ? fsItalic : 0u) |
+                     (f.underline() ? fsUnderline : 0u) | (f.strikeOut() ? fsStrikeOut : 0u);
+    });
+
+    SwapXYToggleSwitch = new QPushButton;
+    SwapXYToggleSwitch->setCheckable(true);
+    connect(SwapXYToggleSwitch, &QPushButton::toggled, this, [this](bool On) {
+        UpdateSwapXYCaption();
+        if (FFilling || On == FStoredSwapXY || !Main()) return;
+        Main()->Messages().Information(Tr("サイズの表記順は再起動後に有効となります."));
+    });
+    ColumOrderCheckBox = new QCheckBox(Tr("列の並び順をカスタマイズ可能にする."));
+    ColumOrderCheckBox->setToolTip(Tr("資材/部材表のヘッダ部分をドラッグして列順を変更します."));
+    ResetColumOrderSpeedButton = new QPushButton(Tr("列の並び順を初期値に戻す"));
+    ResetColumOrderSpeedButton->setCheckable(true);
+    connect(ResetColumOrderSpeedButton, &QPushButton::toggled, this, [this](bool Down) {
+        if (FFilling || !Down) return;
+        const bool yes =
+            Main() &&
+            Main()->Messages().AskYesNo(
+                Tr("列の並び順を初期値にしますか.\r\n元に戻すことはできません.\r\n再起動後に有効となります."),
+                QString(), false, TMessageIcon::Information);
+        if (!yes) {
+            ResetColumOrderSpeedButton->setChecked(false);
+            return;
+        }
+        ImportRegSpeedButton->setChecked(false);
+    });
+    ExportRegButton = new QPushButton(Tr("設定内容をエクスポート..."));
+    ExportRegButton->setToolTip(Tr("アプリの設定内容をファイルにバックアップします."));
+    const QString filter = Tr("Lumen Tascade設定ファイル(*.tvmini)");
+    connect(ExportRegButton, &QPushButton::clicked, this, [this, filter] {
+        TSettingsIniFile* ri = Store();
+        if (!ri) return;
+        QString name =
+            QFileDialog::getSaveFileName(this, Tr("設定ファイルをエクスポート"), QString(), filter);
+        if (name.isEmpty()) return;
+        if (!name.endsWith(QStringLiteral(".tvmini"), Qt::CaseInsensitive)) name += QStringLiteral(".tvmini");
+        TOptionsModel copy = Options;
+        TakeModel(copy);
+        copy.WriteReg(*ri);
+        try {
+            ExportRegIniToIni(ri->Store(), QString(), name);
+        } catch (const std::exception& e) {
+            if (Main()) Main()->Messages().Error(QString::fromUtf8(e.what()));
+        }
+    });
+    ImportRegSpeedButton = new QPushButton(Tr("設定内容をインポート..."));
+    ImportRegSpeedButton->setCheckable(true);
+    connect(ImportRegSpeedButton, &QPushButton::toggled, this, [this, filter](bool Down) {
+        if (FFilling) return;
+        if (!Down) {
+            FImportFileName.clear();
+            Options.ImportRegSpeedButtonDown = false;
+            return;
+        }
+        const QString name =
+            QFileDialog::getOpenFileName(this, Tr("設定ファイルをインポート"), QString(), filter);
+        if (name.isEmpty()) {
+            FFilling = true;
+            ImportRegSpeedButton->setChecked(false);
+            FFilling = false;
+            FImportFileName.clear();
+            return;
+        }
+        FImportFileName = name;
+        if (Main()) Main()->Messages().Information(Tr("この変更は再起動後に有効となります."));
+        FFilling = true;
+        ResetColumOrderSpeedButton->setChecked(false);
+        FFilling = false;
+    });
+
+    auto* dxf = new QGroupBox(Tr("DXFファイル エクスポート"));
+    DXF_TextHeightNumberBox = new QDoubleSpinBox;
+    DXF_TextHeightNumberBox->setRange(TOptionsModel::DXFTextHeightMin, TOptionsModel::DXFTextHeightMax);
+    DXF_TextHeightNumberBox->setDecimals(1);
+    DXF_TextHeightNumberBox->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    DXF_SpaceDrawCheckBox = new QCheckBox(Tr("図に端材も出力する"));
+    DXF_EncodingComboBox = new QComboBox;
+    DXF_EncodingComboBox->addItems({Tr("Bomなし UTF-8"), Tr("Bom付き UTF-8"), Tr("Shift_JIS, ANSI")});
+    auto* dxfForm = new QFormLayout(dxf);
+    dxfForm->addRow(Tr("テキストサイズ(mm): "), DXF_TextHeightNumberBox);
+    dxfForm->addRow(DXF_SpaceDrawCheckBox);
+    dxfForm->addRow(Tr("文字コード: "), DXF_EncodingComboBox);
+
+    auto* form = new QFormLayout;
+    auto* styleLabel = new QLabel(Tr("テーマ(&T):"));
+    styleLabel->setBuddy(StyleComboBox);
+    form->addRow(styleLabel, style);
+    form->addRow(QStringLiteral("&Language:"), LanguagesComboBox);
+    form->addRow(Tr("最新バージョンのチェック(&V): "), VersionCeckIntervalComboBox);
+    form->addRow(Tr("ファイル履歴の数: "), FileHistoryUpDown);
+    form->addRow(QString(), ShowFullPathFileHistoryCheckBox);
+    form->addRow(QString(), FontButton);
+    form->addRow(Tr("2Dサイズの表記順(部材・資材サイズのXY順):"), SwapXYToggleSwitch);
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(ColumOrderCheckBox);
+    columns->addWidget(ResetColumOrderSpeedButton);
+    auto* settings = new QHBoxLayout;
+    settings->addWidget(ExportRegButton);
+    settings->addWidget(ImportRegSpeedButton);
+    settings->addStretch();
+    auto* page = new QVBoxLayout(GeneralTabSheet);
+    page->addLayout(form);
+    page->addLayout(columns);
+    page->addLayout(settings);
+    page->addWidget(dxf);
+    page->addStretch();
+}
+
+void TOptionForm::BuildDebugPages() {
+    DebugTabSheet = new QWidget;
+    DebugTabSheet->setObjectName(QStringLiteral("DebugTabSheet"));
+    RotationsNumberUpDown = new QSpinBox;
+    RotationsNumberUpDown->setRange(TOptionsModel::RotationsNumberLimits.Min,
+                                    TOptionsModel::RotationsNumberLimits.Max);
+    SplitDrawingCheckBox = new QCheckBox(Tr("「最大切断可能長」で図を分割する"));
+    TestAlgorithmCheckBox = new QCheckBox(Tr("試作アルゴリズム"));
+    NoReCalcCheckBox = new QCheckBox(Tr("計算後の再配置をしない"));
+    YieldIncSawTrimmingCheckBox = new QCheckBox(Tr("鋸幅とトリミングを含む歩留まり(&T)"));
+    auto* form = new QFormLayout(DebugTabSheet);
+    form->addRow(Tr("切断回転数の表示(2次元)"), RotationsNumberUpDown);
+    for (QCheckBox* c :
+         {SplitDrawingCheckBox, TestAlgorithmCheckBox, NoReCalcCheckBox, YieldIncSawTrimmingCheckBox})
+        form->addRow(c);
+    Debug2TabSheet = new QWidget;
+    Debug2TabSheet->setObjectName(QStringLiteral("Debug2TabSheet"));
+}
+
+// ---- Model and controls ----
+
+void TOptionForm::ShowModel(const TOptionsModel& m) {
+    FFilling = true;
+    ViewMemoCheckBox->setChecked(m.ViewMemoCheckBox);
+    ViewSPListCheckBox->setChecked(m.ViewSPListCheckBox);
+    DecimalsMinSpWidthEdit->setText(m.DecimalsMinSpWidthEdit);
+    DecimalsMinSpAreaEdit->setText(m.DecimalsMinSpAreaEdit);
+    DecimalInchesMinSpWidthEdit->setText(m.DecimalInchesMinSpWidthEdit);
+    DecimalInchesMinSpAreaEdit->setText(m.DecimalInchesMinSpAreaEdit);
+    FactionalInchesMinSpWidthEdit->setText(m.FactionalInchesMinSpWidthEdit);
+    FactionalInchesMinSpAreaEdit->setText(m.FactionalInchesMinSpAreaEdit);
+    YieldPerStocksCheckBox->setChecked(m.YieldPerStocksCheckBox);
+    DuplicateSizeColorBox->SetValue(m.DuplicateSizeColorBox);
+    CannotConvertNumberColorBox->SetValue(m.CannotConvertNumberColorBox);
+    HorizontalLabeledEdit->setText(m.HorizontalLabeledEdit);
+    VerticalLabeledEdit->setText(m.VerticalLabeledEdit);
+    Classifier1DLabeledEdit->setText(m.Classifier1DLabeledEdit);
+    Classifier2DLabeledEdit->setText(m.Classifier2DLabeledEdit);
+    for (int i = 0; i < 3; ++i)
+        DescriptionTitleLabeledEdit[i]->setText(m.DescriptionTitleLabeledEdit[i]);
+
+    ShowPanelNumberCheckBox->setChecked(m.ShowPanelNumberCheckBox);
+    AdditionalLineCheckBox->setChecked(m.AdditionalLineCheckBox);
+    AdditionalLineComboBox->setCurrentIndex(m.AdditionalLineComboBox);
+    AdditionalLineColorBox->SetValue(m.AdditionalLineColorBox);
+    AdditionalLineUpDown->setValue(m.AdditionalLineUpDown);
+    SetPartsColorComboBox->setCurrentIndex(m.SetPartsColorComboBox);
+    CirculationColorCheckBox->setChecked(m.CirculationColorCheckBox);
+    const int quantity = static_cast<int>(m.QuantityIndicationRadioGroup);
+    QuantityIndicationRadio[quantity >= 0 && quantity < 3 ? quantity : 0]->setChecked(true);
+    FigureSortOrder1DComboBox->setCurrentIndex(m.FigureSortOrder1DComboBox);
+    FigureSortOrder2DComboBox->setCurrentIndex(m.FigureSortOrder2DComboBox);
+    PartsAlignment1DComboBox->setCurrentIndex(m.PartsAlignment1DComboBox);
+    PartsAlignment2DComboBox->setCurrentIndex(m.PartsAlignment2DComboBox);
+    ShowTrimmingCheckBox->setChecked(m.ShowTrimmingCheckBox);
+    FrameLineComboBox->setCurrentIndex(m.FrameLineComboBox);
+    FrameLineUpDown->setValue(m.FrameLineUpDown);
+    FlameLineColorBox->SetValue(m.FlameLineColorBox);
+
+    MaterialMemo->setPlainText(m.MaterialMemo);
+    ThicknessMemo->setPlainText(m.ThicknessMemo);
+    DropDownListOnlyCheckBox->setChecked(m.DropDownListOnlyCheckBox);
+
+    const int style = StyleComboBox->findText(m.StyleComboBox, Qt::MatchFixedString);
+    StyleComboBox->setCurrentIndex(style >= 0 ? style : StyleComboBox->findText(QStringLiteral("Windows")));
+    VersionCeckIntervalComboBox->setCurrentIndex(m.VersionCeckIntervalComboBox);
+    FileHistoryUpDown->setValue(m.FileHistoryUpDown);
+    ShowFullPathFileHistoryCheckBox->setChecked(m.ShowFullPathFileHistoryCheckBox);
+    FFontName = m.FontName;
+    FFontSize = m.FontSize;
+    FFontCharset = m.FontCharset;
+    FFontStyle = m.FontStyle;
+    SwapXYToggleSwitch->setChecked(m.SwapXYToggleSwitch);
+    ColumOrderCheckBox->setChecked(m.ColumOrderCheckBox);
+    ResetColumOrderSpeedButton->setChecked(m.ResetColumOrderSpeedButtonDown);
+    ImportRegSpeedButton->setChecked(m.ImportRegSpeedButtonDown);
+    FImportFileName = m.SettingImportFileName;
+    DXF_TextHeightNumberBox->setValue(m.DXF_TextHeightNumberBox);
+    DXF_SpaceDrawCheckBox->setChecked(m.DXF_SpaceDrawCheckBox);
+    DXF_EncodingComboBox->setCurrentIndex(m.DXF_EncodingComboBox);
+
+    RotationsNumberUpDown->setValue(m.RotationsNumberUpDown);
+    SplitDrawingCheckBox->setChecked(m.SplitDrawingCheckBox);
+    TestAlgorithmCheckBox->setChecked(m.TestAlgorithmCheckBox);
+    NoReCalcCheckBox->setChecked(m.NoReCalcCheckBox);
+    YieldIncSawTrimmingCheckBox->setChecked(m.YieldIncSawTrimmingCheckBox);
+    FFilling = false;
+    UpdateLineStyleItems();
+    UpdateEnabling();
+    UpdateSwapXYCaption();
+}
+
+void TOptionForm::TakeModel(TOptionsModel& m) const {
+    m.ViewMemoCheckBox = ViewMemoCheckBox->isChecked();
+    m.ViewSPListCheckBox = ViewSPListCheckBox->isChecked();
+    m.DecimalsMinSpWidthEdit = DecimalsMinSpWidthEdit->text();
+    m.DecimalsMinSpAreaEdit = DecimalsMinSpAreaEdit->text();
+    m.DecimalInchesMinSpWidthEdit = DecimalInchesMinSpWidthEdit->text();
+    m.DecimalInchesMinSpAreaEdit = DecimalInchesMinSpAreaEdit->text();
+    m.FactionalInchesMinSpWidthEdit = FactionalInchesMinSpWidthEdit->text();
+    m.FactionalInchesMinSpAreaEdit = FactionalInchesMinSpAreaEdit->text();
+    m.YieldPerStocksCheckBox = YieldPerStocksCheckBox->isChecked();
+    m.DuplicateSizeColorBox = DuplicateSizeColorBox->Value();
+    m.CannotConvertNumberColorBox = CannotConvertNumberColorBox->Value();
+    m.HorizontalLabeledEdit = HorizontalLabeledEdit->text();
+    m.VerticalLabeledEdit = VerticalLabeledEdit->text();
+    m.Classifier1DLabeledEdit = Classifier1DLabeledEdit->text().trimmed();
+    m.Classifier2DLabeledEdit = Classifier2DLabeledEdit->text().trimmed();
+    for (int i = 0; i < 3; ++i)
+        m.DescriptionTitleLabeledEdit[i] = DescriptionTitleLabeledEdit[i]->text();
+
+    m.ShowPanelNumberCheckBox = ShowPanelNumberCheckBox->isChecked();
+    m.AdditionalLineCheckBox = AdditionalLineCheckBox->isChecked();
+    m.AdditionalLineComboBox = AdditionalLineComboBox->currentIndex();
+    m.AdditionalLineColorBox = AdditionalLineColorBox->Value();
+    m.AdditionalLineUpDown = AdditionalLineUpDown->value();
+    m.SetPartsColorComboBox = SetPartsColorComboBox->currentIndex();
+    m.CirculationColorCheckBox = CirculationColorCheckBox->isChecked();
+    for (int i = 0; i < 3; ++i)
+        if (QuantityIndicationRadio[i]->isChecked())
+            m.QuantityIndicationRadioGroup = static_cast<TQuantityIndication>(i);
+    m.FigureSortOrder1DComboBox = FigureSortOrder1DComboBox->currentIndex();
+    m.FigureSortOrder2DComboBox = FigureSortOrder2DComboBox->currentIndex();
+    m.PartsAlignment1DComboBox = PartsAlignment1DComboBox->currentIndex();
+    m.PartsAlignment2DComboBox = PartsAlignment2DComboBox->currentIndex();
+    m.ShowTrimmingCheckBox = ShowTrimmingCheckBox->isChecked();
+    m.FrameLineComboBox = FrameLineComboBox->currentIndex();
+    m.FrameLineUpDown = FrameLineUpDown->value();
+    m.FlameLineColorBox = FlameLineColorBox->Value();
+
+    m.MaterialMemo = MaterialMemo->toPlainText();
+    m.ThicknessMemo = ThicknessMemo->toPlainText();
+    m.DropDownListOnlyCheckBox = DropDownListOnlyCheckBox->isChecked();
+
+    m.StyleComboBox = StyleComboBox->currentText();
+    m.VersionCeckIntervalComboBox = VersionCeckIntervalComboBox->currentIndex();
+    m.FileHistoryUpDown = FileHistoryUpDown->value();
+    m.ShowFullPathFileHistoryCheckBox = ShowFullPathFileHistoryCheckBox->isChecked();
+    m.FontName = FFontName;
+    m.FontSize = FFontSize;
+    m.FontCharset = FFontCharset;
+    m.FontStyle = FFontStyle;
+    m.SwapXYToggleSwitch = SwapXYToggleSwitch->isChecked();
+    m.ColumOrderCheckBox = ColumOrderCheckBox->isChecked();
+    m.ResetColumOrderSpeedButtonDown = ResetColumOrderSpeedButton->isChecked();
+    m.ImportRegSpeedButtonDown = ImportRegSpeedButton->isChecked();
+    m.SettingImportFileName = FImportFileName;
+    m.DXF_TextHeightNumberBox = DXF_TextHeightNumberBox->value();
+    m.DXF_SpaceDrawCheckBox = DXF_SpaceDrawCheckBox->isChecked();
+    m.DXF_EncodingComboBox = DXF_EncodingComboBox->currentIndex();
+
+    m.RotationsNumberUpDown = RotationsNumberUpDown->value();
+    m.SplitDrawingCheckBox = SplitDrawingCheckBox->isChecked();
+    m.TestAlgorithmCheckBox = TestAlgorithmCheckBox->isChecked();
+    m.NoReCalcCheckBox = NoReCalcCheckBox->isChecked();
+    m.YieldIncSawTrimmingCheckBox = YieldIncSawTrimmingCheckBox->isChecked();
+    m.UpdateLineStyles();
+}
+
+void TOptionForm::UpdateLineStyleItems() {
+    struct TGroup {
+        QComboBox* Combo;
+        QSpinBox* Width;
+        TColorBox* Colour;
+    };
+    for (const TGroup& g : {TGroup{AdditionalLineComboBox, AdditionalLineUpDown, AdditionalLineColorBox},
+                            TGroup{FrameLineComboBox, FrameLineUpDown, FlameLineColorBox}}) {
+        const QColor colour = g.Combo->isEnabled() ? ToQColor(g.Colour->Value()) : QColor(0x80, 0x80, 0x80);
+        for (int i = 0; i < g.Combo->count(); ++i)
+            g.Combo->setItemIcon(i, LineStyleIcon(i, g.Width->value(), colour, g.Combo->iconSize()));
+    }
+}
+
+void TOptionForm::UpdateEnabling() {
+    const bool lines = AdditionalLineCheckBox->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{AdditionalLineComboBox, AdditionalLineColorBox,
+                                                      AdditionalLineUpDown})
+        w->setEnabled(lines);
+    ShowFullPathFileHistoryCheckBox->setEnabled(FileHistoryUpDown->value() != 0);
+    UpdateLineStyleItems();
+}
+
+void TOptionForm::UpdateSwapXYCaption() {
+    TOptionsModel captions;
+    captions.HorizontalLabeledEdit = HorizontalLabeledEdit->text();
+    captions.VerticalLabeledEdit = VerticalLabeledEdit->text();
+    SwapXYToggleSwitch->setText(SizeOrderCaption(captions, SwapXYToggleSwitch->isChecked()));
+}
+
+void TOptionForm::LanguageChanged() {
+    if (FFilling || LanguagesComboBox->currentIndex() == FShownLanguage || !Main()) return;
+    Main()->Messages().Information(Tr("アプリの再起動後に有効となります."));
+}
+
+QString TOptionForm::LanguageChoice() const {
+    return LanguageCodeToStore(LanguagesComboBox->currentText());
+}
+
+QString TOptionForm::HelpPagePath() const {
+    QWidget* page = PageControl->currentWidget();
+    if (page == ViewTabSeet) return QStringLiteral("options/options_view.html");
+    if (page == LayoutPicturesTabSheet) return QStringLiteral("options/layout_pictures.html");
+    if (page == TabNameCandidateListTabSheet) return QStringLiteral("options/options-sheet_name_list.html");
+    if (page == GeneralTabSheet) return QStringLiteral("options/options_general.html");
+    return {};
+}
+
+// ---- Store ----
+
 void TOptionForm::ReadReg() {
-    if (MainForm && MainForm->RI)
-        Options.ReadReg(*MainForm->RI, MainForm->FindCmdLineSwitchEx(SwitchDebugMode));
+    if (TSettingsIniFile* ri = Store()) {
+        const bool swap = Options.SwapXYToggleSwitch;
+        Options.ReadReg(*ri, DebugMode(), AvailableStyleNames());
+        Options.SwapXYToggleSwitch = swap;
+    }
 }
 
 void TOptionForm::WriteReg() {
-    if (MainForm && MainForm->RI) Options.WriteReg(*MainForm->RI);
+    if (TSettingsIniFile* ri = Store()) Options.WriteReg(*ri);
+}
+
+// ---- Showing, OK and Cancel ----
+
+void TOptionForm::showEvent(QShowEvent* Event) {
+    FormShow();
+    QDialog::showEvent(Event);
+}
+
+void TOptionForm::FormShow() {
+    ReadReg();
+    ShowModel(Options);
+
+    // The language list, and the snapshot OK compares against.
+    FFilling = true;
+    const TLanguageMenu menu = BuildLanguageMenu(GetLocaleOverrideL(), AvailableLanguageCodes());
+    LanguagesComboBox->clear();
+    LanguagesComboBox->addItems(menu.Items);
+    LanguagesComboBox->setCurrentIndex(menu.Selected);
+    FShownLanguage = menu.Selected;
+    FFilling = false;
+    ReCalcOptions = TReCalcOptions::Of(Options, menu.Code);
+
+    const auto setPage = [this](QWidget* Page, const QString& Title, bool Shown) {
+        const int at = PageControl->indexOf(Page);
+        if (Shown && at < 0)
+            PageControl->addTab(Page, Title);
+        else if (!Shown && at >= 0)
+            PageControl->removeTab(at);
+    };
+    setPage(DebugTabSheet, Tr("デバッグ"), DebugMode());
+    setPage(Debug2TabSheet, Tr("デバック2"), SwitchGiven(QStringLiteral("DebugMode3029470")));
+}
+
+void TOptionForm::accept() {
+    TakeModel(Options);
+    OKButtonClick();
+    QDialog::accept();
+}
+
+void TOptionForm::reject() {
+    ReadReg();
+    ShowModel(Options);
+    QDialog::reject();
+}
+
+void TOptionForm::OKButtonClick() {
+    Options.UpdateLineStyles();
+    Options.AddLineStyle.Level = Options.AdditionalLineCheckBox ? 3 : 0;
+    TSettingsIniFile* ri = Store();
+
+    if (Main() && Main()->Sheets) {
+        TSheetBook& book = *Main()->Sheets;
+        if (TSheet* active = book.ActiveSheet) {
+            active->DescriptionTitle.clear();
+            for (const QString& t : Options.DescriptionTitleLabeledEdit)
+                active->DescriptionTitle.push_back(t.trimmed().toStdString());
+        }
+        if (Main()->BoardEditPageControl && Main()->MemoTabSheet) {
+            const int memo = Main()->BoardEditPageControl->indexOf(Main()->MemoTabSheet);
+            if (memo >= 0) Main()->BoardEditPageControl->setTabVisible(memo, Options.ViewMemoCheckBox);
+        }
+    }
+    if (ri) {
+        const QString stored =
+            ri->ReadString(QStringLiteral("Option"), QStringLiteral("VCLStyle"), QStringLiteral("Windows"));
+        if (Options.StyleComboBox != stored) ApplyButtonClick();
+    }
+    WriteReg();
+
+    if (Main() && Main()->Sheets) {
+        const bool storedSwap =
+            ri ? ri->ReadBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), false) : false;
+        ApplyOptionsToSheets(*Main()->Sheets, Options, ReCalcOptions, storedSwap);
+    }
+
+    // The language for the next start.
+    if (LanguagesComboBox->currentText().size() > 3) SetLocaleOverrideL(LanguageChoice());
+    UpdateSwapXYCaption();
+}
+
+void TOptionForm::ApplyButtonClick() {
+    TSettingsIniFile* ri = Store();
+    const QString name = StyleComboBox->currentText();
+    Options.StyleComboBox = name;
+    QWidget* main = Main();
+    const Qt::WindowStates state = main ? main->windowState() : Qt::WindowNoState;
+    if (main) main->setUpdatesEnabled(false);
+    setUpdatesEnabled(false);
+    QStyle* style = QStyleFactory::create(name);
+    if (ri)
+        ri->WriteString(QStringLiteral("Option"), QStringLiteral("VCLStyle"),
+                        style ? name : QStringLiteral("Windows"));
+    if (style) {
+        QApplication::setStyle(style);
+        if (Main() && Main()->Sheets) {
+            for (const TSheetTab& tab : Main()->Sheets->Tabs) {
+                if (!tab.Sheet) continue;
+                std::vector<TRectPacking*> results = tab.Sheet->RectPackingList;
+                if (results.empty() && tab.Sheet->RectPacking) results.push_back(tab.Sheet->RectPacking);
+                for (TRectPacking* rp : results)
+                    for (const auto& layout : rp->PanelSawList)
+                        layout->Bitmap.reset();
+            }
+        }
+    }
+    if (main) {
+        main->setWindowState(state);
+        main->setUpdatesEnabled(true);
+    }
+    setUpdatesEnabled(true);
 }
 
 } // namespace tvm

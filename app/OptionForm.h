@@ -1,11 +1,44 @@
 #pragma once
 // The options dialog, holder of the program-wide settings (TOptionsModel).
+// Shown, it edits a copy of the settings; OK takes the controls into the
+// settings, stores them and applies them to the main window and every sheet.
 
+#include "app/OptionsApply.h"
 #include "app/OptionsModel.h"
 
 #include <QDialog>
+#include <QPushButton>
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QToolButton;
 
 namespace tvm {
+
+class TMainForm;
+class TSettingsIniFile;
+
+// A button showing a colour; a click chooses another.
+class TColorBox : public QPushButton {
+    Q_OBJECT
+public:
+    explicit TColorBox(QWidget* Parent);
+    TColor Value() const { return FValue; }
+    void SetValue(TColor Value);
+signals:
+    void Changed();
+
+private:
+    TColor FValue = 0;
+};
 
 class TOptionForm : public QDialog {
     Q_OBJECT
@@ -15,8 +48,140 @@ public:
 
     TOptionsModel Options;
 
+    // The settings store to read and write (the main window's unless set).
+    TSettingsIniFile* Store() const;
+    void SetStore(TSettingsIniFile* RI) { FRI = RI; }
+
     void ReadReg();
     void WriteReg();
+    // Applies Options to the main window and every sheet; from the dialog
+    // after the controls were taken, and without it after the command line
+    // or a legacy project set them.
+    void OKButtonClick();
+    // Switches the visual style to the chosen one now.
+    void ApplyButtonClick();
+
+    // The controls: model into them, and back.
+    void ShowModel(const TOptionsModel& Model);
+    void TakeModel(TOptionsModel& Model) const;
+
+    // The language list as last filled, and the code it selected then.
+    QString LanguageChoice() const;
+
+    TReCalcOptions ReCalcOptions;
+
+    // ---- Controls ----
+    QTabWidget* PageControl;
+    QWidget* ViewTabSeet;
+    QWidget* LayoutPicturesTabSheet;
+    QWidget* TabNameCandidateListTabSheet;
+    QWidget* GeneralTabSheet;
+    QWidget* DebugTabSheet;
+    QWidget* Debug2TabSheet;
+
+    QCheckBox* ViewMemoCheckBox;
+    QCheckBox* ViewSPListCheckBox;
+    QLineEdit* DecimalsMinSpWidthEdit;
+    QLineEdit* DecimalsMinSpAreaEdit;
+    QLineEdit* DecimalInchesMinSpWidthEdit;
+    QLineEdit* DecimalInchesMinSpAreaEdit;
+    QLineEdit* FactionalInchesMinSpWidthEdit;
+    QLineEdit* FactionalInchesMinSpAreaEdit;
+    QCheckBox* YieldPerStocksCheckBox;
+    TColorBox* DuplicateSizeColorBox;
+    TColorBox* CannotConvertNumberColorBox;
+    QLineEdit* HorizontalLabeledEdit;
+    QLineEdit* VerticalLabeledEdit;
+    QLineEdit* Classifier1DLabeledEdit;
+    QLineEdit* Classifier2DLabeledEdit;
+    QLineEdit* DescriptionTitleLabeledEdit[3];
+
+    QCheckBox* ShowPanelNumberCheckBox;
+    QCheckBox* AdditionalLineCheckBox;
+    QComboBox* AdditionalLineComboBox;
+    TColorBox* AdditionalLineColorBox;
+    QSpinBox* AdditionalLineUpDown;
+    QComboBox* SetPartsColorComboBox;
+    QCheckBox* CirculationColorCheckBox;
+    QPushButton* SetPartsColorBitBtn;
+    QRadioButton* QuantityIndicationRadio[3];
+    QComboBox* FigureSortOrder1DComboBox;
+    QComboBox* FigureSortOrder2DComboBox;
+    QComboBox* PartsAlignment1DComboBox;
+    QComboBox* PartsAlignment2DComboBox;
+    QCheckBox* ShowTrimmingCheckBox;
+    QComboBox* FrameLineComboBox;
+    QSpinBox* FrameLineUpDown;
+    TColorBox* FlameLineColorBox;
+
+    QPlainTextEdit* MaterialMemo;
+    QPlainTextEdit* ThicknessMemo;
+    QToolButton* MaterialAscendingOrderSpeedButton;
+    QToolButton* ThicknessAscendingOrderSpeedButton;
+    QCheckBox* DropDownListOnlyCheckBox;
+
+    QComboBox* StyleComboBox;
+    QPushButton* ApplyButton;
+    QComboBox* LanguagesComboBox;
+    QComboBox* VersionCeckIntervalComboBox;
+    QSpinBox* FileHistoryUpDown;
+    QCheckBox* ShowFullPathFileHistoryCheckBox;
+    QPushButton* FontButton;
+    QPushButton* SwapXYToggleSwitch;
+    QCheckBox* ColumOrderCheckBox;
+    QPushButton* ResetColumOrderSpeedButton;
+    QPushButton* ExportRegButton;
+    QPushButton* ImportRegSpeedButton;
+    QDoubleSpinBox* DXF_TextHeightNumberBox;
+    QCheckBox* DXF_SpaceDrawCheckBox;
+    QComboBox* DXF_EncodingComboBox;
+
+    QSpinBox* RotationsNumberUpDown;
+    QCheckBox* SplitDrawingCheckBox;
+    QCheckBox* TestAlgorithmCheckBox;
+    QCheckBox* NoReCalcCheckBox;
+    QCheckBox* YieldIncSawTrimmingCheckBox;
+
+    QPushButton* HelpButton;
+    QPushButton* SheetPropertyButton;
+    QPushButton* CancelButton;
+    QPushButton* OKButton;
+
+    // The help page of the visible page, below the online help address.
+    QString HelpPagePath() const;
+
+public slots:
+    void accept() override;
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+
+private:
+    void BuildViewPage();
+    void BuildLayoutPage();
+    void BuildNamesPage();
+    void BuildGeneralPage();
+    void BuildDebugPages();
+    void UpdateLineStyleItems();
+    void UpdateEnabling();
+    void UpdateSwapXYCaption();
+    void LanguageChanged();
+    void FormShow();
+    bool DebugMode() const;
+    // The main window: the owner, else the program's.
+    TMainForm* Main() const;
+    bool SwitchGiven(const QString& Switch) const;
+
+    TSettingsIniFile* FRI = nullptr;
+    QString FFontName;
+    std::int32_t FFontSize = 10;
+    std::int32_t FFontCharset = 1;
+    std::uint32_t FFontStyle = 0;
+    QString FImportFileName;
+    bool FFilling = false;
+    bool FStoredSwapXY = false;
+    int FShownLanguage = -1;
 };
 
 extern TOptionForm* OptionForm;

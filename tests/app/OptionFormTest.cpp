@@ -1,0 +1,173 @@
+#include "app/OptionForm.h"
+
+#include "AppTestSupport.h"
+#include "RecordingMessages.h"
+#include "app/Language.h"
+#include "app/TavelmorinMain.h"
+#include "platform/SettingsStore.h"
+#include "sheets/SheetBook.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace tvm {
+namespace {
+
+class OptionFormTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::TestApplication(); }
+    void TearDown() override {
+        if (OptionForm == Form.get()) OptionForm = nullptr;
+        Form.reset();
+        Main.reset();
+    }
+    // The main window and its options dialog, shown.
+    void Open(QStringList Args = {}) {
+        Args.prepend(QStringLiteral("tavelmorin"));
+        Main = std::make_unique<TMainForm>(Args, nullptr, &Messages);
+        Form = std::make_unique<TOptionForm>(Main.get());
+        OptionForm = Form.get();
+        Form->show();
+    }
+    TSettingsIniFile& Store() { return *Main->RI; }
+    QString Stored(const char* Name) {
+        return Store().ReadString(QStringLiteral("Option"), QString::fromLatin1(Name),
+                                  QStringLiteral("<none>"));
+    }
+    bool HasPage(QWidget* Page) const { return Form->PageControl->indexOf(Page) >= 0; }
+
+    test::TFreshConfig Config;
+    test::TRecordingMessages Messages;
+    std::unique_ptr<TMainForm> Main;
+    std::unique_ptr<TOptionForm> Form;
+};
+
+TEST_F(OptionFormTest, OkStoresWhatTheControlsHold) {
+    Open();
+    Form->FigureSortOrder2DComboBox->setCurrentIndex(2); // "歩留まり"
+    Form->DecimalsMinSpWidthEdit->setText(QStringLiteral("abc"));
+    Form->DecimalsMinSpAreaEdit->setText(QStringLiteral("  12.5 "));
+    Form->AdditionalLineUpDown->setValue(99); // limited to 15
+    Form->ViewMemoCheckBox->setChecked(true);
+    Form->DescriptionTitleLabeledEdit[0]->setText(QStringLiteral(" 材質 "));
+    Form->OKButton->click();
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_EQ(Stored("FigureSortOrder2D"), QStringLiteral("sotRatio"));
+    EXPECT_EQ(Stored("MinSpWidth_Dec"), QString());
+    EXPECT_EQ(Stored("MinSpArea_Dec"), QStringLiteral("12.5"));
+    EXPECT_EQ(Store().ReadInteger(QStringLiteral("Option"), QStringLiteral("AddLineWidth"), 0), 15);
+    // Applied: the memo page is shown, the active sheet takes the titles, the pens their level.
+    EXPECT_TRUE(
+        Main->BoardEditPageControl->isTabVisible(Main->BoardEditPageControl->indexOf(Main->MemoTabSheet)));
+    ASSERT_NE(Main->Sheets->ActiveSheet, nullptr);
+    ASSERT_FALSE(Main->Sheets->ActiveSheet->DescriptionTitle.empty());
+    EXPECT_EQ(Main->Sheets->ActiveSheet->DescriptionTitle[0], "材質");
+    EXPECT_EQ(Form->Options.AddLineStyle.Level, 3);
+
+    // Shown again: the stored values.
+    Form->show();
+    EXPECT_EQ(Form->FigureSortOrder2DComboBox->currentText(), QStringLiteral("歩留まり"));
+    EXPECT_EQ(Form->DecimalsMinSpAreaEdit->text(), QStringLiteral("12.5"));
+    EXPECT_TRUE(Form->DecimalsMinSpWidthEdit->text().isEmpty());
+}
+
+TEST_F(OptionFormTest, CancelForgetsWhatWasTyped) {
+    Open();
+    Form->FileHistoryUpDown->setValue(12);
+    Form->MaterialMemo->setPlainText(QStringLiteral("合板\nMDF"));
+    Form->CancelButton->click();
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_EQ(Store().ReadInteger(QStringLiteral("Option"), QStringLiteral("NumberOfFileHistory"), -1), -1);
+    EXPECT_EQ(Form->FileHistoryUpDown->value(), 5);
+    EXPECT_TRUE(Form->MaterialMemo->toPlainText().isEmpty());
+    EXPECT_EQ(Form->Options.FileHistoryUpDown, 5);
+}
+
+TEST_F(OptionFormTest, StoredValuesOutsideTheirListsShowTheirDefaults) {
+    test::TFreshConfig config; // the store is written before the window opens
+    {
+        TSettingsIniFile ri;
+        ri.WriteInteger(QStringLiteral("Option"), QStringLiteral("SetPartsColor"), 9);
+        ri.WriteInteger(QStringLiteral("Option"), QStringLiteral("AddLineStyle"), 9);
+        ri.WriteString(QStringLiteral("Option"), QStringLiteral("AddLineColor"), QStringLiteral("no colour"));
+        ri.WriteInteger(QStringLiteral("Option"), QStringLiteral("NumberOfFileHistory"), 0);
+        ri.WriteBool(QStringLiteral("Option"), QStringLiteral("NoReCalc"), true);
+        ri.WriteString(QStringLiteral("Option"), QStringLiteral("VCLStyle"), QStringLiteral("NoSuchStyle"));
+    }
+    Open();
+    EXPECT_EQ(Form->SetPartsColorComboBox->currentText(), QStringLiteral("似た形状優先"));
+    EXPECT_EQ(Form->AdditionalLineComboBox->currentIndex(), 0);
+    EXPECT_EQ(Form->AdditionalLineColorBox->Value(), 255u);
+    EXPECT_FALSE(Form->ShowFullPathFileHistoryCheckBox->isEnabled());
+    Form->FileHistoryUpDown->setValue(1);
+    EXPECT_TRUE(Form->ShowFullPathFileHistoryCheckBox->isEnabled());
+    EXPECT_EQ(Form->StyleComboBox->currentText(), QStringLiteral("Windows"));
+    // Without DebugMode: no debug page, and the switch reads and is stored as off.
+    EXPECT_FALSE(HasPage(Form->DebugTabSheet));
+    EXPECT_FALSE(HasPage(Form->Debug2TabSheet));
+    EXPECT_FALSE(Form->NoReCalcCheckBox->isChecked());
+    Form->OKButton->click();
+    EXPECT_FALSE(Store().ReadBool(QStringLiteral("Option"), QStringLiteral("NoReCalc"), true));
+}
+
+TEST_F(OptionFormTest, TheDebugPagesFollowTheirSwitches) {
+    Open({QStringLiteral("/DebugMode")});
+    EXPECT_TRUE(HasPage(Form->DebugTabSheet));
+    EXPECT_FALSE(HasPage(Form->Debug2TabSheet));
+    Form->reject();
+    Form.reset();
+    OptionForm = nullptr;
+    Main.reset();
+    Open({QStringLiteral("-debugmode3029470")});
+    EXPECT_TRUE(HasPage(Form->Debug2TabSheet));
+    EXPECT_FALSE(HasPage(Form->DebugTabSheet));
+}
+
+TEST_F(OptionFormTest, TheLanguageChoiceIsStoredForTheNextStart) {
+    Open();
+    QComboBox* list = Form->LanguagesComboBox;
+    const int japanese = list->findText(QStringLiteral("JPN: Japanese (Japan)"));
+    ASSERT_GE(japanese, 0);
+    // Another language is offered only when its file is found: pick any other item, if one.
+    for (int i = 0; i < list->count(); ++i) {
+        if (i == japanese) continue;
+        list->setCurrentIndex(i);
+        ASSERT_EQ(Messages.Shown(TMessageIcon::Information).size(), 1);
+        EXPECT_EQ(Messages.Shown(TMessageIcon::Information)[0],
+                  QStringLiteral("アプリの再起動後に有効となります."));
+        Form->OKButton->click();
+        EXPECT_EQ(GetLocaleOverrideL(), list->itemText(i).left(3));
+        Form->show();
+        break;
+    }
+    list->setCurrentIndex(japanese);
+    Form->OKButton->click();
+    EXPECT_EQ(GetLocaleOverrideL(), QStringLiteral("JA"));
+}
+
+TEST_F(OptionFormTest, TheColumnOrderResetAsksAndStaysUpOnNo) {
+    Open();
+    Form->ResetColumOrderSpeedButton->setChecked(true);
+    ASSERT_EQ(Messages.Records.size(), 1u);
+    EXPECT_TRUE(Messages.Records[0].Question);
+    EXPECT_FALSE(Form->ResetColumOrderSpeedButton->isChecked());
+    Messages.Answers.push_back(mbYes);
+    Form->ResetColumOrderSpeedButton->setChecked(true);
+    EXPECT_TRUE(Form->ResetColumOrderSpeedButton->isChecked());
+    // The size order says it takes effect after a restart, and shows the typed captions.
+    Form->HorizontalLabeledEdit->setText(QStringLiteral("幅"));
+    Form->SwapXYToggleSwitch->setChecked(true);
+    EXPECT_EQ(Form->SwapXYToggleSwitch->text(), QStringLiteral("縦-幅"));
+    EXPECT_EQ(Messages.Shown(TMessageIcon::Information).back(),
+              QStringLiteral("サイズの表記順は再起動後に有効となります."));
+}
+
+} // namespace
+} // namespace tvm
