@@ -119,6 +119,7 @@ TEST_F(OptionsApplyTest, SwitchingSplitDrawingDiscardsOnly2DResults) {
 }
 
 TEST(SizeOrderCaptionTest, TypedCaptionsOrTheirHints) {
+    test::TestApplication();
     TOptionsModel o;
     EXPECT_EQ(SizeOrderCaption(o, false), QStringLiteral("横-縦"));
     EXPECT_EQ(SizeOrderCaption(o, true), QStringLiteral("縦-横"));
