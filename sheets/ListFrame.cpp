@@ -77,6 +77,7 @@ void TBoardSizeSetModel::SaveToStringList(std::vector<std::string>* list) {
 
 void TBoardSizeSetModel::LoadFromStringList(const std::vector<std::string>* list) {
     if (list == nullptr || list->empty()) return;
+    TGridUpdate update(Grid);
     Grid.SetRowCount(static_cast<int>(list->size()));
     for (int r = 0; r < Grid.RowCount(); ++r)
         Grid.SetRowCells(r, GridRowSplit((*list)[static_cast<std::size_t>(r)]));
@@ -98,6 +99,7 @@ void TBoardSizeSetModel::ImportFromStringList(const std::vector<std::string>& cs
         text += csvLines[i];
     }
     const std::vector<std::vector<std::string>> records = CsvParse(text); // may throw
+    TGridUpdate update(Grid);
     Clear();
     Grid.SetRowCount(std::max<int>(static_cast<int>(records.size()), 1));
     for (std::size_t r = 0; r < records.size(); ++r) {
@@ -121,6 +123,7 @@ void TBoardSizeSetModel::LoadLegacyColumns(std::string_view block, const TBlockD
         ~ClearUndo() { undo.clear(); }
     } clearUndo{UndoData};
     const auto columns = ReadLegacyListBlock(block, Grid.ColCount(), decode);
+    TGridUpdate update(Grid);
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
         if (!columns[static_cast<std::size_t>(c)]) continue;
         const std::vector<std::string> lines = SplitLines(*columns[static_cast<std::size_t>(c)]);
@@ -293,6 +296,7 @@ std::string TBoardSizeSetModel::NormalizeCellValue(const std::string& text, int 
 void TBoardSizeSetModel::ChangeFormatSettings(const TFormatSettings& from, const TFormatSettings& to) {
     const TRectPackingOptions* o = FHost ? FHost->ActiveSheetOptions() : nullptr;
     if (o == nullptr) return;
+    TGridUpdate update(Grid);
     for (int col : {DataItemColNum.colSizeX, DataItemColNum.colSizeY}) {
         if (col < 0) continue;
         for (int r = 0; r < Grid.RowCount(); ++r) {
