@@ -526,3 +526,22 @@ TEST_F(RandomDataTest, OneDimensionalSheetsWriteNoHeightsAndGetAProcessedSampleT
 
 } // namespace
 } // namespace tvm::testing
+
+namespace tvm::testing {
+namespace {
+
+TEST_F(SheetPropertyTest, KerfTextsThatDoNotReadAreStoredAsTypedAndRefusedAtTheSolve) {
+    for (const char* kerf : {"3,5", "501", "1/8\""}) {
+        PSheet s = OpenActive(AddSheet());
+        s->Options.Precision = 0;
+        Model.SetOptionsSheetToForm(s);
+        Model.V.KerfSize = kerf;
+        EXPECT_FALSE(Model.KerfUsable()) << kerf;
+        Model.SetOptionsFromToSheet(s);
+        EXPECT_EQ(s->StrKerfSize, kerf);
+        EXPECT_THROW(Book->GetSheetData(s), TSheetInputError) << kerf;
+    }
+}
+
+} // namespace
+} // namespace tvm::testing
