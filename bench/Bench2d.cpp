@@ -3,6 +3,7 @@
 #include "bench/Bench2d.h"
 
 #include "bench/BenchCommon.h"
+#include "bench/BenchDraw.h"
 #include "bench/BenchSolver.h"
 #include "engine/JobInput.h"
 #include "engine/RectPacking.h"
@@ -68,6 +69,7 @@ struct TArgs : TCommonArgs {
     std::vector<std::string> Inputs;
     std::int32_t N = 0; // 0: every size
     bool Rotate = false;
+    bool Draw = false; // also time the drawing of every layout
 };
 
 // The leading integers of each non-empty line.
@@ -319,6 +321,8 @@ bool ParseArgs(int argc, char** argv, TArgs& args) {
             if (taken < 0) return false;
         } else if (a == "--rotate") {
             args.Rotate = true;
+        } else if (a == "--draw") {
+            args.Draw = true;
         } else if (a == "--n") {
             if (i + 1 >= argc) return false;
             args.N = std::atoi(argv[++i]);
@@ -339,7 +343,7 @@ int Run2d(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: tavelmorin-bench 2d FILE.2bp|JOB.json... [--n N] [--rotate] [--threads T] [--cjt S] "
-            "[--memory-mib M] [--json DIR] [--csv OUT]\n");
+            "[--memory-mib M] [--json DIR] [--csv OUT] [--draw]\n");
         return 2;
     }
     try {
@@ -356,7 +360,7 @@ int Run2d(int argc, char** argv) {
         TBenchRun run(args, "name,panels,best_known,lower_bound,ms");
         std::uint64_t panels = 0;
         std::int64_t reference = 0;
-        std::vector<double> times;
+        std::vector<double> times, drawMs, drawWideMs;
         for (const TJob& job : jobs) {
             const TPrepared prepared = Prepare(job, &run.Memory);
             const TJobSolve solve = SolveJob(prepared.Options, args, run, job.Name, [&](double& ms) {
@@ -386,6 +390,10 @@ int Run2d(int argc, char** argv) {
             panels += used;
             reference += best;
             times.push_back(ms);
+            if (args.Draw) {
+                TimeLayoutDrawing(rp, false, drawMs);
+                TimeLayoutDrawing(rp, true, drawWideMs);
+            }
         }
 
         const double ratio =
@@ -397,6 +405,10 @@ int Run2d(int argc, char** argv) {
             jobs.size(), static_cast<unsigned long long>(panels), static_cast<long long>(reference), ratio,
             static_cast<long long>(PercentileMs(times, 0.5)),
             static_cast<long long>(PercentileMs(times, 0.9)), run.Threads, cjt.c_str());
+        if (args.Draw) {
+            PrintDrawSummary("100%", drawMs);
+            PrintDrawSummary("fit-1920", drawWideMs);
+        }
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tavelmorin-bench: %s\n", e.what());

@@ -8,10 +8,11 @@
 namespace {
 
 void Usage() {
-    std::fprintf(stderr, "usage: tavelmorin-bench 1d PATH|JOB.json [--csp] [--kerf K] [--threads T]\n"
-                         "                          [--cjt S] [--memory-mib M] [--json DIR] [--csv OUT]\n"
-                         "       tavelmorin-bench 2d FILE.2bp|JOB.json... [--n N] [--rotate] [--threads T]\n"
-                         "                          [--cjt S] [--memory-mib M] [--json DIR] [--csv OUT]\n");
+    std::fprintf(stderr,
+                 "usage: tavelmorin-bench 1d PATH|JOB.json [--csp] [--kerf K] [--threads T]\n"
+                 "                          [--cjt S] [--memory-mib M] [--json DIR] [--csv OUT]\n"
+                 "       tavelmorin-bench 2d FILE.2bp|JOB.json... [--n N] [--rotate] [--threads T]\n"
+                 "                          [--cjt S] [--memory-mib M] [--json DIR] [--csv OUT] [--draw]\n");
 }
 
 } // namespace
