@@ -1,9 +1,15 @@
 #include "results/LayoutDrawing.h"
 
+#include "EmfWalker.h"
 #include "GuiApplication.h"
+#include "TempFolder.h"
+#include "platform/EmfWriter.h"
 #include "result_fixtures.h"
 
+#include <QFile>
 #include <QPalette>
+#include <QProcess>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -545,6 +551,37 @@ TEST(LayoutDrawingTest, BadInputIsDrawnOrRefusedWithoutCrashing) {
     many.DrawPartsCount = 99;
     DrawAddLine(l, many, 0, 0, c, 0.2, {}, notes, {}, true, top, bottom, false);
     EXPECT_TRUE(d.Items.empty());
+}
+
+TEST(LayoutDrawingTest, LayoutsWrittenAsMetafilesKeepTheirLabels) {
+    Panel2D f;
+    f.Opt().LeftTrimSize = f.Opt().TopTrimSize = 50;
+    const TLayoutRendering r = DrawWithFrame(*f.layout, 0.2, -1, -1, {psSolid, 0, 1, 0}, false, f.env);
+    const QByteArray bytes = WriteEmf(*r.Drawing);
+    const test::TEmfWalker emf(bytes);
+    ASSERT_FALSE(emf.Malformed);
+    QStringList written;
+    for (const test::TEmfRecord& rec : emf.OfType(84))
+        written << emf.Text(rec);
+    for (const QString& label : {QStringLiteral("1. (400 * 300)"), QStringLiteral("棚 [×6枚]"),
+                                 QStringLiteral("2. (300 *"), f.Size(200, 595)})
+        EXPECT_TRUE(written.contains(label)) << label.toStdString();
+
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("emf2svg-conv"));
+    if (tool.isEmpty()) GTEST_SKIP() << "emf2svg-conv is not installed (tools/install-deps.sh installs it)";
+    test::TTempFolder folder;
+    const QString emfName = QString::fromStdString((folder / "layout.emf").string());
+    const QString svgName = QString::fromStdString((folder / "layout.svg").string());
+    ASSERT_TRUE(SaveEmf(*r.Drawing, emfName));
+    QProcess p;
+    p.start(tool, {QStringLiteral("-i"), emfName, QStringLiteral("-o"), svgName});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
+    QFile svg(svgName);
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(svg.readAll());
+    EXPECT_TRUE(content.contains(QStringLiteral("1. (400 * 300)")));
+    EXPECT_TRUE(content.contains(f.Size(1000, 400)));
 }
 
 TEST(LayoutDrawingTest, CircledNumbersCoverOneToFifty) {
