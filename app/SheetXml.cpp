@@ -613,6 +613,9 @@ std::string LoadFromXML(ISheetXmlHost& Host, const std::filesystem::path& FileNa
 
 // ---- The container on the sheet book ----
 
+TSheetBookContainerHost::TSheetBookContainerHost(ISheetXmlHost& Host)
+    : FHost(Host), FSettingsBatch(Host.Book().RI) {}
+
 int TSheetBookContainerHost::TabCount() const {
     return static_cast<int>(FHost.Book().Tabs.size());
 }

@@ -5,6 +5,7 @@
 #include "app/ProjectFiles.h"
 #include "engine/NumberFormat.h"
 #include "platform/MessageService.h"
+#include "platform/SettingsStore.h"
 #include "sheets/Sheet.h"
 #include "sheets/SheetDocumentBlocks.h"
 
@@ -83,7 +84,8 @@ std::string LoadFromXML(ISheetXmlHost& Host, const std::filesystem::path& FileNa
 // The project container on the sheet book: every tab's sheet as a document.
 class TSheetBookContainerHost : public IProjectContainerHost {
 public:
-    explicit TSheetBookContainerHost(ISheetXmlHost& Host) : FHost(Host) {}
+    // The settings written while the container is read or written are saved once, when it goes.
+    explicit TSheetBookContainerHost(ISheetXmlHost& Host);
 
     int TabCount() const override;
     std::string TabCaption(int TabIndex) const override;
@@ -102,6 +104,7 @@ public:
 
 private:
     ISheetXmlHost& FHost;
+    TSettingsBatch FSettingsBatch;
 };
 
 } // namespace tvm

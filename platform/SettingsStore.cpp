@@ -13,10 +13,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tvm {
 
@@ -74,6 +77,14 @@ bool SameName(const QString& a, const QString& b) {
 
 QStringList SplitPath(const QString& path) {
     return path.split(u'\\', Qt::SkipEmptyParts);
+}
+
+bool WithinKeyLimits(const QStringList& parts) {
+    if (parts.size() > kMaxKeyDepth) return false;
+    qsizetype length = parts.isEmpty() ? 0 : parts.size() - 1;
+    for (const QString& part : parts)
+        length += part.size();
+    return length <= kMaxKeyPathLength;
 }
 
 const TKey* FindKey(const TKey& root, const QStringList& parts) {
@@ -184,7 +195,7 @@ std::optional<QString> UnescapeField(const QByteArray& field) {
     return text;
 }
 
-void WriteKey(QByteArray& out, const TKey& key, const QString& path) {
+void WriteValues(QByteArray& out, const TKey& key, const QString& path) {
     out += "K ";
     out += EscapeField(path);
     out += '\n';
@@ -201,14 +212,30 @@ void WriteKey(QByteArray& out, const TKey& key, const QString& path) {
             break;
         }
     }
-    for (const TKey& sub : key.SubKeys)
-        WriteKey(out, sub, path.isEmpty() ? sub.Name : path + u'\\' + sub.Name);
+}
+
+// Calls visit(key, path) for `base` and every key below it, in pre-order with
+// the sub-keys in their sorted order; `path` is relative to `base`.
+template <class Visit> void WalkKeys(const TKey& base, Visit&& visit) {
+    struct TFrame {
+        const TKey* Key;
+        QString Path;
+    };
+    std::vector<TFrame> pending{{&base, QString()}};
+    while (!pending.empty()) {
+        TFrame frame = std::move(pending.back());
+        pending.pop_back();
+        visit(*frame.Key, frame.Path);
+        const auto& subs = frame.Key->SubKeys;
+        for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+            pending.push_back({&*it, frame.Path.isEmpty() ? it->Name : frame.Path + u'\\' + it->Name});
+    }
 }
 
 QByteArray SerializeStore(const TKey& root) {
     QByteArray out = kStoreHeader;
     out += '\n';
-    WriteKey(out, root, QString());
+    WalkKeys(root, [&](const TKey& key, const QString& path) { WriteValues(out, key, path); });
     out += "END\n";
     return out;
 }
@@ -232,7 +259,7 @@ std::unique_ptr<TKey> ParseStore(const QByteArray& data) {
         const QList<QByteArray> fields = line.split(' ');
         if (fields.front() == "K" && fields.size() == 2) {
             const auto path = UnescapeField(fields[1]);
-            if (!path) return nullptr;
+            if (!path || !IsValidKeyPath(*path)) return nullptr;
             current = &FindOrCreateKey(*root, SplitPath(*path));
             continue;
         }
@@ -340,33 +367,60 @@ QString SettingsFolder() {
     return QDir::homePath() + QStringLiteral("/.config/Tavelmorin");
 }
 
+bool IsValidKeyPath(const QString& path) {
+    return WithinKeyLimits(SplitPath(path));
+}
+
 // ---------------------------------------------------------------- TSettingsStore
 
-TSettingsStore::TSettingsStore() : TSettingsStore(SettingsFolder()) {}
+// What every store on one folder shares in this process.
+struct TSettingsStore::TState {
+    QString Folder;
+    std::mutex Mutex;
+    std::unique_ptr<TKey> Root = std::make_unique<TKey>();
+    QByteArray FileIdentity;
+    int BatchDepth = 0;
+    bool FlushWanted = false; // a Flush inside the batch
+    // The changes made since the last save, laid again over a file that
+    // another process replaced in the meantime.
+    std::vector<std::function<bool(TKey&)>> Pending;
 
-TSettingsStore::TSettingsStore(const QString& folder) : FFolder(folder), FRoot(std::make_unique<TKey>()) {
-    EnsureFolder(FFolder);
-    std::lock_guard guard(FMutex);
-    ReloadIfChangedLocked();
+    QString FileName() const { return Folder + u'/' + QLatin1String(kStoreFileName); }
+    void ReloadIfChangedLocked();
+    bool SaveLocked();
+};
+
+namespace {
+
+std::shared_ptr<TSettingsStore::TState> SharedState(const QString& folder) {
+    static std::mutex registryMutex;
+    static std::map<QString, std::weak_ptr<TSettingsStore::TState>> registry;
+    const QString key = QDir::cleanPath(QDir(folder).absolutePath());
+    std::lock_guard guard(registryMutex);
+    for (auto it = registry.begin(); it != registry.end();)
+        it = it->second.expired() ? registry.erase(it) : std::next(it);
+    if (auto state = registry[key].lock()) return state;
+    auto state = std::make_shared<TSettingsStore::TState>();
+    state->Folder = folder;
+    registry[key] = state;
+    return state;
 }
 
-TSettingsStore::~TSettingsStore() = default;
+} // namespace
 
-QString TSettingsStore::FileName() const {
-    return FFolder + u'/' + QLatin1String(kStoreFileName);
-}
-
-void TSettingsStore::ReloadIfChangedLocked() const {
+void TSettingsStore::TState::ReloadIfChangedLocked() {
     const QString fileName = FileName();
-    const QByteArray identity = FileIdentity(fileName);
-    if (identity == FFileIdentity) return;
-    const bool first = FFileIdentity.isEmpty();
-    FFileIdentity = identity;
+    const QByteArray identity = tvm::FileIdentity(fileName);
+    if (identity == FileIdentity) return;
+    const bool first = FileIdentity.isEmpty();
+    FileIdentity = identity;
     if (identity == "none") return; // keep what we have
     const auto data = ReadSettingsFile(fileName);
     if (!data) return;
     if (auto root = ParseStore(*data)) {
-        FRoot = std::move(root);
+        Root = std::move(root);
+        for (const auto& change : Pending)
+            change(*Root);
     } else if (first) {
         // A damaged file is kept aside rather than overwritten by the next write.
         const QString aside = fileName + QStringLiteral(".damaged");
@@ -375,31 +429,58 @@ void TSettingsStore::ReloadIfChangedLocked() const {
     }
 }
 
-bool TSettingsStore::SaveLocked() const {
-    EnsureFolder(FFolder);
-    const QString error = WriteSettingsFile(FileName(), SerializeStore(*FRoot));
-    FFileIdentity = FileIdentity(FileName());
-    return error.isEmpty();
+bool TSettingsStore::TState::SaveLocked() {
+    EnsureFolder(Folder);
+    const QString error = WriteSettingsFile(FileName(), SerializeStore(*Root));
+    FileIdentity = tvm::FileIdentity(FileName());
+    if (!error.isEmpty()) return false;
+    Pending.clear();
+    return true;
 }
 
-template <class Fn> auto TSettingsStore::Mutate(Fn&& fn) {
-    std::lock_guard guard(FMutex);
+TSettingsStore::TSettingsStore() : TSettingsStore(SettingsFolder()) {}
+
+TSettingsStore::TSettingsStore(const QString& folder) : FFolder(folder), FState(SharedState(folder)) {
+    EnsureFolder(FFolder);
+    std::lock_guard guard(FState->Mutex);
+    FState->ReloadIfChangedLocked();
+}
+
+TSettingsStore::~TSettingsStore() = default;
+
+QString TSettingsStore::FileName() const {
+    return FState->FileName();
+}
+
+// Applies `fn` (which says whether it changed anything) and saves, or keeps
+// the change for the end of the open batch.
+template <class Fn> bool TSettingsStore::Mutate(Fn&& fn) {
+    std::lock_guard guard(FState->Mutex);
+    if (FState->BatchDepth > 0) {
+        FState->ReloadIfChangedLocked();
+        if (!fn(*FState->Root)) return true;
+        FState->Pending.emplace_back(std::forward<Fn>(fn));
+        return true;
+    }
     TFolderLock folderLock(FFolder);
-    ReloadIfChangedLocked();
-    if (!fn(*FRoot)) return true;
-    return SaveLocked();
+    FState->ReloadIfChangedLocked();
+    if (!fn(*FState->Root)) return FState->Pending.empty() || FState->SaveLocked();
+    FState->Pending.emplace_back(std::forward<Fn>(fn));
+    return FState->SaveLocked();
 }
 
 bool TSettingsStore::KeyExists(const QString& path) const {
-    std::lock_guard guard(FMutex);
-    ReloadIfChangedLocked();
-    return FindKey(*FRoot, SplitPath(path)) != nullptr;
+    std::lock_guard guard(FState->Mutex);
+    FState->ReloadIfChangedLocked();
+    return FindKey(*FState->Root, SplitPath(path)) != nullptr;
 }
 
 bool TSettingsStore::CreateKey(const QString& path) {
-    return Mutate([&](TKey& root) {
+    const QStringList parts = SplitPath(path);
+    if (!WithinKeyLimits(parts)) return false;
+    return Mutate([parts](TKey& root) {
         bool created = false;
-        FindOrCreateKey(root, SplitPath(path), &created);
+        FindOrCreateKey(root, parts, &created);
         return created;
     });
 }
@@ -407,7 +488,7 @@ bool TSettingsStore::CreateKey(const QString& path) {
 bool TSettingsStore::DeleteKey(const QString& path) {
     const QStringList parts = SplitPath(path);
     if (parts.isEmpty()) return false;
-    return Mutate([&](TKey& root) {
+    return Mutate([parts](TKey& root) {
         TKey* parent = FindKey(root, parts.mid(0, parts.size() - 1));
         if (!parent) return false;
         auto it = std::find_if(parent->SubKeys.begin(), parent->SubKeys.end(),
@@ -419,8 +500,9 @@ bool TSettingsStore::DeleteKey(const QString& path) {
 }
 
 bool TSettingsStore::DeleteSubKeys(const QString& path) {
-    return Mutate([&](TKey& root) {
-        TKey* key = FindKey(root, SplitPath(path));
+    const QStringList parts = SplitPath(path);
+    return Mutate([parts](TKey& root) {
+        TKey* key = FindKey(root, parts);
         if (!key || key->SubKeys.empty()) return false;
         key->SubKeys.clear();
         return true;
@@ -428,29 +510,29 @@ bool TSettingsStore::DeleteSubKeys(const QString& path) {
 }
 
 QStringList TSettingsStore::SubKeyNames(const QString& path) const {
-    std::lock_guard guard(FMutex);
-    ReloadIfChangedLocked();
+    std::lock_guard guard(FState->Mutex);
+    FState->ReloadIfChangedLocked();
     QStringList names;
-    if (const TKey* key = FindKey(*FRoot, SplitPath(path)))
+    if (const TKey* key = FindKey(*FState->Root, SplitPath(path)))
         for (const TKey& sub : key->SubKeys)
             names << sub.Name;
     return names;
 }
 
 QStringList TSettingsStore::ValueNames(const QString& path) const {
-    std::lock_guard guard(FMutex);
-    ReloadIfChangedLocked();
+    std::lock_guard guard(FState->Mutex);
+    FState->ReloadIfChangedLocked();
     QStringList names;
-    if (const TKey* key = FindKey(*FRoot, SplitPath(path)))
+    if (const TKey* key = FindKey(*FState->Root, SplitPath(path)))
         for (const auto& value : key->Values)
             names << value.first;
     return names;
 }
 
 std::optional<TSettingValue> TSettingsStore::Value(const QString& path, const QString& name) const {
-    std::lock_guard guard(FMutex);
-    ReloadIfChangedLocked();
-    const TKey* key = FindKey(*FRoot, SplitPath(path));
+    std::lock_guard guard(FState->Mutex);
+    FState->ReloadIfChangedLocked();
+    const TKey* key = FindKey(*FState->Root, SplitPath(path));
     if (!key) return std::nullopt;
     auto it = FindValue(*key, name);
     if (it == key->Values.end()) return std::nullopt;
@@ -458,8 +540,10 @@ std::optional<TSettingValue> TSettingsStore::Value(const QString& path, const QS
 }
 
 bool TSettingsStore::SetValue(const QString& path, const QString& name, const TSettingValue& value) {
-    return Mutate([&](TKey& root) {
-        TKey& key = FindOrCreateKey(root, SplitPath(path));
+    const QStringList parts = SplitPath(path);
+    if (!WithinKeyLimits(parts)) return false;
+    return Mutate([parts, name, value](TKey& root) {
+        TKey& key = FindOrCreateKey(root, parts);
         auto it = FindValue(key, name);
         if (it != key.Values.end() && it->second == value) return false;
         PutValue(key.Values, name, value);
@@ -468,8 +552,9 @@ bool TSettingsStore::SetValue(const QString& path, const QString& name, const TS
 }
 
 bool TSettingsStore::DeleteValue(const QString& path, const QString& name) {
-    return Mutate([&](TKey& root) {
-        TKey* key = FindKey(root, SplitPath(path));
+    const QStringList parts = SplitPath(path);
+    return Mutate([parts, name](TKey& root) {
+        TKey* key = FindKey(root, parts);
         if (!key) return false;
         auto it = FindValue(*key, name);
         if (it == key->Values.end()) return false;
@@ -479,24 +564,33 @@ bool TSettingsStore::DeleteValue(const QString& path, const QString& name) {
 }
 
 void TSettingsStore::Flush() {
-    std::lock_guard guard(FMutex);
+    std::lock_guard guard(FState->Mutex);
+    if (FState->BatchDepth > 0) {
+        FState->FlushWanted = true;
+        return;
+    }
     TFolderLock folderLock(FFolder);
-    ReloadIfChangedLocked();
-    EnsureFolder(FFolder);
-    const QString error = WriteSettingsFile(FileName(), SerializeStore(*FRoot));
-    FFileIdentity = FileIdentity(FileName());
-    if (!error.isEmpty())
-        throw ESettingsError(QStringLiteral("Cannot write %1: %2").arg(FileName(), error).toStdString());
+    FState->ReloadIfChangedLocked();
+    if (!FState->SaveLocked())
+        throw ESettingsError(QStringLiteral("Cannot write %1").arg(FileName()).toStdString());
 }
 
 void TSettingsStore::ReplaceSubKeys(const QString& path,
                                     const std::vector<std::pair<QString, TSettingValue>>& rootValues,
                                     const std::vector<TImportedKey>& keys) {
-    std::lock_guard guard(FMutex);
+    const QStringList baseParts = SplitPath(path);
+    for (const TImportedKey& imported : keys)
+        if (!WithinKeyLimits(baseParts + SplitPath(imported.Path)))
+            throw ESettingsError(QStringLiteral("Key path too deep or too long: %1")
+                                     .arg(imported.Path.left(80) + QStringLiteral("..."))
+                                     .toStdString());
+    if (!WithinKeyLimits(baseParts))
+        throw ESettingsError(QStringLiteral("Key path too deep or too long").toStdString());
+    std::lock_guard guard(FState->Mutex);
     TFolderLock folderLock(FFolder);
-    ReloadIfChangedLocked();
-    auto copy = std::make_unique<TKey>(*FRoot);
-    TKey& base = FindOrCreateKey(*copy, SplitPath(path));
+    FState->ReloadIfChangedLocked();
+    auto copy = std::make_unique<TKey>(*FState->Root);
+    TKey& base = FindOrCreateKey(*copy, baseParts);
     base.SubKeys.clear();
     for (const auto& [name, value] : rootValues)
         PutValue(base.Values, name, value);
@@ -508,25 +602,40 @@ void TSettingsStore::ReplaceSubKeys(const QString& path,
     }
     EnsureFolder(FFolder);
     const QString error = WriteSettingsFile(FileName(), SerializeStore(*copy));
-    FFileIdentity = FileIdentity(FileName());
+    FState->FileIdentity = FileIdentity(FileName());
     if (!error.isEmpty())
         throw ESettingsError(QStringLiteral("Cannot write %1: %2").arg(FileName(), error).toStdString());
-    FRoot = std::move(copy);
+    FState->Root = std::move(copy);
+    FState->Pending.clear();
 }
 
 std::optional<std::vector<TSettingsStore::TImportedKey>> TSettingsStore::Snapshot(const QString& path) const {
-    std::lock_guard guard(FMutex);
-    ReloadIfChangedLocked();
-    const TKey* base = FindKey(*FRoot, SplitPath(path));
+    std::lock_guard guard(FState->Mutex);
+    FState->ReloadIfChangedLocked();
+    const TKey* base = FindKey(*FState->Root, SplitPath(path));
     if (!base) return std::nullopt;
     std::vector<TImportedKey> out;
-    auto visit = [&](auto&& self, const TKey& key, const QString& relative) -> void {
-        out.push_back({relative, key.Values});
-        for (const TKey& sub : key.SubKeys)
-            self(self, sub, relative.isEmpty() ? sub.Name : relative + u'\\' + sub.Name);
-    };
-    visit(visit, *base, QString());
+    WalkKeys(*base, [&](const TKey& key, const QString& relative) { out.push_back({relative, key.Values}); });
     return out;
+}
+
+// ---------------------------------------------------------------- TSettingsBatch
+
+TSettingsBatch::TSettingsBatch(TSettingsStore& store) : FState(store.FState) {
+    std::lock_guard guard(FState->Mutex);
+    ++FState->BatchDepth;
+}
+
+TSettingsBatch::TSettingsBatch(TSettingsIniFile& ri) : TSettingsBatch(ri.Store()) {}
+
+TSettingsBatch::~TSettingsBatch() {
+    std::lock_guard guard(FState->Mutex);
+    if (--FState->BatchDepth > 0) return;
+    const bool wanted = std::exchange(FState->FlushWanted, false);
+    if (FState->Pending.empty() && !wanted) return;
+    TFolderLock folderLock(FState->Folder);
+    FState->ReloadIfChangedLocked();
+    FState->SaveLocked();
 }
 
 // ---------------------------------------------------------------- dates
@@ -818,6 +927,8 @@ void ImportIniToRegIni(TSettingsStore& store, const QString& baseKey, const QStr
         if (trimmed.startsWith(u'[')) {
             if (!trimmed.endsWith(u']')) ThrowMalformed(iniFileName, i + 1, "section heading without ']'");
             const QString section = trimmed.mid(1, trimmed.size() - 2).trimmed().toString();
+            if (!IsValidKeyPath(section))
+                ThrowMalformed(iniFileName, i + 1, "section path deeper or longer than a setting can be");
             if (SameName(section, QStringLiteral("Root")) || SplitPath(section).isEmpty()) {
                 current = &rootValues;
             } else {

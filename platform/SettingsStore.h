@@ -47,10 +47,22 @@ QString SettingsFolder();
 // unnamed default value. Value names are never split: a backslash in one is
 // part of the name.
 //
-// Every change is visible at once and is written to the folder's file (a
-// temporary file renamed over the old one). Changes made by another process
-// are picked up before the next read or write. All members are safe to call
-// from several threads.
+// A key path has at most kMaxKeyDepth parts and kMaxKeyPathLength characters
+// (without the empty parts); a longer one is refused and changes nothing.
+//
+// Every change is visible at once to every store on the same folder in this
+// process and is written to the folder's file (a temporary file renamed over
+// the old one), once per change or, while a TSettingsBatch is open on the
+// folder, once when the outermost batch ends. Changes made by another process
+// are picked up before the next read or write; changes still waiting for a
+// batch to end are laid over them. All members are safe to call from several
+// threads.
+inline constexpr int kMaxKeyDepth = 32;
+inline constexpr int kMaxKeyPathLength = 1024;
+
+// True when `path` names a key within the limits above.
+bool IsValidKeyPath(const QString& path);
+
 class TSettingsStore {
 public:
     struct TKey;
@@ -65,7 +77,8 @@ public:
     QString FileName() const;
 
     bool KeyExists(const QString& path) const;
-    // Creates the key and its parents; false when the store cannot be saved.
+    // Creates the key and its parents; false when the path is refused or the
+    // store cannot be saved.
     bool CreateKey(const QString& path);
     // Deletes the key with everything below it; the root keeps its sub-keys
     // and values when asked to delete itself (use DeleteSubKeys).
@@ -77,18 +90,20 @@ public:
     QStringList ValueNames(const QString& path) const;
 
     std::optional<TSettingValue> Value(const QString& path, const QString& name) const;
-    // Writes the value, creating the key; false when the store cannot be saved
-    // (the value is kept in memory all the same).
+    // Writes the value, creating the key; false when the path is refused
+    // (nothing changes) or the store cannot be saved (the value is kept in
+    // memory all the same and saved with the next write).
     bool SetValue(const QString& path, const QString& name, const TSettingValue& value);
     bool DeleteValue(const QString& path, const QString& name);
 
     // Writes the store to disk and waits until it is there. Throws
-    // ESettingsError when it cannot be written.
+    // ESettingsError when it cannot be written. Inside a batch the write
+    // waits for the batch's end.
     void Flush();
 
     // Replaces every sub-key of `path` by `keys` and sets `rootValues` in the
     // key itself, in one step: the store is changed only when the result could
-    // be saved. Throws ESettingsError otherwise.
+    // be saved. Throws ESettingsError otherwise, or when a path is refused.
     struct TImportedKey {
         QString Path; // below `path`
         std::vector<std::pair<QString, TSettingValue>> Values;
@@ -100,15 +115,14 @@ public:
     // each entry is a key's path relative to `path` and its values.
     std::optional<std::vector<TImportedKey>> Snapshot(const QString& path) const;
 
+    struct TState;
+
 private:
-    void ReloadIfChangedLocked() const;
-    bool SaveLocked() const;
-    template <class Fn> auto Mutate(Fn&& fn);
+    friend class TSettingsBatch;
+    template <class Fn> bool Mutate(Fn&& fn);
 
     QString FFolder;
-    mutable std::mutex FMutex;
-    mutable std::unique_ptr<TKey> FRoot;
-    mutable QByteArray FFileIdentity;
+    std::shared_ptr<TState> FState; // shared by every store on the folder
 };
 
 // The INI-style adapter over the store: section = key path, ident = value
@@ -149,6 +163,22 @@ public:
 
 private:
     TSettingsStore FStore;
+};
+
+// Defers the saves of every store on the folder of `store` until the
+// outermost batch on it ends, then writes the store once (when anything
+// changed). Reads see each write at once as before. A failed final save keeps
+// the changes in memory; the next write or Flush saves them.
+class TSettingsBatch {
+public:
+    explicit TSettingsBatch(TSettingsStore& store);
+    explicit TSettingsBatch(TSettingsIniFile& ri);
+    ~TSettingsBatch();
+    TSettingsBatch(const TSettingsBatch&) = delete;
+    TSettingsBatch& operator=(const TSettingsBatch&) = delete;
+
+private:
+    std::shared_ptr<TSettingsStore::TState> FState;
 };
 
 // Days since 30 December 1899 with the time of day as the fraction, in local

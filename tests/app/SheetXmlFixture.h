@@ -6,6 +6,7 @@
 #include "app/StoredResults.h"
 #include "sheets/SheetFixture.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,10 @@ public:
         Titles[Number - 1] = Title;
     }
     int FigureSortOrderIndex(bool) const override { return 1; }
-    void WriteOptionSettings() override { ++OptionWrites; }
+    void WriteOptionSettings() override {
+        ++OptionWrites;
+        if (OnWriteOptionSettings) OnWriteOptionSettings();
+    }
     void RefreshTabColors() override {}
     void SetBoardSizeSetFrameMode(PSheet s) override {
         const bool line = s->Options.LineMode;
@@ -64,6 +68,7 @@ public:
     int ColorListType = 2;
     std::vector<std::string> Titles;
     int OptionWrites = 0;
+    std::function<void()> OnWriteOptionSettings;
     std::vector<std::pair<std::string, TMessageIcon>> Messages;
     TLayoutProgress Counts;
     TNoLayoutProgressView View;

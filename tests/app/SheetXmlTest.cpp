@@ -5,6 +5,7 @@
 #include "app/PrintDocumentBlocks.h"
 #include "app/SheetXmlValues.h"
 #include "engine/engine_fixtures.h"
+#include "platform/AtomicFile.h"
 #include "platform/SettingsStore.h"
 #include "results/PartsColorList.h"
 #include "results/PrintSetUpModel.h"
@@ -643,6 +644,38 @@ TEST_F(SheetDocumentTest, ProjectContainerRoundTripsThroughTheSheetBook) {
     Shell.Run = false;
     EXPECT_EQ(Shell.LastCode, 100) << "under Run the failure is an exit code";
     EXPECT_EQ(Host.Messages.size(), 1u);
+}
+
+// Each sheet read writes the options; the store is saved once, when the container goes.
+TEST_F(SheetDocumentTest, OpeningAProjectSavesTheSettingsOnceAtTheEnd) {
+    test::TTempFolder dir;
+    for (int i = 0; i < 3; ++i)
+        Make2D();
+    {
+        TSheetBookContainerHost container(Host);
+        SaveToFile(container, dir / "p.tvmx");
+    }
+    FreeAll();
+    TSettingsIniFile& ri = Book->RI;
+    ri.WriteInteger(QStringLiteral("Probe"), QStringLiteral("Sheet"), -1);
+    const auto storeFile = FsPath(ri.Store().FileName());
+    const std::string before = test::TTempFolder::Slurp(storeFile);
+    int writes = 0;
+    Host.OnWriteOptionSettings = [&] {
+        ri.WriteInteger(QStringLiteral("Probe"), QStringLiteral("Sheet"), writes++);
+        EXPECT_EQ(test::TTempFolder::Slurp(storeFile), before);
+    };
+    {
+        TSheetBookContainerHost container(Host);
+        ASSERT_TRUE(LoadFromZipFile(container, dir / "p.tvmx"));
+        EXPECT_EQ(ri.ReadInteger(QStringLiteral("Probe"), QStringLiteral("Sheet"), -1), 2);
+    }
+    Host.OnWriteOptionSettings = nullptr;
+    EXPECT_EQ(writes, 3);
+    EXPECT_EQ(TSettingsIniFile(ri.Store().Folder())
+                  .ReadInteger(QStringLiteral("Probe"), QStringLiteral("Sheet"), -1),
+              2);
+    EXPECT_NE(test::TTempFolder::Slurp(storeFile), before);
 }
 
 // Damaged copies of a container: reported or read, never a crash; the file stays as it was, a tab is

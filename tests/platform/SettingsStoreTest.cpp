@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <limits>
 #include <thread>
@@ -165,6 +166,107 @@ TEST_F(SettingsStoreTest, ADamagedStoreFileIsKeptAsideAndReadsEmpty) {
               QStringLiteral("d"));
     EXPECT_EQ(ReadFile(Path("config/settings.store.damaged")),
               QByteArray("TavelmorinSettings 1\nK Option\nS A%Z b\n"));
+}
+
+QString KeyPath(int depth, int partLength = 1) {
+    QStringList parts;
+    for (int i = 0; i < depth; ++i)
+        parts << QString(partLength, u'k');
+    return parts.join(u'\\');
+}
+
+TEST_F(SettingsStoreTest, KeyPathsBeyondTheLimitsAreRefusedAndChangeNothing) {
+    TSettingsIniFile ri;
+    ri.WriteString(QStringLiteral("Option"), QStringLiteral("A"), QStringLiteral("1"));
+    const QByteArray before = ReadFile(ri.Store().FileName());
+    const struct {
+        const char* what;
+        QString path;
+        bool accepted;
+    } cases[] = {
+        {"deepest allowed", KeyPath(kMaxKeyDepth), true},
+        {"one level too deep", KeyPath(kMaxKeyDepth + 1), false},
+        {"30000 levels", KeyPath(30000), false},
+        {"longest allowed", QString(kMaxKeyPathLength - 2, u'k') + QStringLiteral("\\k"), true},
+        {"one character too long", QString(kMaxKeyPathLength + 1, u'k'), false},
+        {"empty parts do not count", QStringLiteral("\\\\") + KeyPath(kMaxKeyDepth) + QStringLiteral("\\\\"),
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(IsValidKeyPath(c.path), c.accepted);
+        EXPECT_EQ(ri.Store().SetValue(c.path, QStringLiteral("V"), TSettingValue::FromInteger(7)),
+                  c.accepted);
+        EXPECT_EQ(ri.Store().CreateKey(c.path + QStringLiteral("\\x")), false);
+        EXPECT_EQ(ri.SectionExists(c.path), c.accepted);
+        EXPECT_EQ(ri.ReadInteger(c.path, QStringLiteral("V"), 0), c.accepted ? 7 : 0);
+        if (c.accepted) ri.EraseSection(c.path.section(u'\\', 0, 0, QString::SectionSkipEmpty));
+        EXPECT_EQ(ReadFile(ri.Store().FileName()), before);
+    }
+}
+
+TEST_F(SettingsStoreTest, AStoreFileWithAKeyBeyondTheLimitsIsKeptAside) {
+    const QByteArray cases[] = {
+        "TavelmorinSettings 1\nK " + KeyPath(30000).toUtf8() + "\nS A b\nEND\n",
+        "TavelmorinSettings 1\nK " + QByteArray(kMaxKeyPathLength + 1, 'k') + "\nS A b\nEND\n",
+    };
+    for (const QByteArray& content : cases) {
+        QDir(Path("config")).removeRecursively();
+        QDir().mkpath(Path("config"));
+        WriteFile(Path("config/settings.store"), content);
+        TSettingsIniFile ri;
+        EXPECT_TRUE(ri.ReadSections().isEmpty());
+        EXPECT_EQ(ReadFile(Path("config/settings.store.damaged")), content);
+        ri.WriteString(QStringLiteral("Option"), QStringLiteral("A"), QStringLiteral("1"));
+        EXPECT_EQ(TSettingsIniFile().ReadSections(), QStringList{QStringLiteral("Option")});
+    }
+}
+
+TEST_F(SettingsStoreTest, ABatchSavesOnceAtItsEndAndEveryWriteIsSeenAtOnce) {
+    TSettingsIniFile ri;
+    ri.WriteInteger(QStringLiteral("Option"), QStringLiteral("A"), 1);
+    const QByteArray before = ReadFile(ri.Store().FileName());
+    {
+        TSettingsBatch batch(ri);
+        {
+            TSettingsBatch inner(ri.Store());
+            ri.WriteInteger(QStringLiteral("Option"), QStringLiteral("B"), 2);
+        }
+        EXPECT_EQ(ReadFile(ri.Store().FileName()), before); // the inner end does not save
+        for (int i = 0; i < 100; ++i)
+            ri.WriteInteger(QStringLiteral("Sheet"), QStringLiteral("N"), i);
+        ri.DeleteKey(QStringLiteral("Option"), QStringLiteral("A"));
+        ri.UpdateFile();        // waits for the end too
+        TSettingsIniFile other; // another store on the folder in this process
+        EXPECT_EQ(other.ReadInteger(QStringLiteral("Option"), QStringLiteral("B"), 0), 2);
+        EXPECT_EQ(other.ReadInteger(QStringLiteral("Sheet"), QStringLiteral("N"), 0), 99);
+        EXPECT_FALSE(other.ValueExists(QStringLiteral("Option"), QStringLiteral("A")));
+        EXPECT_EQ(ReadFile(ri.Store().FileName()), before);
+    }
+    EXPECT_NE(ReadFile(ri.Store().FileName()), before);
+    const auto saved = ReadFile(ri.Store().FileName());
+    EXPECT_TRUE(saved.contains("I B 2\n"));
+    EXPECT_TRUE(saved.contains("I N 99\n"));
+    EXPECT_FALSE(saved.contains("I A 1\n"));
+}
+
+TEST_F(SettingsStoreTest, ABatchKeepsWhatAnotherProcessWroteMeanwhile) {
+    TSettingsIniFile ri;
+    ri.WriteInteger(QStringLiteral("Option"), QStringLiteral("A"), 1);
+    {
+        TSettingsBatch batch(ri);
+        ri.WriteInteger(QStringLiteral("Option"), QStringLiteral("B"), 2);
+        // What another process leaves: a new file renamed over the store.
+        WriteFile(Path("config/other.tmp"), "TavelmorinSettings 1\nK Option\nI A 5\nK Other\nS X y\nEND\n");
+        ASSERT_TRUE(::rename(Path("config/other.tmp").toLocal8Bit().constData(),
+                             ri.Store().FileName().toLocal8Bit().constData()) == 0);
+        EXPECT_EQ(ri.ReadInteger(QStringLiteral("Option"), QStringLiteral("A"), 0), 5);
+        EXPECT_EQ(ri.ReadInteger(QStringLiteral("Option"), QStringLiteral("B"), 0), 2);
+    }
+    TSettingsIniFile reopened;
+    EXPECT_EQ(reopened.ReadInteger(QStringLiteral("Option"), QStringLiteral("A"), 0), 5);
+    EXPECT_EQ(reopened.ReadInteger(QStringLiteral("Option"), QStringLiteral("B"), 0), 2);
+    EXPECT_EQ(reopened.ReadString(QStringLiteral("Other"), QStringLiteral("X"), {}), QStringLiteral("y"));
 }
 
 TEST_F(SettingsStoreTest, ConcurrentWritersLoseNothing) {
@@ -355,6 +457,8 @@ TEST_F(SettingsFileTest, AMalformedFileChangesNothing) {
         {"bad odd hexadecimal digit", "[Option]\nB=HEX:00Z\n"},
         {"quoted name without '='", "[Option]\n\"A\"B=1\n"},
         {"neither UTF-8 nor CP932", "[Option]\nA=\xff\xfe\x80\n"},
+        {"section 30000 levels deep", "[" + QByteArray("k\\").repeated(29999) + "k]\nA=1\n"},
+        {"section path too long", "[" + QByteArray(kMaxKeyPathLength + 1, 'k') + "]\nA=1\n"},
     };
     TSettingsIniFile ri;
     ri.WriteString(QStringLiteral("Option"), QStringLiteral("A"), QStringLiteral("before"));
