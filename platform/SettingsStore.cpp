@@ -409,6 +409,7 @@ std::shared_ptr<TSettingsStore::TState> SharedState(const QString& folder) {
 } // namespace
 
 void TSettingsStore::TState::ReloadIfChangedLocked() {
+    if (BatchDepth > 0 && !FileIdentity.isEmpty()) return; // looked at again when the batch ends
     const QString fileName = FileName();
     const QByteArray identity = tvm::FileIdentity(fileName);
     if (identity == FileIdentity) return;
@@ -634,7 +635,7 @@ TSettingsBatch::~TSettingsBatch() {
     const bool wanted = std::exchange(FState->FlushWanted, false);
     if (FState->Pending.empty() && !wanted) return;
     TFolderLock folderLock(FState->Folder);
-    FState->ReloadIfChangedLocked();
+    FState->ReloadIfChangedLocked(); // what another process wrote meanwhile, with ours laid over it
     FState->SaveLocked();
 }
 

@@ -54,9 +54,9 @@ QString SettingsFolder();
 // process and is written to the folder's file (a temporary file renamed over
 // the old one), once per change or, while a TSettingsBatch is open on the
 // folder, once when the outermost batch ends. Changes made by another process
-// are picked up before the next read or write; changes still waiting for a
-// batch to end are laid over them. All members are safe to call from several
-// threads.
+// are picked up before the next read or write (while a batch is open, when it
+// ends), with the changes still waiting to be saved laid over them. All
+// members are safe to call from several threads.
 inline constexpr int kMaxKeyDepth = 32;
 inline constexpr int kMaxKeyPathLength = 1024;
 

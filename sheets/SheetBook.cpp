@@ -321,9 +321,19 @@ void TSheetBook::SetEditedNoRectPackingFree(bool inEdited) {
 // ---- Tabs ----
 
 bool TSheetBook::ExistTabCaption(const std::string& s) const {
+    auto ascii = [](const std::string& text) {
+        return std::all_of(text.begin(), text.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    const bool wantedAscii = ascii(s);
     const QString wanted = Q(s);
     for (const TSheetTab& tab : Tabs) {
-        if (Q(tab.Caption).compare(wanted, Qt::CaseInsensitive) == 0) return true;
+        // Two ASCII texts compare without conversion (a project of many sheets asks once per sheet).
+        if (wantedAscii && ascii(tab.Caption)) {
+            if (SameTextAscii(s, tab.Caption)) return true;
+        } else if (Q(tab.Caption).compare(wanted, Qt::CaseInsensitive) == 0) {
+            return true;
+        }
     }
     return false;
 }

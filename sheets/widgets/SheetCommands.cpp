@@ -101,6 +101,7 @@ int TSheetCommands::CurrentTab() const {
 void TSheetCommands::SyncTabBar() {
     FSyncing = true;
     const int current = CurrentTab();
+    Bar.BeginFill();
     while (Bar.count() > static_cast<int>(Book.Tabs.size()))
         Bar.removeTab(Bar.count() - 1);
     for (std::size_t i = 0; i < Book.Tabs.size(); ++i) {
@@ -110,6 +111,7 @@ void TSheetCommands::SyncTabBar() {
         Bar.setTabText(index, QString::fromStdString(tab.Caption));
         Bar.setTabData(index, QVariant::fromValue(quintptr(tab.Sheet)));
     }
+    Bar.EndFill();
     Bar.setCurrentIndex(current);
     RenumberTabs();
     FSyncing = false;

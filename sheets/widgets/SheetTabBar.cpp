@@ -30,6 +30,23 @@ TSheetTabBar::TSheetTabBar(QWidget* parent) : QTabBar(parent) {
     setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
+void TSheetTabBar::BeginFill() {
+    FFilling = true;
+}
+
+void TSheetTabBar::EndFill() {
+    FFilling = false;
+    if (count() > 0) setTabText(0, tabText(0)); // lays the tabs out with their real sizes
+}
+
+QSize TSheetTabBar::tabSizeHint(int index) const {
+    return FFilling ? QSize(1, 1) : QTabBar::tabSizeHint(index);
+}
+
+QSize TSheetTabBar::minimumTabSizeHint(int index) const {
+    return FFilling ? QSize(1, 1) : QTabBar::minimumTabSizeHint(index);
+}
+
 int TSheetTabBar::AddSheetTab(PSheet sheet, const QString& caption, int index) {
     const int i = index < 0 ? addTab(caption) : insertTab(index, caption);
     setTabData(i, QVariant::fromValue(quintptr(sheet)));

@@ -29,6 +29,12 @@ public:
     void SetLocked(bool locked);
     bool Locked() const { return FLocked; }
 
+    // QTabBar lays all tabs out again on each insertion, which makes adding thousands of tabs one
+    // by one quadratic: between BeginFill and EndFill every tab measures as one fixed size, and
+    // EndFill lays them out once with their real sizes.
+    void BeginFill();
+    void EndFill();
+
     // The fill and text colours of a tab as drawn.
     QColor TabFillColor(int index) const;
     QColor TabLabelColor(int index) const;
@@ -41,9 +47,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    QSize tabSizeHint(int index) const override;
+    QSize minimumTabSizeHint(int index) const override;
 
 private:
     bool FLocked = false;
+    bool FFilling = false;
 };
 
 } // namespace tvm

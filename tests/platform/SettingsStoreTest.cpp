@@ -260,9 +260,11 @@ TEST_F(SettingsStoreTest, ABatchKeepsWhatAnotherProcessWroteMeanwhile) {
         WriteFile(Path("config/other.tmp"), "TavelmorinSettings 1\nK Option\nI A 5\nK Other\nS X y\nEND\n");
         ASSERT_TRUE(::rename(Path("config/other.tmp").toLocal8Bit().constData(),
                              ri.Store().FileName().toLocal8Bit().constData()) == 0);
-        EXPECT_EQ(ri.ReadInteger(QStringLiteral("Option"), QStringLiteral("A"), 0), 5);
+        // Picked up when the batch ends.
+        EXPECT_EQ(ri.ReadInteger(QStringLiteral("Option"), QStringLiteral("A"), 0), 1);
         EXPECT_EQ(ri.ReadInteger(QStringLiteral("Option"), QStringLiteral("B"), 0), 2);
     }
+    EXPECT_EQ(ri.ReadInteger(QStringLiteral("Option"), QStringLiteral("A"), 0), 5);
     TSettingsIniFile reopened;
     EXPECT_EQ(reopened.ReadInteger(QStringLiteral("Option"), QStringLiteral("A"), 0), 5);
     EXPECT_EQ(reopened.ReadInteger(QStringLiteral("Option"), QStringLiteral("B"), 0), 2);
