@@ -574,8 +574,10 @@ void TMainForm::FormDestroy() {
     }
     if (RzTabControl) {
         const QSignalBlocker quiet(RzTabControl);
+        RzTabControl->BeginFill();
         while (RzTabControl->count() > 0)
-            RzTabControl->removeTab(0);
+            RzTabControl->removeTab(RzTabControl->count() - 1);
+        RzTabControl->EndFill();
     }
     Sheets.reset();
     ShellServices.reset();

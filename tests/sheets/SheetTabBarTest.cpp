@@ -45,6 +45,23 @@ TEST_F(SheetTabBarTest, ModifierClicksMarkAndPlainClicksSwitch) {
     EXPECT_EQ(Bar->currentIndex(), 1);
 }
 
+TEST_F(SheetTabBarTest, AFillLaysTheTabsOutWithTheirRealSizesAtItsEnd) {
+    std::vector<QRect> before;
+    for (int i = 0; i < Bar->count(); ++i)
+        before.push_back(Bar->tabRect(i));
+    Bar->BeginFill();
+    while (Bar->count() > 0)
+        Bar->removeTab(Bar->count() - 1);
+    for (std::size_t i = 0; i < Book->Tabs.size(); ++i)
+        Bar->AddSheetTab(Book->Tabs[i].Sheet, QString::fromStdString(GetSheetName(Book->Tabs[i].Sheet)));
+    Bar->EndFill();
+    ASSERT_EQ(Bar->count(), static_cast<int>(before.size()));
+    for (int i = 0; i < Bar->count(); ++i) {
+        EXPECT_EQ(Bar->tabRect(i), before[i]) << i;
+        EXPECT_GT(Bar->tabRect(i).width(), 10) << i;
+    }
+}
+
 TEST_F(SheetTabBarTest, LockedBarRefusesClicksAndDrags) {
     Bar->SetLocked(true);
     Click(2);
