@@ -3,6 +3,7 @@
 
 #include "app/AppServices.h"
 #include "app/CmdLineOptions.h"
+#include "app/DocumentCommands.h"
 #include "app/ErrorLog.h"
 #include "app/OptionForm.h"
 #include "app/ProjectFilesHost.h"
@@ -92,31 +93,8 @@ void TMainForm::OpenProjectArgument() {
         const QFileInfo info(arg);
         const QString ext = info.suffix().toLower();
         if ((ext != QLatin1String("tvmx") && ext != QLatin1String("xml")) || !info.isFile()) continue;
-        TProjectFilesHost* host = ProjectFiles();
-        if (!host) return;
-        TSheetBookContainerHost container(*host);
-        Sheets->FreeAllSheets();
-        bool opened = true;
-        if (ext == QLatin1String("tvmx")) {
-            opened = LoadFromZipFile(container, arg.toStdString());
-        } else {
-            PSheet sheet = Sheets->CreateSheet();
-            Sheets->Tabs.push_back(TSheetTab{GetSheetName(sheet), sheet->Color, sheet});
-            Sheets->ActiveSheet = sheet;
-            try {
-                LoadFromXML(*host, std::filesystem::path(arg.toStdString()), sheet);
-                Sheets->Tabs.back().Caption = GetSheetName(sheet);
-            } catch (const std::exception& e) {
-                opened = false;
-                container.ReportOpenFailure(e.what());
-                Sheets->FreeAllSheets();
-                container.AppendDefaultSheet();
-            }
-            container.RenumberTabIndexes();
-        }
-        // A file read only in part stays untitled, so no save overwrites it with what was read.
-        Sheets->FileName = opened ? arg.toStdString() : std::string();
-        ShowActiveSheet();
+        // The open command's own rules: a file read only in part stays untitled.
+        Documents->FileOpenAccept(arg);
         return;
     }
 }

@@ -191,7 +191,8 @@ void TDocumentCommands::UpdateCaption() {
 QString TDocumentCommands::SavedDir() const {
     const QString stored = F.RI->ReadString(SavedDirSection, QString(), QString());
     if (!stored.isEmpty() && QFileInfo(stored).isDir()) return stored;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 void TDocumentCommands::SetSavedDir(const QString& File) {

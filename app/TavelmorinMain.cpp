@@ -427,6 +427,7 @@ void TMainForm::FormShow() {
         ~TResume() { W->setUpdatesEnabled(true); }
     } resume{this};
     RestoreWindowLayout();
+    Documents->UpdateCaption();
     setAcceptDrops(true);
     Documents->UpDateFileHistoryMenu();
     if (OptionForm)
