@@ -279,8 +279,9 @@ void TComposer::NewPage() {
         previous = Canvas->Font;
         Canvas->Finish();
     }
-    Pages.push_back(std::make_shared<TDrawing>(PaperWidth, PaperHeight, kPrintUnitsPerInch));
-    Canvas = std::make_unique<TCanvas>(*Pages.back(), Metrics, Colors);
+    auto page = std::make_shared<TDrawing>(PaperWidth, PaperHeight, kPrintUnitsPerInch);
+    Canvas = std::make_unique<TCanvas>(*page, Metrics, Colors);
+    Pages.push_back(std::move(page));
     SetPrintFonts();
     if (previous) {
         Canvas->Font.Style = previous->Style;

@@ -26,7 +26,8 @@ struct TSheet;
 
 inline constexpr std::int32_t kPrintUnitsPerInch = 254; // one unit is 0.1 mm
 
-using TPrintPages = std::vector<std::shared_ptr<TDrawing>>;
+// The composed pages, as the print job sends them.
+using TPrintPages = std::vector<std::shared_ptr<const TDrawing>>;
 
 // How layouts are drawn on a page; the layout drawing of the result views serves it.
 class IPrintLayoutDrawer {

@@ -6,6 +6,8 @@
 #include "engine/NumberFormat.h"
 #include "platform/DrawingPlayer.h"
 #include "result_fixtures.h"
+#include "results/PartsColorList.h"
+#include "results/PrintLayoutDrawer.h"
 #include "results/PrintSetUpModel.h"
 #include "results/PrintText.h"
 
@@ -695,7 +697,15 @@ TEST(CheckPrinter, OneChanceThroughThePrinterSetup) {
 
 TEST_F(PrintCompositionTest, PagesPlayIntoAPdf) {
     TPrintJob2D job(12);
-    Options.Metrics = nullptr; // the real font engine, as printing uses it
+    Options.Metrics = nullptr; // the real font engine and layout drawing, as printing uses them
+    TLayoutPrintDrawer drawer;
+    Options.Drawer = &drawer;
+    Options.AdditionalLine = true;
+    Options.AddLineStyle = {psSolid, 0x0000FF, 2, 10};
+    Options.FlameLineStyle = {psSolid, 0, 3, 0};
+    TPartsColorListModel colours;
+    colours.SetDefaultColor({}, {}, {});
+    SetPartsStyle(*job.Sheet()->RectPacking, colours.Items(), pcmLargerFirst, false);
     PrintSetUp.Font.Name = QStringLiteral("Noto Sans CJK JP");
     PrintSetUp.SetColumnNumber(2);
     ASSERT_TRUE(Compose(job.Sheet()).isEmpty());
