@@ -103,7 +103,17 @@ void TRandomDataModel::UpdateButtonClick() {
     if (sheet == nullptr) return;
     Random.Reseed();
     const TRectPackingOptions& o = sheet->Options;
-    const std::int64_t cut = std::min<std::int64_t>(o.MaxCutLength, NoCutLengthLimit);
+    // The trims and longest cut as typed: the option record holds them only while a result exists.
+    const auto length = [&](const std::string& text, std::int64_t def) -> std::int64_t {
+        return text.empty() ? def : Book.StrToValueDef(o, text, 0);
+    };
+    const std::int64_t leftTrim = length(sheet->StrLeftTrimSize, 0);
+    const std::int64_t rightTrim = length(sheet->StrRightTrimSize, 0);
+    const std::int64_t topTrim = length(sheet->StrTopTrimSize, 0);
+    const std::int64_t bottomTrim = length(sheet->StrBottomTrimSize, 0);
+    std::int64_t cut = o.LineMode ? NoCutLengthLimit : length(sheet->StrMaxCutLength, NoCutLengthLimit);
+    if (cut <= 0) cut = NoCutLengthLimit;
+    cut = std::min<std::int64_t>(cut, NoCutLengthLimit);
     const TBoardSizeSetModel& frame = Book.SourceBoardSizeSetFrame;
     const TDataItemColNum& map = frame.DataItemColNum;
     std::int64_t w = 0;
@@ -122,11 +132,11 @@ void TRandomDataModel::UpdateButtonClick() {
         V.MinY.clear();
         V.MaxY.clear();
     } else {
-        h = h - o.TopTrimSize - o.BottomTrimSize;
+        h = h - topTrim - bottomTrim;
         V.MaxY = text(Random.Range(h / 4, h));
         V.MinY = text(Random.Range(h / 16, h / 10));
     }
-    w = w - o.LeftTrimSize - o.RightTrimSize;
+    w = w - leftTrim - rightTrim;
     V.MaxX = text(Random.Range(w / 4, w));
     V.MinX = text(Random.Range(w / 16, w / 10));
     V.DataCount = static_cast<std::int32_t>(Random.Range(10, 50));

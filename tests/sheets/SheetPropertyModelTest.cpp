@@ -439,9 +439,9 @@ protected:
 
 TEST_F(RandomDataTest, RangesComeFromTheWidestStockTheLongestCutAndTheTrims) {
     PSheet s = Open(AddSheet());
-    s->Options.MaxCutLength = 2000;
-    s->Options.LeftTrimSize = 10;
-    s->Options.RightTrimSize = 10;
+    s->StrMaxCutLength = "2000";
+    s->StrLeftTrimSize = "10";
+    s->StrRightTrimSize = "10";
     TBoardSizeSetModel& stock = Book->SourceBoardSizeSetFrame;
     stock.Grid.SetRowCount(2);
     stock.Grid.SetCell(stock.DataItemColNum.colSizeX, 0, "2440");
