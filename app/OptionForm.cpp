@@ -91,10 +91,6 @@ QStringList AvailableStyleNames() {
     return names;
 }
 
-QString Tr(const char* Text) {
-    return QCoreApplication::translate("TOptionForm", Text);
-}
-
 } // namespace
 
 TColorBox::TColorBox(QWidget* Parent) : QPushButton(Parent) {
@@ -120,7 +116,7 @@ void TColorBox::SetValue(TColor Value) {
 
 TOptionForm::TOptionForm(QWidget* Parent) : QDialog(Parent) {
     setObjectName(QStringLiteral("OptionForm"));
-    setWindowTitle(QCoreApplication::translate("TOptionForm", "オプション"));
+    setWindowTitle(tr("オプション"));
     setModal(true);
     SetFormFont(this);
 
@@ -132,11 +128,10 @@ TOptionForm::TOptionForm(QWidget* Parent) : QDialog(Parent) {
     BuildGeneralPage();
     BuildDebugPages();
 
-    HelpButton = new QPushButton(QCoreApplication::translate("TOptionForm", "ヘルプ(&H)"), this);
-    SheetPropertyButton =
-        new QPushButton(QCoreApplication::translate("TOptionForm", "シートのプロパティ..."), this);
-    SheetPropertyButton->setToolTip(QCoreApplication::translate("TOptionForm", "1/２次元・部材の回転"));
-    CancelButton = new QPushButton(QCoreApplication::translate("TOptionForm", "キャンセル"), this);
+    HelpButton = new QPushButton(tr("ヘルプ(&H)"), this);
+    SheetPropertyButton = new QPushButton(tr("シートのプロパティ..."), this);
+    SheetPropertyButton->setToolTip(tr("1/２次元・部材の回転"));
+    CancelButton = new QPushButton(tr("キャンセル"), this);
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setDefault(true);
     HelpButton->setObjectName(QStringLiteral("HelpButton"));
@@ -205,57 +200,57 @@ bool TOptionForm::DebugMode() const {
 void TOptionForm::BuildViewPage() {
     ViewTabSeet = new QWidget;
     ViewTabSeet->setObjectName(QStringLiteral("ViewTabSeet"));
-    PageControl->addTab(ViewTabSeet, Tr("表示"));
+    PageControl->addTab(ViewTabSeet, tr("表示"));
 
-    ViewMemoCheckBox = new QCheckBox(Tr("メモの表示(&M)"));
-    ViewSPListCheckBox = new QCheckBox(Tr("残材リストの表示(&S)"));
-    YieldPerStocksCheckBox = new QCheckBox(Tr("カットレイアウト図ごとに歩留まりを表示する(&P)"));
+    ViewMemoCheckBox = new QCheckBox(tr("メモの表示(&M)"));
+    ViewSPListCheckBox = new QCheckBox(tr("残材リストの表示(&S)"));
+    YieldPerStocksCheckBox = new QCheckBox(tr("カットレイアウト図ごとに歩留まりを表示する(&P)"));
 
-    auto* minSize = new QGroupBox(Tr("指定のサイズ未満を省略する"));
+    auto* minSize = new QGroupBox(tr("指定のサイズ未満を省略する"));
     auto* formats = new QTabWidget;
     auto pair = [&](const QString& Title, QLineEdit*& Width, QLineEdit*& Area) {
         auto* page = new QWidget;
         auto* form = new QFormLayout(page);
         Width = new QLineEdit;
         Area = new QLineEdit;
-        form->addRow(Tr("長さ(&L): "), Width);
-        form->addRow(Tr("面積(&A): "), Area);
+        form->addRow(tr("長さ(&L): "), Width);
+        form->addRow(tr("面積(&A): "), Area);
         formats->addTab(page, Title);
     };
-    pair(Tr("汎用小数点"), DecimalsMinSpWidthEdit, DecimalsMinSpAreaEdit);
-    pair(Tr("小数点インチ"), DecimalInchesMinSpWidthEdit, DecimalInchesMinSpAreaEdit);
-    pair(Tr("分数インチ"), FactionalInchesMinSpWidthEdit, FactionalInchesMinSpAreaEdit);
+    pair(tr("汎用小数点"), DecimalsMinSpWidthEdit, DecimalsMinSpAreaEdit);
+    pair(tr("小数点インチ"), DecimalInchesMinSpWidthEdit, DecimalInchesMinSpAreaEdit);
+    pair(tr("分数インチ"), FactionalInchesMinSpWidthEdit, FactionalInchesMinSpAreaEdit);
     (new QVBoxLayout(minSize))->addWidget(formats);
 
     DuplicateSizeColorBox = new TColorBox(this);
     CannotConvertNumberColorBox = new TColorBox(this);
     auto* colours = new QFormLayout;
-    colours->addRow(Tr("行の上下でサイズが重複しているときの文字色(&O) :"), DuplicateSizeColorBox);
-    colours->addRow(Tr("数値に変換できない文字色(&C) :"), CannotConvertNumberColorBox);
+    colours->addRow(tr("行の上下でサイズが重複しているときの文字色(&O) :"), DuplicateSizeColorBox);
+    colours->addRow(tr("数値に変換できない文字色(&C) :"), CannotConvertNumberColorBox);
 
-    auto* sizeNames = new QGroupBox(Tr("2Dサイズの表記法"));
+    auto* sizeNames = new QGroupBox(tr("2Dサイズの表記法"));
     HorizontalLabeledEdit = new QLineEdit;
     VerticalLabeledEdit = new QLineEdit;
-    HorizontalLabeledEdit->setPlaceholderText(Tr("横"));
-    VerticalLabeledEdit->setPlaceholderText(Tr("縦"));
+    HorizontalLabeledEdit->setPlaceholderText(tr("横"));
+    VerticalLabeledEdit->setPlaceholderText(tr("縦"));
     auto* sizeForm = new QFormLayout(sizeNames);
-    sizeForm->addRow(Tr("&X："), HorizontalLabeledEdit);
-    sizeForm->addRow(Tr("&Y："), VerticalLabeledEdit);
+    sizeForm->addRow(tr("&X："), HorizontalLabeledEdit);
+    sizeForm->addRow(tr("&Y："), VerticalLabeledEdit);
 
-    auto* classifiers = new QGroupBox(Tr("助数詞"));
+    auto* classifiers = new QGroupBox(tr("助数詞"));
     Classifier1DLabeledEdit = new QLineEdit;
     Classifier2DLabeledEdit = new QLineEdit;
-    Classifier1DLabeledEdit->setPlaceholderText(Tr("×%d本"));
-    Classifier2DLabeledEdit->setPlaceholderText(Tr("×%d枚"));
+    Classifier1DLabeledEdit->setPlaceholderText(tr("×%d本"));
+    Classifier2DLabeledEdit->setPlaceholderText(tr("×%d枚"));
     auto* classForm = new QFormLayout(classifiers);
-    classForm->addRow(Tr("&1次元："), Classifier1DLabeledEdit);
-    classForm->addRow(Tr("&2次元："), Classifier2DLabeledEdit);
+    classForm->addRow(tr("&1次元："), Classifier1DLabeledEdit);
+    classForm->addRow(tr("&2次元："), Classifier2DLabeledEdit);
 
-    auto* titles = new QGroupBox(Tr("コメントのタイトル"));
+    auto* titles = new QGroupBox(tr("コメントのタイトル"));
     auto* titleForm = new QFormLayout(titles);
     for (int i = 0; i < 3; ++i) {
         DescriptionTitleLabeledEdit[i] = new QLineEdit;
-        DescriptionTitleLabeledEdit[i]->setPlaceholderText(Tr("コメント") + QStringLiteral(" %1").arg(i + 1));
+        DescriptionTitleLabeledEdit[i]->setPlaceholderText(tr("コメント") + QStringLiteral(" %1").arg(i + 1));
         titleForm->addRow(QStringLiteral("&%1: ").arg(i + 1), DescriptionTitleLabeledEdit[i]);
     }
 
@@ -279,9 +274,9 @@ void TOptionForm::BuildViewPage() {
 void TOptionForm::BuildLayoutPage() {
     LayoutPicturesTabSheet = new QWidget;
     LayoutPicturesTabSheet->setObjectName(QStringLiteral("LayoutPicturesTabSheet"));
-    PageControl->addTab(LayoutPicturesTabSheet, Tr("木取り図"));
+    PageControl->addTab(LayoutPicturesTabSheet, tr("木取り図"));
 
-    ShowPanelNumberCheckBox = new QCheckBox(Tr("部材・資材番号の表示(&N)"));
+    ShowPanelNumberCheckBox = new QCheckBox(tr("部材・資材番号の表示(&N)"));
 
     auto lineCombo = [] {
         auto* c = new QComboBox;
@@ -290,9 +285,9 @@ void TOptionForm::BuildLayoutPage() {
         c->setIconSize(QSize(96, 12));
         return c;
     };
-    auto* addLine = new QGroupBox(Tr("2次元: 切断補助線"));
-    addLine->setToolTip(Tr("複雑な図になった場合にどこから切断するかわかりやすくします."));
-    AdditionalLineCheckBox = new QCheckBox(Tr("表示する"));
+    auto* addLine = new QGroupBox(tr("2次元: 切断補助線"));
+    addLine->setToolTip(tr("複雑な図になった場合にどこから切断するかわかりやすくします."));
+    AdditionalLineCheckBox = new QCheckBox(tr("表示する"));
     AdditionalLineComboBox = lineCombo();
     AdditionalLineColorBox = new TColorBox(this);
     AdditionalLineUpDown = new QSpinBox;
@@ -300,16 +295,16 @@ void TOptionForm::BuildLayoutPage() {
                                    TOptionsModel::AddLineWidthLimits.Max);
     auto* addForm = new QFormLayout(addLine);
     addForm->addRow(AdditionalLineCheckBox);
-    addForm->addRow(Tr("線種"), AdditionalLineComboBox);
-    addForm->addRow(Tr("色"), AdditionalLineColorBox);
-    addForm->addRow(Tr("幅"), AdditionalLineUpDown);
+    addForm->addRow(tr("線種"), AdditionalLineComboBox);
+    addForm->addRow(tr("色"), AdditionalLineColorBox);
+    addForm->addRow(tr("幅"), AdditionalLineUpDown);
 
-    auto* colouring = new QGroupBox(Tr("部材の色分け"));
+    auto* colouring = new QGroupBox(tr("部材の色分け"));
     SetPartsColorComboBox = new QComboBox;
     SetPartsColorComboBox->addItems(
-        {Tr("なし"), Tr("似た形状優先"), Tr("大きいサイズ順"), Tr("小さいサイズ順")});
-    CirculationColorCheckBox = new QCheckBox(Tr("色の割当を循環させる"));
-    SetPartsColorBitBtn = new QPushButton(Tr("部材色設定(&C)..."));
+        {tr("なし"), tr("似た形状優先"), tr("大きいサイズ順"), tr("小さいサイズ順")});
+    CirculationColorCheckBox = new QCheckBox(tr("色の割当を循環させる"));
+    SetPartsColorBitBtn = new QPushButton(tr("部材色設定(&C)..."));
     connect(SetPartsColorBitBtn, &QPushButton::clicked, this, [] {
         if (SetPartsColorForm) SetPartsColorForm->exec();
     });
@@ -318,37 +313,36 @@ void TOptionForm::BuildLayoutPage() {
     colourForm->addWidget(CirculationColorCheckBox);
     colourForm->addWidget(SetPartsColorBitBtn);
 
-    auto* quantity = new QGroupBox(Tr("図の部材の数量表記"));
+    auto* quantity = new QGroupBox(tr("図の部材の数量表記"));
     auto* quantityForm = new QVBoxLayout(quantity);
-    const char* quantityTexts[] = {QT_TRANSLATE_NOOP("TOptionForm", "表示しない(&N)"),
-                                   QT_TRANSLATE_NOOP("TOptionForm", "全体の数量(&O)"),
-                                   QT_TRANSLATE_NOOP("TOptionForm", "図中の数量(&F)")};
+    const char* quantityTexts[] = {QT_TR_NOOP("表示しない(&N)"), QT_TR_NOOP("全体の数量(&O)"),
+                                   QT_TR_NOOP("図中の数量(&F)")};
     for (int i = 0; i < 3; ++i) {
-        QuantityIndicationRadio[i] = new QRadioButton(Tr(quantityTexts[i]));
+        QuantityIndicationRadio[i] = new QRadioButton(tr(quantityTexts[i]));
         quantityForm->addWidget(QuantityIndicationRadio[i]);
     }
 
-    auto* order = new QGroupBox(Tr("図の並べ順"));
+    auto* order = new QGroupBox(tr("図の並べ順"));
     FigureSortOrder1DComboBox = new QComboBox;
-    FigureSortOrder1DComboBox->addItems({Tr("残材のサイズ"), Tr("部材のサイズ"), Tr("図ごとの枚数")});
+    FigureSortOrder1DComboBox->addItems({tr("残材のサイズ"), tr("部材のサイズ"), tr("図ごとの枚数")});
     FigureSortOrder2DComboBox = new QComboBox;
     FigureSortOrder2DComboBox->addItems(
-        {Tr("資材サイズ - 板またがり優先"), Tr("板またがり優先"), Tr("歩留まり")});
+        {tr("資材サイズ - 板またがり優先"), tr("板またがり優先"), tr("歩留まり")});
     auto* orderForm = new QFormLayout(order);
-    orderForm->addRow(Tr("1次元: "), FigureSortOrder1DComboBox);
-    orderForm->addRow(Tr("2次元: "), FigureSortOrder2DComboBox);
+    orderForm->addRow(tr("1次元: "), FigureSortOrder1DComboBox);
+    orderForm->addRow(tr("2次元: "), FigureSortOrder2DComboBox);
 
-    auto* alignment = new QGroupBox(Tr("部材の詰め方"));
+    auto* alignment = new QGroupBox(tr("部材の詰め方"));
     PartsAlignment1DComboBox = new QComboBox;
-    PartsAlignment1DComboBox->addItems({Tr("左"), Tr("右")});
+    PartsAlignment1DComboBox->addItems({tr("左"), tr("右")});
     PartsAlignment2DComboBox = new QComboBox;
-    PartsAlignment2DComboBox->addItems({Tr("左上"), Tr("左下"), Tr("右上"), Tr("右下")});
+    PartsAlignment2DComboBox->addItems({tr("左上"), tr("左下"), tr("右上"), tr("右下")});
     auto* alignForm = new QFormLayout(alignment);
-    alignForm->addRow(Tr("1次元: "), PartsAlignment1DComboBox);
-    alignForm->addRow(Tr("2次元: "), PartsAlignment2DComboBox);
+    alignForm->addRow(tr("1次元: "), PartsAlignment1DComboBox);
+    alignForm->addRow(tr("2次元: "), PartsAlignment2DComboBox);
 
-    auto* trimming = new QGroupBox(Tr("トリミングの色"));
-    ShowTrimmingCheckBox = new QCheckBox(Tr("トリミング部分の表示(&T)"));
+    auto* trimming = new QGroupBox(tr("トリミングの色"));
+    ShowTrimmingCheckBox = new QCheckBox(tr("トリミング部分の表示(&T)"));
     FrameLineComboBox = lineCombo();
     FrameLineUpDown = new QSpinBox;
     FrameLineUpDown->setRange(TOptionsModel::FrameLineWidthLimits.Min,
@@ -356,9 +350,9 @@ void TOptionForm::BuildLayoutPage() {
     FlameLineColorBox = new TColorBox(this);
     auto* trimForm = new QFormLayout(trimming);
     trimForm->addRow(ShowTrimmingCheckBox);
-    trimForm->addRow(Tr("線種"), FrameLineComboBox);
-    trimForm->addRow(Tr("幅"), FrameLineUpDown);
-    trimForm->addRow(Tr("色"), FlameLineColorBox);
+    trimForm->addRow(tr("線種"), FrameLineComboBox);
+    trimForm->addRow(tr("幅"), FrameLineUpDown);
+    trimForm->addRow(tr("色"), FlameLineColorBox);
 
     for (QSpinBox* s : {AdditionalLineUpDown, FrameLineUpDown})
         connect(s, &QSpinBox::valueChanged, this, &TOptionForm::UpdateLineStyleItems);
@@ -380,14 +374,14 @@ void TOptionForm::BuildLayoutPage() {
 void TOptionForm::BuildNamesPage() {
     TabNameCandidateListTabSheet = new QWidget;
     TabNameCandidateListTabSheet->setObjectName(QStringLiteral("TabNameCandidateListTabSheet"));
-    PageControl->addTab(TabNameCandidateListTabSheet, Tr("タブ名候補リスト"));
+    PageControl->addTab(TabNameCandidateListTabSheet, tr("タブ名候補リスト"));
     auto memo = [&](const QString& Title, QPlainTextEdit*& Memo, QToolButton*& Sort) {
         auto* box = new QGroupBox(Title);
         Memo = new QPlainTextEdit;
         Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
         Sort = new QToolButton;
-        Sort->setText(Tr("昇順に並べ替え"));
-        Sort->setToolTip(Tr("昇順に並べ替え"));
+        Sort->setText(tr("昇順に並べ替え"));
+        Sort->setToolTip(tr("昇順に並べ替え"));
         QPlainTextEdit* target = Memo;
         connect(Sort, &QToolButton::clicked, this,
                 [target] { target->setPlainText(SortedLines(target->toPlainText()).join(u'\n')); });
@@ -397,23 +391,23 @@ void TOptionForm::BuildNamesPage() {
         return box;
     };
     auto* memos = new QHBoxLayout;
-    memos->addWidget(memo(Tr("シート名１"), MaterialMemo, MaterialAscendingOrderSpeedButton));
-    memos->addWidget(memo(Tr("シート名２"), ThicknessMemo, ThicknessAscendingOrderSpeedButton));
-    DropDownListOnlyCheckBox = new QCheckBox(Tr("このリスト項目からのみ選択可能とする."));
+    memos->addWidget(memo(tr("シート名１"), MaterialMemo, MaterialAscendingOrderSpeedButton));
+    memos->addWidget(memo(tr("シート名２"), ThicknessMemo, ThicknessAscendingOrderSpeedButton));
+    DropDownListOnlyCheckBox = new QCheckBox(tr("このリスト項目からのみ選択可能とする."));
     auto* page = new QVBoxLayout(TabNameCandidateListTabSheet);
     page->addLayout(memos);
     page->addWidget(DropDownListOnlyCheckBox);
-    page->addWidget(new QLabel(Tr("シートの名前を設定するときのリストを編集します.")));
+    page->addWidget(new QLabel(tr("シートの名前を設定するときのリストを編集します.")));
 }
 
 void TOptionForm::BuildGeneralPage() {
     GeneralTabSheet = new QWidget;
     GeneralTabSheet->setObjectName(QStringLiteral("GeneralTabSheet"));
-    PageControl->addTab(GeneralTabSheet, Tr("全般"));
+    PageControl->addTab(GeneralTabSheet, tr("全般"));
 
     StyleComboBox = new QComboBox;
     StyleComboBox->addItems(AvailableStyleNames());
-    ApplyButton = new QPushButton(Tr("適用(&A)"));
+    ApplyButton = new QPushButton(tr("適用(&A)"));
     connect(ApplyButton, &QPushButton::clicked, this, &TOptionForm::ApplyButtonClick);
     auto* style = new QHBoxLayout;
     style->addWidget(StyleComboBox, 1);
@@ -422,12 +416,12 @@ void TOptionForm::BuildGeneralPage() {
     LanguagesComboBox = new QComboBox;
     connect(LanguagesComboBox, &QComboBox::currentIndexChanged, this, &TOptionForm::LanguageChanged);
     VersionCeckIntervalComboBox = new QComboBox;
-    VersionCeckIntervalComboBox->addItems({Tr("毎日"), Tr("毎週"), Tr("毎月"), Tr("3ヶ月毎")});
+    VersionCeckIntervalComboBox->addItems({tr("毎日"), tr("毎週"), tr("毎月"), tr("3ヶ月毎")});
     FileHistoryUpDown = new QSpinBox;
     FileHistoryUpDown->setRange(TOptionsModel::FileHistoryLimits.Min, TOptionsModel::FileHistoryLimits.Max);
-    ShowFullPathFileHistoryCheckBox = new QCheckBox(Tr("ドライブとフォルダも表示(&F)"));
+    ShowFullPathFileHistoryCheckBox = new QCheckBox(tr("ドライブとフォルダも表示(&F)"));
     connect(FileHistoryUpDown, &QSpinBox::valueChanged, this, &TOptionForm::UpdateEnabling);
-    FontButton = new QPushButton(Tr("フォント(&F)..."));
+    FontButton = new QPushButton(tr("フォント(&F)..."));
     connect(FontButton, &QPushButton::clicked, this, [this] {
         QFont current(FFontName, FFontSize);
         current.setBold(FFontStyle & fsBold);
@@ -448,18 +442,18 @@ void TOptionForm::BuildGeneralPage() {
     connect(SwapXYToggleSwitch, &QPushButton::toggled, this, [this](bool On) {
         UpdateSwapXYCaption();
         if (FFilling || On == FStoredSwapXY || !Main()) return;
-        Main()->Messages().Information(Tr("サイズの表記順は再起動後に有効となります."));
+        Main()->Messages().Information(tr("サイズの表記順は再起動後に有効となります."));
     });
-    ColumOrderCheckBox = new QCheckBox(Tr("列の並び順をカスタマイズ可能にする."));
-    ColumOrderCheckBox->setToolTip(Tr("資材/部材表のヘッダ部分をドラッグして列順を変更します."));
-    ResetColumOrderSpeedButton = new QPushButton(Tr("列の並び順を初期値に戻す"));
+    ColumOrderCheckBox = new QCheckBox(tr("列の並び順をカスタマイズ可能にする."));
+    ColumOrderCheckBox->setToolTip(tr("資材/部材表のヘッダ部分をドラッグして列順を変更します."));
+    ResetColumOrderSpeedButton = new QPushButton(tr("列の並び順を初期値に戻す"));
     ResetColumOrderSpeedButton->setCheckable(true);
     connect(ResetColumOrderSpeedButton, &QPushButton::toggled, this, [this](bool Down) {
         if (FFilling || !Down) return;
         const bool yes =
             Main() &&
             Main()->Messages().AskYesNo(
-                Tr("列の並び順を初期値にしますか.\r\n元に戻すことはできません.\r\n再起動後に有効となります."),
+                tr("列の並び順を初期値にしますか.\r\n元に戻すことはできません.\r\n再起動後に有効となります."),
                 QString(), false, TMessageIcon::Information);
         if (!yes) {
             ResetColumOrderSpeedButton->setChecked(false);
@@ -467,14 +461,14 @@ void TOptionForm::BuildGeneralPage() {
         }
         ImportRegSpeedButton->setChecked(false);
     });
-    ExportRegButton = new QPushButton(Tr("設定内容をエクスポート..."));
-    ExportRegButton->setToolTip(Tr("アプリの設定内容をファイルにバックアップします."));
-    const QString filter = Tr("Lumen Tascade設定ファイル(*.tvmini)");
+    ExportRegButton = new QPushButton(tr("設定内容をエクスポート..."));
+    ExportRegButton->setToolTip(tr("アプリの設定内容をファイルにバックアップします."));
+    const QString filter = tr("Lumen Tascade設定ファイル(*.tvmini)");
     connect(ExportRegButton, &QPushButton::clicked, this, [this, filter] {
         TSettingsIniFile* ri = Store();
         if (!ri) return;
         QString name =
-            QFileDialog::getSaveFileName(this, Tr("設定ファイルをエクスポート"), QString(), filter);
+            QFileDialog::getSaveFileName(this, tr("設定ファイルをエクスポート"), QString(), filter);
         if (name.isEmpty()) return;
         if (!name.endsWith(QStringLiteral(".tvmini"), Qt::CaseInsensitive)) name += QStringLiteral(".tvmini");
         TOptionsModel copy = Options;
@@ -486,7 +480,7 @@ void TOptionForm::BuildGeneralPage() {
             if (Main()) Main()->Messages().Error(QString::fromUtf8(e.what()));
         }
     });
-    ImportRegSpeedButton = new QPushButton(Tr("設定内容をインポート..."));
+    ImportRegSpeedButton = new QPushButton(tr("設定内容をインポート..."));
     ImportRegSpeedButton->setCheckable(true);
     connect(ImportRegSpeedButton, &QPushButton::toggled, this, [this, filter](bool Down) {
         if (FFilling) return;
@@ -496,7 +490,7 @@ void TOptionForm::BuildGeneralPage() {
             return;
         }
         const QString name =
-            QFileDialog::getOpenFileName(this, Tr("設定ファイルをインポート"), QString(), filter);
+            QFileDialog::getOpenFileName(this, tr("設定ファイルをインポート"), QString(), filter);
         if (name.isEmpty()) {
             FFilling = true;
             ImportRegSpeedButton->setChecked(false);
@@ -505,35 +499,35 @@ void TOptionForm::BuildGeneralPage() {
             return;
         }
         FImportFileName = name;
-        if (Main()) Main()->Messages().Information(Tr("この変更は再起動後に有効となります."));
+        if (Main()) Main()->Messages().Information(tr("この変更は再起動後に有効となります."));
         FFilling = true;
         ResetColumOrderSpeedButton->setChecked(false);
         FFilling = false;
     });
 
-    auto* dxf = new QGroupBox(Tr("DXFファイル エクスポート"));
+    auto* dxf = new QGroupBox(tr("DXFファイル エクスポート"));
     DXF_TextHeightNumberBox = new QDoubleSpinBox;
     DXF_TextHeightNumberBox->setRange(TOptionsModel::DXFTextHeightMin, TOptionsModel::DXFTextHeightMax);
     DXF_TextHeightNumberBox->setDecimals(1);
     DXF_TextHeightNumberBox->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    DXF_SpaceDrawCheckBox = new QCheckBox(Tr("図に端材も出力する"));
+    DXF_SpaceDrawCheckBox = new QCheckBox(tr("図に端材も出力する"));
     DXF_EncodingComboBox = new QComboBox;
-    DXF_EncodingComboBox->addItems({Tr("Bomなし UTF-8"), Tr("Bom付き UTF-8"), Tr("Shift_JIS, ANSI")});
+    DXF_EncodingComboBox->addItems({tr("Bomなし UTF-8"), tr("Bom付き UTF-8"), tr("Shift_JIS, ANSI")});
     auto* dxfForm = new QFormLayout(dxf);
-    dxfForm->addRow(Tr("テキストサイズ(mm): "), DXF_TextHeightNumberBox);
+    dxfForm->addRow(tr("テキストサイズ(mm): "), DXF_TextHeightNumberBox);
     dxfForm->addRow(DXF_SpaceDrawCheckBox);
-    dxfForm->addRow(Tr("文字コード: "), DXF_EncodingComboBox);
+    dxfForm->addRow(tr("文字コード: "), DXF_EncodingComboBox);
 
     auto* form = new QFormLayout;
-    auto* styleLabel = new QLabel(Tr("テーマ(&T):"));
+    auto* styleLabel = new QLabel(tr("テーマ(&T):"));
     styleLabel->setBuddy(StyleComboBox);
     form->addRow(styleLabel, style);
     form->addRow(QStringLiteral("&Language:"), LanguagesComboBox);
-    form->addRow(Tr("最新バージョンのチェック(&V): "), VersionCeckIntervalComboBox);
-    form->addRow(Tr("ファイル履歴の数: "), FileHistoryUpDown);
+    form->addRow(tr("最新バージョンのチェック(&V): "), VersionCeckIntervalComboBox);
+    form->addRow(tr("ファイル履歴の数: "), FileHistoryUpDown);
     form->addRow(QString(), ShowFullPathFileHistoryCheckBox);
     form->addRow(QString(), FontButton);
-    form->addRow(Tr("2Dサイズの表記順(部材・資材サイズのXY順):"), SwapXYToggleSwitch);
+    form->addRow(tr("2Dサイズの表記順(部材・資材サイズのXY順):"), SwapXYToggleSwitch);
     auto* columns = new QHBoxLayout;
     columns->addWidget(ColumOrderCheckBox);
     columns->addWidget(ResetColumOrderSpeedButton);
@@ -555,12 +549,12 @@ void TOptionForm::BuildDebugPages() {
     RotationsNumberUpDown = new QSpinBox;
     RotationsNumberUpDown->setRange(TOptionsModel::RotationsNumberLimits.Min,
                                     TOptionsModel::RotationsNumberLimits.Max);
-    SplitDrawingCheckBox = new QCheckBox(Tr("「最大切断可能長」で図を分割する"));
-    TestAlgorithmCheckBox = new QCheckBox(Tr("試作アルゴリズム"));
-    NoReCalcCheckBox = new QCheckBox(Tr("計算後の再配置をしない"));
-    YieldIncSawTrimmingCheckBox = new QCheckBox(Tr("鋸幅とトリミングを含む歩留まり(&T)"));
+    SplitDrawingCheckBox = new QCheckBox(tr("「最大切断可能長」で図を分割する"));
+    TestAlgorithmCheckBox = new QCheckBox(tr("試作アルゴリズム"));
+    NoReCalcCheckBox = new QCheckBox(tr("計算後の再配置をしない"));
+    YieldIncSawTrimmingCheckBox = new QCheckBox(tr("鋸幅とトリミングを含む歩留まり(&T)"));
     auto* form = new QFormLayout(DebugTabSheet);
-    form->addRow(Tr("切断回転数の表示(2次元)"), RotationsNumberUpDown);
+    form->addRow(tr("切断回転数の表示(2次元)"), RotationsNumberUpDown);
     for (QCheckBox* c :
          {SplitDrawingCheckBox, TestAlgorithmCheckBox, NoReCalcCheckBox, YieldIncSawTrimmingCheckBox})
         form->addRow(c);
@@ -740,7 +734,7 @@ void TOptionForm::UpdateSwapXYCaption() {
 
 void TOptionForm::LanguageChanged() {
     if (FFilling || LanguagesComboBox->currentIndex() == FShownLanguage || !Main()) return;
-    Main()->Messages().Information(Tr("アプリの再起動後に有効となります."));
+    Main()->Messages().Information(tr("アプリの再起動後に有効となります."));
 }
 
 QString TOptionForm::LanguageChoice() const {
@@ -798,8 +792,8 @@ void TOptionForm::FormShow() {
         else if (!Shown && at >= 0)
             PageControl->removeTab(at);
     };
-    setPage(DebugTabSheet, Tr("デバッグ"), DebugMode());
-    setPage(Debug2TabSheet, Tr("デバック2"), SwitchGiven(QStringLiteral("DebugMode3029470")));
+    setPage(DebugTabSheet, tr("デバッグ"), DebugMode());
+    setPage(Debug2TabSheet, tr("デバック2"), SwitchGiven(QStringLiteral("DebugMode3029470")));
 }
 
 void TOptionForm::accept() {

@@ -4,5 +4,5 @@
 set -eu
 cd "$(dirname "$0")/.."
 lupdate=$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)
-"$lupdate" -silent -locations none -no-obsolete -source-language ja_JP -target-language en_US \
+"$lupdate" -silent -I . -locations none -no-obsolete -source-language ja_JP -target-language en_US \
     engine platform sheets results app -ts app/translations/tavelmorin_en.ts

@@ -177,6 +177,28 @@
         </message>
     </context>
     <context>
+        <name>PartsColor</name>
+        <message>
+            <source>部材色リストファイルではありません.</source>
+            <translation>This is not a part colour list file.</translation>
+        </message>
+        <message>
+            <source>古い形式の部材色リストファイルは読み込めません.</source>
+            <translation>Part colour list files of the old format cannot be read.</translation>
+        </message>
+        <message>
+            <source>部材色リストファイルが途中で切れています.</source>
+            <translation>The part colour list file is cut short.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Print</name>
+        <message>
+            <source>プリンタを選択してください.</source>
+            <translation>Please choose a printer.</translation>
+        </message>
+    </context>
+    <context>
         <name>PrintColumns</name>
         <message>
             <source>部材 / 資材番号</source>
@@ -250,6 +272,25 @@
         </message>
     </context>
     <context>
+        <name>TBoardSizeSetFrame</name>
+        <message>
+            <source>貼り付けるテキストが大きすぎます.</source>
+            <translation>The text to paste is too large.</translation>
+        </message>
+        <message>
+            <source>貼り付けるデータはテキストではありません.</source>
+            <translation>The data to paste is not text.</translation>
+        </message>
+        <message>
+            <source>貼り付けるセルのテキストが長すぎます.</source>
+            <translation>The text of a cell to paste is too long.</translation>
+        </message>
+        <message>
+            <source>貼り付ける行が多すぎます.</source>
+            <translation>There are too many rows to paste.</translation>
+        </message>
+    </context>
+    <context>
         <name>TCreateRandomDataForm</name>
         <message>
             <source>資材データが存在しないので[%1]を仮に入力しますか？資材データは先に手入力してください。</source>
@@ -303,6 +344,17 @@
         </message>
     </context>
     <context>
+        <name>TOptionForm</name>
+        <message>
+            <source>横</source>
+            <translation>Width</translation>
+        </message>
+        <message>
+            <source>縦</source>
+            <translation>Height</translation>
+        </message>
+    </context>
+    <context>
         <name>TSheetPropertyForm</name>
         <message>
             <source>%1 のプロパティ</source>
@@ -346,6 +398,1306 @@
         <message>
             <source>最新バージョンの確認はできませんでした.</source>
             <translation>The newest version could not be checked.</translation>
+        </message>
+    </context>
+    <context>
+        <name>tvm::TBoardSizeSetFrame</name>
+        <message>
+            <source>元に戻す(&amp;U)</source>
+            <translation>&amp;Undo</translation>
+        </message>
+        <message>
+            <source>切り取り(&amp;T)</source>
+            <translation>Cu&amp;t</translation>
+        </message>
+        <message>
+            <source>コピー(&amp;C)</source>
+            <translation>&amp;Copy</translation>
+        </message>
+        <message>
+            <source>貼り付け(&amp;P)</source>
+            <translation>&amp;Paste</translation>
+        </message>
+        <message>
+            <source>削除(&amp;D)</source>
+            <translation>&amp;Delete</translation>
+        </message>
+        <message>
+            <source>行の挿入(&amp;I)</source>
+            <translation>&amp;Insert row</translation>
+        </message>
+        <message>
+            <source>行の削除(&amp;D)</source>
+            <translation>&amp;Delete row</translation>
+        </message>
+        <message>
+            <source>縦横を入れ替え(&amp;S)</source>
+            <translation>&amp;Swap width and height</translation>
+        </message>
+        <message>
+            <source>空白行の削除(&amp;B)</source>
+            <translation>Delete &amp;blank rows</translation>
+        </message>
+        <message>
+            <source>すべて選択(&amp;A)</source>
+            <translation>Select &amp;all</translation>
+        </message>
+    </context>
+    <context>
+        <name>tvm::TCreateRandomDataForm</name>
+        <message>
+            <source>テスト用ランダム(部材)データ生成</source>
+            <translation>Random part data for testing</translation>
+        </message>
+        <message>
+            <source>縦</source>
+            <translation>Height</translation>
+        </message>
+        <message>
+            <source>最小サイズ</source>
+            <translation>Smallest size</translation>
+        </message>
+        <message>
+            <source>最大サイズ</source>
+            <translation>Largest size</translation>
+        </message>
+        <message>
+            <source>横</source>
+            <translation>Width</translation>
+        </message>
+        <message>
+            <source>最大枚数</source>
+            <translation>Largest quantity</translation>
+        </message>
+        <message>
+            <source>サンプル数</source>
+            <translation>Number of rows</translation>
+        </message>
+        <message>
+            <source>資材のデータを先に手入力してください</source>
+            <translation>Please enter the stock first</translation>
+        </message>
+        <message>
+            <source>更新</source>
+            <translation>Refresh</translation>
+        </message>
+        <message>
+            <source>生成</source>
+            <translation>Generate</translation>
+        </message>
+    </context>
+    <context>
+        <name>tvm::TMainForm</name>
+        <message>
+            <source>シート(&amp;S)</source>
+            <translation>&amp;Sheet</translation>
+        </message>
+    </context>
+    <context>
+        <name>tvm::TOptionForm</name>
+        <message>
+            <source>オプション</source>
+            <translation>Options</translation>
+        </message>
+        <message>
+            <source>ヘルプ(&amp;H)</source>
+            <translation>&amp;Help</translation>
+        </message>
+        <message>
+            <source>シートのプロパティ...</source>
+            <translation>Sheet properties...</translation>
+        </message>
+        <message>
+            <source>1/２次元・部材の回転</source>
+            <translation>1D/2D, part rotation</translation>
+        </message>
+        <message>
+            <source>キャンセル</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>表示</source>
+            <translation>View</translation>
+        </message>
+        <message>
+            <source>メモの表示(&amp;M)</source>
+            <translation>Show the &amp;memo</translation>
+        </message>
+        <message>
+            <source>残材リストの表示(&amp;S)</source>
+            <translation>Show the &amp;remnant list</translation>
+        </message>
+        <message>
+            <source>カットレイアウト図ごとに歩留まりを表示する(&amp;P)</source>
+            <translation>Show the yield of each cutting layout (&amp;P)</translation>
+        </message>
+        <message>
+            <source>指定のサイズ未満を省略する</source>
+            <translation>Leave out remnants smaller than</translation>
+        </message>
+        <message>
+            <source>長さ(&amp;L): </source>
+            <translation>&amp;Length: </translation>
+        </message>
+        <message>
+            <source>面積(&amp;A): </source>
+            <translation>&amp;Area: </translation>
+        </message>
+        <message>
+            <source>汎用小数点</source>
+            <translation>Decimal</translation>
+        </message>
+        <message>
+            <source>小数点インチ</source>
+            <translation>Decimal inches</translation>
+        </message>
+        <message>
+            <source>分数インチ</source>
+            <translation>Fractional inches</translation>
+        </message>
+        <message>
+            <source>行の上下でサイズが重複しているときの文字色(&amp;O) :</source>
+            <translation>Text colour of a size repeated in the row above or below (&amp;O):</translation>
+        </message>
+        <message>
+            <source>数値に変換できない文字色(&amp;C) :</source>
+            <translation>Text colour of what is not a number (&amp;C):</translation>
+        </message>
+        <message>
+            <source>2Dサイズの表記法</source>
+            <translation>2D size captions</translation>
+        </message>
+        <message>
+            <source>横</source>
+            <translation>Width</translation>
+        </message>
+        <message>
+            <source>縦</source>
+            <translation>Height</translation>
+        </message>
+        <message>
+            <source>&amp;X：</source>
+            <translation>&amp;X:</translation>
+        </message>
+        <message>
+            <source>&amp;Y：</source>
+            <translation>&amp;Y:</translation>
+        </message>
+        <message>
+            <source>助数詞</source>
+            <translation>Counter words</translation>
+        </message>
+        <message>
+            <source>×%d本</source>
+            <translation>x%d pcs</translation>
+        </message>
+        <message>
+            <source>×%d枚</source>
+            <translation>x%d sheets</translation>
+        </message>
+        <message>
+            <source>&amp;1次元：</source>
+            <translation>&amp;1D:</translation>
+        </message>
+        <message>
+            <source>&amp;2次元：</source>
+            <translation>&amp;2D:</translation>
+        </message>
+        <message>
+            <source>コメントのタイトル</source>
+            <translation>Comment titles</translation>
+        </message>
+        <message>
+            <source>コメント</source>
+            <translation>Comment</translation>
+        </message>
+        <message>
+            <source>木取り図</source>
+            <translation>Cutting layouts</translation>
+        </message>
+        <message>
+            <source>部材・資材番号の表示(&amp;N)</source>
+            <translation>Show part and stock &amp;numbers</translation>
+        </message>
+        <message>
+            <source>2次元: 切断補助線</source>
+            <translation>2D: cutting guide lines</translation>
+        </message>
+        <message>
+            <source>複雑な図になった場合にどこから切断するかわかりやすくします.</source>
+            <translation>Shows where to cut first in complex layouts.</translation>
+        </message>
+        <message>
+            <source>表示する</source>
+            <translation>Show</translation>
+        </message>
+        <message>
+            <source>線種</source>
+            <translation>Style</translation>
+        </message>
+        <message>
+            <source>色</source>
+            <translation>Colour</translation>
+        </message>
+        <message>
+            <source>幅</source>
+            <translation>Width</translation>
+        </message>
+        <message>
+            <source>部材の色分け</source>
+            <translation>Part colours</translation>
+        </message>
+        <message>
+            <source>なし</source>
+            <translation>None</translation>
+        </message>
+        <message>
+            <source>似た形状優先</source>
+            <translation>Similar shapes first</translation>
+        </message>
+        <message>
+            <source>大きいサイズ順</source>
+            <translation>Largest first</translation>
+        </message>
+        <message>
+            <source>小さいサイズ順</source>
+            <translation>Smallest first</translation>
+        </message>
+        <message>
+            <source>色の割当を循環させる</source>
+            <translation>Reuse the colours in turn</translation>
+        </message>
+        <message>
+            <source>部材色設定(&amp;C)...</source>
+            <translation>Part &amp;colours...</translation>
+        </message>
+        <message>
+            <source>図の部材の数量表記</source>
+            <translation>Part quantities in the figures</translation>
+        </message>
+        <message>
+            <source>図の並べ順</source>
+            <translation>Order of the layouts</translation>
+        </message>
+        <message>
+            <source>残材のサイズ</source>
+            <translation>Remnant size</translation>
+        </message>
+        <message>
+            <source>部材のサイズ</source>
+            <translation>Part size</translation>
+        </message>
+        <message>
+            <source>図ごとの枚数</source>
+            <translation>Count per layout</translation>
+        </message>
+        <message>
+            <source>資材サイズ - 板またがり優先</source>
+            <translation>Stock size - parts across panels first</translation>
+        </message>
+        <message>
+            <source>板またがり優先</source>
+            <translation>Parts across panels first</translation>
+        </message>
+        <message>
+            <source>歩留まり</source>
+            <translation>Yield</translation>
+        </message>
+        <message>
+            <source>1次元: </source>
+            <translation>1D: </translation>
+        </message>
+        <message>
+            <source>2次元: </source>
+            <translation>2D: </translation>
+        </message>
+        <message>
+            <source>部材の詰め方</source>
+            <translation>Part alignment</translation>
+        </message>
+        <message>
+            <source>左</source>
+            <translation>Left</translation>
+        </message>
+        <message>
+            <source>右</source>
+            <translation>Right</translation>
+        </message>
+        <message>
+            <source>左上</source>
+            <translation>Upper left</translation>
+        </message>
+        <message>
+            <source>左下</source>
+            <translation>Lower left</translation>
+        </message>
+        <message>
+            <source>右上</source>
+            <translation>Upper right</translation>
+        </message>
+        <message>
+            <source>右下</source>
+            <translation>Lower right</translation>
+        </message>
+        <message>
+            <source>トリミングの色</source>
+            <translation>Trim frame</translation>
+        </message>
+        <message>
+            <source>トリミング部分の表示(&amp;T)</source>
+            <translation>Show the &amp;trims</translation>
+        </message>
+        <message>
+            <source>タブ名候補リスト</source>
+            <translation>Sheet name lists</translation>
+        </message>
+        <message>
+            <source>昇順に並べ替え</source>
+            <translation>Sort ascending</translation>
+        </message>
+        <message>
+            <source>シート名１</source>
+            <translation>Sheet name 1</translation>
+        </message>
+        <message>
+            <source>シート名２</source>
+            <translation>Sheet name 2</translation>
+        </message>
+        <message>
+            <source>このリスト項目からのみ選択可能とする.</source>
+            <translation>Names can be chosen from these lists only.</translation>
+        </message>
+        <message>
+            <source>シートの名前を設定するときのリストを編集します.</source>
+            <translation>Edits the lists offered when a sheet is named.</translation>
+        </message>
+        <message>
+            <source>全般</source>
+            <translation>General</translation>
+        </message>
+        <message>
+            <source>適用(&amp;A)</source>
+            <translation>&amp;Apply</translation>
+        </message>
+        <message>
+            <source>毎日</source>
+            <translation>Daily</translation>
+        </message>
+        <message>
+            <source>毎週</source>
+            <translation>Weekly</translation>
+        </message>
+        <message>
+            <source>毎月</source>
+            <translation>Monthly</translation>
+        </message>
+        <message>
+            <source>3ヶ月毎</source>
+            <translation>Every 3 months</translation>
+        </message>
+        <message>
+            <source>ドライブとフォルダも表示(&amp;F)</source>
+            <translation>Show the &amp;folder too</translation>
+        </message>
+        <message>
+            <source>フォント(&amp;F)...</source>
+            <translation>&amp;Font...</translation>
+        </message>
+        <message>
+            <source>サイズの表記順は再起動後に有効となります.</source>
+            <translation>The size order takes effect after a restart.</translation>
+        </message>
+        <message>
+            <source>列の並び順をカスタマイズ可能にする.</source>
+            <translation>Columns can be reordered.</translation>
+        </message>
+        <message>
+            <source>資材/部材表のヘッダ部分をドラッグして列順を変更します.</source>
+            <translation>Drag the headers of the stock and parts lists to reorder their columns.</translation>
+        </message>
+        <message>
+            <source>列の並び順を初期値に戻す</source>
+            <translation>Reset the column order</translation>
+        </message>
+        <message>
+            <source>列の並び順を初期値にしますか.<byte value="xd" />
+元に戻すことはできません.<byte value="xd" />
+再起動後に有効となります.</source>
+            <translation>Reset the column order?
+This cannot be undone.
+It takes effect after a restart.</translation>
+        </message>
+        <message>
+            <source>設定内容をエクスポート...</source>
+            <translation>Export settings...</translation>
+        </message>
+        <message>
+            <source>アプリの設定内容をファイルにバックアップします.</source>
+            <translation>Backs the program's settings up to a file.</translation>
+        </message>
+        <message>
+            <source>Lumen Tascade設定ファイル(*.tvmini)</source>
+            <translation>Lumen Tascade settings files (*.tvmini)</translation>
+        </message>
+        <message>
+            <source>設定ファイルをエクスポート</source>
+            <translation>Export settings file</translation>
+        </message>
+        <message>
+            <source>設定内容をインポート...</source>
+            <translation>Import settings...</translation>
+        </message>
+        <message>
+            <source>設定ファイルをインポート</source>
+            <translation>Import settings file</translation>
+        </message>
+        <message>
+            <source>この変更は再起動後に有効となります.</source>
+            <translation>This change takes effect after a restart.</translation>
+        </message>
+        <message>
+            <source>DXFファイル エクスポート</source>
+            <translation>DXF export</translation>
+        </message>
+        <message>
+            <source>図に端材も出力する</source>
+            <translation>Write the remnants too</translation>
+        </message>
+        <message>
+            <source>Bomなし UTF-8</source>
+            <translation>UTF-8 without BOM</translation>
+        </message>
+        <message>
+            <source>Bom付き UTF-8</source>
+            <translation>UTF-8 with BOM</translation>
+        </message>
+        <message>
+            <source>Shift_JIS, ANSI</source>
+            <translation>Shift_JIS, ANSI</translation>
+        </message>
+        <message>
+            <source>テキストサイズ(mm): </source>
+            <translation>Text size (mm): </translation>
+        </message>
+        <message>
+            <source>文字コード: </source>
+            <translation>Encoding: </translation>
+        </message>
+        <message>
+            <source>テーマ(&amp;T):</source>
+            <translation>&amp;Theme:</translation>
+        </message>
+        <message>
+            <source>最新バージョンのチェック(&amp;V): </source>
+            <translation>Check for a newer &amp;version: </translation>
+        </message>
+        <message>
+            <source>ファイル履歴の数: </source>
+            <translation>Recent files: </translation>
+        </message>
+        <message>
+            <source>2Dサイズの表記順(部材・資材サイズのXY順):</source>
+            <translation>2D size order (X and Y of parts and stock):</translation>
+        </message>
+        <message>
+            <source>「最大切断可能長」で図を分割する</source>
+            <translation>Split layouts at the longest cut</translation>
+        </message>
+        <message>
+            <source>試作アルゴリズム</source>
+            <translation>Experimental algorithm</translation>
+        </message>
+        <message>
+            <source>計算後の再配置をしない</source>
+            <translation>No rearrangement after the calculation</translation>
+        </message>
+        <message>
+            <source>鋸幅とトリミングを含む歩留まり(&amp;T)</source>
+            <translation>Yield including kerf and &amp;trims</translation>
+        </message>
+        <message>
+            <source>切断回転数の表示(2次元)</source>
+            <translation>Show cutting process numbers (2D)</translation>
+        </message>
+        <message>
+            <source>アプリの再起動後に有効となります.</source>
+            <translation>Takes effect after the program is restarted.</translation>
+        </message>
+        <message>
+            <source>デバッグ</source>
+            <translation>Debug</translation>
+        </message>
+        <message>
+            <source>デバック2</source>
+            <translation>Debug 2</translation>
+        </message>
+        <message>
+            <source>表示しない(&amp;N)</source>
+            <translation>&amp;None</translation>
+        </message>
+        <message>
+            <source>全体の数量(&amp;O)</source>
+            <translation>&amp;Overall quantity</translation>
+        </message>
+        <message>
+            <source>図中の数量(&amp;F)</source>
+            <translation>Quantity in the &amp;figure</translation>
+        </message>
+    </context>
+    <context>
+        <name>tvm::TPrintCommands</name>
+        <message>
+            <source>ページ設定(&amp;U)...</source>
+            <translation>Page set&amp;up...</translation>
+        </message>
+        <message>
+            <source>ページ設定</source>
+            <translation>Page setup</translation>
+        </message>
+        <message>
+            <source>印刷プレビュー(&amp;V)...</source>
+            <translation>Print pre&amp;view...</translation>
+        </message>
+        <message>
+            <source>印刷プレビュー</source>
+            <translation>Print preview</translation>
+        </message>
+        <message>
+            <source>印刷(&amp;P)...</source>
+            <translation>&amp;Print...</translation>
+        </message>
+        <message>
+            <source>印刷</source>
+            <translation>Print</translation>
+        </message>
+        <message>
+            <source>ファイル(&amp;F)</source>
+            <translation>&amp;File</translation>
+        </message>
+        <message>
+            <source>プリンタを選択してください.</source>
+            <translation>Please choose a printer.</translation>
+        </message>
+        <message>
+            <source>印刷中...</source>
+            <translation>Printing...</translation>
+        </message>
+        <message>
+            <source>印刷でエラーが発生しました.</source>
+            <translation>An error occurred while printing.</translation>
+        </message>
+    </context>
+    <context>
+        <name>tvm::TPrintDialog</name>
+        <message>
+            <source>印刷</source>
+            <translation>Print</translation>
+        </message>
+        <message>
+            <source>プリンタ名(&amp;N):</source>
+            <translation>Printer &amp;name:</translation>
+        </message>
+        <message>
+            <source>参照(&amp;B)...</source>
+            <translation>&amp;Browse...</translation>
+        </message>
+        <message>
+            <source>出力ファイル(&amp;F):</source>
+            <translation>Output &amp;file:</translation>
+        </message>
+        <message>
+            <source>部数(&amp;C):</source>
+            <translation>&amp;Copies:</translation>
+        </message>
+        <message>
+            <source>印刷範囲</source>
+            <translation>Print range</translation>
+        </message>
+        <message>
+            <source>すべて(&amp;A)</source>
+            <translation>&amp;All</translation>
+        </message>
+        <message>
+            <source>ページ指定(&amp;G)</source>
+            <translation>Pa&amp;ges</translation>
+        </message>
+        <message>
+            <source>から</source>
+            <translation>to</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>キャンセル</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>出力ファイル</source>
+            <translation>Output file</translation>
+        </message>
+        <message>
+            <source>PDF (*.pdf)</source>
+            <translation>PDF (*.pdf)</translation>
+        </message>
+    </context>
+    <context>
+        <name>tvm::TPrintPreViewForm</name>
+        <message>
+            <source>印刷プレビュー</source>
+            <translation>Print preview</translation>
+        </message>
+        <message>
+            <source>印刷</source>
+            <translation>Print</translation>
+        </message>
+        <message>
+            <source>ﾍﾟｰｼﾞ設定</source>
+            <translation>Page setup</translation>
+        </message>
+        <message>
+            <source>先頭</source>
+            <translation>First</translation>
+        </message>
+        <message>
+            <source>前</source>
+            <translation>Previous</translation>
+        </message>
+        <message>
+            <source>次</source>
+            <translation>Next</translation>
+        </message>
+        <message>
+            <source>最終</source>
+            <translation>Last</translation>
+        </message>
+        <message>
+            <source>縮小</source>
+            <translation>Zoom out</translation>
+        </message>
+        <message>
+            <source>拡大</source>
+            <translation>Zoom in</translation>
+        </message>
+        <message>
+            <source>全体</source>
+            <translation>Whole page</translation>
+        </message>
+        <message>
+            <source>幅</source>
+            <translation>Width</translation>
+        </message>
+        <message>
+            <source>閉じる</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>印刷描画中...</source>
+            <translation>Drawing the pages...</translation>
+        </message>
+    </context>
+    <context>
+        <name>tvm::TPrintSetUpForm</name>
+        <message>
+            <source>ページ設定</source>
+            <translation>Page setup</translation>
+        </message>
+        <message>
+            <source>単位(&amp;I)</source>
+            <translation>Un&amp;it</translation>
+        </message>
+        <message>
+            <source>余白(&amp;M)</source>
+            <translation>&amp;Margins</translation>
+        </message>
+        <message>
+            <source>上</source>
+            <translation>Top</translation>
+        </message>
+        <message>
+            <source>下</source>
+            <translation>Bottom</translation>
+        </message>
+        <message>
+            <source>左</source>
+            <translation>Left</translation>
+        </message>
+        <message>
+            <source>右</source>
+            <translation>Right</translation>
+        </message>
+        <message>
+            <source>段組み(&amp;C)</source>
+            <translation>&amp;Columns</translation>
+        </message>
+        <message>
+            <source>組数</source>
+            <translation>Number</translation>
+        </message>
+        <message>
+            <source>間隔</source>
+            <translation>Spacing</translation>
+        </message>
+        <message>
+            <source>ヘッダー・フッター(&amp;H)</source>
+            <translation>&amp;Header and footer</translation>
+        </message>
+        <message>
+            <source>ファイル名=&amp;f フォルダ付きのファイル名=&amp;F
+今日の日付=&amp;d 現在の時刻=&amp;t
+ページ番号=&amp;p ページ総数=&amp;P
+シート名1=&amp;sn1 シート名2=&amp;sn2
+シート毎のページ番号=&amp;sp シート毎のページ総数=&amp;sP</source>
+            <translation>File name=&amp;f  File name with folder=&amp;F
+Today's date=&amp;d  Time=&amp;t
+Page=&amp;p  Pages=&amp;P
+Sheet name 1=&amp;sn1  Sheet name 2=&amp;sn2
+Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
+        </message>
+        <message>
+            <source>単価の書式:</source>
+            <translation>Price format:</translation>
+        </message>
+        <message>
+            <source>対角寸法の書式:</source>
+            <translation>Diagonal format:</translation>
+        </message>
+        <message>
+            <source>図と図の間隔:</source>
+            <translation>Space between layouts:</translation>
+        </message>
+        <message>
+            <source>フォント(&amp;F)...</source>
+            <translation>&amp;Font...</translation>
+        </message>
+        <message>
+            <source>プリンタ/用紙設定(&amp;P)...</source>
+            <translation>&amp;Printer and paper...</translation>
+        </message>
+        <message>
+            <source>設定1</source>
+            <translation>Settings 1</translation>
+        </message>
+        <message>
+            <source>図の縮尺を同一にする(&amp;U)</source>
+            <translation>Draw all layouts at the same scale (&amp;U)</translation>
+        </message>
+        <message>
+            <source>資材一覧の印刷</source>
+            <translation>Print the stock list</translation>
+        </message>
+        <message>
+            <source>部材一覧の印刷(&amp;A)</source>
+            <translation>Print the parts list (&amp;A)</translation>
+        </message>
+        <message>
+            <source>メモの印刷(&amp;N)</source>
+            <translation>Print the memo (&amp;N)</translation>
+        </message>
+        <message>
+            <source>歩留まりで割った単価</source>
+            <translation>Price divided by the yield</translation>
+        </message>
+        <message>
+            <source>チェックアリは残材部分の価値をゼロとした歩留まり</source>
+            <translation>When checked, the yield counts remnants as worthless</translation>
+        </message>
+        <message>
+            <source>部材/資材リストのソート(&amp;B)</source>
+            <translation>Sort the parts and stock lists (&amp;B)</translation>
+        </message>
+        <message>
+            <source>サイズの降順でソートします</source>
+            <translation>Sorts by size, largest first</translation>
+        </message>
+        <message>
+            <source>コメント欄を折り返す(&amp;W)</source>
+            <translation>&amp;Wrap the comments</translation>
+        </message>
+        <message>
+            <source>残材のサイズを印刷する(&amp;R)</source>
+            <translation>Print the &amp;remnant sizes</translation>
+        </message>
+        <message>
+            <source>部材一覧で改カラムを入れる(&amp;I)</source>
+            <translation>New column for each parts list (&amp;I)</translation>
+        </message>
+        <message>
+            <source>表示しない</source>
+            <translation>None</translation>
+        </message>
+        <message>
+            <source>文字が省略されている部材のみ</source>
+            <translation>Only parts whose labels are cut short</translation>
+        </message>
+        <message>
+            <source>すべて表示・図あり</source>
+            <translation>All, with the figures</translation>
+        </message>
+        <message>
+            <source>すべて表示・図なし</source>
+            <translation>All, without the figures</translation>
+        </message>
+        <message>
+            <source>すべて表示</source>
+            <translation>All</translation>
+        </message>
+        <message>
+            <source>1D-図ごとの部材リスト:</source>
+            <translation>1D parts list per layout:</translation>
+        </message>
+        <message>
+            <source>2D-図ごとの部材リスト:</source>
+            <translation>2D parts list per layout:</translation>
+        </message>
+        <message>
+            <source>設定2</source>
+            <translation>Settings 2</translation>
+        </message>
+        <message>
+            <source>列の順番と印刷する項目</source>
+            <translation>Column order and printed columns</translation>
+        </message>
+        <message>
+            <source>▲ 上へ</source>
+            <translation>▲ Up</translation>
+        </message>
+        <message>
+            <source>▼ 下へ</source>
+            <translation>▼ Down</translation>
+        </message>
+        <message>
+            <source>初期値へ</source>
+            <translation>Defaults</translation>
+        </message>
+        <message>
+            <source>印刷対象シート</source>
+            <translation>Sheets to print</translation>
+        </message>
+        <message>
+            <source>すべて選択</source>
+            <translation>Select all</translation>
+        </message>
+        <message>
+            <source>選択の切り替え</source>
+            <translation>Invert the selection</translation>
+        </message>
+        <message>
+            <source>印刷対象と列順</source>
+            <translation>Sheets and columns</translation>
+        </message>
+        <message>
+            <source>図ごとの部材リスト左上に図の数量を再掲載する</source>
+            <translation>Repeat the layout count at the top left of each parts list</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>キャンセル</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>ヘルプ(&amp;H)</source>
+            <translation>&amp;Help</translation>
+        </message>
+        <message>
+            <source>印刷描画中...</source>
+            <translation>Drawing the pages...</translation>
+        </message>
+        <message>
+            <source>プリンタを選択してください.</source>
+            <translation>Please choose a printer.</translation>
+        </message>
+        <message>
+            <source>少なくとも1つは印刷するシートをチェックしてください.</source>
+            <translation>Please check at least one sheet to print.</translation>
+        </message>
+    </context>
+    <context>
+        <name>tvm::TPrinterSetupDialog</name>
+        <message>
+            <source>プリンタの設定</source>
+            <translation>Printer setup</translation>
+        </message>
+        <message>
+            <source>プリンタ名(&amp;N):</source>
+            <translation>Printer &amp;name:</translation>
+        </message>
+        <message>
+            <source>用紙サイズ(&amp;Z):</source>
+            <translation>Paper si&amp;ze:</translation>
+        </message>
+        <message>
+            <source>部数(&amp;C):</source>
+            <translation>&amp;Copies:</translation>
+        </message>
+        <message>
+            <source>印刷の向き</source>
+            <translation>Orientation</translation>
+        </message>
+        <message>
+            <source>縦(&amp;O)</source>
+            <translation>P&amp;ortrait</translation>
+        </message>
+        <message>
+            <source>横(&amp;A)</source>
+            <translation>L&amp;andscape</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>キャンセル</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>tvm::TSetPartsColorForm</name>
+        <message>
+            <source>部材の色分けリスト</source>
+            <translation>Part colour list</translation>
+        </message>
+    </context>
+    <context>
+        <name>tvm::TSheetCommands</name>
+        <message>
+            <source>シートを追加(&amp;A)...</source>
+            <translation>&amp;Add sheet...</translation>
+        </message>
+        <message>
+            <source>シート(原板の種類)を追加</source>
+            <translation>Add a sheet (a kind of stock)</translation>
+        </message>
+        <message>
+            <source>シートの削除(&amp;D)...</source>
+            <translation>&amp;Delete sheet...</translation>
+        </message>
+        <message>
+            <source>シート(原板の種類)を削除</source>
+            <translation>Delete the sheet (a kind of stock)</translation>
+        </message>
+        <message>
+            <source>シートのプロパティ(&amp;P)...</source>
+            <translation>Sheet &amp;properties...</translation>
+        </message>
+        <message>
+            <source>シート(原板の種類)のプロパティを変更</source>
+            <translation>Change the properties of the sheet (a kind of stock)</translation>
+        </message>
+        <message>
+            <source>右のシートへ移動(&amp;R)</source>
+            <translation>Move to the &amp;right</translation>
+        </message>
+        <message>
+            <source>左のシートへ移動(&amp;L)</source>
+            <translation>Move to the &amp;left</translation>
+        </message>
+        <message>
+            <source>XMLファイルに保存(&amp;E)...</source>
+            <translation>Save as XML fil&amp;e...</translation>
+        </message>
+        <message>
+            <source>シートをXMLファイルに保存</source>
+            <translation>Save the sheet as an XML file</translation>
+        </message>
+        <message>
+            <source>XMLファイルから挿入(&amp;I)...</source>
+            <translation>&amp;Insert from a file...</translation>
+        </message>
+        <message>
+            <source>ファイルからシートを挿入</source>
+            <translation>Insert sheets from a file</translation>
+        </message>
+        <message>
+            <source>Sheet</source>
+            <translation>Sheet</translation>
+        </message>
+        <message>
+            <source>再計算が必要です.</source>
+            <translation>The sheet must be solved again.</translation>
+        </message>
+        <message>
+            <source>挿入できるのはプロジェクト(*.tvmx)とシートのXMLファイル(*.xml)だけです: %1</source>
+            <translation>Only projects (*.tvmx) and sheet XML files (*.xml) can be inserted: %1</translation>
+        </message>
+        <message>
+            <source>XMLファイル (*.xml)</source>
+            <translation>XML files (*.xml)</translation>
+        </message>
+        <message>
+            <source>Lumen Tascade ファイル (*.tvmx *.xml)</source>
+            <translation>Lumen Tascade files (*.tvmx *.xml)</translation>
+        </message>
+        <message>
+            <source>Lumen Tascade ファイル (*.tvmx)</source>
+            <translation>Lumen Tascade files (*.tvmx)</translation>
+        </message>
+    </context>
+    <context>
+        <name>tvm::TSheetPropertyForm</name>
+        <message>
+            <source>シートのプロパティ</source>
+            <translation>Sheet properties</translation>
+        </message>
+        <message>
+            <source>1・2次元共通</source>
+            <translation>1D and 2D</translation>
+        </message>
+        <message>
+            <source>1次元</source>
+            <translation>1D</translation>
+        </message>
+        <message>
+            <source>2次元</source>
+            <translation>2D</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>キャンセル</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>ヘルプ(&amp;H)</source>
+            <translation>&amp;Help</translation>
+        </message>
+        <message>
+            <source>最適化問題</source>
+            <translation>Problem</translation>
+        </message>
+        <message>
+            <source>部材・資材表に入力があると変更できません. シートの追加と削除で対応します.</source>
+            <translation>Cannot be changed while the parts or stock lists hold rows; add or delete a sheet instead.</translation>
+        </message>
+        <message>
+            <source>&amp;1次元</source>
+            <translation>&amp;1D</translation>
+        </message>
+        <message>
+            <source>&amp;2次元</source>
+            <translation>&amp;2D</translation>
+        </message>
+        <message>
+            <source>汎用小数点</source>
+            <translation>Decimal</translation>
+        </message>
+        <message>
+            <source>フィートと小数点インチ</source>
+            <translation>Feet and decimal inches</translation>
+        </message>
+        <message>
+            <source>分数インチ</source>
+            <translation>Fractional inches</translation>
+        </message>
+        <message>
+            <source>フィートと分数インチ</source>
+            <translation>Feet and fractional inches</translation>
+        </message>
+        <message>
+            <source>長さの形式(&amp;F)</source>
+            <translation>Length &amp;format</translation>
+        </message>
+        <message>
+            <source>精度(&amp;P)</source>
+            <translation>&amp;Precision</translation>
+        </message>
+        <message>
+            <source>小数を入力するには[精度]を変更します</source>
+            <translation>Change [Precision] to enter decimals</translation>
+        </message>
+        <message>
+            <source>アサリ寸法(&amp;K)</source>
+            <translation>&amp;Kerf</translation>
+        </message>
+        <message>
+            <source>シートごとの最適化探索数</source>
+            <translation>Search effort per sheet</translation>
+        </message>
+        <message>
+            <source>探索レベル(&amp;L)</source>
+            <translation>Search &amp;level</translation>
+        </message>
+        <message>
+            <source>歩留まりを最大化</source>
+            <translation>Maximise the yield</translation>
+        </message>
+        <message>
+            <source>資材コストの最小化</source>
+            <translation>Minimise the stock cost</translation>
+        </message>
+        <message>
+            <source>通常は「歩留まりを最適化」を選択</source>
+            <translation>Usually choose "Maximise the yield"</translation>
+        </message>
+        <message>
+            <source>同一サイズの部材を統合する(&amp;I)</source>
+            <translation>Merge parts of the same size (&amp;I)</translation>
+        </message>
+        <message>
+            <source>[0~99]</source>
+            <translation>[0~99]</translation>
+        </message>
+        <message>
+            <source>小さい方の資材を使用する優先度(&amp;S): </source>
+            <translation>Priority of &amp;smaller stock: </translation>
+        </message>
+        <message>
+            <source>コメントの列数(&amp;D): </source>
+            <translation>Comment columns (&amp;D): </translation>
+        </message>
+        <message>
+            <source>タブの名前と色</source>
+            <translation>Tab name and colour</translation>
+        </message>
+        <message>
+            <source>シート名１:</source>
+            <translation>Sheet name 1:</translation>
+        </message>
+        <message>
+            <source>シート名２:</source>
+            <translation>Sheet name 2:</translation>
+        </message>
+        <message>
+            <source>色(&amp;C)</source>
+            <translation>&amp;Colour</translation>
+        </message>
+        <message>
+            <source>片側端加工あり</source>
+            <translation>Processed end on one side</translation>
+        </message>
+        <message>
+            <source>オス</source>
+            <translation>Male</translation>
+        </message>
+        <message>
+            <source>加工無しの材から加工した場合に短くなる場合は負の値を入力</source>
+            <translation>Enter a negative value when processing an unprocessed bar makes it shorter</translation>
+        </message>
+        <message>
+            <source>「原板コストの最小化」設定を使うときは必須</source>
+            <translation>Needed with "Minimise the stock cost"</translation>
+        </message>
+        <message>
+            <source>加工部分の長さ：</source>
+            <translation>Length of the processed part:</translation>
+        </message>
+        <message>
+            <source>後から加工することで変化する長さ：</source>
+            <translation>Length change from later processing:</translation>
+        </message>
+        <message>
+            <source>後から部材を加工するコスト：</source>
+            <translation>Cost of processing a part later:</translation>
+        </message>
+        <message>
+            <source>トリミング</source>
+            <translation>Trims</translation>
+        </message>
+        <message>
+            <source>資材の端で部材を配置しない範囲を指定</source>
+            <translation>The margin at the stock's edges where no part is placed</translation>
+        </message>
+        <message>
+            <source>左(&amp;L): </source>
+            <translation>&amp;Left: </translation>
+        </message>
+        <message>
+            <source>右(&amp;R): </source>
+            <translation>&amp;Right: </translation>
+        </message>
+        <message>
+            <source>部材の回転</source>
+            <translation>Part rotation</translation>
+        </message>
+        <message>
+            <source>すべて可(&amp;R)</source>
+            <translation>All may &amp;rotate</translation>
+        </message>
+        <message>
+            <source>すべて不可(&amp;N)</source>
+            <translation>&amp;None may rotate</translation>
+        </message>
+        <message>
+            <source>個別に設定(&amp;I)</source>
+            <translation>Per part (&amp;I)</translation>
+        </message>
+        <message>
+            <source>端材の残し方</source>
+            <translation>Remnants</translation>
+        </message>
+        <message>
+            <source>面積優先(&amp;A)</source>
+            <translation>Largest &amp;area</translation>
+        </message>
+        <message>
+            <source>横方向優先(&amp;H)</source>
+            <translation>&amp;Horizontal first</translation>
+        </message>
+        <message>
+            <source>縦方向優先(&amp;V)</source>
+            <translation>&amp;Vertical first</translation>
+        </message>
+        <message>
+            <source>高速モード</source>
+            <translation>Fast</translation>
+        </message>
+        <message>
+            <source>高精細モード</source>
+            <translation>Thorough</translation>
+        </message>
+        <message>
+            <source>カットレイアウト図ひとつあたりの最適化探索数</source>
+            <translation>Search effort per cutting layout</translation>
+        </message>
+        <message>
+            <source>最大切断可能長(&amp;T): </source>
+            <translation>Longest cu&amp;t: </translation>
+        </message>
+        <message>
+            <source>複数候補列挙: 探索レベル1以上(&amp;M)</source>
+            <translation>List several candidates: search level 1 or more (&amp;M)</translation>
+        </message>
+        <message>
+            <source>このオプションの利用には探索時間がかかります.</source>
+            <translation>This option takes more search time.</translation>
+        </message>
+        <message>
+            <source>板またがり減少探索(&amp;R)</source>
+            <translation>&amp;Reduce parts across panels</translation>
+        </message>
+        <message>
+            <source>同じ部材をできるだけ連続した図に配置します.</source>
+            <translation>Places the same parts in consecutive layouts where it can.</translation>
+        </message>
+        <message>
+            <source>歩留まりの低下を許容するパーセントポイント(&amp;Y)</source>
+            <translation>Percentage points of &amp;yield that may be given up</translation>
+        </message>
+        <message>
+            <source>原板の端で部材を配置しない範囲を指定</source>
+            <translation>The margin at the panel's edges where no part is placed</translation>
+        </message>
+        <message>
+            <source>上(T): </source>
+            <translation>Top: </translation>
+        </message>
+        <message>
+            <source>下(&amp;B): </source>
+            <translation>&amp;Bottom: </translation>
+        </message>
+        <message>
+            <source>すべてのシートに適用(&amp;A)</source>
+            <translation>Apply to &amp;all sheets</translation>
+        </message>
+        <message>
+            <source>シートの追加</source>
+            <translation>Add sheet</translation>
         </message>
     </context>
 </TS>
