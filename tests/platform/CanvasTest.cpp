@@ -3,7 +3,13 @@
 #include "GuiApplication.h"
 #include "platform/DrawingPlayer.h"
 
+#include <QFile>
+#include <QPageSize>
 #include <QPalette>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace tvm {
@@ -357,6 +363,33 @@ TEST_F(PlayerTest, StretchedDrawingsScaleWithTheirTarget) {
     EXPECT_EQ(img.pixel(17, 25), qRgb(0, 0, 0));
     EXPECT_EQ(img.pixel(18, 20), qRgb(255, 255, 255));
     EXPECT_EQ(img.pixel(17, 26), qRgb(255, 255, 255));
+}
+
+TEST_F(PlayerTest, PagesInTenthsOfMillimetresPlayOntoAPdfWriter) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext is not installed (tools/install-deps.sh installs it)";
+    TDrawing page(2100, 2970, 254); // A4 in 0.1 mm
+    TCanvas c(page, nullptr, ClassicColors());
+    c.Font.Name = QStringLiteral("DejaVu Sans");
+    c.SetFontSize(12);
+    c.Brush.Style = bsClear;
+    c.Rectangle(100, 100, 2000, 2870);
+    c.TextOut(200, 200, QStringLiteral("Tavelmorin 部品リスト"));
+    c.Finish();
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("page.pdf"));
+    {
+        QPdfWriter pdf(name);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins({0, 0, 0, 0});
+        pdf.setResolution(300);
+        QPainter painter(&pdf);
+        PlayDrawing(painter, page, QRectF(0, 0, pdf.width(), pdf.height()));
+    }
+    QProcess p;
+    p.start(pdftotext, {name, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("Tavelmorin")));
 }
 
 TEST_F(PlayerTest, OversizedOrEmptyDrawingsGiveNoImage) {

@@ -245,6 +245,29 @@ TEST(EmfWriterTest, StretchedDrawingsAreFlattenedWithTheirScale) {
     EXPECT_EQ(emf.Field(fonts[0], 12), -33) << "the font grows with the drawing";
 }
 
+TEST(EmfWriterTest, ImagesBecomeDeviceIndependentBitmaps) {
+    TFixedFontMetrics metrics;
+    TDrawing d(40, 30);
+    TCanvas c(d, &metrics, ClassicColors());
+    QImage image(4, 2, QImage::Format_ARGB32);
+    image.fill(qRgb(10, 20, 30));
+    image.setPixel(0, 0, qRgb(255, 0, 0));
+    c.StretchDraw({5, 6, 13, 10}, image);
+    const TEmfWalker emf(WriteEmf(d));
+    const auto bitmaps = emf.OfType(81); // EMR_STRETCHDIBITS
+    ASSERT_EQ(bitmaps.size(), 1u);
+    const TEmfRecord& b = bitmaps[0];
+    EXPECT_EQ(emf.Field(b, 24), 5); // destination x, y
+    EXPECT_EQ(emf.Field(b, 28), 6);
+    EXPECT_EQ(emf.Field(b, 72), 8); // destination width, height
+    EXPECT_EQ(emf.Field(b, 76), 4);
+    const std::uint32_t offBits = emf.U32(b.Offset + 56);
+    EXPECT_EQ(emf.U32(b.Offset + 60), 4u * 2u * 4u);
+    // Rows run bottom-up: the top-left red pixel opens the second row.
+    EXPECT_EQ(emf.U32(b.Offset + offBits + 16) & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(emf.U32(b.Offset + offBits) & 0xFFFFFFu, 0x0A141Eu);
+}
+
 TEST(EmfWriterTest, AnOutsideReaderConvertsOurFilesWithTheirTexts) {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("emf2svg-conv"));
     if (tool.isEmpty()) GTEST_SKIP() << "emf2svg-conv is not installed (tools/install-deps.sh installs it)";
