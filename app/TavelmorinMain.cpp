@@ -428,6 +428,18 @@ void TMainForm::FormShow() {
     } resume{this};
     RestoreWindowLayout();
     Documents->UpdateCaption();
+    // Moving a splitter stores the panel's extent at once.
+    connect(LSplitter, &QSplitter::splitterMoved, this, [this] {
+        RI->WriteInteger(QStringLiteral("View"), QStringLiteral("BoardEditPageControlWidth"),
+                         LPanel->width());
+    });
+    connect(RSplitter, &QSplitter::splitterMoved, this, [this] {
+        RI->WriteInteger(QStringLiteral("View"), QStringLiteral("DebugPanelWidth"), DebugPanel->width());
+    });
+    connect(BottomSplitter, &QSplitter::splitterMoved, this, [this] {
+        RI->WriteInteger(QStringLiteral("View"), QStringLiteral("LineModeMemoHeight"),
+                         LineModeMemo->height());
+    });
     setAcceptDrops(true);
     Documents->UpDateFileHistoryMenu();
     if (OptionForm)
@@ -543,6 +555,13 @@ bool TMainForm::FormClose() {
         if (OptionForm)
             RI->WriteBool(QStringLiteral("Option"), QStringLiteral("SwapXY"),
                           OptionForm->Options.SwapXYToggleSwitch);
+    }
+    // The lists' column orders, under the active sheet's comment count.
+    if (Sheets->ActiveSheet && Sheets->ActiveSheet->DescriptionCount > 0) {
+        for (TBoardSizeSetModel* frame :
+             {&Sheets->PartsBoardSizeSetFrame, &Sheets->SourceBoardSizeSetFrame,
+              &Sheets->StockBoardSizeSetFrame, &Sheets->UsedSourceBoardSizeSetFrame})
+            frame->StoreColumnOrder();
     }
     if (OptionForm) OptionForm->WriteReg();
     RI->WriteString(QString(), QStringLiteral("ExeName"), QCoreApplication::applicationFilePath());

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QUrl>
 #include <deque>
@@ -450,11 +451,19 @@ TEST_F(DocumentCommandsTest, WindowPlaceIsKeptBetweenRuns) {
     TSettingsIniFile ri(Config.Path());
     EXPECT_EQ(ri.ReadInteger(QStringLiteral("Position"), QStringLiteral("Width"), 0), 520);
     EXPECT_EQ(ri.ReadInteger(QStringLiteral("Position"), QStringLiteral("WindowState"), -1), 0);
+    ri.WriteInteger(QStringLiteral("View"), QStringLiteral("BoardEditPageControlWidth"), 300);
     {
         TMainForm& form = NewForm();
         form.show();
         EXPECT_EQ(form.size(), QSize(520, 410));
         EXPECT_EQ(form.pos(), QPoint(40, 30));
+        EXPECT_EQ(form.LSplitter->sizes().front(), 300);
+        // A stored left panel wider than the window leaves room beside it.
+        ri.WriteInteger(QStringLiteral("View"), QStringLiteral("BoardEditPageControlWidth"), 5000);
+        form.RestoreWindowLayout();
+        EXPECT_GT(form.LSplitter->sizes().front(), 300);
+        EXPECT_LE(form.LSplitter->sizes().front(), form.width() - SplitterMinSize);
+        EXPECT_GE(form.LSplitter->sizes().back(), SplitterMinSize);
     }
     // A place left of the desktop opens at 0; "/DefaultPosition" keeps the default place and
     // "/Width=" still applies.
