@@ -169,5 +169,14 @@ TEST_F(OptionFormTest, TheColumnOrderResetAsksAndStaysUpOnNo) {
               QStringLiteral("サイズの表記順は再起動後に有効となります."));
 }
 
+TEST_F(OptionFormTest, TheCommandLineAppliesTheOptionsAsOkDoes) {
+    Open();
+    Form->reject();
+    ASSERT_EQ(Form->Options.AddLineStyle.Level, 0);
+    Main->LoadCMDLineOption();
+    EXPECT_EQ(Form->Options.AddLineStyle.Level, 3); // auxiliary lines on by default
+    EXPECT_EQ(Form->Options.AddLineStyle.Width, 4);
+}
+
 } // namespace
 } // namespace tvm
