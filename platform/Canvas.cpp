@@ -216,6 +216,7 @@ std::int32_t TCanvas::BrushIndex() {
     TDrawBrush brush;
     brush.Style = Brush.Style;
     brush.Color = FColors(Brush.Color);
+    if (Brush.Style != bsSolid) brush.Back = FColors(Brush.Background);
     if (qAlpha(brush.Color) == 0) return -1;
     return FDrawing.InternBrush(brush);
 }

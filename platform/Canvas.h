@@ -80,6 +80,8 @@ struct TCanvasPen {
 struct TCanvasBrush {
     TColor Color = clWhite;
     TBrushStyle Style = bsSolid;
+    // Fills under a hatch (clNone: the hatch alone, as a hatched brush draws).
+    TColor Background = clNone;
 };
 
 struct TCanvasFont {

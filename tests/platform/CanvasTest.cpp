@@ -303,6 +303,19 @@ TEST_F(PlayerTest, RectanglesKeepTheWindowsEdgesAndHatchesLieOverTheirBackground
     EXPECT_GT(blue, 0);
     EXPECT_EQ(white + blue, 64);
     EXPECT_EQ(img.pixel(18, 18), QColor(Qt::gray).rgb());
+
+    // The same in one call: a hatch over its own background.
+    TDrawing one(20, 20);
+    TCanvas oc(one, &Metrics, ClassicColors());
+    oc.Pen.Style = psClear;
+    oc.Brush.Color = 0xFFFFFF;
+    oc.Brush.Style = bsCross;
+    oc.Brush.Background = 0xFF0000;
+    oc.Rectangle(10, 10, 18, 18);
+    const QImage oimg = RenderToImage(one, Qt::gray);
+    for (int y = 10; y < 18; ++y)
+        for (int x = 10; x < 18; ++x)
+            EXPECT_EQ(oimg.pixel(x, y), img.pixel(x, y)) << x << ',' << y;
 }
 
 TEST_F(PlayerTest, QuarterTurnedDrawingsAndTextLandWhereRecorded) {

@@ -539,6 +539,19 @@ TEST(LayoutDrawingTest, BadInputIsDrawnOrRefusedWithoutCrashing) {
     f.s.rp->PartsFont.Name = "No Such Font 4711";
     TLayoutDrawEnv real;
     EXPECT_FALSE(InDraw(l, 0.2, -1, -1, false, real).Drawing->Empty());
+    // Classifier patterns replace one "%d" and copy the rest as typed.
+    f.Opt().Classifier2D = "%s×%d%d%n枚";
+    f.layout->RootNode->Child[1]->Child[1]->PartsIndex = 3;
+    bool tagged = false;
+    for (const TFlatText& t : Texts(*InDraw(l, 0.2, -1, -1, false, f.env).Drawing))
+        tagged = tagged || t.Text == QStringLiteral("[%s×2%d%n枚]");
+    EXPECT_TRUE(tagged);
+    // A layout without pieces: its free space alone, and no annotations.
+    TPanelSaw& empty = f.s.AddLayout(0, 1);
+    const TLayoutRendering bare = InDraw(empty, 0.2, -1, -1, false, f.env);
+    EXPECT_EQ(bare.DrawnList.size(), 1u);
+    EXPECT_EQ(bare.DrawPartsCount, 0);
+    EXPECT_EQ(Texts(*bare.Drawing).size(), 1u) << "the remnant size";
     // A layout without a tree.
     l.RootNode.reset();
     EXPECT_EQ(InDraw(l, 0.2, -1, -1, false, f.env).Drawing->Width, 0);
