@@ -194,7 +194,13 @@ void TRunLifecycle::ToolSolveExecute() {
     bool any = false;
     for (const TSheetTab& tab : book.Tabs)
         any = any || (tab.Sheet && HasData(*tab.Sheet));
-    if (!any) return;
+    if (!any) {
+        // An unattended caller learns that nothing was solved: the code of the active sheet's
+        // missing list.
+        if (RunSwitch())
+            S.Shell->AddExitCode(!active || active->Options.Parts.empty() ? ecPartsMissing : ecStocksMissing);
+        return;
+    }
     // The end-processing and cost checks.
     if (!StartChecks()) return;
     StartRun();

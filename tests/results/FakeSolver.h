@@ -25,6 +25,10 @@ public:
         std::lock_guard<std::mutex> guard(FLock);
         return FCodes;
     }
+    void ClearCodes() {
+        std::lock_guard<std::mutex> guard(FLock);
+        FCodes.clear();
+    }
 
     bool Run = false;
     bool Print = false;

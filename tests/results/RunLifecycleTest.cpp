@@ -118,13 +118,30 @@ protected:
     std::unique_ptr<TRunLifecycle> Run;
 };
 
+// Under "Run" the missing list's code tells the caller that nothing was solved.
 TEST_F(RunLifecycleTest, NothingToSolveStartsNoRun) {
-    UnderRun();
-    Lists({"A,600,400,1"}, {}); // no stock
-    Run->ToolSolveExecute();
-    EXPECT_EQ(Solver, nullptr);
-    EXPECT_FALSE(Run->RunActive());
-    EXPECT_TRUE(Shell.Codes().empty());
+    const struct {
+        const char* what;
+        bool underRun;
+        std::vector<std::string> parts, stocks;
+        std::vector<int> codes;
+    } cases[] = {
+        {"no stock", true, {"A,600,400,1"}, {""}, {121}},
+        {"no parts", true, {""}, {"S,1000,800,1"}, {111}},
+        {"neither", true, {""}, {""}, {111}},
+        {"no stock, not under Run", false, {"A,600,400,1"}, {""}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shell.ClearCodes();
+        Shell.Run = c.underRun;
+        Messages.Unattended = c.underRun;
+        Lists(c.parts, c.stocks);
+        Run->ToolSolveExecute();
+        EXPECT_EQ(Solver, nullptr);
+        EXPECT_FALSE(Run->RunActive());
+        EXPECT_EQ(Shell.Codes(), c.codes);
+    }
 }
 
 TEST_F(RunLifecycleTest, RunStartsWithRecoveryCopyAndEndsWithoutIt) {
