@@ -23,6 +23,10 @@ bool TAppRunShell::RunSwitch() const {
     return FCmdLine.HasSwitch(SwitchRun);
 }
 
+bool TAppRunShell::AnyExitCode() const {
+    return !FCodes.IsEmpty();
+}
+
 bool TAppRunShell::PrintSwitch() const {
     return FCmdLine.HasSwitch(SwitchPrint);
 }

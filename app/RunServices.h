@@ -22,6 +22,7 @@ public:
     void AddExitCode(int Code) override;
     bool RunSwitch() const override;
     bool PrintSwitch() const override;
+    bool AnyExitCode() const override;
 
 private:
     const TCommandLine& FCmdLine;

@@ -195,9 +195,9 @@ void TRunLifecycle::ToolSolveExecute() {
     for (const TSheetTab& tab : book.Tabs)
         any = any || (tab.Sheet && HasData(*tab.Sheet));
     if (!any) {
-        // An unattended caller learns that nothing was solved: the code of the active sheet's
-        // missing list.
-        if (RunSwitch())
+        // An unattended caller learns that nothing was solved: unless a failure is recorded
+        // already, the code of the active sheet's missing list.
+        if (RunSwitch() && !S.Shell->AnyExitCode())
             S.Shell->AddExitCode(!active || active->Options.Parts.empty() ? ecPartsMissing : ecStocksMissing);
         return;
     }

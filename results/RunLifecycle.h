@@ -110,6 +110,8 @@ public:
     virtual bool RunSwitch() const = 0;
     // "Print": the result is printed at the end of the run.
     virtual bool PrintSwitch() const = 0;
+    // Whether any exit code has been recorded.
+    virtual bool AnyExitCode() const = 0;
 };
 
 // What only the program can do at the end of an unattended run: save the

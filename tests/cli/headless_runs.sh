@@ -7,9 +7,10 @@ limit=10
 
 case "$case_name" in
 run_without_work)
+    # Nothing solved is no success: the missing parts list's code.
     run /Run /ErrorLog=log.txt
-    [ "$status" -eq 0 ] || fail "exit status $status"
-    [ -e log.txt ] && fail "an error log was written"
+    [ "$status" -eq 111 ] || fail "exit status $status"
+    grep -aq '^111,' log.txt || fail "logged: $(cat log.txt)"
     ;;
 empty_batch)
     printf 'REM nothing to do\r\n\r\n   \r\nrem also nothing\r\n' >jobs.tvmbat

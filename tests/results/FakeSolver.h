@@ -21,6 +21,10 @@ public:
     }
     bool RunSwitch() const override { return Run; }
     bool PrintSwitch() const override { return Print; }
+    bool AnyExitCode() const override {
+        std::lock_guard<std::mutex> guard(FLock);
+        return !FCodes.empty();
+    }
     std::vector<int> Codes() const {
         std::lock_guard<std::mutex> guard(FLock);
         return FCodes;

@@ -118,22 +118,26 @@ protected:
     std::unique_ptr<TRunLifecycle> Run;
 };
 
-// Under "Run" the missing list's code tells the caller that nothing was solved.
+// Under "Run" the missing list's code tells the caller that nothing was solved, unless a failure
+// was recorded already.
 TEST_F(RunLifecycleTest, NothingToSolveStartsNoRun) {
     const struct {
         const char* what;
         bool underRun;
         std::vector<std::string> parts, stocks;
+        int before; // a failure recorded before the solve, or 0
         std::vector<int> codes;
     } cases[] = {
-        {"no stock", true, {"A,600,400,1"}, {""}, {121}},
-        {"no parts", true, {""}, {"S,1000,800,1"}, {111}},
-        {"neither", true, {""}, {""}, {111}},
-        {"no stock, not under Run", false, {"A,600,400,1"}, {""}, {}},
+        {"no stock", true, {"A,600,400,1"}, {""}, 0, {121}},
+        {"no parts", true, {""}, {"S,1000,800,1"}, 0, {111}},
+        {"neither", true, {""}, {""}, 0, {111}},
+        {"no stock, not under Run", false, {"A,600,400,1"}, {""}, 0, {}},
+        {"a failure recorded before", true, {""}, {""}, 52, {52}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Shell.ClearCodes();
+        if (c.before) Shell.AddExitCode(c.before);
         Shell.Run = c.underRun;
         Messages.Unattended = c.underRun;
         Lists(c.parts, c.stocks);
