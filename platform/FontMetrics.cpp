@@ -90,8 +90,9 @@ std::int32_t TQtFontMetrics::TextWidth(const TDrawFont& font, QStringView text) 
 }
 
 const TFontMetricsSource& DefaultFontMetrics() {
-    static TQtFontMetrics metrics;
-    return metrics;
+    // Never destroyed: its Qt font metrics must not outlive the application at exit.
+    static const TQtFontMetrics* metrics = new TQtFontMetrics;
+    return *metrics;
 }
 
 } // namespace tvm
