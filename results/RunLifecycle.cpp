@@ -403,6 +403,21 @@ void TRunLifecycle::ZKPDone() {
     IRunViews& v = *S.Views;
     TSheetBook& book = *S.Sheets;
     const bool finishesRun = FSolveingPanel;
+    // A failure while the result is shown or saved still ends the run, so that
+    // an unattended run ends by itself.
+    struct TRunEnd {
+        TRunLifecycle& Run;
+        bool FinishesRun;
+        bool Done = false;
+        ~TRunEnd() {
+            if (Done) return;
+            try {
+                Run.EndRun(FinishesRun);
+            } catch (...) {
+                // The failure on its way out is the one reported.
+            }
+        }
+    } runEnd{*this, finishesRun};
     if (S.EnableTimer) S.EnableTimer(false);
 
     TSheet* sheet = book.ActiveSheet;
@@ -448,13 +463,18 @@ void TRunLifecycle::ZKPDone() {
         }
     }
 
-    // Common end.
-    if (finishesRun) {
+    runEnd.Done = true;
+    EndRun(finishesRun);
+}
+
+void TRunLifecycle::EndRun(bool FinishesRun) {
+    IRunViews& v = *S.Views;
+    if (FinishesRun) {
         FSolveingPanel = false;
         v.ShowSolvingPanel(false);
     }
     v.ReviveMenu();
-    if (finishesRun) {
+    if (FinishesRun) {
         FSolver.reset();
         // The recovery copy and its lock go with the run.
         ReleaseRecoveryCopy();

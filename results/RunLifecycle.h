@@ -253,6 +253,8 @@ private:
     void StartRun();
     void WriteRecoveryCopy();
     void ReleaseRecoveryCopy();
+    // The end of a run's showing: the progress panel, the menus, the solver.
+    void EndRun(bool FinishesRun);
     void OnSolverTerminated();
 
     TRunServices S;

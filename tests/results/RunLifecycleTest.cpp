@@ -231,6 +231,24 @@ TEST_F(RunLifecycleTest, UnattendedRunEndsWithTheActiveSheetsResult) {
     EXPECT_EQ(EndRequests, 1);
 }
 
+TEST_F(RunLifecycleTest, AFailureWhileTheResultIsShownStillEndsTheRun) {
+    UnderRun();
+    Lists({"A,600,400,1"}, {"S,1200,800,1,"});
+    Run->ToolSolveExecute();
+    const QString copy = Run->PreSaveFileName;
+    ASSERT_TRUE(QFile::exists(copy));
+    Views.OnShowResult = [] { throw std::runtime_error("drawing failed"); };
+    EXPECT_THROW(Finish(), std::runtime_error);
+    EXPECT_FALSE(Run->RunActive());
+    EXPECT_EQ(Run->ZKMSolver(), nullptr);
+    EXPECT_FALSE(QFile::exists(copy));
+    // The next command works as after any run.
+    Views.OnShowResult = nullptr;
+    Book->RectPackingFree();
+    Run->ToolSolveExecute();
+    EXPECT_TRUE(Run->RunActive());
+}
+
 TEST_F(RunLifecycleTest, OnlyAnUnattendedRunWithAResultSavesAnything) {
     // Interactive: the result is shown, nothing is saved.
     Lists({"A,600,400,1"}, {"S,1200,800,1,"});
