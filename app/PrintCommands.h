@@ -12,6 +12,7 @@ class QAction;
 
 namespace tvm {
 
+class IPrintLayoutDrawer;
 class TMainForm;
 struct TSheet;
 
@@ -39,7 +40,11 @@ public:
     // One sheet's pages for the page setup on a paper of the given size (0.1 mm).
     std::function<TPrintPages(const TSheet&, const TPrintSetUpModel&, QSize)> ComposeSheet;
 
+    // How layouts are drawn on print pages; without one the pages hold no layout drawings.
+    IPrintLayoutDrawer* LayoutDrawer = nullptr;
+
 private:
+    TPrintPages ComposeSheetPages(const TSheet& Sheet, const TPrintSetUpModel& SetUp, QSize Paper);
     std::vector<TPrintSheetEntry> PrintSheets() const;
     void ShowProgress(double Share);
     void Busy(bool On);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <sys/stat.h>
 #include <utility>
 
 namespace tvm {
@@ -330,7 +331,13 @@ bool TQtPrinter::EndDoc() {
         std::error_code ec;
         const std::filesystem::path from = FsPath(FTemporaryFile);
         ok = ok && std::filesystem::file_size(from, ec) > 0 && !ec;
-        if (ok) std::filesystem::rename(from, FsPath(FPort), ec);
+        if (ok) {
+            // The temporary file was private; the result gets a new file's permissions.
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            ::chmod(QFile::encodeName(FTemporaryFile).constData(), 0666 & ~mask);
+            std::filesystem::rename(from, FsPath(FPort), ec);
+        }
         ok = ok && !ec;
         DropTemporaryFile();
     }

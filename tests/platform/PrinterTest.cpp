@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace tvm {
 namespace {
@@ -187,6 +188,11 @@ TEST_F(PdfPrinterTest, JobWritesTheWholeFileUnderItsName) {
     const QString out = Q(Folder / "out.pdf");
     ASSERT_TRUE(PrintTwoPages(out));
     EXPECT_EQ(Folder.EntryCount(), 1u); // no temporary file left
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat((Folder / "out.pdf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask); // a new file's permissions, not the temporary file's
     const auto info = test::ReadPdfInfo(out);
     ASSERT_TRUE(info.Read);
     EXPECT_EQ(info.Pages, 2);

@@ -171,7 +171,7 @@ TEST_F(PrintSetUpFormTest, ColumnListKeepsAlwaysPrintedColumns) {
 
 // ---- The preview ----
 
-std::shared_ptr<const TDrawing> Page() {
+std::shared_ptr<TDrawing> Page() {
     auto page = std::make_shared<TDrawing>(2100, 2970, 254);
     TCanvas c(*page);
     c.Rectangle(100, 100, 2000, 2870);

@@ -15,7 +15,7 @@ namespace tvm {
 namespace {
 
 // An A4 page in 0.1 mm with one line of text.
-std::shared_ptr<const TDrawing> Page(const QString& text) {
+std::shared_ptr<TDrawing> Page(const QString& text) {
     auto page = std::make_shared<TDrawing>(2100, 2970, 254);
     TCanvas canvas(*page);
     canvas.Font.Name = QStringLiteral("Noto Sans");

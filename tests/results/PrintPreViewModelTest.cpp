@@ -48,7 +48,7 @@ TEST(HeaderFooterMacrosTest, ExpandInOnePass) {
             << c.text;
 }
 
-std::shared_ptr<const TDrawing> Blank(const QString& text) {
+std::shared_ptr<TDrawing> Blank(const QString& text) {
     auto page = std::make_shared<TDrawing>(2100, 2970, 254);
     TCanvas c(*page);
     c.TextOut(300, 300, text);

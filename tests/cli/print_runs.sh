@@ -1,0 +1,128 @@
+#!/bin/sh
+# Unattended printing: "/Run /Print" to the built-in PDF printer, the print options and their
+# codes, and the stored settings left alone; each case in a fresh folder with a time limit.
+#   print_runs.sh PROGRAM CASE
+set -u
+limit=120
+. "$(dirname "$0")/cli_common.sh"
+
+crlf() { printf '%s\r\n' "$@"; }
+logged_codes() { grep -a -o '^[0-9]*,' "$1" | tr -d ',' | tr '\n' ' ' | sed 's/ $//'; }
+# No system printer takes part: the default printer is the built-in one.
+export CUPS_SERVER=127.0.0.1:1
+
+command -v pdfinfo >/dev/null && command -v pdftotext >/dev/null || fail "poppler-utils are missing"
+pages() { pdfinfo "$1" 2>/dev/null | sed -n 's/^Pages: *//p'; }
+paper() { pdfinfo "$1" 2>/dev/null | sed -n 's/^Page size: *\([0-9.]*\) x \([0-9.]*\) pts.*/\1 \2/p' | awk '{printf "%d %d", $1 + 0.5, $2 + 0.5}'; }
+
+crlf '天板,600,400,2' '棚板,300,200,3' >parts2d.csv
+crlf '合板,1200,800,2,10' >stocks2d.csv
+job2d="/Problem=2D /K=0 /ConvergenceJudgmentTime=0 /PartsPanel=parts2d.csv /StocksPanel=stocks2d.csv"
+crlf 'P,300,3' 'Q,450,2' >parts1d.csv
+crlf 'Bar,1000,10,' >stocks1d.csv
+job1d="/Problem=1D /K=0 /ConvergenceJudgmentTime=0 /PartsPanel=parts1d.csv /StocksPanel=stocks1d.csv"
+
+case "$case_name" in
+print_2d)
+    run $job2d /Run /Print /PrinterName=pdf /PrintPort=out.pdf /PrinterOrientation=poLandscape \
+        /PrinterPaperSize=A3 /PrintColumns=2 /PrintTopMargin=25 /PrintLeftMargin=30 \
+        "/PrintHeaderLeft=Job &sn1 page &p of &P" /ErrorLog=log.txt
+    [ "$status" -eq 0 ] || fail "exit status $status: $(cat log.txt 2>/dev/null)"
+    [ ! -e log.txt ] || fail "codes recorded: $(cat log.txt)"
+    [ "$(pages out.pdf)" = 1 ] || fail "pages: $(pages out.pdf)"
+    [ "$(paper out.pdf)" = "1191 842" ] || fail "not A3 landscape: $(paper out.pdf)"
+    pdftotext -layout out.pdf text.txt
+    grep -q 'Job Sheet' text.txt || fail "no header: $(cat text.txt)"
+    grep -q '^ *1/1 *$' text.txt || fail "no footer page number"
+    grep -q '資材リスト' text.txt || fail "no stock list heading"
+    grep -q '天板' text.txt || fail "no part comment"
+    [ -z "$(find . -name '*.part')" ] || fail "a temporary file was left"
+    # The left margin: the header starts 30 mm in (85 pt); poppler gives its box.
+    x=$(pdftotext -bbox out.pdf - | grep -m1 '>Job<' | sed 's/.*xMin="\([0-9.]*\)".*/\1/')
+    awk -v x="$x" 'BEGIN { exit !(x > 83 && x < 88) }' || fail "header at x=$x pt, expected 85"
+    ;;
+print_1d)
+    run $job1d /Run /Print /PrinterName=PDF /PrintPort=bars.pdf /PrinterPaperSize=a5 /PrintUnit=inch \
+        /PrintBottomMargin=1 "/PrintHeaderLeft=&f" /ErrorLog=log.txt
+    [ "$status" -eq 0 ] || fail "exit status $status: $(cat log.txt 2>/dev/null)"
+    [ "$(paper bars.pdf)" = "420 595" ] || fail "not A5 portrait: $(paper bars.pdf)"
+    n=$(pages bars.pdf)
+    [ "$n" -ge 1 ] || fail "no page"
+    pdftotext -layout bars.pdf text.txt
+    grep -q "^ *1/$n *\$" text.txt || fail "no footer 1/$n: $(cat text.txt)"
+    grep -q '部材リスト' text.txt || fail "no parts list heading"
+    ;;
+print_bad_values)
+    # Each bad value records its code, the page is printed all the same and the run ends by itself.
+    while read -r option code; do
+        rm -f log.txt out.pdf
+        run $job2d /Run /Print /PrintPort=out.pdf $option /ErrorLog=log.txt
+        expected=$code
+        [ "$code" -gt 255 ] && expected=255
+        [ "$status" -eq "$expected" ] || fail "$option: exit status $status, expected $expected"
+        [ "$(logged_codes log.txt)" = "$code" ] || fail "$option: logged $(logged_codes log.txt)"
+        [ "$(pages out.pdf)" = 1 ] || fail "$option: nothing printed"
+    done <<'LIST'
+/PrinterName=NoSuchPrinter 241
+/PrinterOrientation=landscape 243
+/PrinterCopies=0 245
+/PrinterCopies=10000 246
+/PrinterPaperSize=0 340
+/PrinterPaperSize=70000 340
+/PrinterPaperSize=Letter 340
+/PrintColumns=5 301
+/PrintUnit=cm 302
+/PrintBetweenColumn=-1 303
+/PrintTopMargin=1000 304
+/PrintBottomMargin=x 305
+/PrintLeftMargin=500 306
+/PrintRightMargin=71 307
+/PrintFontSize=0 331
+LIST
+    ;;
+print_port_failures)
+    # An output file that cannot be written: 247, and no file left as if complete.
+    mkdir folder
+    printf 'earlier' >kept.pdf
+    for port in folder missing/out.pdf /proc/tavelmorin-print.pdf; do
+        rm -f log.txt
+        run $job2d /Run /Print "/PrintPort=$port" /ErrorLog=log.txt
+        [ "$status" -eq 247 ] || fail "$port: exit status $status"
+        [ "$(logged_codes log.txt)" = 247 ] || fail "$port: logged $(logged_codes log.txt)"
+    done
+    [ -z "$(ls -A folder)" ] || fail "a file was left in the folder"
+    [ -z "$(find . -name '*.part')" ] || fail "a temporary file was left"
+    # Without a port the built-in printer has nowhere to write.
+    rm -f log.txt
+    run $job2d /Run /Print /ErrorLog=log.txt
+    [ "$status" -eq 247 ] || fail "no port: exit status $status"
+    [ "$(cat kept.pdf)" = earlier ] || fail "an unrelated file changed"
+    ;;
+print_keeps_settings)
+    # Print options hold for the run only: the user's stored settings stay as they were.
+    CONFIG="$work/config.kept"
+    mkdir -p "$CONFIG"
+    run $job2d /Run /Print /PrintPort=out.pdf /PrintUnit=inch /PrintTopMargin=1 /PrintColumns=3 \
+        /PrinterPaperSize=A3 /ErrorLog=log.txt
+    [ "$status" -eq 0 ] || fail "exit status $status"
+    [ "$(pages out.pdf)" = 1 ] || fail "nothing printed"
+    for key in TopMarginF ColumnNumber PrinterMode; do
+        ! grep -aqr "$key" "$CONFIG" || fail "$key was stored"
+    done
+    # The next run prints with the defaults again: A4 portrait.
+    run $job2d /Run /Print /PrintPort=again.pdf
+    [ "$status" -eq 0 ] || fail "second run: exit status $status"
+    [ "$(paper again.pdf)" = "595 842" ] || fail "second run not A4: $(paper again.pdf)"
+    ;;
+print_without_result)
+    # "Print" without "Run": the sheet holds no result, nothing is printed and nothing recorded.
+    run $job2d /Print /PrintPort=out.pdf /ErrorLog=log.txt
+    [ "$status" -eq 0 ] || fail "exit status $status"
+    [ ! -e out.pdf ] || fail "a page was printed"
+    [ ! -e log.txt ] || fail "codes recorded: $(cat log.txt)"
+    ;;
+*)
+    fail "unknown case"
+    ;;
+esac
+exit 0
