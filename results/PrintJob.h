@@ -23,7 +23,7 @@ bool RestoreStoredPrinter(IPrinter& Printer, TSettingsIniFile& RI);
 // Stores the printer selected with its settings.
 void StorePrinter(const IPrinter& Printer, TSettingsIniFile& RI);
 
-using TPrintPages = std::vector<std::shared_ptr<TDrawing>>;
+using TPrintPages = std::vector<std::shared_ptr<const TDrawing>>;
 
 // The pages of a print range, 1-based and inclusive.
 struct TPrintRange {
