@@ -1,8 +1,10 @@
 #include "app/OptionForm.h"
 
 #include "app/AppServices.h"
+#include "app/DocumentCommands.h"
 #include "app/HelpCommands.h"
 #include "app/Language.h"
+#include "app/ProjectFilesHost.h"
 #include "app/TavelmorinMain.h"
 #include "app/UpdateCheck.h"
 #include "engine/RectPacking.h"
@@ -10,6 +12,8 @@
 #include "platform/widgets/WindowPosition.h"
 #include "results/widgets/SetPartsColorForm.h"
 #include "sheets/SheetBook.h"
+#include "sheets/widgets/BoardSizeSetFrame.h"
+#include "sheets/widgets/SheetPropertyForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -832,15 +836,58 @@ void TOptionForm::OKButtonClick() {
     }
     WriteReg();
 
-    if (Main() && Main()->Sheets) {
+    TMainForm* main = Main();
+    TSheet* active = main && main->Sheets ? main->Sheets->ActiveSheet : nullptr;
+    // The list frames take their column sets from the active sheet again.
+    if (main && active) {
+        if (TProjectFilesHost* host = main->ProjectFiles()) host->SetBoardSizeSetFrameMode(active);
+    }
+    if (main && main->Sheets) {
         const bool storedSwap =
             ri ? ri->ReadBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), false) : false;
-        ApplyOptionsToSheets(*Main()->Sheets, Options, ReCalcOptions, storedSwap);
+        ApplyOptionsToSheets(*main->Sheets, Options, ReCalcOptions, storedSwap);
+    }
+    if (main && main->Documents) main->Documents->UpDateFileHistoryMenu();
+    if (SheetPropertyForm) {
+        const auto lines = [](const QString& Memo) {
+            QStringList items = Memo.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")));
+            for (QString& item : items)
+                item = item.trimmed();
+            items.removeAll(QString());
+            return items;
+        };
+        SheetPropertyForm->SetNameCandidates(lines(Options.MaterialMemo), lines(Options.ThicknessMemo),
+                                             Options.DropDownListOnlyCheckBox);
     }
 
     // The language for the next start.
     if (LanguagesComboBox->currentText().size() > 3) SetLocaleOverrideL(LanguageChoice());
     UpdateSwapXYCaption();
+
+    // The lists: captions, column layout, header dragging.
+    if (main) {
+        for (QWidget* w :
+             {main->PartsBoardSizeSetFrame, main->SourceBoardSizeSetFrame, main->StockBoardSizeSetFrame,
+              main->SpaceSetFrame, main->CanNotArrangementSetFrame, main->UsedSourceBoardSizeSetFrame}) {
+            auto* frame = qobject_cast<TBoardSizeSetFrame*>(w);
+            if (!frame) continue;
+            frame->SetColumnsMovable(Options.ColumOrderCheckBox);
+            frame->RebuildHeaders();
+        }
+        if (auto* frame = qobject_cast<TBoardSizeSetFrame*>(main->ActiveFrame)) frame->FrameResize();
+        ProblemRadioGroupClick();
+        // The shown result is rebuilt with the new settings (not while a run goes on).
+        if (main->RunLifecycle && !main->SolveActive()) main->RunLifecycle->ZKPDone();
+    }
+}
+
+void TOptionForm::ProblemRadioGroupClick() {
+    TMainForm* main = Main();
+    if (!main || !main->Sheets || !main->Sheets->ActiveSheet || !main->LineModeMemo) return;
+    const TSheet& sheet = *main->Sheets->ActiveSheet;
+    const bool lineResult = sheet.RectPacking && sheet.RectPacking->LineMode();
+    main->LineModeMemo->setVisible(lineResult);
+    if (main->ExportTextReport) main->ExportTextReport->setEnabled(lineResult);
 }
 
 void TOptionForm::ApplyButtonClick() {

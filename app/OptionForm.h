@@ -60,6 +60,9 @@ public:
     void OKButtonClick();
     // Switches the visual style to the chosen one now.
     void ApplyButtonClick();
+    // Shows the 1D text panel exactly when the active sheet's shown result is
+    // a 1D result; the text-report export follows it.
+    void ProblemRadioGroupClick();
 
     // The controls: model into them, and back.
     void ShowModel(const TOptionsModel& Model);
