@@ -4,6 +4,7 @@
 #include "app/AppServices.h"
 #include "app/OptionForm.h"
 #include "app/PrintCommands.h"
+#include "app/PrintServices.h"
 #include "app/ProjectFilesHost.h"
 #include "app/RunServices.h"
 #include "app/SheetXml.h"
@@ -56,6 +57,9 @@ public:
     void SetSolvingLabel(const QString& Text) override {
         if (F.SolveingLabel) F.SolveingLabel->setText(Text);
     }
+    void ColourParts() override {
+        if (F.PrintServices) F.PrintServices->ColourAllSheets();
+    }
     void EnableTerminate(bool On) override {
         if (F.ToolTerminate) F.ToolTerminate->setEnabled(On);
     }
@@ -88,6 +92,18 @@ TProjectFilesHost* TMainForm::ProjectFiles() {
             Messages().Tell(Icon, QString::fromStdString(Text));
         };
         window.SetExecutionTime = [this](std::uint32_t Ms) { ExecutionTime = Ms; };
+        window.LoadPartsColorList = [this](std::string_view Bytes) {
+            if (PrintServices) PrintServices->LoadColorListFile(Bytes);
+        };
+        window.SetDefaultPartsColorList = [this] {
+            if (PrintServices) PrintServices->SetDefaultColorList();
+        };
+        window.SetPartsStyle = [this](PSheet Sheet) {
+            if (PrintServices) PrintServices->ColourSheet(Sheet);
+        };
+        window.DocumentBlocks = [this]() -> ISheetDocumentBlocks* {
+            return PrintServices ? PrintServices->DocumentBlocks() : nullptr;
+        };
         FProjectFiles = std::make_unique<TProjectFilesHost>(
             *Sheets, OptionForm->Options, *RI, std::move(window),
             GetVersionInfo(QStringLiteral("ProductVersion")).toStdString(),

@@ -22,6 +22,7 @@ struct TProjectFilesWindow {
     std::function<void(std::string_view)> LoadPartsColorList;
     std::function<void()> SetDefaultPartsColorList;
     std::function<void(PSheet)> SetPartsStyle;
+    std::function<ISheetDocumentBlocks*()> DocumentBlocks;
     ILayoutProgressView* ProgressView = nullptr;
 };
 
@@ -53,6 +54,9 @@ public:
     void LoadPartsColorList(std::string_view ColorListFile) override;
     void SetDefaultPartsColorList() override;
     void SetPartsStyle(PSheet Sheet) override;
+    ISheetDocumentBlocks* DocumentBlocks() override {
+        return FWindow.DocumentBlocks ? FWindow.DocumentBlocks() : nullptr;
+    }
 
 private:
     TSheetBook& FBook;

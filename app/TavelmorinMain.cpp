@@ -7,6 +7,7 @@
 #include "app/Language.h"
 #include "app/OptionForm.h"
 #include "app/PrintCommands.h"
+#include "app/PrintServices.h"
 #include "app/ProjectFilesHost.h"
 #include "app/RunServices.h"
 #include "app/SheetCommandsHost.h"
@@ -717,6 +718,7 @@ int RunMainBlock(int argc, char** argv) {
     PrintPreViewForm = new TPrintPreViewForm(mainForm);
     SetPartsColorForm = new TSetPartsColorForm(mainForm);
     mainForm->PrintCommands = std::make_unique<TPrintCommands>(*mainForm);
+    mainForm->PrintServices = std::make_unique<TPrintServices>(*mainForm);
 
     const bool showMainForm = !runOrPrint && !cmd.HasSwitch(SwitchRegisterFileType) && batchFile.isEmpty();
 
@@ -738,6 +740,7 @@ int RunMainBlock(int argc, char** argv) {
 
     // The printer chosen is kept for the next run, unless "Print" chose it.
     if (PrintSetUpForm && !cmd.HasSwitch(QStringLiteral("Print"))) PrintSetUpForm->StorePrinter();
+    mainForm->PrintServices.reset();
     mainForm->PrintCommands.reset();
     // The dialogs go first, the main window last.
     for (QDialog* dialog : std::initializer_list<QDialog*>{SetPartsColorForm, PrintPreViewForm,

@@ -42,6 +42,7 @@ class TSheetTabBar;
 class TAppShellServices;
 class TDocumentCommands;
 class TPrintCommands;
+class TPrintServices;
 class TProjectFilesHost;
 class TSettingsIniFile;
 class TSheetBook;
@@ -137,6 +138,8 @@ public:
 
     // The printing commands and printing under "Print" (made once the print dialogs exist).
     std::unique_ptr<TPrintCommands> PrintCommands;
+    // The part colours, the print pages and the sheet documents' print blocks.
+    std::unique_ptr<TPrintServices> PrintServices;
 
     // The run: solve command, progress timer, stop, solve-finished handler.
     std::unique_ptr<TRunLifecycle> RunLifecycle;

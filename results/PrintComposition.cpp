@@ -15,6 +15,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 namespace tvm {
 
@@ -264,6 +265,8 @@ private:
     std::vector<TTableCol> Cols;
     std::vector<std::int32_t> VKeiPos;
     std::int32_t PadH = 0;
+    // Extents of word-wrapped texts by width, font and text.
+    std::unordered_map<QString, TSize> FWrapExtents;
     // The table being drawn.
     const std::vector<TBoard>* TableRows = nullptr;
     const std::vector<std::uint32_t>* TableRemaining = nullptr;
@@ -317,10 +320,31 @@ void TComposer::SetPrintFonts() {
 
 qsizetype TComposer::FitWrappedText(TRect& rect, const QString& text, bool draw) {
     const TTextFormats format = tfWordBreak | tfEditControl | tfNoPrefix | tfExternalLeading;
+    Canvas->Brush.Style = bsClear;
+    // Most cells hold one line: measured once, drawn without breaking.
+    const TFontMetricsValues m = Canvas->FontMetrics();
+    const std::int32_t lineHeight = std::max(1, m.Height + m.ExternalLeading);
+    if (!text.contains(u'\n') && rect.Top + lineHeight <= rect.Bottom &&
+        Canvas->TextWidth(text) <= rect.Right - rect.Left) {
+        TRect line{rect.Left, rect.Top, rect.Right, rect.Top + lineHeight};
+        if (draw) Canvas->DrawText(text, line, tfSingleLine | tfNoPrefix | tfExternalLeading);
+        rect = {rect.Left, rect.Top, rect.Right, rect.Top + lineHeight};
+        return text.size();
+    }
+    TRect extent;
+    const TCanvasFont& f = Canvas->Font;
     const auto fits = [&](qsizetype n) {
-        TRect r{rect.Left, rect.Top, rect.Right, rect.Top};
-        Canvas->DrawText(text.left(n), r, format | tfCalcRect);
-        return r.Bottom <= rect.Bottom;
+        // The same comments come back in the list of every layout that holds their parts.
+        const QString key = QString::number(rect.Right - rect.Left) + u'|' + QString::number(f.Height) +
+                            u'|' + QString::number(f.Style) + u'|' + f.Name + u'|' + text.left(n);
+        auto it = FWrapExtents.find(key);
+        if (it == FWrapExtents.end()) {
+            TRect r{0, 0, rect.Right - rect.Left, 0};
+            Canvas->DrawText(text.left(n), r, format | tfCalcRect);
+            it = FWrapExtents.emplace(key, TSize{r.Right - r.Left, r.Bottom - r.Top}).first;
+        }
+        extent = {rect.Left, rect.Top, rect.Left + it->second.cx, rect.Top + it->second.cy};
+        return extent.Bottom <= rect.Bottom;
     };
     qsizetype lo = 0, hi = text.size();
     if (fits(hi)) {
@@ -341,19 +365,16 @@ qsizetype TComposer::FitWrappedText(TRect& rect, const QString& text, bool draw)
             if (at > 0) lo = at;
             if (lo < text.size() && text[lo].isLowSurrogate() && lo > 0) --lo;
         }
+        if (lo > 0) fits(lo);
     }
     if (lo == 0) {
         rect.Bottom = rect.Top;
         return 0;
     }
-    const QString fitted = text.left(lo);
-    TRect extent{rect.Left, rect.Top, rect.Right, rect.Top};
-    Canvas->DrawText(fitted, extent, format | tfCalcRect);
     extent.Right = std::max(extent.Right, rect.Right);
     if (draw) {
-        Canvas->Brush.Style = bsClear;
         TRect target = extent;
-        Canvas->DrawText(fitted, target, format);
+        Canvas->DrawText(text.left(lo), target, format);
     }
     rect = extent;
     return lo;

@@ -447,6 +447,7 @@ void TRunLifecycle::ZKPDone() {
             if (options.SplitDrawing) rp.Partitive();
             if (S.CalcPartsUnitCost) S.CalcPartsUnitCost(*sheet);
             v.ShowResult(*sheet);
+            v.ColourParts();
             shown = true;
         }
     }

@@ -95,6 +95,8 @@ public:
     virtual void ClearResultViews() {}
     // Fills the result views of the active sheet's shown result.
     virtual void ShowResult(TSheet& /*Sheet*/) {}
+    // Colours the shown result of every sheet that has one.
+    virtual void ColourParts() {}
     // Draws the layouts (interactive runs only).
     virtual void ShowLayouts(TSheet& /*Sheet*/) {}
 };

@@ -1,17 +1,116 @@
 #pragma once
-// The part colour list dialog; its list is still to come.
+// The part colour list dialog. It edits a copy of the program's colour list and commits it on
+// OK; Cancel leaves the list as it was.
+
+#include "results/PartsColorList.h"
 
 #include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QToolButton;
 
 namespace tvm {
+
+class TSettingsIniFile;
+
+// What the dialog needs of the program.
+struct TSetPartsColorServices {
+    std::function<TSettingsIniFile*()> Store;
+    // Colours every sheet's result from the list and repaints the layouts (after OK).
+    std::function<void()> ColourSheets;
+    // Tells the user why a file was not taken.
+    std::function<void(const QString&)> Report;
+    // A file chosen by the user (empty when cancelled); tests answer without a dialog.
+    std::function<QString(const QString& Title, const QString& Folder, bool Save)> ChooseFile;
+};
+
+// A colour button: shows its colour and picks another one.
+class TColorButton;
+class TBrushPreview;
 
 class TSetPartsColorForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TSetPartsColorForm(QWidget* Parent);
+    TSetPartsColorForm(QWidget* Parent, TSetPartsColorServices Services);
+    explicit TSetPartsColorForm(QWidget* Parent) : TSetPartsColorForm(Parent, {}) {}
+    ~TSetPartsColorForm() override;
+
+    void SetServices(TSetPartsColorServices Services);
+
+    // The program's colour list, which the colouring and the sheet documents read.
+    TPartsColorListModel& List() { return FList; }
+    const TPartsColorListModel& List() const { return FList; }
+    // The list being edited while the dialog is shown.
+    const TPartsColorListModel& Edited() const { return FEdit; }
+
+    // The default list of the stored default-list file (at creation and on "初期値へ").
+    void SetDefaultColor();
+
+    // The look the editors show.
+    TPartsBrushStyle EditorStyle() const;
+    void SetEditorStyle(const TPartsBrushStyle& Style);
+
+    QListWidget* ColorListBox = nullptr;
+    TColorButton* BackColorColorBox = nullptr;
+    QComboBox* BrushStyleComboBox = nullptr;
+    TColorButton* BrushStyleColorColorBox = nullptr;
+    TColorButton* FontColorColorBox = nullptr;
+    TColorButton* PenColorBox = nullptr;
+    TBrushPreview* BrushStyleSumplePaintBox = nullptr;
+    QPushButton* AddSpeedButton = nullptr;
+    QPushButton* ModifySpeedButton = nullptr;
+    QPushButton* DeleteSpeedButton = nullptr;
+    QPushButton* MoveUpSpeedButton = nullptr;
+    QPushButton* MoveDownSpeedButton = nullptr;
+    QPushButton* OpenSpeedButton = nullptr;
+    QPushButton* SaveSpeedButton = nullptr;
+    QPushButton* LoadDefaultSpeedButton = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QLineEdit* ButtonedEdit = nullptr;
+    QToolButton* BrowseButton = nullptr;
+
+    // The buttons' actions.
+    void AddSpeedButtonClick();
+    void ModifySpeedButtonClick();
+    void DeleteSpeedButtonClick();
+    void MoveUpSpeedButtonClick();
+    void MoveDownSpeedButtonClick();
+    void OpenSpeedButtonClick();
+    void SaveSpeedButtonClick();
+    void LoadDefaultSpeedButtonClick();
+    void BrowseButtonClick();
+    void OKButtonClick();
+    void CancelButtonClick();
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+    void hideEvent(QHideEvent* Event) override;
+
+private:
+    void BuildControls();
+    void ShowList(int Current = -1);
+    void ItemClicked(int Row);
+    QString Folder() const;
+    void SetFolder(const QString& File);
+    QString Choose(const QString& Title, bool Save);
+    void Report(const QString& Text) const;
+
+    TSetPartsColorServices S;
+    TPartsColorListModel FList;
+    TPartsColorListModel FEdit;
 };
 
 // The one instance, made at start-up and kept until the program ends.
 extern TSetPartsColorForm* SetPartsColorForm;
+
+// A list colour as the screen shows it (system colours by the style).
+QColor ListColor(TColor Color);
+// The brush of a style.
+Qt::BrushStyle QtBrushStyle(TBrushStyle Style);
 
 } // namespace tvm

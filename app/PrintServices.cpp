@@ -1,0 +1,107 @@
+#include "app/PrintServices.h"
+
+#include "app/OptionForm.h"
+#include "app/PrintCommands.h"
+#include "app/TavelmorinMain.h"
+#include "engine/ExitCode.h"
+#include "engine/RectPacking.h"
+#include "platform/MessageService.h"
+#include "results/PartsColorList.h"
+#include "results/PrintSetUpModel.h"
+#include "results/widgets/PrintSetUpForm.h"
+#include "results/widgets/SetPartsColorForm.h"
+#include "sheets/SheetBook.h"
+
+#include <cmath>
+
+namespace tvm {
+
+TPrintComposeOptions PrintComposeOptions(const TOptionsModel& O, const QString& LangExt) {
+    TPrintComposeOptions p;
+    p.AdditionalLine = O.AdditionalLineCheckBox;
+    p.YieldPerStocks = O.YieldPerStocksCheckBox;
+    p.AddLineStyle = O.AddLineStyle;
+    p.FlameLineStyle = O.FlameLineStyle;
+    p.TextOptions.HorizontalCaption = O.HorizontalLabeledEdit.toStdString();
+    p.TextOptions.VerticalCaption = O.VerticalLabeledEdit.toStdString();
+    p.MinRemnant.DecimalsWidth = O.DecimalsMinSpWidthEdit.toStdString();
+    p.MinRemnant.DecimalsArea = O.DecimalsMinSpAreaEdit.toStdString();
+    p.MinRemnant.DecimalInchesWidth = O.DecimalInchesMinSpWidthEdit.toStdString();
+    p.MinRemnant.DecimalInchesArea = O.DecimalInchesMinSpAreaEdit.toStdString();
+    p.MinRemnant.FractionalInchesWidth = O.FactionalInchesMinSpWidthEdit.toStdString();
+    p.MinRemnant.FractionalInchesArea = O.FactionalInchesMinSpAreaEdit.toStdString();
+    p.LangExt = LangExt.isEmpty() ? std::string("JPN") : LangExt.toStdString();
+    return p;
+}
+
+void ColourSheet(TSheet* Sheet, TPartsColorListModel& List, const TOptionsModel& O) {
+    if (!Sheet || !Sheet->RectPacking) return;
+    if (List.Count() < kFixedColorCount) List.SetDefaultColor({});
+    SetPartsStyle(*Sheet->RectPacking, List.Items(), O.SetPartsColorComboBox, O.CirculationColorCheckBox);
+}
+
+TPrintServices::TPrintServices(TMainForm& Main) : F(Main) {
+    if (SetPartsColorForm) {
+        TSetPartsColorServices s;
+        s.Store = [this] { return F.RI.get(); };
+        s.ColourSheets = [this] { ColourAllSheets(); };
+        s.Report = [this](const QString& Text) { Report(Text); };
+        SetPartsColorForm->SetServices(std::move(s));
+    }
+    if (PrintSetUpForm && SetPartsColorForm && F.RI)
+        FBlocks = std::make_unique<TPrintDocumentBlocks>(PrintSetUpForm->Settings(),
+                                                         SetPartsColorForm->List(), *F.RI);
+    if (F.PrintCommands)
+        F.PrintCommands->ComposeSheet = [this](const TSheet& Sheet, const TPrintSetUpModel& SetUp,
+                                               QSize Paper) { return ComposeSheet(Sheet, SetUp, Paper); };
+}
+
+void TPrintServices::Report(const QString& Text) const {
+    // Under "Run" or "Print" the message service lists it in the error log instead.
+    F.Messages().Error(Text, {}, ecFileOpen);
+}
+
+void TPrintServices::ColourSheet(TSheet* Sheet) {
+    if (SetPartsColorForm && OptionForm)
+        tvm::ColourSheet(Sheet, SetPartsColorForm->List(), OptionForm->Options);
+}
+
+void TPrintServices::ColourAllSheets() {
+    if (!F.Sheets) return;
+    for (const TSheetTab& tab : F.Sheets->Tabs)
+        ColourSheet(tab.Sheet);
+}
+
+TPrintPages TPrintServices::ComposeSheet(const TSheet& Sheet, const TPrintSetUpModel& SetUp, QSize Paper) {
+    TPrintPages pages;
+    if (!OptionForm) return pages;
+    const TPrintComposeOptions options = [&] {
+        TPrintComposeOptions o = PrintComposeOptions(OptionForm->Options, F.LangExt);
+        o.Drawer = &FDrawer;
+        return o;
+    }();
+    const auto units = [&](TPrintLength which) {
+        return static_cast<std::int32_t>(std::lround(SetUp.LengthMm(which) * 10));
+    };
+    // The composition recomputes the sheet's part unit prices and draws with its result's fonts.
+    TSheet& sheet = const_cast<TSheet&>(Sheet);
+    const QString problem =
+        DrawPrintImage(pages, units(plTopMargin), units(plBottomMargin), units(plLeftMargin),
+                       units(plRightMargin), Paper.height(), Paper.width(), &sheet, SetUp, options);
+    if (!problem.isEmpty()) {
+        F.Messages().Error(problem, {}, ecPrinting);
+        pages.clear();
+    }
+    return pages;
+}
+
+void TPrintServices::LoadColorListFile(std::string_view Bytes) {
+    if (SetPartsColorForm)
+        SetPartsColorForm->List().LoadToStream(Bytes, [this](const QString& t) { Report(t); });
+}
+
+void TPrintServices::SetDefaultColorList() {
+    if (SetPartsColorForm) SetPartsColorForm->List().SetDefaultColor([this](const QString& t) { Report(t); });
+}
+
+} // namespace tvm

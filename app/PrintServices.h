@@ -1,0 +1,51 @@
+// The part colour list and the print pages as the main window uses them: the colour list dialog's
+// services, the colouring of the sheets' results, the composition of a sheet's pages for the
+// preview and printing, and the blocks the sheet documents carry.
+#pragma once
+
+#include "app/PrintDocumentBlocks.h"
+#include "results/PrintComposition.h"
+#include "results/PrintLayoutDrawer.h"
+
+#include <QSize>
+#include <memory>
+
+namespace tvm {
+
+class TMainForm;
+class TOptionsModel;
+class TPartsColorListModel;
+class TPrintSetUpModel;
+
+// The options of the options dialog that the print pages read.
+TPrintComposeOptions PrintComposeOptions(const TOptionsModel& Options, const QString& LangExt);
+
+// Colours the shown result of a sheet from the list by the options' mode; a list without the
+// three fixed looks is first replaced by the default list.
+void ColourSheet(TSheet* Sheet, TPartsColorListModel& List, const TOptionsModel& Options);
+
+class TPrintServices {
+public:
+    // Made once the long-lived dialogs exist.
+    explicit TPrintServices(TMainForm& Main);
+
+    // Every sheet's shown result coloured from the program's list.
+    void ColourAllSheets();
+    void ColourSheet(TSheet* Sheet);
+    // The pages of a sheet for the page setup on a paper (0.1 mm); none when it cannot be laid out.
+    TPrintPages ComposeSheet(const TSheet& Sheet, const TPrintSetUpModel& SetUp, QSize Paper);
+    // The page setup and colour list blocks of sheet documents.
+    ISheetDocumentBlocks* DocumentBlocks() { return FBlocks.get(); }
+    // The colour list of an older project file.
+    void LoadColorListFile(std::string_view Bytes);
+    void SetDefaultColorList();
+
+private:
+    void Report(const QString& Text) const;
+
+    TMainForm& F;
+    TLayoutPrintDrawer FDrawer;
+    std::unique_ptr<TPrintDocumentBlocks> FBlocks;
+};
+
+} // namespace tvm
