@@ -219,6 +219,13 @@ void TBoardSizeSetModel::CheckPasteText(std::string_view text) {
     if (decoder.hasError() || text.find('\0') != std::string_view::npos)
         throw TPasteRefused(
             QT_TRANSLATE_NOOP("TBoardSizeSetFrame", "貼り付けるデータはテキストではありません."));
+    // Every line break counted, quoted or not: the rows are never more.
+    std::size_t breaks = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++breaks;
+    }
+    if (breaks > static_cast<std::size_t>(kMaxGridRows))
+        throw TPasteRefused(QT_TRANSLATE_NOOP("TBoardSizeSetFrame", "貼り付ける行が多すぎます."));
 }
 
 // ---- Paste and undo ----

@@ -134,7 +134,8 @@ TEST_F(GridFrameTest, HostileClipboardTextsAreRefusedAndChangeNothing) {
     const std::string badUtf8 = "\xff\xfe\x80zz";
     const std::string huge(kMaxPasteTextBytes + 1, 'x');
     const std::string longCell = std::string(kMaxPasteCellBytes + 1, 'y') + "\t1";
-    for (const std::string* text : {&binary, &badUtf8, &huge, &longCell}) {
+    const std::string manyRows(600000, '\n');
+    for (const std::string* text : {&binary, &badUtf8, &huge, &longCell, &manyRows}) {
         EXPECT_THROW(Frame.GridPaste(Cell(0, 0), *text), TPasteRefused);
         EXPECT_EQ(GridRows(), (Table{{"typed", "1", "2", "3", "0"}}));
     }
