@@ -719,7 +719,8 @@ private:
 
 void DrawAddLine(const TPanelSaw& layout, const TLayoutRendering& last, std::int32_t X, std::int32_t Y,
                  TCanvas& Canvas, double Scale, const TLineStyle& AddLineStyle, QStringList& StringList,
-                 const TCanvasFont& aFont, bool MaruNum, bool& TopOut, bool& BottomOut, bool dtCalc) {
+                 const TCanvasFont& aFontGiven, bool MaruNum, bool& TopOut, bool& BottomOut, bool dtCalc) {
+    const TCanvasFont aFont = aFontGiven; // it may be the canvas's own font, which the texts change
     TopOut = BottomOut = false;
     if (last.DrawPartsCount < 5 || !layout.RectPacking || !layout.RootNode || !std::isfinite(Scale)) return;
     TAnnotator(layout, Canvas, AddLineStyle, StringList, aFont, MaruNum, dtCalc)
@@ -731,8 +732,9 @@ void DrawAddLine(const TPanelSaw& layout, const TLayoutRendering& last, std::int
 }
 
 void DrawRotationsNumber(const TPanelSaw& layout, std::int32_t X, std::int32_t Y, TCanvas& Canvas,
-                         double Scale, const TLineStyle& AddLineStyle, const TCanvasFont& aFont, bool MaruNum,
-                         std::int32_t NumberLimit) {
+                         double Scale, const TLineStyle& AddLineStyle, const TCanvasFont& aFontGiven,
+                         bool MaruNum, std::int32_t NumberLimit) {
+    const TCanvasFont aFont = aFontGiven;
     if (!layout.RectPacking || !layout.RootNode || layout.RectPacking->LineMode() || NumberLimit <= 0) return;
     const TAnnotationFrame f = FrameOf(layout, Scale);
     Canvas.Font = aFont;
