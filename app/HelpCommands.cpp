@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
@@ -174,13 +175,22 @@ THelpCommands::THelpCommands(QMainWindow& Main, TSettingsIniFile& RI, std::funct
     menu->addAction(HelpAbout);
 
     Main.installEventFilter(this);
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
 THelpCommands::~THelpCommands() {
     FMain.removeEventFilter(this);
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
 }
 
 void THelpCommands::HelpOnExecute() {
+    // A dialog with help of its own answers for itself.
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        if (auto* button = dialog->findChild<QPushButton*>(QStringLiteral("HelpButton"))) {
+            button->click();
+            return;
+        }
+    }
     OpenInternetAddress(
         FMessages, FBrowser, TInternetAddresses::Read(FRI).OnlineHelp,
         QCoreApplication::translate("THelpCommands", "ヘルプのアドレスが設定されていません."));
@@ -192,6 +202,12 @@ void THelpCommands::HelpAboutExecute() {
 }
 
 bool THelpCommands::eventFilter(QObject* Watched, QEvent* Event) {
+    // F1 in a modal dialog, where the main window's shortcut does not reach.
+    if (Event->type() == QEvent::KeyPress && QApplication::activeModalWidget() &&
+        static_cast<QKeyEvent*>(Event)->key() == Qt::Key_F1 && Watched->isWidgetType()) {
+        HelpOnExecute();
+        return true;
+    }
     if (Watched == &FMain && Event->type() == QEvent::WindowActivate && FMain.isVisible() &&
         !(FUnattended && FUnattended()))
         FVersionCheck->AutomaticCheck();

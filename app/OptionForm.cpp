@@ -894,8 +894,31 @@ void TOptionForm::ApplyButtonClick() {
     TSettingsIniFile* ri = Store();
     const QString name = StyleComboBox->currentText();
     Options.StyleComboBox = name;
-    QWidget* main = Main();
+    TMainForm* main = Main();
     const Qt::WindowStates state = main ? main->windowState() : Qt::WindowNoState;
+    // The main window's state (and, when normal, its place) survives the switch.
+    if (main && ri) {
+        const QString position = QStringLiteral("Position");
+        const int stored = (state & Qt::WindowMinimized) ? 1 : (state & Qt::WindowMaximized) ? 2 : 0;
+        ri->WriteInteger(position, QStringLiteral("WindowState"), stored);
+        if (stored == 0 && main->width() > 30 && main->height() > 30) {
+            const QRect place = main->geometry();
+            ri->WriteInteger(position, QStringLiteral("Left"), place.left());
+            ri->WriteInteger(position, QStringLiteral("Top"), place.top());
+            ri->WriteInteger(position, QStringLiteral("Width"), place.width());
+            ri->WriteInteger(position, QStringLiteral("Height"), place.height());
+        }
+    }
+    // Tabs in the current button face follow the next style's.
+    if (main && main->Sheets) {
+        const TColor face = main->Sheets->Shell.ButtonFaceColor();
+        constexpr TColor SymbolicButtonFace = 0xFF00000F;
+        for (TSheetTab& tab : main->Sheets->Tabs) {
+            if (tab.Color != face) continue;
+            tab.Color = SymbolicButtonFace;
+            if (tab.Sheet) tab.Sheet->Color = SymbolicButtonFace;
+        }
+    }
     if (main) main->setUpdatesEnabled(false);
     setUpdatesEnabled(false);
     QStyle* style = QStyleFactory::create(name);

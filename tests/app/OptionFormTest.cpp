@@ -178,5 +178,25 @@ TEST_F(OptionFormTest, TheCommandLineAppliesTheOptionsAsOkDoes) {
     EXPECT_EQ(Form->Options.AddLineStyle.Width, 4);
 }
 
+TEST_F(OptionFormTest, AStyleThatCannotBeSwitchedToIsStoredAsWindows) {
+    Open();
+    Main->show();
+    Main->setWindowState(Qt::WindowMaximized);
+    ASSERT_TRUE(Main->windowState() & Qt::WindowMaximized);
+    Form->StyleComboBox->addItem(QStringLiteral("NoSuchStyle"));
+    Form->StyleComboBox->setCurrentText(QStringLiteral("NoSuchStyle"));
+    Form->ApplyButton->click();
+    EXPECT_EQ(Stored("VCLStyle"), QStringLiteral("Windows"));
+    EXPECT_TRUE(Main->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(Store().ReadInteger(QStringLiteral("Position"), QStringLiteral("WindowState"), -1), 2);
+
+    Form->StyleComboBox->setCurrentText(QStringLiteral("Fusion"));
+    if (Form->StyleComboBox->currentText() == QStringLiteral("Fusion")) {
+        Form->ApplyButton->click();
+        EXPECT_EQ(Stored("VCLStyle"), QStringLiteral("Fusion"));
+        EXPECT_TRUE(Main->windowState() & Qt::WindowMaximized);
+    }
+}
+
 } // namespace
 } // namespace tvm

@@ -8,11 +8,14 @@
 #include "platform/TlsTestServer.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
@@ -421,6 +424,22 @@ TEST_F(HelpCommandsTest, TheHelpMenuOpensTheOnlineHelpOrSaysThatNoneIsSet) {
     Help->HelpOn->trigger();
     ASSERT_EQ(Host.Log.size(), 2);
     EXPECT_EQ(Host.Log[1], QStringLiteral("open|https://www.example/online-help/"));
+}
+
+TEST_F(HelpCommandsTest, HelpInADialogWithAHelpButtonIsThatDialogs) {
+    QDialog dialog(Main.get());
+    auto* button = new QPushButton(QStringLiteral("Help"), &dialog);
+    button->setObjectName(QStringLiteral("HelpButton"));
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    QTimer::singleShot(0, [&] {
+        Help->HelpOn->trigger();
+        QTest::keyClick(button, Qt::Key_F1); // F1 anywhere in the dialog
+        dialog.accept();
+    });
+    dialog.exec();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(Host.Log.isEmpty()); // the online help was not asked for
 }
 
 TEST_F(HelpCommandsTest, ActivationChecksOnlyInteractively) {
