@@ -2,6 +2,7 @@
 // the project files on the sheets and the options.
 
 #include "app/AppServices.h"
+#include "app/DocumentCommands.h"
 #include "app/OptionForm.h"
 #include "app/PrintCommands.h"
 #include "app/PrintServices.h"
@@ -104,6 +105,7 @@ TProjectFilesHost* TMainForm::ProjectFiles() {
         window.DocumentBlocks = [this]() -> ISheetDocumentBlocks* {
             return PrintServices ? PrintServices->DocumentBlocks() : nullptr;
         };
+        window.ProgressView = Documents->ProgressView();
         FProjectFiles = std::make_unique<TProjectFilesHost>(
             *Sheets, OptionForm->Options, *RI, std::move(window),
             GetVersionInfo(QStringLiteral("ProductVersion")).toStdString(),

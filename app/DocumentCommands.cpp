@@ -31,10 +31,13 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QUrl>
+#include <algorithm>
+#include <chrono>
 
 namespace tvm {
 
@@ -53,6 +56,31 @@ QString Translate(const char* Text) {
 QString EditedQuestion() {
     return Translate("編集されています. 保存しますか?");
 }
+
+// The centred progress panel of the main window.
+class TWindowProgressView : public ILayoutProgressView {
+public:
+    explicit TWindowProgressView(TMainForm& Form) : F(Form) {}
+    bool ProgressPanelVisible() const override { return !F.ProgressBarPanel->isHidden(); }
+    void ShowProgressPanel() override {
+        F.ProgressBarPanel->resize(std::max(F.ProgressBarPanel->sizeHint().width(), F.width() / 3),
+                                   F.ProgressBarPanel->sizeHint().height());
+        F.ProgressBarPanel->show();
+        F.ProgressBarPanel->raise();
+        F.CenterProgressPanels();
+    }
+    int ProgressBarMax() const override { return F.ProgressBar->maximum(); }
+    void SetProgressBarPosition(int Position) override { F.ProgressBar->setValue(Position); }
+    void ProcessMessages() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+    std::uint64_t TickCount() const override {
+        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now().time_since_epoch())
+                                              .count());
+    }
+
+private:
+    TMainForm& F;
+};
 
 } // namespace
 
@@ -85,6 +113,7 @@ TShellMessages WindowShellMessages(TMainForm& Form) {
 TDocumentCommands::TDocumentCommands(TMainForm& Form) : QObject(&Form), F(Form) {
     setObjectName(QStringLiteral("DocumentCommands"));
     Messages = WindowShellMessages(Form);
+    FProgressView = std::make_unique<TWindowProgressView>(Form);
     BuildMenu();
     // Text views would take a dropped file as text; the window takes it instead.
     for (QPlainTextEdit* edit : {F.SheetMemo, F.LineModeMemo, F.ErrorLogMemo})
@@ -202,14 +231,23 @@ void TDocumentCommands::SetSavedDir(const QString& File) {
 void TDocumentCommands::ShowProgress(const QString& Label) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (F.StatusBar) F.StatusBar->showMessage(Label);
-    F.ProgressTickCount = 0;
+    F.ProgressBar->setFormat(Label + QStringLiteral(" %p%"));
+    F.ProgressBar->setValue(0);
+    if (TProjectFilesHost* host = F.ProjectFiles()) {
+        TLayoutProgress& p = host->Progress();
+        p.SumPanelSawCount = 0;
+        p.ProcessedPanelSawCount = 0;
+        p.ProgressTickCount = FProgressView->TickCount();
+    }
 }
 
 void TDocumentCommands::HideProgress() {
     if (F.StatusBar) F.StatusBar->clearMessage();
     F.ProgressBarPanel->hide();
-    F.SumPanelSawCount = 0;
-    F.ProcessedPanelSawCount = 0;
+    if (TProjectFilesHost* host = F.ProjectFiles()) {
+        host->Progress().SumPanelSawCount = 0;
+        host->Progress().ProcessedPanelSawCount = 0;
+    }
     QApplication::restoreOverrideCursor();
 }
 
@@ -315,8 +353,7 @@ bool TDocumentCommands::FileSaveAsAccept(const QString& Name) {
     if (!host) return false;
     F.Sheets->SaveGridData(F.Sheets->ActiveSheet);
     ShowProgress(Tr("ファイル保存中..."));
-    F.SumPanelSawCount = GetTotalSumPanelSawCount(*F.Sheets);
-    F.ProcessedPanelSawCount = 0;
+    host->Progress().SumPanelSawCount = GetTotalSumPanelSawCount(*F.Sheets);
     try {
         TSheetBookContainerHost container(*host);
         SaveToFile(container, FsPath(file));

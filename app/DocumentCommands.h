@@ -4,12 +4,14 @@
 // offer of a recovery copy at an interactive start.
 
 #include "app/DocumentFiles.h"
+#include "app/LayoutProgress.h"
 #include "platform/MessageService.h"
 
 #include <QObject>
 #include <QPoint>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -96,6 +98,9 @@ public:
     // The window caption from the book's file name and edited state.
     void UpdateCaption();
 
+    // The progress panel of long opens and saves.
+    ILayoutProgressView* ProgressView() { return FProgressView.get(); }
+
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
@@ -113,6 +118,7 @@ private:
     void Tell(const QString& Text, TMessageIcon Icon);
 
     TMainForm& F;
+    std::unique_ptr<ILayoutProgressView> FProgressView;
 };
 
 } // namespace tvm
