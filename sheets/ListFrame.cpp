@@ -6,11 +6,21 @@
 #include "sheets/Sheet.h"
 #include "sheets/SheetData.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <optional>
 #include <utility>
 
 namespace tvm {
+
+namespace {
+
+// A header caption in the user's language.
+std::string Caption(const char* japanese) {
+    return QCoreApplication::translate("TBoardSizeSetFrame", japanese).toStdString();
+}
+
+} // namespace
 
 TBoardSizeSetModel::TBoardSizeSetModel(std::string name, TListFrameHost* host)
     : FName(std::move(name)), FHost(host) {}
@@ -178,13 +188,18 @@ std::vector<TColumnHeader> TBoardSizeSetModel::Headers(const TSheet* activeSheet
         }
     }
     const bool line = IsLineMode(FMode);
-    set(m.colSizeX, line ? "長さ" : HorizontalSize, TCellAlignment::Right);
+    set(m.colSizeX, line ? Caption(QT_TRANSLATE_NOOP("TBoardSizeSetFrame", "長さ")) : HorizontalSize,
+        TCellAlignment::Right);
     set(m.colSizeY, VerticalSize, TCellAlignment::Right);
-    set(m.colCount, line ? "本数" : "枚数", TCellAlignment::Right);
-    set(m.colRotation, "回転", TCellAlignment::Centre);
-    set(m.colLEnd, "加工", TCellAlignment::Centre);
-    set(m.colCost, "単価", TCellAlignment::Right);
-    set(m.colSubtotalCost, "単価小計", TCellAlignment::Right);
+    set(m.colCount,
+        line ? Caption(QT_TRANSLATE_NOOP("TBoardSizeSetFrame", "本数"))
+             : Caption(QT_TRANSLATE_NOOP("TBoardSizeSetFrame", "枚数")),
+        TCellAlignment::Right);
+    set(m.colRotation, Caption(QT_TRANSLATE_NOOP("TBoardSizeSetFrame", "回転")), TCellAlignment::Centre);
+    set(m.colLEnd, Caption(QT_TRANSLATE_NOOP("TBoardSizeSetFrame", "加工")), TCellAlignment::Centre);
+    set(m.colCost, Caption(QT_TRANSLATE_NOOP("TBoardSizeSetFrame", "単価")), TCellAlignment::Right);
+    set(m.colSubtotalCost, Caption(QT_TRANSLATE_NOOP("TBoardSizeSetFrame", "単価小計")),
+        TCellAlignment::Right);
     return headers;
 }
 
@@ -202,9 +217,9 @@ TBoardSizeSetModel::ColumnWidths(const std::vector<int>& sectionWidths, int clie
     in.sizeXText = LengthValueToStr(Max1DXLength - 3, o->LengthFormat, o->Precision, fs, "0.###");
     if (DataItemColNum.colSizeY >= 0)
         in.sizeYText = LengthValueToStr(MaxYLength - 3, o->LengthFormat, o->Precision, fs, "0.###");
-    in.subtotalCaption = "単価小計";
-    in.rotationCaption = "回転";
-    in.processedEndCaption = "加工";
+    in.subtotalCaption = Caption("単価小計");
+    in.rotationCaption = Caption("回転");
+    in.processedEndCaption = Caption("加工");
     in.measure = measure;
     return ApplyColumnWidthRule(DataItemColNum, in);
 }

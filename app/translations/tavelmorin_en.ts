@@ -289,6 +289,34 @@
             <source>貼り付ける行が多すぎます.</source>
             <translation>There are too many rows to paste.</translation>
         </message>
+        <message>
+            <source>長さ</source>
+            <translation>Length</translation>
+        </message>
+        <message>
+            <source>本数</source>
+            <translation>Pieces</translation>
+        </message>
+        <message>
+            <source>枚数</source>
+            <translation>Qty</translation>
+        </message>
+        <message>
+            <source>回転</source>
+            <translation>Rotate</translation>
+        </message>
+        <message>
+            <source>加工</source>
+            <translation>Processed</translation>
+        </message>
+        <message>
+            <source>単価</source>
+            <translation>Unit price</translation>
+        </message>
+        <message>
+            <source>単価小計</source>
+            <translation>Subtotal</translation>
+        </message>
     </context>
     <context>
         <name>TCreateRandomDataForm</name>
