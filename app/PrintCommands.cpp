@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QThread>
+#include <QTimer>
 
 namespace tvm {
 
@@ -104,6 +105,13 @@ TPrintCommands::TPrintCommands(TMainForm& Main) : QObject(&Main), F(Main) {
     ComposeSheet = [this](const TSheet& sheet, const TPrintSetUpModel& setUp, QSize paper) {
         return ComposeSheetPages(sheet, setUp, paper);
     };
+    // The commands follow the results while the window is in use (its shortcuts too).
+    auto* update = new QTimer(this);
+    update->setInterval(300);
+    connect(update, &QTimer::timeout, this, [this] {
+        if (F.isVisible()) UpdatePrintActions();
+    });
+    update->start();
     UpdatePrintActions();
 }
 
@@ -144,10 +152,11 @@ void TPrintCommands::UpdatePrintActions() {
     bool any = false;
     for (const TSheetTab& tab : F.Sheets->Tabs)
         any = any || HasLayouts(tab.Sheet);
+    // The built-in printer is always there, so no printer list is asked for.
     const bool idle = !F.SolveActive() && !FPrinting;
     FilePageSetUp->setEnabled(idle);
-    FilePrintPreView->setEnabled(idle && any && Printer().PrinterCount() > 0);
-    FilePrint->setEnabled(idle && any && Printer().PrinterCount() > 0);
+    FilePrintPreView->setEnabled(idle && any);
+    FilePrint->setEnabled(idle && any);
 }
 
 void TPrintCommands::Busy(bool On) {

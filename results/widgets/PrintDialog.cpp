@@ -36,7 +36,10 @@ TPrintDialog::TPrintDialog(IPrinter& Printer, int PageCount, QWidget* Parent)
     FileButton = new QPushButton(tr("参照(&B)..."), this);
     fileRow->addWidget(FileEdit, 1);
     fileRow->addWidget(FileButton);
-    form->addRow(tr("出力ファイル(&F):"), fileRow);
+    auto* fileLabel = new QLabel(tr("出力ファイル(&F):"), this);
+    fileLabel->setBuddy(FileEdit);
+    FileEdit->setMinimumWidth(FileEdit->fontMetrics().averageCharWidth() * 40);
+    form->addRow(fileLabel, fileRow);
     CopiesSpinBox = new QSpinBox(this);
     CopiesSpinBox->setObjectName(QStringLiteral("CopiesSpinBox"));
     CopiesSpinBox->setRange(1, kMaxCopies);

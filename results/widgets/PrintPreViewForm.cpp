@@ -276,7 +276,13 @@ void TPrintPreViewForm::PageWidthBtnClick() {
     PageWholeBtn->setChecked(false);
     PageWidthBtn->setChecked(true);
     const int aWidth = fontMetrics().horizontalAdvance(QLatin1Char('A'));
-    SetRatio(PageWidthRatio(PageSizePixels(), ScrollBox->viewport()->size(), aWidth));
+    const QSize page = PageSizePixels();
+    QSize client = ScrollBox->viewport()->size();
+    // A page taller than the window brings the vertical scroll bar, which takes its width.
+    if (!ScrollBox->verticalScrollBar()->isVisible() && !page.isEmpty() &&
+        page.height() * PageWidthRatio(page, client, aWidth) > client.height())
+        client.rwidth() -= ScrollBox->verticalScrollBar()->sizeHint().width();
+    SetRatio(PageWidthRatio(page, client, aWidth));
 }
 
 void TPrintPreViewForm::ZoomDownBtnClick() {

@@ -50,6 +50,10 @@ TPrintSetUpForm::TPrintSetUpForm(QWidget* Parent, TPrintSetUpServices Services)
     setModal(true);
     BuildControls();
     SetFormFont(this);
+    // The macro list shows its five lines in the font the window ended up with.
+    if (auto* hint = findChild<QPlainTextEdit*>(QStringLiteral("HintMemo")))
+        hint->setFixedHeight(hint->fontMetrics().lineSpacing() * 5 + 2 * hint->frameWidth() +
+                             2 * static_cast<int>(hint->document()->documentMargin()) + 6);
     PageControl->setCurrentIndex(0);
     if (S.Store) ReadSettings();
     ShowModel();
@@ -125,8 +129,6 @@ void TPrintSetUpForm::BuildControls() {
     hint->setPlainText(tr("ファイル名=&f フォルダ付きのファイル名=&F\n今日の日付=&d 現在の時刻=&t\n"
                           "ページ番号=&p ページ総数=&P\nシート名1=&sn1 シート名2=&sn2\n"
                           "シート毎のページ番号=&sp シート毎のページ総数=&sP"));
-    hint->setFixedHeight(hint->fontMetrics().lineSpacing() * 5 + 2 * hint->frameWidth() +
-                         2 * static_cast<int>(hint->document()->documentMargin()) + 4);
     hint->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     hfGrid->addWidget(hint, 2, 0, 1, 3);
     grid1->addWidget(hf, 2, 0, 1, 2);
