@@ -2,6 +2,8 @@
 
 #include "AppTestSupport.h"
 #include "RecordingMessages.h"
+#include "TvmpFixture.h"
+#include "app/DocumentCommands.h"
 #include "app/Language.h"
 #include "app/TavelmorinMain.h"
 #include "platform/SettingsStore.h"
@@ -9,11 +11,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -196,6 +200,22 @@ TEST_F(OptionFormTest, AStyleThatCannotBeSwitchedToIsStoredAsWindows) {
         EXPECT_EQ(Stored("VCLStyle"), QStringLiteral("Fusion"));
         EXPECT_TRUE(Main->windowState() & Qt::WindowMaximized);
     }
+}
+
+TEST_F(OptionFormTest, AnOlderProjectAppliesItsOptionsAsOkDoes) {
+    Open();
+    Form->reject();
+    ASSERT_EQ(Form->Options.AddLineStyle.Level, 0);
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("old.tvmp"));
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const std::string bytes = test::TTvmpFixture{}.Build();
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    Main->Documents->FileOpenAccept(name);
+    EXPECT_EQ(Form->Options.AddLineStyle.Level, 3);
 }
 
 } // namespace
