@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace tvm {
@@ -51,6 +52,43 @@ Qt::BrushStyle QtBrushStyle(TBrushStyle style) {
 
 QColor Color(TDrawColor c) {
     return QColor::fromRgba(c);
+}
+
+// The hatch of a rectangle as lines 8 units apart, aligned to the drawing's
+// origin: a pattern brush costs a blend of every pixel, lines only their own.
+void HatchRect(QPainter& p, const TRect& r, TBrushStyle style, const QColor& color) {
+    constexpr int Step = 8;
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+    // Pixel centres of the rectangle's first and last columns and rows.
+    const double l = r.Left + 0.5, t = r.Top + 0.5, rt = r.Right - 0.5, b = r.Bottom - 0.5;
+    auto firstAtOrAbove = [](double v) { return std::ceil(v / Step) * Step; };
+    QVector<QLineF> lines;
+    const bool horizontal = style == bsHorizontal || style == bsCross;
+    const bool vertical = style == bsVertical || style == bsCross;
+    const bool down = style == bsFDiagonal || style == bsDiagCross; // "\\": x - y constant
+    const bool up = style == bsBDiagonal || style == bsDiagCross;   // "/": x + y constant
+    if (horizontal)
+        for (double y = firstAtOrAbove(r.Top) + 0.5; y <= b; y += Step)
+            lines << QLineF(l, y, rt, y);
+    if (vertical)
+        for (double x = firstAtOrAbove(r.Left) + 0.5; x <= rt; x += Step)
+            lines << QLineF(x, t, x, b);
+    if (down)
+        for (double c = firstAtOrAbove(l - b); c <= rt - t; c += Step) {
+            const double x0 = std::max(l, t + c), x1 = std::min(rt, b + c);
+            if (x0 <= x1) lines << QLineF(x0, x0 - c, x1, x1 - c);
+        }
+    if (up)
+        for (double c = firstAtOrAbove(l + t); c <= rt + b; c += Step) {
+            const double x0 = std::max(l, c - b), x1 = std::min(rt, c - t);
+            if (x0 <= x1) lines << QLineF(x0, c - x0, x1, c - x1);
+        }
+    // Drawn within a clip: Qt's clipped cosmetic lines are the fast ones.
+    p.save();
+    p.setClipRect(QRectF(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top), Qt::IntersectClip);
+    p.setPen(QPen(color, 0));
+    p.drawLines(lines);
+    p.restore();
 }
 
 class TPlayer {
@@ -103,7 +141,15 @@ public:
             switch (item.Op) {
             case TDrawOp::Rectangle:
             case TDrawOp::FillRect: {
-                fillWith(item.Brush, [&] { P.drawRect(QRectF(r.Left, r.Top, w, h)); });
+                const TDrawBrush* hatch =
+                    item.Brush >= 0 ? &d.Brushes[static_cast<std::size_t>(item.Brush)] : nullptr;
+                if (hatch && hatch->Style != bsSolid) {
+                    if (qAlpha(hatch->Back) != 0) P.fillRect(QRectF(r.Left, r.Top, w, h), Color(hatch->Back));
+                    HatchRect(P, r, hatch->Style, Color(hatch->Color));
+                    curPen = curBrush = curFont = -2;
+                } else {
+                    fillWith(item.Brush, [&] { P.drawRect(QRectF(r.Left, r.Top, w, h)); });
+                }
                 if (item.Op == TDrawOp::Rectangle && item.Pen >= 0 && w > 0 && h > 0) {
                     usePen(item.Pen);
                     if (curBrush != -1) {
