@@ -406,16 +406,16 @@ void TComposer::PrintTextBlock(const QString& text) {
 void TComposer::HeadingBlock() {
     QStringList lines;
     lines << Q(GetSheetName(&Sheet));
-    if (R.RemainingSumParts > 0) lines << Tr("配置不可能な部材があります.");
+    if (R.RemainingSumParts > 0) lines << Tr(QT_TRANSLATE_NOOP("Print", "配置不可能な部材があります."));
     QString job;
     if (!R.LineMode()) {
-        if (Sheet.RotateRadioGroupIndex == 0) job = Tr("すべての部材が回転可");
-        if (Sheet.RotateRadioGroupIndex == 1) job = Tr("すべての部材が回転不可");
+        if (Sheet.RotateRadioGroupIndex == 0) job = Tr(QT_TRANSLATE_NOOP("Print", "すべての部材が回転可"));
+        if (Sheet.RotateRadioGroupIndex == 1) job = Tr(QT_TRANSLATE_NOOP("Print", "すべての部材が回転不可"));
         if (!job.isEmpty()) job += QStringLiteral("  ");
     }
-    job += Tr("アサリ寸法") + u'=' + ValueToStr(R.KerfSize(), "0.#");
+    job += Tr(QT_TRANSLATE_NOOP("Print", "アサリ寸法")) + u'=' + ValueToStr(R.KerfSize(), "0.#");
     // The yield to two decimals as it is (97.53 %), not rounded to three digits first.
-    job += QStringLiteral("  ") + Tr("歩留まり") + u'=' +
+    job += QStringLiteral("  ") + Tr(QT_TRANSLATE_NOOP("Print", "歩留まり")) + u'=' +
            Q(FloatToStrF(R.VRatio() * 100, ffNumber, 15, 2, GlobalFormatSettings())) + u'%';
     lines << job;
     const TLengthFormat format = Sheet.Options.LengthFormat;
@@ -435,14 +435,15 @@ void TComposer::HeadingBlock() {
 void TComposer::TrimsAndMemo() {
     const TRectPackingOptions& o = R.Options;
     if (std::int64_t{o.LeftTrimSize} + o.RightTrimSize + o.TopTrimSize + o.BottomTrimSize > 0) {
-        QString line = LineEdge() ? Tr("トリミング") + QStringLiteral(" (") + Tr("加工部分を除く") +
-                                        QStringLiteral("): ")
-                                  : Tr("トリミング") + QStringLiteral(": ");
+        QString line = LineEdge()
+                           ? Tr(QT_TRANSLATE_NOOP("Print", "トリミング")) + QStringLiteral(" (") +
+                                 Tr(QT_TRANSLATE_NOOP("Print", "加工部分を除く")) + QStringLiteral("): ")
+                           : Tr(QT_TRANSLATE_NOOP("Print", "トリミング")) + QStringLiteral(": ");
         if (!R.LineMode())
-            line += Tr("上") + u'=' + ValueToStr(o.TopTrimSize, "0.#") + u' ' + Tr("下") + u'=' +
-                    ValueToStr(o.BottomTrimSize, "0.#") + u' ';
-        line += Tr("左") + u'=' + ValueToStr(o.LeftTrimSize, "0.#") + u' ' + Tr("右") + u'=' +
-                ValueToStr(o.RightTrimSize, "0.#");
+            line += Tr(QT_TRANSLATE_NOOP("Print", "上")) + u'=' + ValueToStr(o.TopTrimSize, "0.#") + u' ' +
+                    Tr(QT_TRANSLATE_NOOP("Print", "下")) + u'=' + ValueToStr(o.BottomTrimSize, "0.#") + u' ';
+        line += Tr(QT_TRANSLATE_NOOP("Print", "左")) + u'=' + ValueToStr(o.LeftTrimSize, "0.#") + u' ' +
+                Tr(QT_TRANSLATE_NOOP("Print", "右")) + u'=' + ValueToStr(o.RightTrimSize, "0.#");
         PrintTextBlock(line);
     }
     if (P.MemoPrint && !Sheet.Memo.empty()) {
@@ -452,7 +453,8 @@ void TComposer::TrimsAndMemo() {
             memo << Q(l);
         PrintTextBlock(memo.join(u'\n'));
         CurrentY += TextHeight(QStringLiteral("A"));
-        if (CurrentY + TextHeight(Tr("アサリ寸法")) > BottomLimit) NextColumnOrPage();
+        if (CurrentY + TextHeight(Tr(QT_TRANSLATE_NOOP("Print", "アサリ寸法"))) > BottomLimit)
+            NextColumnOrPage();
     }
 }
 
@@ -470,7 +472,8 @@ void TComposer::StockList() {
     // The title stays with the first rows of its table.
     if (CurrentY + TextHeight(QStringLiteral("A")) + 3 * LineHeight > BottomLimit) NextColumnOrPage();
     Canvas->Brush.Style = bsClear;
-    Canvas->TextOut(Column().Left, CurrentY, Tr("資材") + Tr("リスト"));
+    Canvas->TextOut(Column().Left, CurrentY,
+                    Tr(QT_TRANSLATE_NOOP("Print", "資材")) + Tr(QT_TRANSLATE_NOOP("Print", "リスト")));
     CurrentY += TextHeight(QStringLiteral("A"));
     DrawTable(R.SourceList().Copy(), R.RemainingSource, false, -1, true);
     if (ColNum.colSubtotalCost >= 0) DrawCostTotal(false, {});
@@ -481,17 +484,20 @@ void TComposer::UnplacedParts() {
     CurrentY += TextHeight(QStringLiteral("A"));
     if (CurrentY + TextHeight(QStringLiteral("A")) + 3 * LineHeight > BottomLimit) NextColumnOrPage();
     Canvas->Brush.Style = bsClear;
-    Canvas->TextOut(Column().Left, CurrentY, Tr("配置不可能部材") + Tr("リスト"));
+    Canvas->TextOut(Column().Left, CurrentY,
+                    Tr(QT_TRANSLATE_NOOP("Print", "配置不可能部材")) +
+                        Tr(QT_TRANSLATE_NOOP("Print", "リスト")));
     CurrentY += TextHeight(QStringLiteral("A"));
     PrintUnplacedParts();
-    if (CurrentY + TextHeight(Tr("アサリ寸法")) > BottomLimit) NextColumnOrPage();
+    if (CurrentY + TextHeight(Tr(QT_TRANSLATE_NOOP("Print", "アサリ寸法"))) > BottomLimit) NextColumnOrPage();
 }
 
 void TComposer::PartsList() {
     CurrentY += TextHeight(QStringLiteral("A"));
     if (CurrentY + TextHeight(QStringLiteral("A")) + 3 * LineHeight > BottomLimit) NextColumnOrPage();
     Canvas->Brush.Style = bsClear;
-    Canvas->TextOut(Column().Left, CurrentY, Tr("部材") + Tr("リスト"));
+    Canvas->TextOut(Column().Left, CurrentY,
+                    Tr(QT_TRANSLATE_NOOP("Print", "部材")) + Tr(QT_TRANSLATE_NOOP("Print", "リスト")));
     CurrentY += TextHeight(QStringLiteral("A"));
     DrawTable(R.PartsList().Copy(), R.RemainingParts, true, -1, true);
     const QString summary = PartsSummaryText();
@@ -567,7 +573,7 @@ void TComposer::PrintRemnantSizes(TPanelSaw& layout) {
             }
         const QString text = first ? Q(R.TvmpSizeToStr(first->Size, R.Precision(), -1)) : QStringLiteral("0");
         Canvas->Brush.Style = bsClear;
-        Canvas->TextOut(Column().Left, CurrentY, Tr("残") + u'=' + text);
+        Canvas->TextOut(Column().Left, CurrentY, Tr(QT_TRANSLATE_NOOP("Print", "残")) + u'=' + text);
         CurrentY += FontHeight;
         return;
     }
@@ -580,12 +586,12 @@ void TComposer::PrintRemnantSizes(TPanelSaw& layout) {
                          if (Area(a->Size) != Area(b->Size)) return Area(a->Size) > Area(b->Size);
                          return a->Size.cx > b->Size.cx;
                      });
-    QString text = Tr("残材") + QStringLiteral("= ");
+    QString text = Tr(QT_TRANSLATE_NOOP("Print", "残材")) + QStringLiteral("= ");
     for (const TBoardNode* s : layout.SpaceList)
         if (s && s->Size.cx >= min.MinWidth && s->Size.cy >= min.MinWidth && Area(s->Size) >= min.MinArea)
             text += u'(' + Q(R.TvmpSizeToStr(s->Size, R.Precision(), -1)) + QStringLiteral("), ");
     text.chop(2);
-    if (text != Tr("残材")) PrintTextBlock(text);
+    if (text != Tr(QT_TRANSLATE_NOOP("Print", "残材"))) PrintTextBlock(text);
 }
 
 void TComposer::DrawCostTotal(bool isParts, const QString& extra) {
@@ -641,7 +647,7 @@ void TComposer::DrawCostTotal(bool isParts, const QString& extra) {
     Canvas->LineTo(x2, y);
     DrawTextRight(*Canvas, x1, x2 - PadH, y, l, total);
     const std::int32_t lastX = VKeiPos.back();
-    const QString sum = Tr("合計");
+    const QString sum = Tr(QT_TRANSLATE_NOOP("Print", "合計"));
     const auto acrossTable = [&] {
         CurrentY += LineHeight;
         DrawTextLeft(*Canvas, VKeiPos[0], lastX, CurrentY, CurrentY + LineHeight, extra);
@@ -683,14 +689,15 @@ QString TComposer::PartsSummaryText() const {
     if (total == 0)
         for (const TBoard& b : Sheet.Options.Parts)
             total += b.Count;
-    QString text = Tr("総数") + u'=' + Q(FormatFloat("0,", total, fs)) + QStringLiteral("  ") + Tr("種類数") +
-                   u'=' + Q(FormatFloat("0,", static_cast<double>(Sheet.Options.Parts.size()), fs)) +
+    QString text = Tr(QT_TRANSLATE_NOOP("Print", "総数")) + u'=' + Q(FormatFloat("0,", total, fs)) +
+                   QStringLiteral("  ") + Tr(QT_TRANSLATE_NOOP("Print", "種類数")) + u'=' +
+                   Q(FormatFloat("0,", static_cast<double>(Sheet.Options.Parts.size()), fs)) +
                    QStringLiteral("  ");
     if (Sheet.Options.LineMode) {
         std::int64_t length = 0;
         for (const TBoard& b : R.PartsList())
             length += std::int64_t{b.Size.cx} * b.Count;
-        text += Tr("総延長") + u'=' + ValueToStr(length, "0,.##");
+        text += Tr(QT_TRANSLATE_NOOP("Print", "総延長")) + u'=' + ValueToStr(length, "0,.##");
     }
     return text;
 }
@@ -728,21 +735,21 @@ QString TComposer::HeaderText(const TTableCol& c, bool isParts) const {
     case ckPanelID:
         return QStringLiteral("No.");
     case ckSizeX:
-        return line ? Tr("長さ") : Q(WidthCaption(O.TextOptions));
+        return line ? Tr(QT_TRANSLATE_NOOP("Print", "長さ")) : Q(WidthCaption(O.TextOptions));
     case ckSizeY:
         return Q(HeightCaption(O.TextOptions));
     case ckDiagonal:
-        return Tr("対角");
+        return Tr(QT_TRANSLATE_NOOP("Print", "対角"));
     case ckCount:
-        return line ? Tr("本数") : Tr("枚数");
+        return line ? Tr(QT_TRANSLATE_NOOP("Print", "本数")) : Tr(QT_TRANSLATE_NOOP("Print", "枚数"));
     case ckRotation:
-        return isParts ? Tr("回") : Tr("先");
+        return isParts ? Tr(QT_TRANSLATE_NOOP("Print", "回")) : Tr(QT_TRANSLATE_NOOP("Print", "先"));
     case ckCost:
-        return Tr("単価");
+        return Tr(QT_TRANSLATE_NOOP("Print", "単価"));
     case ckSubtotal:
-        return Tr("単価小計");
+        return Tr(QT_TRANSLATE_NOOP("Print", "単価小計"));
     case ckLEnd:
-        return LineEdge() ? Tr("加") : QString();
+        return LineEdge() ? Tr(QT_TRANSLATE_NOOP("Print", "加")) : QString();
     case ckDescription:
         return Q(GetDescriptionTitle(&Sheet, c.Description));
     }
@@ -814,7 +821,8 @@ void TComposer::CalcColumnWidths() {
     std::vector<double> sums(Cols.size(), 0);
     for (std::size_t j = 0; j < Cols.size(); ++j) {
         TTableCol& c = Cols[j];
-        c.HeaderWidth = c.Kind == ckRotation ? std::max(TextWidth(Tr("先")), TextWidth(Tr("回")))
+        c.HeaderWidth = c.Kind == ckRotation ? std::max(TextWidth(Tr(QT_TRANSLATE_NOOP("Print", "先"))),
+                                                        TextWidth(Tr(QT_TRANSLATE_NOOP("Print", "回"))))
                                              : TextWidth(HeaderText(c, isParts));
     }
     const std::int32_t w = TextWidth(QStringLiteral("W"));
@@ -1239,7 +1247,7 @@ void TComposer::PlaceLayout2D(TPanelSaw& layout, const QString& s, const QString
     }
     if (empty) {
         Canvas->Brush.Style = bsClear;
-        Canvas->TextOut(Column().Left, CurrentY, Tr("残材のみのため図を省略"));
+        Canvas->TextOut(Column().Left, CurrentY, Tr(QT_TRANSLATE_NOOP("Print", "残材のみのため図を省略")));
         CurrentY += FontHeight;
     }
 }
@@ -1287,8 +1295,8 @@ void TComposer::Layouts() {
         const std::string& pattern = R.LineMode() ? R.Options.Classifier1D : R.Options.Classifier2D;
         QString q = u'[' + Q(ClassifierText(pattern, layout.Count)) + u']';
         if (layout.PartitionCount > 0)
-            q = Tr("分割") + u' ' + QString::number(layout.PartitionIndex + 1) + u'/' +
-                QString::number(layout.PartitionCount) + u'-' + QString::number(layout.PartitionID) +
+            q = Tr(QT_TRANSLATE_NOOP("Print", "分割")) + u' ' + QString::number(layout.PartitionIndex + 1) +
+                u'/' + QString::number(layout.PartitionCount) + u'-' + QString::number(layout.PartitionID) +
                 QStringLiteral(" [") + Q(ClassifierText(pattern, layout.Count)) + QStringLiteral("] ");
         QString y;
         if (O.YieldPerStocks)
@@ -1335,9 +1343,12 @@ QString TComposer::Run(std::int32_t top, std::int32_t bottom, std::int32_t left,
         const std::int32_t n = P.ColumnNumber;
         ColumnWidth = (PrintableWidth + ColumnSpacing) / n - ColumnSpacing;
         if (ColumnWidth < Canvas->TextWidth(QStringLiteral("WWWWWWWW")))
-            return Tr("段組みの列の幅が狭すぎます. 余白、組数と間隔を見直してください.");
+            return Tr(QT_TRANSLATE_NOOP("Print",
+                                        "段組みの列の幅が狭すぎます. 余白、組数と間隔を見直してください."));
         if (PrintableHeight < 3 * LineHeight + 2 * BlockGap)
-            return Tr("印刷フォントが用紙に対して大きすぎます. フォントのサイズと余白を見直してください.");
+            return Tr(QT_TRANSLATE_NOOP(
+                "Print",
+                "印刷フォントが用紙に対して大きすぎます. フォントのサイズと余白を見直してください."));
         PadH = Canvas->TextWidth(QStringLiteral(" ")) / 2;
         Canvas.reset();
     }

@@ -190,12 +190,164 @@
             <source>部材色リストファイルが途中で切れています.</source>
             <translation>The part colour list file is cut short.</translation>
         </message>
+        <message>
+            <source>部材色リストファイル(*.ColorList);;すべてのファイル(*.*)</source>
+            <translation>Part colour lists (*.ColorList);;All files (*.*)</translation>
+        </message>
+        <message>
+            <source>空き (削除不可)</source>
+            <translation>Free space (fixed)</translation>
+        </message>
+        <message>
+            <source>部材標準 (削除不可)</source>
+            <translation>Part (fixed)</translation>
+        </message>
+        <message>
+            <source>部材選択 (削除不可)</source>
+            <translation>Selected part (fixed)</translation>
+        </message>
     </context>
     <context>
         <name>Print</name>
         <message>
             <source>プリンタを選択してください.</source>
             <translation>Please choose a printer.</translation>
+        </message>
+        <message>
+            <source>配置不可能な部材があります.</source>
+            <translation>Some parts could not be placed.</translation>
+        </message>
+        <message>
+            <source>すべての部材が回転可</source>
+            <translation>All parts may rotate</translation>
+        </message>
+        <message>
+            <source>すべての部材が回転不可</source>
+            <translation>No part may rotate</translation>
+        </message>
+        <message>
+            <source>アサリ寸法</source>
+            <translation>Kerf</translation>
+        </message>
+        <message>
+            <source>歩留まり</source>
+            <translation>Yield</translation>
+        </message>
+        <message>
+            <source>トリミング</source>
+            <translation>Trims</translation>
+        </message>
+        <message>
+            <source>加工部分を除く</source>
+            <translation>without the processed ends</translation>
+        </message>
+        <message>
+            <source>上</source>
+            <translation>top</translation>
+        </message>
+        <message>
+            <source>下</source>
+            <translation>bottom</translation>
+        </message>
+        <message>
+            <source>左</source>
+            <translation>left</translation>
+        </message>
+        <message>
+            <source>右</source>
+            <translation>right</translation>
+        </message>
+        <message>
+            <source>資材</source>
+            <translation>Stock</translation>
+        </message>
+        <message>
+            <source>リスト</source>
+            <translation> list</translation>
+        </message>
+        <message>
+            <source>配置不可能部材</source>
+            <translation>Unplaced parts</translation>
+        </message>
+        <message>
+            <source>部材</source>
+            <translation>Parts</translation>
+        </message>
+        <message>
+            <source>残</source>
+            <translation>Rest</translation>
+        </message>
+        <message>
+            <source>残材</source>
+            <translation>Remnants</translation>
+        </message>
+        <message>
+            <source>合計</source>
+            <translation>Total</translation>
+        </message>
+        <message>
+            <source>総数</source>
+            <translation>Pieces</translation>
+        </message>
+        <message>
+            <source>種類数</source>
+            <translation>Types</translation>
+        </message>
+        <message>
+            <source>総延長</source>
+            <translation>Total length</translation>
+        </message>
+        <message>
+            <source>長さ</source>
+            <translation>Length</translation>
+        </message>
+        <message>
+            <source>対角</source>
+            <translation>Diagonal</translation>
+        </message>
+        <message>
+            <source>本数</source>
+            <translation>Qty</translation>
+        </message>
+        <message>
+            <source>枚数</source>
+            <translation>Qty</translation>
+        </message>
+        <message>
+            <source>回</source>
+            <translation>Rot.</translation>
+        </message>
+        <message>
+            <source>先</source>
+            <translation>1st</translation>
+        </message>
+        <message>
+            <source>単価</source>
+            <translation>Unit price</translation>
+        </message>
+        <message>
+            <source>単価小計</source>
+            <translation>Subtotal</translation>
+        </message>
+        <message>
+            <source>加</source>
+            <translation>Proc.</translation>
+        </message>
+        <message>
+            <source>残材のみのため図を省略</source>
+            <translation>Remnant only: no drawing</translation>
+        </message>
+        <message>
+            <source>分割</source>
+            <translation>Split</translation>
+        </message>
+        <message>
+            <source>段組みの列の幅が狭すぎます. 余白、組数と間隔を見直してください.</source>
+            <translation>The text columns are too narrow. Check the margins, the number of columns and their spacing.</translation>
+        </message>
+        <message>
+            <source>印刷フォントが用紙に対して大きすぎます. フォントのサイズと余白を見直してください.</source>
+            <translation>The print font is too large for the paper. Check the font size and the margins.</translation>
         </message>
     </context>
     <context>
@@ -1388,6 +1540,90 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
         <message>
             <source>部材の色分けリスト</source>
             <translation>Part colour list</translation>
+        </message>
+        <message>
+            <source>背景色：</source>
+            <translation>Background:</translation>
+        </message>
+        <message>
+            <source>模様：</source>
+            <translation>Pattern:</translation>
+        </message>
+        <message>
+            <source>模様色：</source>
+            <translation>Pattern colour:</translation>
+        </message>
+        <message>
+            <source>文字色：</source>
+            <translation>Text colour:</translation>
+        </message>
+        <message>
+            <source>枠色：</source>
+            <translation>Outline colour:</translation>
+        </message>
+        <message>
+            <source>プレビュー：</source>
+            <translation>Preview:</translation>
+        </message>
+        <message>
+            <source>追加(&amp;A)</source>
+            <translation>&amp;Add</translation>
+        </message>
+        <message>
+            <source>変更(&amp;M)</source>
+            <translation>&amp;Modify</translation>
+        </message>
+        <message>
+            <source>削除(&amp;D)</source>
+            <translation>&amp;Delete</translation>
+        </message>
+        <message>
+            <source>上移動(&amp;U)</source>
+            <translation>Move &amp;up</translation>
+        </message>
+        <message>
+            <source>下移動(&amp;D)</source>
+            <translation>Move dow&amp;n</translation>
+        </message>
+        <message>
+            <source>開く...(&amp;O)</source>
+            <translation>&amp;Open...</translation>
+        </message>
+        <message>
+            <source>保存...(&amp;S)</source>
+            <translation>&amp;Save...</translation>
+        </message>
+        <message>
+            <source>初期値へ(&amp;L)</source>
+            <translation>&amp;Load default</translation>
+        </message>
+        <message>
+            <source>初期値にする部材色リスト ファイルを指定:</source>
+            <translation>Part colour list file to use as the default:</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>キャンセル</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>部材色リストファイルを開く</source>
+            <translation>Open a part colour list file</translation>
+        </message>
+        <message>
+            <source>ファイルを開けません: %1</source>
+            <translation>The file cannot be opened: %1</translation>
+        </message>
+        <message>
+            <source>部材色リストファイルの保存</source>
+            <translation>Save the part colour list file</translation>
+        </message>
+        <message>
+            <source>ファイルに保存できません: %1</source>
+            <translation>The file cannot be saved: %1</translation>
         </message>
     </context>
     <context>

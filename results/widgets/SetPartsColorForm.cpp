@@ -197,7 +197,7 @@ void TSetPartsColorForm::BuildControls() {
     ColorListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ColorListBox->setUniformItemSizes(true);
     ColorListBox->setItemDelegate(new TColorListDelegate(FEdit, ColorListBox));
-    ColorListBox->setMinimumSize(220, 320);
+    ColorListBox->setMinimumSize(240, 390);
     connect(ColorListBox, &QListWidget::currentRowChanged, this, [this](int row) { ItemClicked(row); });
     body->addWidget(ColorListBox, 1);
 
@@ -443,7 +443,9 @@ void TSetPartsColorForm::CancelButtonClick() {
 void TSetPartsColorForm::showEvent(QShowEvent* Event) {
     FEdit = FList;
     ShowList();
-    if (TSettingsIniFile* ri = S.Store ? S.Store() : nullptr)
+    // A first show without a stored place keeps the place beside the main window.
+    if (TSettingsIniFile* ri = S.Store ? S.Store() : nullptr;
+        ri && ri->ValueExists(QStringLiteral("Position"), QStringLiteral("SetPartsColorFormLeft")))
         ReadWindowPosition(*ri, this, QStringLiteral("SetPartsColorForm"), true);
     QDialog::showEvent(Event);
 }
