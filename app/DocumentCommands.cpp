@@ -213,7 +213,6 @@ void TDocumentCommands::ClearEditedMarks() {
 
 void TDocumentCommands::UpdateCaption() {
     F.Sheets->SetEditedNoRectPackingFree(F.Sheets->Edited());
-    F.setWindowTitle(QString::fromStdString(F.Sheets->Caption));
 }
 
 // ---- Folders and progress ----

@@ -310,6 +310,8 @@ void TMainForm::FormCreate() {
     ShellServices = std::make_unique<TAppShellServices>(
         FCommandLine, []() -> const TOptionsModel* { return OptionForm ? &OptionForm->Options : nullptr; });
     Sheets = std::make_unique<TSheetBook>(*RI, *ShellServices, ResultServices);
+    // The caption follows the document's name and edited state.
+    Sheets->CaptionChanged = [this] { setWindowTitle(QString::fromStdString(Sheets->Caption)); };
     Sheets->RectPackingFree();
     Sheets->UsedMemory = 0;
     Sheets->CPU_UsageRate = 0;

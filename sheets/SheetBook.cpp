@@ -316,6 +316,7 @@ void TSheetBook::SetEditedNoRectPackingFree(bool inEdited) {
     if (inEdited || SheetMemoModified) caption += " -(更新)-";
     Caption = caption;
     FEdited = inEdited;
+    if (CaptionChanged) CaptionChanged();
 }
 
 // ---- Tabs ----

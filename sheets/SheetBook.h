@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -56,6 +57,8 @@ public:
     std::int32_t UniqueTabCaptionNumber = 1;
     std::string FileName;
     std::string Caption; // the window caption
+    // Told after every change of the edited state, with Caption up to date.
+    std::function<void()> CaptionChanged;
     double TotalSumPartsQty = 0.0;
     std::atomic<std::size_t> UsedMemory{0};
     std::atomic<double> CPU_UsageRate{0.0};

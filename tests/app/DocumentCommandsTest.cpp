@@ -153,6 +153,16 @@ TEST_F(DocumentCommandsTest, SavedProjectReopensWithItsLists) {
     EXPECT_EQ(ReadFileHistory(*again.RI), QStringList{file});
 }
 
+TEST_F(DocumentCommandsTest, CaptionFollowsTheDocument) {
+    TMainForm& form = NewForm();
+    form.show();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Lumen Tascade - 無題"));
+    form.Sheets->SetEdited(true); // as every edit of the lists does
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Lumen Tascade - 無題 -(更新)-"));
+    ASSERT_TRUE(form.Documents->FileSaveAsAccept(PathOf(QStringLiteral("plan.tvmx"))));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Lumen Tascade - plan.tvmx"));
+}
+
 TEST_F(DocumentCommandsTest, SaveAsGivesOtherNamesTheProjectExtension) {
     TMainForm& form = NewForm();
     TypeJob(form);
