@@ -1,5 +1,6 @@
 #include "app/PrintCommands.h"
 
+#include "app/HelpCommands.h"
 #include "app/OptionForm.h"
 #include "app/TavelmorinMain.h"
 #include "engine/RectPacking.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -64,6 +66,13 @@ TPrintCommands::TPrintCommands(TMainForm& Main) : QObject(&Main), F(Main) {
     connect(file, &QMenu::aboutToShow, this, &TPrintCommands::UpdatePrintActions);
 
     const auto store = [this]() -> TSettingsIniFile* { return F.RI.get(); };
+    const auto help = [this](const QString& Page) {
+        TDesktopBrowser browser(&F);
+        const QString base = TInternetAddresses::Read(*F.RI).OnlineHelp;
+        OpenInternetAddress(
+            F.Messages(), browser, base.isEmpty() ? base : base + Page,
+            QCoreApplication::translate("THelpCommands", "ヘルプのアドレスが設定されていません."));
+    };
     const bool debug = F.FindCmdLineSwitchEx(QStringLiteral("DebugMode"));
     const TPrintOptionHost options{[this](const QString& name) { return F.GetOptionStr(name); },
                                    [this](int code) { F.AddExitCode(code); }};
@@ -83,6 +92,7 @@ TPrintCommands::TPrintCommands(TMainForm& Main) : QObject(&Main), F(Main) {
             if (PrintPreViewForm) PrintPreViewForm->PreViewDraw();
         };
         s.Messages = &F.Messages();
+        s.Help = help;
         s.MainFontName = F.font().family();
         PrintSetUpForm->SetServices(std::move(s));
     }
@@ -100,6 +110,7 @@ TPrintCommands::TPrintCommands(TMainForm& Main) : QObject(&Main), F(Main) {
         };
         s.Print = [this] { FilePrintExecute(); };
         s.Busy = [this](bool on) { Busy(on); };
+        s.Help = help;
         PrintPreViewForm->SetServices(std::move(s));
     }
     ComposeSheet = [this](const TSheet& sheet, const TPrintSetUpModel& setUp, QSize paper) {

@@ -81,6 +81,13 @@ TPrintPreViewForm::TPrintPreViewForm(QWidget* Parent, TPrintPreViewServices Serv
     ScrollBox->setWidgetResizable(false);
     auto* canvas = new QWidget;
     canvas->setObjectName(QStringLiteral("PageArea"));
+    // The page's shadow below and to the right of it.
+    Shape2 = new QWidget(canvas);
+    Shape2->setObjectName(QStringLiteral("Shape2"));
+    Shape2->setAutoFillBackground(true);
+    QPalette shadow = Shape2->palette();
+    shadow.setColor(QPalette::Window, QColor(116, 116, 116));
+    Shape2->setPalette(shadow);
     Image = new TPrintPageView(canvas);
     ScrollBox->setWidget(canvas);
     ScrollBox->viewport()->installEventFilter(this);
@@ -197,6 +204,7 @@ void TPrintPreViewForm::ShowViewPage() {
             b->setEnabled(false);
         Image->Page.reset();
         Image->hide();
+        Shape2->hide();
         setWindowTitle(tr("印刷プレビュー"));
         return;
     }
@@ -204,6 +212,7 @@ void TPrintPreViewForm::ShowViewPage() {
     ViewPage = KeepPageInDocument(ViewPage, count);
     Image->Page = FDocument.Pages[ViewPage];
     Image->show();
+    Shape2->show();
     Image->update();
     FirstPageBtn->setEnabled(ViewPage > 0);
     PriorPageBtn->setEnabled(ViewPage > 0);
@@ -252,6 +261,9 @@ void TPrintPreViewForm::SetRatio(double Ratio) {
     const TPreviewPlacement place = PlacePreviewPage(Ratio, page, client, HalfA());
     if (place.Image.width() < client.width()) ScrollBox->horizontalScrollBar()->setValue(0);
     Image->setGeometry(place.Image);
+    Shape2->setGeometry(place.Shadow);
+    Shape2->setVisible(Image->isVisible());
+    Image->raise();
     QWidget* area = ScrollBox->widget();
     area->resize(std::max(client.width(), place.Shadow.right() + HalfA()),
                  std::max(client.height(), place.Shadow.bottom() + HalfA()));

@@ -96,6 +96,7 @@ public:
     QToolButton* CloseBtn = nullptr;
     QScrollArea* ScrollBox = nullptr;
     TPrintPageView* Image = nullptr;
+    QWidget* Shape2 = nullptr; // the page's shadow
     QFrame* ProgressBarPanel = nullptr;
     QLabel* ProgressBarLabel = nullptr;
     QProgressBar* ProgressBar = nullptr;
