@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -261,6 +262,40 @@ TEST_F(BoardSizeSetFrameTest, CommentColumnFillsTheWidthLeftByTheFixedColumns) {
     Widget->resize(900, 300);
     QTest::qWait(20);
     EXPECT_EQ(header->sectionSize(0), comment + Grid()->viewport()->width() - sum);
+}
+
+// Pixels of one cell in the grid's picture close to a colour.
+int PixelsNear(const QImage& picture, const QRect& cell, const QColor& color) {
+    int count = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (std::abs(c.red() - color.red()) + std::abs(c.green() - color.green()) +
+                    std::abs(c.blue() - color.blue()) <
+                60)
+                ++count;
+        }
+    }
+    return count;
+}
+
+TEST_F(BoardSizeSetFrameTest, CellsAreDrawnInTheWarningAndRepeatColoursAndFlagsAsBoxes) {
+    const QColor warning(250, 0, 0), repeat(0, 0, 250);
+    Widget->SetCellColors(warning, repeat);
+    SetRows({{"a", "600", "400", "2", "1"}, {"b", "600", "400", "x", "0"}, {"c", "abc", "300", "3", "1"}});
+    Grid()->clearSelection();
+    Grid()->setCurrentIndex(QModelIndex());
+    const QImage picture = Grid()->viewport()->grab().toImage();
+    auto cell = [&](int col, int row) { return Grid()->visualRect(At(col, row)).adjusted(1, 1, -1, -1); };
+    EXPECT_GT(PixelsNear(picture, cell(1, 0), repeat), 0) << "a size repeated by the next row";
+    EXPECT_GT(PixelsNear(picture, cell(2, 1), repeat), 0) << "and by the previous row";
+    EXPECT_EQ(PixelsNear(picture, cell(1, 0), warning), 0);
+    EXPECT_GT(PixelsNear(picture, cell(3, 1), warning), 0) << "a count that does not read";
+    EXPECT_GT(PixelsNear(picture, cell(1, 2), warning), 0) << "a width that does not read";
+    EXPECT_EQ(PixelsNear(picture, cell(2, 2), warning) + PixelsNear(picture, cell(2, 2), repeat), 0);
+    // A flag cell shows a box, not its text: the same drawing for "1" in rows 0 and 2.
+    EXPECT_EQ(picture.copy(cell(4, 0)), picture.copy(cell(4, 2)));
+    EXPECT_NE(picture.copy(cell(4, 0)), picture.copy(cell(4, 1)));
 }
 
 } // namespace
