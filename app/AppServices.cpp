@@ -21,6 +21,10 @@ void TAppShellServices::AddExitCode(int code) {
     ProcessExitCodes().AddExitCode(code);
 }
 
+void TAppShellServices::AddExitCodeText(int code, const std::string& text) {
+    ProcessExitCodes().AddExitCode(code, QString::fromStdString(text));
+}
+
 bool TAppShellServices::RunSwitch() const {
     return FCommandLine.HasSwitch(SwitchRun);
 }

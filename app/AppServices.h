@@ -19,6 +19,7 @@ public:
     TAppShellServices(const TCommandLine& CmdLine, std::function<const TOptionsModel*()> Options);
 
     void AddExitCode(int code) override;
+    void AddExitCodeText(int code, const std::string& text) override;
     bool RunSwitch() const override;
     double ProgramVersion() const override;
     TSheetOptionValues OptionValues() const override;

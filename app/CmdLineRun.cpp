@@ -31,10 +31,18 @@
 #include <QPushButton>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <algorithm>
+#include <cstdint>
 
 namespace tvm {
 
 // ---- The command line ----
+
+namespace {
+// The largest list file and line read from the command line.
+constexpr std::uint64_t kMaxListFileSize = 128u << 20;
+constexpr qsizetype kMaxListLineLength = 65536;
+} // namespace
 
 void TMainForm::LoadListFiles() {
     struct TListOption {
@@ -54,14 +62,41 @@ void TMainForm::LoadListFiles() {
     for (const TListOption& list : lists) {
         const QString file = GetOptionStrOf(FCommandLine, list.Names);
         if (file.isEmpty()) continue;
-        if (!QFileInfo(file).isFile()) {
+        const QFileInfo info(file);
+        if (!info.exists()) {
             AddExitCode(list.MissingCode);
+            continue;
+        }
+        const QString option = QString::fromLatin1(*list.Names.begin());
+        if (!info.isFile()) {
+            // A folder, a pipe or a device: said so, and never read.
+            ExitCodeList.AddExitCode(list.MissingCode,
+                                     tr("通常のファイルではありません. : ") + option + file);
+            continue;
+        }
+        // A list is refused before it takes memory beyond what a list of the longest allowed length
+        // needs.
+        auto refuse = [&](const QString& why) {
+            ExitCodeList.AddExitCode(
+                ecFileOpen, ExitCodeMessageWith(ecFileOpen, option + file + QStringLiteral(": ") + why));
+        };
+        if (static_cast<std::uint64_t>(info.size()) > kMaxListFileSize) {
+            refuse(tr("ファイルが大きすぎます."));
             continue;
         }
         const std::optional<QStringList> lines = ReadTextFileLines(file);
         if (!lines) {
             // A list file that exists but cannot be read or decoded.
-            AddExitCode(ecFileOpen);
+            refuse(tr("読み込めないか、文字コードが無効です."));
+            continue;
+        }
+        if (static_cast<std::size_t>(lines->size()) > MaxSheetListRows) {
+            refuse(tr("行が多すぎます."));
+            continue;
+        }
+        if (std::any_of(lines->begin(), lines->end(),
+                        [](const QString& l) { return l.size() > kMaxListLineLength; })) {
+            refuse(tr("長すぎる行があります."));
             continue;
         }
         std::vector<std::string> rows;
@@ -92,7 +127,16 @@ void TMainForm::OpenProjectArgument() {
         const QString arg = CmdParamStr(i);
         const QFileInfo info(arg);
         const QString ext = info.suffix().toLower();
-        if ((ext != QLatin1String("tvmx") && ext != QLatin1String("xml")) || !info.isFile()) continue;
+        if (ext != QLatin1String("tvmx") && ext != QLatin1String("xml")) continue;
+        if (!info.isFile()) {
+            if (!info.exists() && !info.isSymLink()) continue;
+            // A folder, a pipe, a device or a link to one is refused, never read (a pipe would block).
+            const QString text = ExitCodeMessageWith(ecFileOpen, arg + QStringLiteral(": ") +
+                                                                     tr("通常のファイルではありません."));
+            ExitCodeList.AddExitCode(ecFileOpen, text);
+            Messages().Error(text);
+            return;
+        }
         // The open command's own rules: a file read only in part stays untitled.
         Documents->FileOpenAccept(arg);
         return;
@@ -117,11 +161,16 @@ void TMainForm::LoadCMDLineOption() {
                     }
                 }
                 ImportIniToRegIni(RI->Store(), QString(), config);
-            } catch (const std::exception&) {
-                AddExitCode(ecConfigFile);
+            } catch (const std::exception& e) {
+                ExitCodeList.AddExitCode(ecConfigFile,
+                                         ExitCodeMessageWith(ecConfigFile, QString::fromLocal8Bit(e.what())));
             }
         } else {
-            AddExitCode(ecConfigFile);
+            const QString why = !info.exists()   ? tr("ファイルが存在しません.")
+                                : !info.isFile() ? tr("通常のファイルではありません.")
+                                                 : tr("設定ファイル (.tvmini) ではありません.");
+            ExitCodeList.AddExitCode(ecConfigFile,
+                                     ExitCodeMessageWith(ecConfigFile, config + QStringLiteral(": ") + why));
         }
     }
 

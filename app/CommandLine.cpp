@@ -100,7 +100,7 @@ QString TCommandLine::GetOptionStr(const QString& opStr) const {
 QString FindBatchFileArgument(const QStringList& ProcessArgs) {
     for (qsizetype i = 1; i < ProcessArgs.size(); ++i) {
         const QFileInfo info(ProcessArgs.at(i));
-        if (info.suffix().compare(QStringLiteral("tvmbat"), Qt::CaseInsensitive) == 0 && info.isFile())
+        if (info.suffix().compare(QStringLiteral("tvmbat"), Qt::CaseInsensitive) == 0)
             return ProcessArgs.at(i);
     }
     return {};

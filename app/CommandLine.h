@@ -49,7 +49,8 @@ private:
 };
 
 // The first argument (1 to the last) with the extension ".tvmbat" in any
-// letter case that names an existing file; empty when there is none.
+// letter case, whether or not it names a file (reading it says what is
+// wrong); empty when there is none.
 QString FindBatchFileArgument(const QStringList& ProcessArgs);
 
 // Whether a run is unattended: "Run" or "Print" given, or a batch file found.

@@ -11,6 +11,22 @@ void TExitCodes::AddExitCode(int Code) {
     FExitCode.store(Code);
 }
 
+void TExitCodes::AddExitCode(int Code, const QString& Text) {
+    {
+        const std::lock_guard<std::mutex> guard(FLock);
+        if (Code > 0) FTexts.try_emplace(Code, Text);
+    }
+    AddExitCode(Code);
+}
+
+QString TExitCodes::Text(int Code) const {
+    {
+        const std::lock_guard<std::mutex> guard(FLock);
+        if (auto it = FTexts.find(Code); it != FTexts.end()) return it->second;
+    }
+    return GetExitCodeMessage(Code);
+}
+
 void TExitCodes::Append(int Code) {
     const std::lock_guard<std::mutex> guard(FLock);
     if (Code > 0 && std::find(FList.begin(), FList.end(), Code) == FList.end()) FList.push_back(Code);
@@ -34,6 +50,7 @@ void TExitCodes::SortAscending() {
 void TExitCodes::Clear() {
     const std::lock_guard<std::mutex> guard(FLock);
     FList.clear();
+    FTexts.clear();
 }
 
 namespace {
@@ -101,6 +118,15 @@ QString GetExitCodeMessage(int Code) {
     for (const TExitCodeText& e : kExitCodeTexts)
         if (e.Code == Code) return QCoreApplication::translate("ExitCode", e.Text);
     return {};
+}
+
+QString ExitCodeMessageWith(int Code, const QString& Detail) {
+    QString detail = Detail;
+    detail.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
+    detail = detail.trimmed();
+    const QString text = GetExitCodeMessage(Code);
+    if (detail.isEmpty()) return text;
+    return text.isEmpty() ? detail : text + u' ' + detail;
 }
 
 int ProcessExitStatus(int Code) {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -16,6 +17,11 @@ public:
     // A positive code not yet listed is appended; in every case the process
     // exit code becomes Code (the last reported stands).
     void AddExitCode(int Code);
+    // The same, with the text the error log gives the code (the first given stands), in place of
+    // the code's own text.
+    void AddExitCode(int Code, const QString& Text);
+    // The text given with the code, else the code's own text.
+    QString Text(int Code) const;
     // Appends a positive code not yet listed, leaving the process exit code.
     void Append(int Code);
 
@@ -32,11 +38,14 @@ public:
 private:
     mutable std::mutex FLock;
     std::vector<int> FList;
+    std::map<int, QString> FTexts;
     std::atomic<int> FExitCode{0};
 };
 
 // The code's text, empty for a code without one.
 QString GetExitCodeMessage(int Code);
+// The code's text followed by a detail (the file and the reason), on one line.
+QString ExitCodeMessageWith(int Code, const QString& Detail);
 
 // The status the process ends with: the code when it lies in 0..255, else 255.
 int ProcessExitStatus(int Code);

@@ -1,5 +1,6 @@
 #include "app/SheetXml.h"
 
+#include "app/ExitCodes.h"
 #include "app/SheetXmlValues.h"
 #include "app/StoredResults.h"
 #include "engine/ExitCode.h"
@@ -7,6 +8,7 @@
 #include "engine/Numeric.h"
 #include "platform/AtomicFile.h"
 #include "platform/SettingsStore.h"
+#include "results/ResultTexts.h"
 #include "sheets/ListFormats.h"
 #include "sheets/Precision.h"
 #include "sheets/SheetBook.h"
@@ -195,9 +197,9 @@ private:
 
 TStoredResultsContext ResultsContext(ISheetXmlHost& host, const TSheet& s) {
     TStoredResultsContext ctx;
-    TSheetBook& book = host.Book();
     const TRectPackingOptions options = s.Options;
-    ctx.LengthText = [&book, options](std::int64_t v) { return book.ValueToStr(options, v, "0.#"); };
+    // With the decimals of the sheet's precision, as the result files write them.
+    ctx.LengthText = [options](std::int64_t v) { return ResultLengthText(options, v); };
     ctx.LeftTrim = s.Options.LeftTrimSize;
     ctx.TopTrim = s.Options.TopTrimSize;
     ctx.Progress = &host.Progress();
@@ -678,9 +680,15 @@ void TSheetBookContainerHost::ActivateTab(int TabIndex) {
 
 void TSheetBookContainerHost::ReportOpenFailure(const std::string& Message) {
     TSheetBook& book = FHost.Book();
-    if (book.Shell.RunSwitch())
-        book.Shell.AddExitCode(ecFileOpen);
-    else
+    if (book.Shell.RunSwitch()) {
+        // The error log line names the file and the reason; the code's own text leads it already.
+        constexpr std::string_view generic = "ファイルオープン時にエラーが発生しました.";
+        std::string_view detail = Message;
+        if (detail.substr(0, generic.size()) == generic) detail.remove_prefix(generic.size());
+        book.Shell.AddExitCodeText(
+            ecFileOpen,
+            ExitCodeMessageWith(ecFileOpen, QString::fromUtf8(detail.data(), detail.size())).toStdString());
+    } else
         FHost.ShowMessage(Message, TMessageIcon::Error);
 }
 

@@ -393,10 +393,21 @@ void TMainForm::ReadBatchFile() {
     BatchList.reset();
     const QString batchFile = FindBatchFileArgument(FCommandLine.ProcessArgs());
     if (batchFile.isEmpty()) return;
+    // A missing, unreadable or special batch file must not end the run as a success (nor may it
+    // block reading a pipe).
+    const QFileInfo info(batchFile);
+    if (!info.isFile()) {
+        const QString why =
+            info.exists() ? tr("通常のファイルではありません.") : tr("ファイルが存在しません.");
+        ExitCodeList.AddExitCode(ecFileOpen,
+                                 ExitCodeMessageWith(ecFileOpen, batchFile + QStringLiteral(": ") + why));
+        return;
+    }
     std::optional<QStringList> lines = ReadTextFileLines(batchFile);
     if (!lines) {
-        // An unreadable batch must not end the run as a success.
-        AddExitCode(ecFileOpen);
+        ExitCodeList.AddExitCode(
+            ecFileOpen, ExitCodeMessageWith(ecFileOpen, batchFile + QStringLiteral(": ") +
+                                                            tr("読み込めないか、文字コードが無効です.")));
         return;
     }
     QStringList kept;

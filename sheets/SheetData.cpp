@@ -141,9 +141,11 @@ void TSheetBook::CheckSettingTexts(const TSheet& sheet) {
         if (TrimSpaces(text).empty()) return;
         std::int32_t v = 0;
         if (TryStrToLengthValue(text, o.LengthFormat, o.Precision, v, false) && v <= maxValue) return;
-        if (Shell.RunSwitch()) Shell.AddExitCode(code);
-        throw TSheetInputError(code, "シート「" + GetSheetName(&sheet) + "」の" + setting +
-                                         "の値が無効です: " + text);
+        const std::string message =
+            "シート「" + GetSheetName(&sheet) + "」の" + setting + "の値が無効です: " + text;
+        // The error log names the refused setting, not the list the code stands for.
+        if (Shell.RunSwitch()) Shell.AddExitCodeText(code, message);
+        throw TSheetInputError(code, message);
     };
     constexpr std::int32_t anyLength = std::numeric_limits<std::int32_t>::max();
     check(sheet.StrKerfSize, kMaxKerfSize, "アサリ寸法", ecKerf);

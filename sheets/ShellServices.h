@@ -31,6 +31,12 @@ public:
     virtual ~TShellServices() = default;
     // Records an exit code (the last one reported becomes the process exit code).
     virtual void AddExitCode(int code) = 0;
+    // The same, with the text the error log gives the code in place of its own (what went wrong:
+    // the file, the setting, the reason).
+    virtual void AddExitCodeText(int code, const std::string& text) {
+        (void)text;
+        AddExitCode(code);
+    }
     // The switch "Run" is in force: no questions, no message boxes.
     virtual bool RunSwitch() const = 0;
     // The program's version number (product version read with '.' as decimal separator).

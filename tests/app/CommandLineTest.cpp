@@ -178,12 +178,16 @@ TEST(CommandLine, BatchFileIsTheFirstExistingTvmbatArgument) {
     const QString folder = dir.filePath(QStringLiteral("folder.tvmbat"));
     ASSERT_TRUE(QDir().mkpath(folder));
 
-    const QStringList args{
-        QStringLiteral("prog"), missing, folder, dir.filePath(QStringLiteral("x.txt")), first, second};
+    const QStringList args{QStringLiteral("prog"), dir.filePath(QStringLiteral("x.txt")), first, second};
     EXPECT_EQ(FindBatchFileArgument(args), first);
     EXPECT_TRUE(IsUnattendedCommandLine(args));
     EXPECT_EQ(FindBatchFileArgument({first}), QString()); // argument 0 is the program
-    EXPECT_FALSE(IsUnattendedCommandLine({QStringLiteral("prog"), missing, QStringLiteral("/DebugMode")}));
+    // A batch argument that is missing or no file is still the batch: its reading records the
+    // failure, and the run is unattended (it ends by itself, it never waits in a window).
+    EXPECT_EQ(FindBatchFileArgument({QStringLiteral("prog"), missing, first}), missing);
+    EXPECT_EQ(FindBatchFileArgument({QStringLiteral("prog"), folder, first}), folder);
+    EXPECT_TRUE(IsUnattendedCommandLine({QStringLiteral("prog"), missing, QStringLiteral("/DebugMode")}));
+    EXPECT_FALSE(IsUnattendedCommandLine({QStringLiteral("prog"), QStringLiteral("/DebugMode")}));
     EXPECT_TRUE(IsUnattendedCommandLine({QStringLiteral("prog"), QStringLiteral("-PRINT")}));
     EXPECT_TRUE(IsUnattendedCommandLine({QStringLiteral("prog"), QStringLiteral("/run")}));
 }

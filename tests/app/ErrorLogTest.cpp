@@ -138,6 +138,31 @@ TEST_F(ErrorLogFile, AppendsToEarlierLinesAndLeavesFileAloneWithoutCodes) {
                   QStringLiteral("\r\n214,\r\n"));
 }
 
+// A code given with what went wrong logs that text; the first text given stands, and the next block
+// starts without it.
+TEST_F(ErrorLogFile, ACodeWithATextLogsTheTextOnOneLine) {
+    const QString log = Path("log.txt");
+    TExitCodes codes;
+    codes.AddExitCode(100, ExitCodeMessageWith(100, QStringLiteral("job.tvmx\r\nnot a ZIP archive")));
+    codes.AddExitCode(100, QStringLiteral("a later text"));
+    codes.AddExitCode(350, ExitCodeMessageWith(350, QStringLiteral("a.tvmini, line 2: line without '='")));
+    codes.AddExitCode(112, QStringLiteral("シート「Sheet1」のトリミング(左)の値が無効です: abc"));
+    codes.AddExitCode(31);
+    EXPECT_EQ(codes.ExitCode(), 31);
+    const TCommandLine line = Line({QStringLiteral("/ErrorLog=") + log, QStringLiteral("/Encoding=UTF-8")});
+    WriteErrorLog(line, codes, Now);
+    EXPECT_EQ(DecodeText(ReadBytes(log).mid(3), TTextEncoding::Utf8),
+              DateLine() + QStringLiteral(
+                               "\r\n31,配置できなかった部材があります.\r\n"
+                               "100,ファイルオープン時にエラーが発生しました. job.tvmx not a ZIP archive\r\n"
+                               "112,シート「Sheet1」のトリミング(左)の値が無効です: abc\r\n"
+                               "350,a.tvmini, line 2: line without '='\r\n"));
+    codes.AddExitCode(100);
+    WriteErrorLog(line, codes, Now);
+    EXPECT_TRUE(DecodeText(ReadBytes(log).mid(3), TTextEncoding::Utf8)
+                    .endsWith(QStringLiteral("\r\n100,ファイルオープン時にエラーが発生しました.\r\n")));
+}
+
 TEST_F(ErrorLogFile, EarlierAnsiLinesAreReadAsCp932) {
     const QString log = Path("log.txt");
     WriteBytes(log, EncodeText(QStringLiteral("日本語\r\n"), TTextEncoding::Cp932));

@@ -646,6 +646,16 @@ TEST_F(SheetDocumentTest, ProjectContainerRoundTripsThroughTheSheetBook) {
     EXPECT_EQ(Host.Messages.size(), 1u);
 }
 
+// The stored layout's lengths carry the decimals of the sheet's precision, as the result files do.
+TEST_F(SheetDocumentTest, StoredLengthsKeepTheDecimalsOfThePrecision) {
+    PSheet s = Make2D();
+    s->Options.Precision = 2; // the cut at 603 units lies at 6.03
+    s->RectPacking = Result2D(s->Options).release();
+    const std::string doc = Save(s);
+    EXPECT_NE(doc.find("\"6.03\""), std::string::npos) << doc;
+    EXPECT_EQ(doc.find("\"6\""), std::string::npos) << doc;
+}
+
 // Each sheet read writes the options; the store is saved once, when the container goes.
 TEST_F(SheetDocumentTest, OpeningAProjectSavesTheSettingsOnceAtTheEnd) {
     test::TTempFolder dir;

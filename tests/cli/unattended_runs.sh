@@ -273,6 +273,55 @@ batch_two_solves)
     [ "$(logged_codes log.txt)" = "52" ] || fail "logged $(logged_codes log.txt)"
     [ -z "$(find runtime -name '*.tvmx')" ] || fail "a recovery copy was left"
     ;;
+special_arguments)
+    # Folders, pipes and missing batch files are refused with a code and a line that says why;
+    # none is read (a pipe would block) and none is ignored.
+    mkdir folder.tvmx folder.tvmini folder.csv
+    mkfifo pipe.xml
+    while read -r code args; do
+        rm -f log.txt
+        # shellcheck disable=SC2086
+        run $args /ErrorLog=log.txt /Encoding=UTF-8
+        expected=$code
+        [ "$code" -gt 255 ] && expected=255
+        [ "$status" -eq "$expected" ] || fail "$args: exit status $status, expected $expected"
+        grep -aq "^$code," log.txt || fail "$args: logged $(cat log.txt)"
+    done <<'LIST'
+100 folder.tvmx /Run
+100 pipe.xml /Run
+100 missing.tvmbat
+350 /ConfigFile=folder.tvmini /Run
+350 /ConfigFile=missing.tvmini /Run
+111 /PartsPanel=folder.csv /Run
+LIST
+    run folder.tvmx /Run /ErrorLog=log.txt /Encoding=UTF-8
+    grep -aq '^100,.*folder\.tvmx: 通常のファイルではありません\.' log.txt || fail "folder: $(cat log.txt)"
+    run /PartsPanel=folder.csv /Run /ErrorLog=log2.txt /Encoding=UTF-8
+    grep -aq '^111,通常のファイルではありません\. : /PartsPanel=folder\.csv' log2.txt || fail "list: $(cat log2.txt)"
+    run /ConfigFile=missing.tvmini /Run /ErrorLog=log3.txt /Encoding=UTF-8
+    grep -aq '^350,missing\.tvmini: ファイルが存在しません\.' log3.txt || fail "config: $(cat log3.txt)"
+    ;;
+failed_opens_say_why)
+    # Under Run a project that does not open names itself and the reason in the error log.
+    printf 'not a zip' >bad.tvmx
+    printf '<?xml version="1.0"?>\n<Tavelmorin><Option' >bad.xml
+    printf '[Option\nA=1\n' >bad.tvmini
+    for name in bad.tvmx bad.xml; do
+        rm -f log.txt
+        run "$name" /Run /ErrorLog=log.txt /Encoding=UTF-8
+        [ "$status" -eq 100 ] || fail "$name: exit status $status"
+        grep -aq "^100,ファイルオープン時にエラーが発生しました\. .*$name" log.txt || fail "$name: $(cat log.txt)"
+    done
+    run /ConfigFile=bad.tvmini /Run /ErrorLog=log.txt /Encoding=UTF-8
+    grep -aq "^350,.*bad\.tvmini, line 1" log.txt || fail "config: $(cat log.txt)"
+    ;;
+refused_setting_named)
+    # A setting refused at the solve is named in the error log, not the parts list.
+    run $job2d /LeftTrimSize=abc /Run /ErrorLog=log.txt /Encoding=UTF-8
+    [ "$status" -eq 112 ] || fail "exit status $status"
+    grep -aq '^112,.*トリミング(左).*abc' log.txt || fail "logged $(cat log.txt)"
+    grep -aq 'PartsPanel' log.txt && fail "logged $(cat log.txt)"
+    ;;
 *)
     fail "unknown case"
     ;;
