@@ -182,7 +182,9 @@ std::vector<TColumnHeader> TBoardSizeSetModel::Headers(const TSheet* activeSheet
     };
     for (std::size_t i = 0; i < m.colDescription.size(); ++i) {
         if (TColumnHeader* h = at(m.colDescription[i])) {
-            h->Caption = GetDescriptionTitle(activeSheet, static_cast<int>(i));
+            h->Caption = i == 0 && !FirstCommentCaption.empty()
+                             ? FirstCommentCaption
+                             : GetDescriptionTitle(activeSheet, static_cast<int>(i));
             h->Alignment = TCellAlignment::Left;
             h->FixedWidth = DescriptionCount() <= 1;
         }

@@ -102,6 +102,8 @@ public:
     std::int32_t Max1DXLength = 0;
     std::int32_t Max2DXLength = 0;
     std::int32_t MaxYLength = 0;
+    // When set, the caption of the first comment column (the remnant list's "面積順").
+    std::string FirstCommentCaption;
     // Called whenever the column map changed, so that a view rebuilds its header.
     std::function<void()> LayoutChanged;
 
