@@ -10,6 +10,7 @@
 #include "platform/MessageService.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/CreateRandomDataForm.h"
+#include "sheets/widgets/ListPages.h"
 #include "sheets/widgets/SheetPropertyForm.h"
 #include "sheets/widgets/SheetTabBar.h"
 
@@ -60,6 +61,7 @@ void TAppSheetCommandsHost::ShowActiveSheet() {
     PSheet sheet = F.Sheets->ActiveSheet;
     if (sheet == nullptr) return;
     if (TProjectFilesHost* host = F.ProjectFiles()) host->SetBoardSizeSetFrameMode(sheet);
+    if (F.ListPages) F.ListPages->LoadMemo();
     if (F.RunLifecycle) F.RunLifecycle->ZKPDone();
 }
 

@@ -22,6 +22,8 @@
 #include "results/widgets/SetPartsColorForm.h"
 #include "sheets/Sheet.h"
 #include "sheets/SheetBook.h"
+#include "sheets/widgets/BoardSizeSetFrame.h"
+#include "sheets/widgets/ListPages.h"
 #include "sheets/widgets/SheetCommands.h"
 #include "sheets/widgets/SheetPropertyForm.h"
 #include "sheets/widgets/SheetTabBar.h"
@@ -157,58 +159,27 @@ void TMainForm::BuildWindow() {
     LPanel = named(new QWidget(LSplitter), "LPanel");
     auto* lLayout = new QVBoxLayout(LPanel);
     lLayout->setContentsMargins(0, 0, 0, 0);
-    BoardEditPageControl = named(new QTabWidget(LPanel), "BoardEditPageControl");
+    ListPages = new TListPages(LPanel);
+    BoardEditPageControl = ListPages;
     lLayout->addWidget(BoardEditPageControl);
-
-    auto page = [this, &named](const char* name, const char* caption) {
-        QWidget* w = named(new QWidget, name);
-        auto* layout = new QVBoxLayout(w);
-        layout->setContentsMargins(0, 0, 0, 0);
-        BoardEditPageControl->addTab(w, QString::fromUtf8(caption));
-        return w;
-    };
-    PartsTabSheet = page("PartsTabSheet", "部材");
-    PartsBoardSizeSetFrame = named(new QWidget(PartsTabSheet), "PartsBoardSizeSetFrame");
-    PartsTabSheet->layout()->addWidget(PartsBoardSizeSetFrame);
-
-    SourceTabSheet = page("SourceTabSheet", "資材");
-    BoardSplitter = named(new QSplitter(Qt::Vertical, SourceTabSheet), "BoardSplitter");
-    SourceTabSheet->layout()->addWidget(BoardSplitter);
-    SourceBoardSizeSetFrame = named(new QWidget(BoardSplitter), "SourceBoardSizeSetFrame");
-    StockBoardPanel = named(new QWidget(BoardSplitter), "StockBoardPanel");
-    auto* stockLayout = new QVBoxLayout(StockBoardPanel);
-    stockLayout->setContentsMargins(0, 0, 0, 0);
-    StockBoardTitlePanel =
-        named(new QLabel(QStringLiteral("先行使用資材"), StockBoardPanel), "StockBoardTitlePanel");
-    StockBoardSizeSetFrame = named(new QWidget(StockBoardPanel), "StockBoardSizeSetFrame");
-    stockLayout->addWidget(StockBoardTitlePanel);
-    stockLayout->addWidget(StockBoardSizeSetFrame, 1);
-
-    SpaceTabSheet = page("SpaceTabSheet", "残材");
-    SpaceSetFrame = named(new QWidget(SpaceTabSheet), "SpaceSetFrame");
-    SpaceTabSheet->layout()->addWidget(SpaceSetFrame);
-
-    CanNotArrangementTabSheet = page("CanNotArrangementTabSheet", "未配置部材");
-    CanNotArrangementSetFrame = named(new QWidget(CanNotArrangementTabSheet), "CanNotArrangementSetFrame");
-    CanNotArrangementTabSheet->layout()->addWidget(CanNotArrangementSetFrame);
-
-    UsedSourceTabSheet = page("UsedSourceTabSheet", "使用資材");
-    ValueListSplitter = named(new QSplitter(Qt::Vertical, UsedSourceTabSheet), "ValueListSplitter");
-    UsedSourceTabSheet->layout()->addWidget(ValueListSplitter);
-    UsedSourceBoardSizeSetFrame = named(new QWidget(ValueListSplitter), "UsedSourceBoardSizeSetFrame");
-    ValuePanel = named(new QWidget(ValueListSplitter), "ValuePanel");
+    PartsTabSheet = ListPages->PartsTabSheet;
+    SourceTabSheet = ListPages->SourceTabSheet;
+    SpaceTabSheet = ListPages->SpaceTabSheet;
+    CanNotArrangementTabSheet = ListPages->CanNotArrangementTabSheet;
+    UsedSourceTabSheet = ListPages->UsedSourceTabSheet;
+    MemoTabSheet = ListPages->MemoTabSheet;
+    BoardSplitter = ListPages->BoardSplitter;
+    StockBoardPanel = ListPages->StockBoardPanel;
+    StockBoardTitlePanel = ListPages->StockBoardTitlePanel;
+    ValueListSplitter = ListPages->ValueListSplitter;
+    SheetMemo = ListPages->SheetMemo;
+    // The value panel under the used-stock list.
+    ValuePanel = named(new QWidget, "ValuePanel");
     auto* valueLayout = new QVBoxLayout(ValuePanel);
     valueLayout->setContentsMargins(0, 0, 0, 0);
     ValueListEditor = named(new QTableWidget(0, 2, ValuePanel), "ValueListEditor");
     valueLayout->addWidget(ValueListEditor);
-
-    MemoTabSheet = page("MemoTabSheet", "メモ");
-    SheetMemo = named(new QPlainTextEdit(MemoTabSheet), "SheetMemo");
-    SheetMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MemoTabSheet->layout()->addWidget(SheetMemo);
-
-    for (QWidget* hidden : {SpaceTabSheet, CanNotArrangementTabSheet, UsedSourceTabSheet})
-        BoardEditPageControl->setTabVisible(BoardEditPageControl->indexOf(hidden), false);
+    ValueListSplitter->addWidget(ValuePanel);
 
     // Middle: candidate list, layout view, 1D text; right: the debug panel.
     RSplitter = named(new QSplitter(Qt::Horizontal, LSplitter), "RSplitter");
@@ -316,6 +287,7 @@ void TMainForm::FormCreate() {
     Sheets->UsedMemory = 0;
     Sheets->CPU_UsageRate = 0;
     CreateRunLifecycle();
+    BindListPages();
     SheetCommandsHost = std::make_unique<TAppSheetCommandsHost>(*this);
     SheetCommands = new TSheetCommands(
         *Sheets, *RzTabControl, [] { return SheetPropertyForm; }, *SheetCommandsHost, this);
@@ -595,6 +567,51 @@ bool TMainForm::FormClose() {
     return true;
 }
 
+void TMainForm::BindListPages() {
+    ListPages->Bind(*Sheets);
+    PartsBoardSizeSetFrame = ListPages->PartsBoardSizeSetFrame;
+    SourceBoardSizeSetFrame = ListPages->SourceBoardSizeSetFrame;
+    StockBoardSizeSetFrame = ListPages->StockBoardSizeSetFrame;
+    SpaceSetFrame = ListPages->SpaceSetFrame;
+    CanNotArrangementSetFrame = ListPages->CanNotArrangementSetFrame;
+    UsedSourceBoardSizeSetFrame = ListPages->UsedSourceBoardSizeSetFrame;
+    ListPages->RunActive = [this] { return SolveActive(); };
+    ListPages->ShowStatus = [this](const QString& Text) {
+        if (StatusBar) StatusBar->showMessage(Text);
+    };
+    auto* edit = new QMenu(tr("編集(&E)"), this);
+    edit->setObjectName(QStringLiteral("EditMenu"));
+    const QList<QAction*> menus = menuBar()->actions();
+    menuBar()->insertMenu(menus.size() > 1 ? menus.at(1) : nullptr, edit);
+    for (QAction* a : {ListPages->EditUndo, ListPages->EditCut, ListPages->EditCopy, ListPages->EditPaste,
+                       ListPages->EditDelete, ListPages->EditSelectAll})
+        edit->addAction(a);
+    edit->addSeparator();
+    for (QAction* a : {ListPages->EditInsertLine, ListPages->EditDeleteLine, ListPages->EditDeleteBlankLine,
+                       ListPages->EditSwitchXY})
+        edit->addAction(a);
+    connect(edit, &QMenu::aboutToShow, ListPages, &TListPages::UpdateActions);
+    connect(this, &TMainForm::FirstIdle, ListPages, [this] { ApplyListSettings(); });
+}
+
+void TMainForm::ApplyListSettings() {
+    if (ListPages == nullptr || OptionForm == nullptr) return;
+    const TOptionsModel& o = OptionForm->Options;
+    ListPages->SetExpressionMethodWithSize(o.HorizontalLabeledEdit, o.VerticalLabeledEdit);
+    const auto colour = [](TColor c) {
+        return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+    };
+    for (TBoardSizeSetFrame* frame :
+         {ListPages->PartsBoardSizeSetFrame, ListPages->SourceBoardSizeSetFrame,
+          ListPages->StockBoardSizeSetFrame, ListPages->SpaceSetFrame, ListPages->CanNotArrangementSetFrame,
+          ListPages->UsedSourceBoardSizeSetFrame})
+        frame->SetCellColors(colour(o.CannotConvertNumberColorBox), colour(o.DuplicateSizeColorBox));
+    QFont font = ListPages->font();
+    if (!o.FontName.trimmed().isEmpty()) font.setFamily(o.FontName);
+    if (o.FontSize > 0) font.setPointSize(o.FontSize);
+    ListPages->ApplyGridFrameSettings(&font);
+}
+
 void TMainForm::FormDestroy() {
     // The error log is named and encoded by the program's own command line.
     FCommandLine.CMDParamLine.clear();
@@ -613,6 +630,11 @@ void TMainForm::FormDestroy() {
             RzTabControl->removeTab(RzTabControl->count() - 1);
         RzTabControl->EndFill();
     }
+    // The list frames observe the book's lists: they go first.
+    delete ListPages;
+    ListPages = nullptr;
+    BoardEditPageControl = nullptr;
+    SheetMemo = nullptr;
     Sheets.reset();
     ShellServices.reset();
     RI.reset();

@@ -37,6 +37,7 @@ namespace tvm {
 
 class TAppRunShell;
 class TAppSheetCommandsHost;
+class TListPages;
 class TSheetCommands;
 class TSheetTabBar;
 class TAppShellServices;
@@ -153,6 +154,7 @@ public:
     TSheetTabBar* RzTabControl = nullptr; // sheet tabs; each tab's data holds its sheet record (PSheet)
     QSplitter* LSplitter = nullptr;
     QWidget* LPanel = nullptr;
+    TListPages* ListPages = nullptr; // the list pages pane
     QTabWidget* BoardEditPageControl = nullptr;
     QWidget* PartsTabSheet = nullptr;
     QWidget* SourceTabSheet = nullptr;
@@ -211,6 +213,10 @@ public:
 
     // Whether a solve runs (its progress panel is shown).
     bool SolveActive() const;
+    // The list pages take the book's lists and give the window its edit menu.
+    void BindListPages();
+    // The options' captions, colours and font on the list frames.
+    void ApplyListSettings();
 
     // The document commands of the File menu.
     TDocumentCommands* Documents = nullptr;

@@ -1,5 +1,6 @@
 #include "sheets/widgets/ListPages.h"
 
+#include "sheets/GridTableModel.h"
 #include "sheets/ListFormats.h"
 #include "sheets/ListStatus.h"
 #include "sheets/SheetBook.h"
@@ -91,7 +92,8 @@ TListPages::TListPages(QWidget* parent) : QTabWidget(parent) {
     CreateActions();
     connect(this, &QTabWidget::currentChanged, this, &TListPages::BoardEditPageControlChange);
     connect(SheetMemo, &QPlainTextEdit::textChanged, this, [this] {
-        if (FLoadingMemo || FBook == nullptr) return;
+        // Only the user's typing changes the document; loading a memo does not.
+        if (FLoadingMemo || FBook == nullptr || !SheetMemo->document()->isModified()) return;
         FBook->SheetMemo = SplitLines(SheetMemo->toPlainText().toStdString());
         FBook->SheetMemoModified = true;
         FBook->SetEditedNoRectPackingFree(true);
@@ -111,6 +113,7 @@ TBoardSizeSetFrame* TListPages::AddFrame(TBoardSizeSetModel& model, QWidget* par
     frame->setObjectName(QString::fromStdString(model.Name()));
     frame->InputFrame = input;
     frame->SetReadOnly(!input);
+    frame->setFocusProxy(frame->StringGrid());
     if (parent->layout() != nullptr) parent->layout()->addWidget(frame);
     connect(frame, &TBoardSizeSetFrame::FrameEntered, this, &TListPages::FrameEntered);
     QTableView* grid = frame->StringGrid();
@@ -130,7 +133,7 @@ void TListPages::Bind(TSheetBook& book) {
     SpaceSetFrame = AddFrame(book.SpaceSetFrame, SpaceTabSheet, false);
     CanNotArrangementSetFrame = AddFrame(book.CanNotArrangementSetFrame, CanNotArrangementTabSheet, false);
     UsedSourceBoardSizeSetFrame = AddFrame(book.UsedSourceBoardSizeSetFrame, ValueListSplitter, false);
-    ValueListSplitter->addWidget(UsedSourceBoardSizeSetFrame);
+    ValueListSplitter->insertWidget(0, UsedSourceBoardSizeSetFrame);
     SpaceSetFrame->SetColumnsMovable(false);
     CanNotArrangementSetFrame->SetColumnsMovable(false);
     for (auto [frame, firstUsage] :
@@ -262,7 +265,7 @@ void TListPages::BoardEditPageControlChange() {
     // The remnant list's one comment column lists the remnants by area.
     if (SpaceSetFrame != nullptr && FBook->SpaceSetFrame.FirstCommentCaption.empty()) {
         FBook->SpaceSetFrame.FirstCommentCaption = tr("面積順").toStdString();
-        SpaceSetFrame->RebuildHeaders();
+        SpaceSetFrame->TableModel()->RefreshHeaders();
     }
     UpdateActions();
 }
@@ -342,7 +345,7 @@ void TListPages::SetExpressionMethodWithSize(const QString& horizontal, const QS
     }
     for (TBoardSizeSetFrame* frame : {PartsBoardSizeSetFrame, SourceBoardSizeSetFrame, StockBoardSizeSetFrame,
                                       SpaceSetFrame, CanNotArrangementSetFrame, UsedSourceBoardSizeSetFrame})
-        if (frame != nullptr) frame->RebuildHeaders();
+        if (frame != nullptr) frame->TableModel()->RefreshHeaders();
 }
 
 void TListPages::SetResultPagesVisible(bool remnants, bool unplaced, bool usedStock) {
