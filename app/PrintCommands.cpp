@@ -2,6 +2,7 @@
 
 #include "app/HelpCommands.h"
 #include "app/OptionForm.h"
+#include "app/SheetXml.h"
 #include "app/TavelmorinMain.h"
 #include "engine/RectPacking.h"
 #include "platform/MessageService.h"
@@ -32,9 +33,21 @@ bool HasLayouts(const TSheet* sheet) {
     return sheet && sheet->RectPacking && !sheet->RectPacking->PanelSawList.empty();
 }
 
+// The composition's progress on the windows' panels.
+class TPanelsProgress : public IPrintProgress {
+public:
+    explicit TPanelsProgress(TPrintCommands& Commands) : FCommands(Commands) {}
+    void Show(double Fraction) override { FCommands.ShowProgress(Fraction); }
+    void Pump() override { QApplication::processEvents(); }
+
+private:
+    TPrintCommands& FCommands;
+};
+
 } // namespace
 
-TPrintCommands::TPrintCommands(TMainForm& Main) : QObject(&Main), F(Main) {
+TPrintCommands::TPrintCommands(TMainForm& Main)
+    : QObject(&Main), F(Main), FProgress(std::make_unique<TPanelsProgress>(*this)) {
     auto action = [this](const char* name, const QString& caption, const QString& hint) {
         auto* a = new QAction(caption, &F);
         a->setObjectName(QString::fromLatin1(name));
@@ -87,6 +100,7 @@ TPrintCommands::TPrintCommands(TMainForm& Main) : QObject(&Main), F(Main) {
         };
         s.Options = options;
         s.Unattended = [this] { return F.IsRunOrPrint(); };
+        s.PrintSwitch = [this] { return F.FindCmdLineSwitchEx(QStringLiteral("Print")); };
         s.DebugMode = [debug] { return debug; };
         s.Recompose = [] {
             if (PrintPreViewForm) PrintPreViewForm->PreViewDraw();
@@ -141,6 +155,8 @@ TPrintPages TPrintCommands::ComposeSheetPages(const TSheet& Sheet, const TPrintS
     }
     o.LangExt = F.LangExt.toStdString();
     o.Drawer = LayoutDrawer;
+    o.Progress = FProgress.get();
+    o.Counts = &FCounts;
     const auto tenth = [&SetUp](TPrintLength which) {
         return static_cast<std::int32_t>(std::lround(SetUp.LengthMm(which) * 10));
     };
@@ -174,7 +190,28 @@ void TPrintCommands::Busy(bool On) {
     for (QAction* a : {FilePageSetUp, FilePrintPreView, FilePrint})
         a->setEnabled(!On);
     if (PrintSetUpForm) PrintSetUpForm->SetBusy(On);
-    if (!On) UpdatePrintActions();
+    if (On && !FPrinting) {
+        // A composition begins: its progress is counted in layouts over the marked sheets.
+        FCounts = {};
+        for (const TPrintSheetEntry& e : PrintSheets())
+            if (e.Printable) FCounts.SumPanelSawCount += GetSumPanelSawCount(e.Sheet);
+        FTick = TickCount64();
+        SetProgressLabels(tr("印刷描画中..."));
+    }
+    if (!On) {
+        for (QWidget* w : std::initializer_list<QWidget*>{&F, PrintSetUpForm, PrintPreViewForm})
+            if (auto* panel = w ? w->findChild<QFrame*>(QStringLiteral("ProgressBarPanel")) : nullptr)
+                panel->hide();
+        UpdatePrintActions();
+    }
+}
+
+void TPrintCommands::SetProgressLabels(const QString& Text) {
+    for (QWidget* w : std::initializer_list<QWidget*>{&F, PrintSetUpForm, PrintPreViewForm})
+        if (auto* panel = w ? w->findChild<QFrame*>(QStringLiteral("ProgressBarPanel")) : nullptr) {
+            if (auto* label = panel->findChild<QLabel*>()) label->setText(Text);
+            if (auto* bar = panel->findChild<QProgressBar*>()) bar->setValue(0);
+        }
 }
 
 bool TPrintCommands::CheckPrinter() {
@@ -219,7 +256,7 @@ void TPrintCommands::ShowProgress(double Share) {
         auto* panel = w->findChild<QFrame*>(QStringLiteral("ProgressBarPanel"));
         auto* bar = panel ? panel->findChild<QProgressBar*>() : nullptr;
         if (!panel || !bar) continue;
-        if (!panel->isVisible() && elapsed > 200 && Share < 0.7 && w == active) {
+        if (!panel->isVisible() && ShouldShowPrintProgress(elapsed, Share) && w == active) {
             panel->adjustSize();
             panel->move((w->width() - panel->width()) / 2, (w->height() - panel->height()) / 2);
             panel->raise();
@@ -253,9 +290,7 @@ void TPrintCommands::FilePrintExecute() {
     PrintPreViewForm->SetBusy(true);
     const QString previewCaption = PrintPreViewForm->windowTitle();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (QWidget* w : std::initializer_list<QWidget*>{&F, PrintSetUpForm, PrintPreViewForm})
-        if (auto* label = w ? w->findChild<QFrame*>(QStringLiteral("ProgressBarPanel")) : nullptr)
-            if (auto* text = label->findChild<QLabel*>()) text->setText(tr("印刷中..."));
+    SetProgressLabels(tr("印刷中..."));
     FTick = TickCount64();
     const bool printed =
         PrintPages(Printer(), pages, range, F.windowTitle(), [this](double share) { ShowProgress(share); });

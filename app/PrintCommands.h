@@ -2,11 +2,13 @@
 // The main window's printing commands (page setup, preview, print with Ctrl+P) and printing
 // under "Print".
 
+#include "results/PrintComposition.h"
 #include "results/PrintPreViewModel.h"
 
 #include <QObject>
 #include <QSize>
 #include <functional>
+#include <memory>
 
 class QAction;
 
@@ -43,13 +45,19 @@ public:
     // How layouts are drawn on print pages; without one the pages hold no layout drawings.
     IPrintLayoutDrawer* LayoutDrawer = nullptr;
 
+    // The progress panels of the main window, the page setup and the preview: shown on the active
+    // one once a composition or print has taken 200 ms while less than 70 % is done.
+    void ShowProgress(double Share);
+
 private:
     TPrintPages ComposeSheetPages(const TSheet& Sheet, const TPrintSetUpModel& SetUp, QSize Paper);
     std::vector<TPrintSheetEntry> PrintSheets() const;
-    void ShowProgress(double Share);
     void Busy(bool On);
+    void SetProgressLabels(const QString& Text);
 
     TMainForm& F;
+    TPrintProgressCounts FCounts;
+    std::unique_ptr<IPrintProgress> FProgress;
     bool FPrinting = false;
     std::uint64_t FTick = 0;
 };

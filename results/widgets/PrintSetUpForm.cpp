@@ -336,7 +336,8 @@ void TPrintSetUpForm::ReadSettings() {
     if (installed) RestoreStoredPrinter(printer, *RI);
     const auto limits = installed ? PrinterLimits(false) : std::nullopt;
     if (!installed || limits) FSettings.ApplyUnit(FSettings.Unit, installed, limits);
-    if (S.Options.Option) LoadCMDLineOption(FSettings, S.Options, limits);
+    if (S.Options.Option && !(S.PrintSwitch && S.PrintSwitch()))
+        LoadCMDLineOption(FSettings, S.Options, limits);
 }
 
 void TPrintSetUpForm::StorePrinter() {

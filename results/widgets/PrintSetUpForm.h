@@ -43,6 +43,8 @@ struct TPrintSetUpServices {
     std::function<std::vector<TPrintSheetChoice>()> Sheets;
     TPrintOptionHost Options;         // the command line's page setup options
     std::function<bool()> Unattended; // "Run" or "Print": no message, no dialog
+    // "Print": the page setup options wait for the printer options, which the print applies first.
+    std::function<bool()> PrintSwitch;
     std::function<bool()> DebugMode;
     std::function<void()> Recompose; // the preview's pages anew, after OK
     std::function<void(const QString&)> Help;

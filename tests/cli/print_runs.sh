@@ -25,7 +25,7 @@ job1d="/Problem=1D /K=0 /ConvergenceJudgmentTime=0 /PartsPanel=parts1d.csv /Stoc
 case "$case_name" in
 print_2d)
     run $job2d /Run /Print /PrinterName=pdf /PrintPort=out.pdf /PrinterOrientation=poLandscape \
-        /PrinterPaperSize=A3 /PrintColumns=2 /PrintTopMargin=25 /PrintLeftMargin=30 \
+        /PrinterPaperSize=A3 /PrintColumns=2 /PrintTopMargin=25 /PrintLeftMargin=80 \
         "/PrintHeaderLeft=Job &sn1 page &p of &P" /ErrorLog=log.txt
     [ "$status" -eq 0 ] || fail "exit status $status: $(cat log.txt 2>/dev/null)"
     [ ! -e log.txt ] || fail "codes recorded: $(cat log.txt)"
@@ -37,9 +37,10 @@ print_2d)
     grep -q '資材リスト' text.txt || fail "no stock list heading"
     grep -q '天板' text.txt || fail "no part comment"
     [ -z "$(find . -name '*.part')" ] || fail "a temporary file was left"
-    # The left margin: the header starts 30 mm in (85 pt); poppler gives its box.
+    # The left margin, checked against the A3 landscape paper (an A4 portrait page takes no more
+    # than 70 mm): the header starts 80 mm in (226.8 pt); poppler gives its box.
     x=$(pdftotext -bbox out.pdf - | grep -m1 '>Job<' | sed 's/.*xMin="\([0-9.]*\)".*/\1/')
-    awk -v x="$x" 'BEGIN { exit !(x > 83 && x < 88) }' || fail "header at x=$x pt, expected 85"
+    awk -v x="$x" 'BEGIN { exit !(x > 225 && x < 229) }' || fail "header at x=$x pt, expected 226.8"
     ;;
 print_1d)
     run $job1d /Run /Print /PrinterName=PDF /PrintPort=bars.pdf /PrinterPaperSize=a5 /PrintUnit=inch \
