@@ -13,3 +13,90 @@ void WriteListFile(const QString& fileName, const std::vector<std::string>& line
 }
 
 } // namespace tvm
+
+#include "platform/SettingsStore.h"
+#include "sheets/SheetBook.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace tvm {
+
+namespace {
+
+const QString kSavedDir = QStringLiteral("SavedDir");
+
+} // namespace
+
+std::string TListFileCommands::SavedDirValue(const TBoardSizeSetModel& frame) const {
+    if (&frame == &Book.PartsBoardSizeSetFrame) return "Parts";
+    if (&frame == &Book.SourceBoardSizeSetFrame) return "Source";
+    if (&frame == &Book.StockBoardSizeSetFrame) return "Stock";
+    if (&frame == &Book.SpaceSetFrame) return "SpaceData";
+    if (&frame == &Book.CanNotArrangementSetFrame) return "CanNotArrangement";
+    return "UsedSource";
+}
+
+std::string TListFileCommands::ListName(const TBoardSizeSetModel& frame) const {
+    const char* name = "使用資材";
+    if (&frame == &Book.PartsBoardSizeSetFrame) name = "部材";
+    if (&frame == &Book.SourceBoardSizeSetFrame) name = "資材";
+    if (&frame == &Book.StockBoardSizeSetFrame) name = "先行使用資材";
+    if (&frame == &Book.SpaceSetFrame) name = "残材";
+    if (&frame == &Book.CanNotArrangementSetFrame) name = "配置不可能部材";
+    return QCoreApplication::translate("TMainForm", name).toStdString();
+}
+
+QString TListFileCommands::Folder(const std::string& savedDirValue) const {
+    return RI.ReadString(kSavedDir, QString::fromStdString(savedDirValue),
+                         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+int TListFileCommands::ExportEncodingIndex() const {
+    return RI.ReadInteger(kSavedDir, QStringLiteral("ExportEncoding"), 0);
+}
+
+int TListFileCommands::ImportEncodingIndex() const {
+    return RI.ReadInteger(kSavedDir, QStringLiteral("ImportEncoding"), 6);
+}
+
+void TListFileCommands::StoreFolder(const std::string& savedDirValue, const QString& fileName) {
+    RI.WriteString(kSavedDir, QString::fromStdString(savedDirValue), QFileInfo(fileName).absolutePath());
+}
+
+void TListFileCommands::ExportList(const TBoardSizeSetModel& frame, const QString& fileName,
+                                   int encodingIndex) {
+    std::vector<std::string> lines;
+    frame.ExportToStringList(&lines);
+    WriteListFile(fileName, lines, ExportEncodingFromIndex(encodingIndex));
+    RI.WriteInteger(kSavedDir, QStringLiteral("ExportEncoding"), encodingIndex);
+    StoreFolder(SavedDirValue(frame), fileName);
+}
+
+void TListFileCommands::ImportList(TBoardSizeSetModel& frame, const QString& fileName, int encodingIndex) {
+    const std::vector<std::string> lines = ReadListFile(fileName, ImportEncodingFromIndex(encodingIndex));
+    frame.ImportFromStringList(lines, -1);
+    frame.Edited = true;
+    RI.WriteInteger(kSavedDir, QStringLiteral("ImportEncoding"), encodingIndex);
+    StoreFolder(SavedDirValue(frame), fileName);
+    // An imported list is an edit of the document: closing asks before it is lost.
+    Book.SetEdited(true);
+}
+
+void TListFileCommands::ExportMemo(const std::vector<std::string>& lines, const QString& fileName,
+                                   int encodingIndex) {
+    WriteListFile(fileName, lines, ExportEncodingFromIndex(encodingIndex));
+    RI.WriteInteger(kSavedDir, QStringLiteral("ExportEncoding"), encodingIndex);
+    StoreFolder("Memo", fileName);
+}
+
+std::vector<std::string> TListFileCommands::ImportMemo(const QString& fileName, int encodingIndex) {
+    std::vector<std::string> lines = ReadListFile(fileName, ImportEncodingFromIndex(encodingIndex));
+    RI.WriteInteger(kSavedDir, QStringLiteral("ImportEncoding"), encodingIndex);
+    StoreFolder("Memo", fileName);
+    return lines;
+}
+
+} // namespace tvm
