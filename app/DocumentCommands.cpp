@@ -273,6 +273,17 @@ bool TDocumentCommands::FileOpenAccept(const QString& Name) {
             Tell(*problem + QStringLiteral("\r\n") + QDir::toNativeSeparators(Name), TMessageIcon::Error);
         return false;
     }
+    // A file of another kind is not read and leaves the open document as it is.
+    const TDocumentKind kind = DocumentKindOf(Name);
+    if (kind != TDocumentKind::Project && kind != TDocumentKind::SheetDocument &&
+        kind != TDocumentKind::LegacyProject) {
+        if (runSwitch)
+            F.AddExitCode(ecFileOpen);
+        else
+            Tell(Tr("開けないファイル形式です.") + QStringLiteral("\r\n") + QDir::toNativeSeparators(Name),
+                 TMessageIcon::Information);
+        return false;
+    }
     TProjectFilesHost* host = F.ProjectFiles();
     if (!host) return false;
 
@@ -288,11 +299,10 @@ bool TDocumentCommands::FileOpenAccept(const QString& Name) {
 
     TSheetBookContainerHost container(*host);
     bool opened = true;
-    const TDocumentKind kind = DocumentKindOf(Name);
     try {
         if (kind == TDocumentKind::Project) {
             opened = LoadFromZipFile(container, FsPath(Name));
-        } else if (kind == TDocumentKind::SheetDocument || kind == TDocumentKind::LegacyProject) {
+        } else {
             PSheet sheet = F.Sheets->CreateSheet();
             F.Sheets->Tabs.push_back(TSheetTab{GetSheetName(sheet), sheet->Color, sheet});
             F.Sheets->ActiveSheet = sheet;
@@ -301,8 +311,6 @@ bool TDocumentCommands::FileOpenAccept(const QString& Name) {
             else
                 LoadFromTvmp(*host, FsPath(Name), sheet);
             F.Sheets->Tabs.back().Caption = GetSheetName(sheet);
-        } else {
-            opened = false; // another kind of file: nothing is read and nothing said
         }
     } catch (const std::exception& e) {
         opened = false;

@@ -221,9 +221,11 @@ TEST_F(DocumentCommandsTest, FilesThatCannotBeReadNeverBecomeTheDocument) {
     TMainForm& form = NewForm();
     TypeJob(form);
     ASSERT_TRUE(form.Documents->FileSaveAsAccept(PathOf(QStringLiteral("good.tvmx"))));
-    // Nothing to read at all: a folder, a device, a file gone since the dialog. The open document stays.
-    for (const QString& name :
-         {Dir.path(), QStringLiteral("/dev/zero"), PathOf(QStringLiteral("gone.tvmx"))}) {
+    // Nothing to read at all: a folder, a device, a file gone since the dialog, a list file chosen in
+    // the dialog's "all files". The open document stays.
+    Spit(PathOf(QStringLiteral("list.csv")), "A,1,1,1\r\n");
+    for (const QString& name : {Dir.path(), QStringLiteral("/dev/zero"), PathOf(QStringLiteral("gone.tvmx")),
+                                PathOf(QStringLiteral("list.csv"))}) {
         Talk->Clear();
         EXPECT_FALSE(form.Documents->FileOpenAccept(name)) << name.toStdString();
         EXPECT_EQ(Talk->Shown().size(), 1) << name.toStdString();
