@@ -526,7 +526,8 @@ TEST(LayoutDrawingTest, BadInputIsDrawnOrRefusedWithoutCrashing) {
         EXPECT_EQ(InDraw(l, scale, -1, -1, false, f.env).Drawing->Width, 0);
     // A block far too large for its panel and one of size 0.
     PBoardNode zero = l.RootNode->Child[1]->Child[1].get();
-    MakeBlock(l, zero, 0, 1'000'000'000, 1'000'000'000);
+    MakeBlock(l, zero, 0, 1, 1);
+    zero->colCount = zero->RowCount = 1'000'000'000;
     const TLayoutRendering r = InDraw(l, 0.2, -1, -1, false, f.env);
     EXPECT_GE(r.DrawPartsCount, 13) << "the oversized block is left out";
     zero->colCount = zero->RowCount = 1;
