@@ -6,6 +6,7 @@
 #include "app/DocumentCommands.h"
 #include "app/ErrorLog.h"
 #include "app/OptionForm.h"
+#include "app/OptionsService.h"
 #include "app/ProjectFilesHost.h"
 #include "app/SheetXml.h"
 #include "app/TavelmorinMain.h"
@@ -190,8 +191,8 @@ void TMainForm::LoadCMDLineOption() {
         TCmdLineProgramOptions program;
         ApplySheetOptions(FCommandLine, *sheet, context, program, [this](int Code) { AddExitCode(Code); });
         ThreadCount = program.ThreadCount;
-        if (OptionForm) {
-            TOptionsModel& o = OptionForm->Options;
+        {
+            TOptionsModel& o = OptionsService().Model();
             if (program.SwapXY) {
                 o.SwapXYToggleSwitch = *program.SwapXY;
                 RI->WriteBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), *program.SwapXY);
@@ -200,7 +201,7 @@ void TMainForm::LoadCMDLineOption() {
             if (program.PartsAlignment2D) o.PartsAlignment2DComboBox = *program.PartsAlignment2D;
             if (program.ShowPanelNumber) o.ShowPanelNumberCheckBox = *program.ShowPanelNumber;
             // The settings in force reach the main window and the sheets, as after OK.
-            OptionForm->OKButtonClick();
+            if (OptionForm) OptionForm->OKButtonClick();
         }
         if (program.PlacementRemnants1D) {
             // The switch also chooses the result of this line's own solve.

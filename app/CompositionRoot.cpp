@@ -4,6 +4,7 @@
 #include "app/AppServices.h"
 #include "app/DocumentCommands.h"
 #include "app/OptionForm.h"
+#include "app/OptionsService.h"
 #include "app/PrintCommands.h"
 #include "app/PrintServices.h"
 #include "app/ProjectFilesHost.h"
@@ -87,7 +88,7 @@ private:
 } // namespace
 
 TProjectFilesHost* TMainForm::ProjectFiles() {
-    if (!FProjectFiles && OptionForm && Sheets && RI) {
+    if (!FProjectFiles && FOptions && Sheets && RI) {
         TProjectFilesWindow window;
         window.ShowMessage = [this](const std::string& Text, TMessageIcon Icon) {
             Messages().Tell(Icon, QString::fromStdString(Text));
@@ -107,7 +108,7 @@ TProjectFilesHost* TMainForm::ProjectFiles() {
         };
         window.ProgressView = Documents->ProgressView();
         FProjectFiles = std::make_unique<TProjectFilesHost>(
-            *Sheets, OptionForm->Options, *RI, std::move(window),
+            *Sheets, FOptions->Model(), *RI, std::move(window),
             GetVersionInfo(QStringLiteral("ProductVersion")).toStdString(),
             GetWindowsVersion().toStdString());
     }
@@ -157,16 +158,14 @@ void TMainForm::CreateRunLifecycle() {
     s.Shell = FRunShell.get();
     s.Views = FRunViews.get();
     s.Messages = &Messages();
-    s.Options = [] {
+    s.Options = [this] {
         TRunOptionValues v;
-        if (OptionForm) {
-            const TOptionsModel& o = OptionForm->Options;
-            v.SortType1D = o.FigureSortOrder1D();
-            v.SortType2D = o.FigureSortOrder2D();
-            v.PartsAlignment1D = o.PartsAlignment1D();
-            v.PartsAlignment2D = o.PartsAlignment2D();
-            v.SplitDrawing = o.SplitDrawingCheckBox;
-        }
+        const TOptionsModel& o = OptionsService().Options();
+        v.SortType1D = o.FigureSortOrder1D();
+        v.SortType2D = o.FigureSortOrder2D();
+        v.PartsAlignment1D = o.PartsAlignment1D();
+        v.PartsAlignment2D = o.PartsAlignment2D();
+        v.SplitDrawing = o.SplitDrawingCheckBox;
         return v;
     };
     SolverFactory = [](TMainForm& Form, const TRunInputs& In) {
@@ -209,13 +208,12 @@ void TMainForm::CreateRunLifecycle() {
         Sheets->SaveGridData(Sheets->ActiveSheet);
         SaveToXML(*host, File.toStdString(), Tab);
     };
-    auto textOptions = [] {
+    auto textOptions = [this] {
         TResultTextOptions o;
-        if (OptionForm) {
-            o.HorizontalCaption = OptionForm->Options.HorizontalLabeledEdit.toStdString();
-            o.VerticalCaption = OptionForm->Options.VerticalLabeledEdit.toStdString();
-            o.YieldPerStocks = OptionForm->Options.YieldPerStocksCheckBox;
-        }
+        const TOptionsModel& options = OptionsService().Options();
+        o.HorizontalCaption = options.HorizontalLabeledEdit.toStdString();
+        o.VerticalCaption = options.VerticalLabeledEdit.toStdString();
+        o.YieldPerStocks = options.YieldPerStocksCheckBox;
         return o;
     };
     out.Print = [this] { return PrintCommands && PrintCommands->CMDLinePrint(); };

@@ -5,6 +5,7 @@
 #include "app/LegacyReader.h"
 #include "app/OptionForm.h"
 #include "app/OptionsApply.h"
+#include "app/OptionsService.h"
 #include "app/ProjectFiles.h"
 #include "app/ProjectFilesHost.h"
 #include "app/SheetXml.h"
@@ -518,7 +519,7 @@ void TDocumentCommands::LoadMemo(const QString& File) {
 // ---- Recent files ----
 
 int TDocumentCommands::FileHistoryLength() const {
-    return OptionForm ? OptionForm->Options.FileHistoryUpDown : 5;
+    return F.OptionsService().Options().FileHistoryUpDown;
 }
 
 void TDocumentCommands::ReadFileHistory() {
@@ -543,7 +544,7 @@ void TDocumentCommands::UpDateFileHistoryMenu() {
     }
     FileHistoryItems.clear();
     ReadFileHistory();
-    const bool fullPath = OptionForm && OptionForm->Options.ShowFullPathFileHistoryCheckBox;
+    const bool fullPath = F.OptionsService().Options().ShowFullPathFileHistoryCheckBox;
     for (int i = 0; i < FileHistoryList.size(); ++i) {
         const QString& file = FileHistoryList[i];
         if (!QFileInfo(file).isFile()) continue; // keeps its number

@@ -4,10 +4,12 @@
 #include "app/DocumentCommands.h"
 #include "app/HelpCommands.h"
 #include "app/Language.h"
+#include "app/OptionsService.h"
 #include "app/ProjectFilesHost.h"
 #include "app/TavelmorinMain.h"
 #include "app/UpdateCheck.h"
 #include "engine/RectPacking.h"
+#include "platform/CommandSwitches.h"
 #include "platform/SettingsStore.h"
 #include "platform/widgets/WindowPosition.h"
 #include "results/widgets/SetPartsColorForm.h"
@@ -88,13 +90,6 @@ QStringList SortedLines(const QString& Text) {
     return lines;
 }
 
-QStringList AvailableStyleNames() {
-    QStringList names = QStyleFactory::keys();
-    if (!names.contains(QStringLiteral("Windows"), Qt::CaseInsensitive)) names << QStringLiteral("Windows");
-    names.sort(Qt::CaseInsensitive);
-    return names;
-}
-
 } // namespace
 
 TColorBox::TColorBox(QWidget* Parent) : QPushButton(Parent) {
@@ -118,7 +113,20 @@ void TColorBox::SetValue(TColor Value) {
     setText(ToQColor(FValue).name(QColor::HexRgb).toUpper());
 }
 
-TOptionForm::TOptionForm(QWidget* Parent) : QDialog(Parent) {
+namespace {
+
+// The options of the dialog's main window, else a model of the dialog's own.
+TOptionsModel& OptionsFor(QWidget* Parent, std::unique_ptr<TOptionsModel>& Own) {
+    TMainForm* main = qobject_cast<TMainForm*>(Parent);
+    if (!main) main = MainForm;
+    if (main && main->HasOptions()) return main->OptionsService().Model();
+    Own = std::make_unique<TOptionsModel>();
+    return *Own;
+}
+
+} // namespace
+
+TOptionForm::TOptionForm(QWidget* Parent) : QDialog(Parent), Options(OptionsFor(Parent, FOwnOptions)) {
     setObjectName(QStringLiteral("OptionForm"));
     setWindowTitle(tr("オプション"));
     setModal(true);
@@ -196,7 +204,7 @@ bool TOptionForm::SwitchGiven(const QString& Switch) const {
 }
 
 bool TOptionForm::DebugMode() const {
-    return SwitchGiven(QStringLiteral("DebugMode"));
+    return SwitchGiven(SwitchDebugMode);
 }
 
 // ---- Pages ----
@@ -859,6 +867,7 @@ void TOptionForm::OKButtonClick() {
         SheetPropertyForm->SetNameCandidates(lines(Options.MaterialMemo), lines(Options.ThicknessMemo),
                                              Options.DropDownListOnlyCheckBox);
     }
+    if (Main() && Main()->HasOptions()) Main()->OptionsService().Apply();
 
     // The language for the next start.
     if (LanguagesComboBox->currentText().size() > 3) SetLocaleOverrideL(LanguageChoice());

@@ -1,6 +1,6 @@
 #pragma once
-// The options dialog, holder of the program-wide settings (TOptionsModel).
-// Shown, it edits a copy of the settings; OK takes the controls into the
+// The options dialog over the program's options (TOptionsService). Shown, its
+// controls edit a copy of the settings; OK takes the controls into the
 // settings, stores them and applies them to the main window and every sheet.
 
 #include "app/OptionsApply.h"
@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <memory>
 
 class QAbstractButton;
 class QCheckBox;
@@ -24,6 +25,7 @@ class QToolButton;
 namespace tvm {
 
 class TMainForm;
+class TOptionsService;
 class TSettingsIniFile;
 
 // A button showing a colour; a click chooses another.
@@ -42,11 +44,17 @@ private:
 
 class TOptionForm : public QDialog {
     Q_OBJECT
+    // The options when no main window holds them; declared first, since
+    // Options may refer to them.
+    std::unique_ptr<TOptionsModel> FOwnOptions;
+
 public:
-    // Reads the settings from the main window's store.
+    // Edits the options of its main window (the parent, else MainForm); without
+    // one, options of its own.
     explicit TOptionForm(QWidget* Parent);
 
-    TOptionsModel Options;
+    // The program's options, as the program's options service holds them.
+    TOptionsModel& Options;
 
     // The settings store to read and write (the main window's unless set).
     TSettingsIniFile* Store() const;

@@ -5,6 +5,7 @@
 #include "app/SheetXml.h"
 #include "app/TavelmorinMain.h"
 #include "engine/RectPacking.h"
+#include "platform/CommandSwitches.h"
 #include "platform/MessageService.h"
 #include "platform/SettingsStore.h"
 #include "platform/SystemInfo.h"
@@ -86,7 +87,7 @@ TPrintCommands::TPrintCommands(TMainForm& Main)
             F.Messages(), browser, base.isEmpty() ? base : base + Page,
             QCoreApplication::translate("THelpCommands", "ヘルプのアドレスが設定されていません."));
     };
-    const bool debug = F.FindCmdLineSwitchEx(QStringLiteral("DebugMode"));
+    const bool debug = F.FindCmdLineSwitchEx(SwitchDebugMode);
     const TPrintOptionHost options{[this](const QString& name) { return F.GetOptionStr(name); },
                                    [this](int code) { F.AddExitCode(code); }};
     if (PrintSetUpForm) {

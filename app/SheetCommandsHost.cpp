@@ -3,10 +3,11 @@
 #include "app/DocumentCommands.h"
 #include "app/DocumentFiles.h"
 #include "app/HelpCommands.h"
-#include "app/OptionForm.h"
+#include "app/OptionsService.h"
 #include "app/ProjectFilesHost.h"
 #include "app/SheetXml.h"
 #include "app/TavelmorinMain.h"
+#include "platform/CommandSwitches.h"
 #include "platform/MessageService.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/CreateRandomDataForm.h"
@@ -66,8 +67,8 @@ void TAppSheetCommandsHost::ShowActiveSheet() {
 }
 
 void TAppSheetCommandsHost::PrepareSheetDialog(TSheetPropertyForm& Form) {
-    Form.SetDebugPageVisible(F.FindCmdLineSwitchEx(QStringLiteral("DebugMode")));
-    Form.RunSwitch = [this] { return F.FindCmdLineSwitchEx(QStringLiteral("Run")); };
+    Form.SetDebugPageVisible(F.FindCmdLineSwitchEx(SwitchDebugMode));
+    Form.RunSwitch = [this] { return F.FindCmdLineSwitchEx(SwitchRun); };
     Form.OpenHelp = [this](const QString& Page) {
         TDesktopBrowser browser(&F);
         const QString base = TInternetAddresses::Read(*F.RI).OnlineHelp;
@@ -75,8 +76,7 @@ void TAppSheetCommandsHost::PrepareSheetDialog(TSheetPropertyForm& Form) {
             F.Messages(), browser, base.isEmpty() ? base : base + Page,
             QCoreApplication::translate("THelpCommands", "ヘルプのアドレスが設定されていません."));
     };
-    if (OptionForm == nullptr) return;
-    const TOptionsModel& o = OptionForm->Options;
+    const TOptionsModel& o = F.Options();
     const auto lines = [](const QString& memo) {
         QStringList items =
             memo.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")), Qt::SkipEmptyParts);

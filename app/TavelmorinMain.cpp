@@ -6,6 +6,7 @@
 #include "app/HelpCommands.h"
 #include "app/Language.h"
 #include "app/OptionForm.h"
+#include "app/OptionsService.h"
 #include "app/PrintCommands.h"
 #include "app/PrintServices.h"
 #include "app/ProjectFilesHost.h"
@@ -132,6 +133,10 @@ QString TMainForm::GetVersionInfo(const QString& KeyWord) const {
 
 QString TMainForm::GetWindowsVersion() const {
     return tvm::GetWindowsVersion();
+}
+
+const TOptionsModel& TMainForm::Options() const {
+    return FOptions->Options();
 }
 
 bool TMainForm::SolveActive() const {
@@ -278,8 +283,9 @@ void TMainForm::FormCreate() {
     ExitCodeList.Clear();
     FCommandLine.CMDParamLine.clear();
     RI = std::make_unique<TSettingsIniFile>();
+    FOptions = std::make_unique<TOptionsService>(*RI, FindCmdLineSwitchEx(SwitchDebugMode));
     ShellServices = std::make_unique<TAppShellServices>(
-        FCommandLine, []() -> const TOptionsModel* { return OptionForm ? &OptionForm->Options : nullptr; });
+        FCommandLine, [this]() -> const TOptionsModel* { return &FOptions->Options(); });
     Sheets = std::make_unique<TSheetBook>(*RI, *ShellServices, ResultServices);
     // The caption follows the document's name and edited state.
     Sheets->CaptionChanged = [this] { setWindowTitle(QString::fromStdString(Sheets->Caption)); };
@@ -428,9 +434,8 @@ void TMainForm::FormShow() {
     });
     setAcceptDrops(true);
     Documents->UpDateFileHistoryMenu();
-    if (OptionForm)
-        BoardEditPageControl->setTabVisible(BoardEditPageControl->indexOf(MemoTabSheet),
-                                            OptionForm->Options.ViewMemoCheckBox);
+    BoardEditPageControl->setTabVisible(BoardEditPageControl->indexOf(MemoTabSheet),
+                                        OptionsService().Options().ViewMemoCheckBox);
     if (PartsBoardSizeSetFrame) PartsBoardSizeSetFrame->setFocus();
     update();
 }
@@ -538,9 +543,7 @@ bool TMainForm::FormClose() {
                         RunLifecycle && RunLifecycle->PlacementPriority1D() ? QStringLiteral("lrRemnants")
                                                                             : QStringLiteral("lrProcesses"));
         Documents->StoreFileHistory();
-        if (OptionForm)
-            RI->WriteBool(QStringLiteral("Option"), QStringLiteral("SwapXY"),
-                          OptionForm->Options.SwapXYToggleSwitch);
+        RI->WriteBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), Options().SwapXYToggleSwitch);
     }
     // The lists' column orders, under the active sheet's comment count.
     if (Sheets->ActiveSheet && Sheets->ActiveSheet->DescriptionCount > 0) {
@@ -549,17 +552,15 @@ bool TMainForm::FormClose() {
               &Sheets->StockBoardSizeSetFrame, &Sheets->UsedSourceBoardSizeSetFrame})
             frame->StoreColumnOrder();
     }
-    if (OptionForm) OptionForm->WriteReg();
+    FOptions->WriteReg();
     RI->WriteString(QString(), QStringLiteral("ExeName"), QCoreApplication::applicationFilePath());
     RI->WriteString(QString(), QStringLiteral("Version"), GetVersionInfo(QStringLiteral("ProductVersion")));
     RI->WriteDateTime(QString(), QStringLiteral("LastUsageDateTime"), QDateTime::currentDateTime());
-    if (OptionForm && OptionForm->Options.ResetColumOrderSpeedButtonDown)
-        RI->EraseSection(QStringLiteral("ColumOrder"));
+    if (Options().ResetColumOrderSpeedButtonDown) RI->EraseSection(QStringLiteral("ColumOrder"));
     RI->UpdateFile();
-    if (OptionForm && OptionForm->Options.ImportRegSpeedButtonDown &&
-        QFileInfo(OptionForm->Options.SettingImportFileName).isFile()) {
+    if (Options().ImportRegSpeedButtonDown && QFileInfo(Options().SettingImportFileName).isFile()) {
         try {
-            ImportIniToRegIni(RI->Store(), QString(), OptionForm->Options.SettingImportFileName);
+            ImportIniToRegIni(RI->Store(), QString(), Options().SettingImportFileName);
         } catch (const std::exception& e) {
             Messages().Error(QString::fromUtf8(e.what()));
         }
@@ -637,6 +638,7 @@ void TMainForm::FormDestroy() {
     SheetMemo = nullptr;
     Sheets.reset();
     ShellServices.reset();
+    FOptions.reset();
     RI.reset();
     BatchList.reset();
     FileHistoryList.clear();
@@ -774,7 +776,7 @@ int RunMainBlock(int argc, char** argv) {
     QApplication::exec();
 
     // The printer chosen is kept for the next run, unless "Print" chose it.
-    if (PrintSetUpForm && !cmd.HasSwitch(QStringLiteral("Print"))) PrintSetUpForm->StorePrinter();
+    if (PrintSetUpForm && !cmd.HasSwitch(SwitchPrint)) PrintSetUpForm->StorePrinter();
     mainForm->PrintServices.reset();
     mainForm->PrintCommands.reset();
     // The dialogs go first, the main window last.

@@ -43,6 +43,8 @@ class TSheetTabBar;
 class TAppShellServices;
 class TDocumentCommands;
 class TPrintCommands;
+class TOptionsModel;
+class TOptionsService;
 class TPrintServices;
 class TProjectFilesHost;
 class TSettingsIniFile;
@@ -93,6 +95,11 @@ public:
     // The encoding of "/Encoding=" for the error log and the result files.
     TTextEncoding GetOutputEncoding() { return tvm::GetOutputEncoding(FCommandLine, ExitCodeList); }
     bool IsRunOrPrint() const;
+
+    // The program's options, read by every window.
+    TOptionsService& OptionsService() { return *FOptions; }
+    bool HasOptions() const { return FOptions != nullptr; }
+    const TOptionsModel& Options() const;
 
     // The one way to tell the user something; silent under "Run".
     IMessageService& Messages() { return *FMessages; }
@@ -259,6 +266,7 @@ private:
     void OpenProjectArgument();
 
     TCommandLine FCommandLine;
+    std::unique_ptr<TOptionsService> FOptions;
     std::unique_ptr<IMessageService> FMessageBoxes;
     IMessageService* FMessages = nullptr;
     std::unique_ptr<TProjectFilesHost> FProjectFiles;

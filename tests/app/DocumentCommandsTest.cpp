@@ -4,6 +4,7 @@
 #include "RecordingMessages.h"
 #include "app/FileHistory.h"
 #include "app/OptionForm.h"
+#include "app/OptionsService.h"
 #include "app/ProjectFilesHost.h"
 #include "app/TavelmorinMain.h"
 #include "platform/ProgramFolder.h"
@@ -328,7 +329,7 @@ TEST_F(DocumentCommandsTest, ClosingWithUnsavedEditsAsks) {
 
 TEST_F(DocumentCommandsTest, RecentFilesMenu) {
     TMainForm& form = NewForm();
-    OptionForm->Options.FileHistoryUpDown = 20;
+    Forms.back()->OptionsService().Model().FileHistoryUpDown = 20;
     QStringList files;
     for (int i = 1; i <= 12; ++i) {
         files.prepend(PathOf(QStringLiteral("p%1.tvmx").arg(i)));
@@ -356,12 +357,12 @@ TEST_F(DocumentCommandsTest, RecentFilesMenu) {
     EXPECT_FALSE(ReadFileHistory(*form.RI).contains(files[1]));
 
     // The length option cuts the list; 0 shows nothing.
-    OptionForm->Options.FileHistoryUpDown = 3;
+    Forms.back()->OptionsService().Model().FileHistoryUpDown = 3;
     form.Documents->UpDateFileHistoryMenu();
     EXPECT_EQ(form.Documents->FileHistoryItems.size(), 4u);
     form.Documents->StoreFileHistory();
     EXPECT_EQ(ReadFileHistory(*form.RI).size(), 3);
-    OptionForm->Options.FileHistoryUpDown = 0;
+    Forms.back()->OptionsService().Model().FileHistoryUpDown = 0;
     form.Documents->UpDateFileHistoryMenu();
     EXPECT_TRUE(form.Documents->FileHistoryItems.empty());
 }

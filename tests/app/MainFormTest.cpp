@@ -1,6 +1,5 @@
 #include "QtTestSupport.h"
 #include "RecordingMessages.h"
-#include "app/OptionForm.h"
 #include "app/ProjectFilesHost.h"
 #include "app/TavelmorinMain.h"
 #include "app/Version.h"
@@ -230,11 +229,9 @@ TEST_F(MainFormTest, ProjectThatCannotBeReadStaysUntitled) {
         file.write(c.Bytes);
         file.close();
         ProcessExitCodes().Clear();
+        // The project files need no options dialog.
         TMainForm form({QStringLiteral("tavelmorin"), path, QStringLiteral("/Run")});
-        TOptionForm options(&form);
-        OptionForm = &options;
         form.LoadCMDLineOption();
-        OptionForm = nullptr;
         EXPECT_TRUE(form.Sheets->FileName.empty()) << c.Name;
         const std::vector<int> codes = form.ExitCodeList.Codes();
         EXPECT_NE(std::find(codes.begin(), codes.end(), 100), codes.end()) << c.Name;
