@@ -38,6 +38,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    // Typing never jumps to a matching row (a flag column takes no text).
+    void keyboardSearch(const QString&) override {}
 
 private:
     void MoveTo(int col, int row);

@@ -89,6 +89,9 @@ TEST_F(BoardSizeSetFrameTest, SpaceAndClicksToggleFlagsWithoutAnEditor) {
     EXPECT_EQ(Grid()->Editor(), nullptr);
     Key(Qt::Key_Space);
     EXPECT_EQ(Frame.Grid.Cell(4, 0), "0");
+    Type(QStringLiteral("1")); // no text goes into a flag cell, and the cell stays current
+    EXPECT_EQ(Grid()->currentIndex(), At(4, 0));
+    EXPECT_EQ(Frame.Grid.Cell(4, 0), "0");
     ClickCell(4, 1);
     EXPECT_EQ(Frame.Grid.Cell(4, 1), "0");
     EXPECT_EQ(Widget->TableModel()->data(At(4, 1), Qt::CheckStateRole).toInt(), Qt::Unchecked);
