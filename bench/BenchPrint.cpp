@@ -106,22 +106,30 @@ struct TBenchSheet {
 
 int RunPrint(int argc, char** argv) {
     int layouts = 1000, columns = 2;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--layouts") == 0)
-            layouts = std::max(1, std::atoi(argv[i + 1]));
-        else if (std::strcmp(argv[i], "--columns") == 0)
-            columns = std::atoi(argv[i + 1]);
+    bool drawing = true, wrap = true, lists = true;
+    for (int i = 1; i < argc; ++i) {
+        const bool value = i + 1 < argc;
+        if (value && std::strcmp(argv[i], "--layouts") == 0)
+            layouts = std::max(1, std::atoi(argv[++i]));
+        else if (value && std::strcmp(argv[i], "--columns") == 0)
+            columns = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--no-drawing") == 0)
+            drawing = false;
+        else if (std::strcmp(argv[i], "--no-wrap") == 0)
+            wrap = false;
+        else if (std::strcmp(argv[i], "--no-lists") == 0)
+            lists = false;
     }
     App();
     const double before = PeakResidentMiB();
     TBenchSheet sheet(layouts);
     TPrintSetUpModel setup(QStringLiteral("Noto Sans CJK JP"));
     setup.SetColumnNumber(columns);
-    if (std::getenv("BENCH_NOWRAP")) setup.WordwrapDescription = false;
-    if (std::getenv("BENCH_NOLIST")) setup.SetListPartsInFigure2D(0);
+    setup.WordwrapDescription = wrap;
+    if (!lists) setup.SetListPartsInFigure2D(0);
     TLayoutPrintDrawer drawer;
     TPrintComposeOptions options;
-    options.Drawer = std::getenv("BENCH_NODRAW") ? nullptr : &drawer;
+    options.Drawer = drawing ? &drawer : nullptr;
     options.AdditionalLine = true;
     options.AddLineStyle = {psSolid, 0x0000FF, 1, 2};
     TPrintPages pages;

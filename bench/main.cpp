@@ -14,7 +14,8 @@ void Usage() {
                  "                          [--cjt S] [--memory-mib M] [--json DIR] [--csv OUT]\n"
                  "       tavelmorin-bench 2d FILE.2bp|JOB.json... [--n N] [--rotate] [--threads T]\n"
                  "                          [--cjt S] [--memory-mib M] [--json DIR] [--csv OUT] [--draw]\n"
-                 "       tavelmorin-bench print [--layouts N] [--columns C]\n");
+                 "       tavelmorin-bench print [--layouts N] [--columns C] [--no-drawing] [--no-wrap] "
+                 "[--no-lists]\n");
 }
 
 } // namespace
