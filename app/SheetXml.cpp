@@ -532,11 +532,13 @@ std::string LoadFromXML(ISheetXmlHost& Host, std::string_view Document, PSheet S
         markup += c == '<' || c == '=';
     if (markup > MaxSheetDocumentMarkup) throw ESheetDocumentError("無効なファイル形式です.");
     pugi::xml_document doc;
-    // No document type is parsed and only the predefined entities are known, so nothing outside
-    // the document is ever read.
-    const pugi::xml_parse_result parsed =
-        doc.load_buffer(Document.data(), Document.size(), pugi::parse_default, pugi::encoding_auto);
+    const pugi::xml_parse_result parsed = doc.load_buffer(
+        Document.data(), Document.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_auto);
     if (!parsed) throw ESheetDocumentError(std::string("無効なファイル形式です.\n") + parsed.description());
+    // This program never writes a document type declaration; a document with one is not its own.
+    for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_doctype)
+            throw ESheetDocumentError("無効なファイル形式です.\n文書型宣言があります.");
     const pugi::xml_node root = doc.document_element();
     if (std::string_view(root.name()) != "Tavelmorin") throw ESheetDocumentError("無効なファイル形式です.");
 

@@ -3,7 +3,9 @@
 #include "app/SheetXmlValues.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace tvm {
@@ -221,6 +223,36 @@ void ReadLineData(pugi::xml_node panelSaw, TRectPacking& result, TPanelSaw& layo
     layout.LineQtyToCutLayout();
 }
 
+// Whether a read tree agrees with the rest of its layout: each cut has its first piece, and its
+// second one whenever the first leaves room beyond the kerf; the coordinate list, which the writer
+// makes from the tree below its root, lists as many pieces of each part as the tree holds there.
+bool TreeAgreesWithLayout(const TBoardNode* root, pugi::xml_node coordinates, std::int64_t kerf) {
+    std::map<std::int32_t, std::int64_t> inTree, listed;
+    bool sound = true;
+    WalkPreOrder(root, [&](const TBoardNode* n) {
+        if (n->IsPartsBlock() && n != root) inTree[n->PartsIndex] += std::int64_t{n->colCount} * n->RowCount;
+        if (n->Category != cgVCut && n->Category != cgHCut) return;
+        const TBoardNode* first = n->Child[0].get();
+        if (!first) {
+            sound = false;
+            return;
+        }
+        const bool vertical = n->Category == cgVCut;
+        const std::int64_t extent = vertical ? n->Size.cx : n->Size.cy;
+        const std::int64_t used = vertical ? first->Size.cx : first->Size.cy;
+        if (used + kerf < extent && !n->Child[1]) sound = false;
+    });
+    if (!sound) return false;
+    if (!coordinates) return true;
+    for (pugi::xml_node e = coordinates.first_child(); e; e = e.next_sibling()) {
+        if (e.type() != pugi::node_element || std::string_view(e.name()) == "cgSpace") continue;
+        const auto index = IntText(Attr(e, "PartsIndex"));
+        if (!index) return false;
+        ++listed[*index];
+    }
+    return listed == inTree;
+}
+
 } // namespace
 
 TPartsAlignment OptionAlignment(bool LineMode, int PartsAlignment1DIndex, int PartsAlignment2DIndex) {
@@ -331,6 +363,9 @@ TReadResult ReadResultList(pugi::xml_node Parent, const char* Name, const TRectP
         } else {
             TTreeReader reader(r, *layout, out.Error);
             layout->RootNode = reader.Read(c.child("BoardNode"));
+            if (!out.Error &&
+                !TreeAgreesWithLayout(layout->RootNode.get(), c.child("CuttingCoordinateList"), r.KerfSize()))
+                out.Error = true;
             if (!out.Error) layout->UpdatePartsQtyList();
         }
         std::erase(layout->SpaceList, nullptr);

@@ -315,7 +315,9 @@ TEST_F(SheetDocumentTest, UnreadableDocumentsThrowAndLeaveTheSheet) {
 
 // A document type declaration is skipped, never processed: its entities, internal or external, are not
 // expanded, so a document cannot make the reader read a file or blow up.
-TEST_F(SheetDocumentTest, DocumentTypeDeclarationsAreNotProcessed) {
+// This program never writes a document type declaration: a document with one is refused, entities
+// and all (none of them is ever expanded or fetched).
+TEST_F(SheetDocumentTest, DocumentTypeDeclarationsAreRefused) {
     std::string doc = Save(Make2D());
     const std::size_t root = doc.find("<Tavelmorin");
     ASSERT_NE(root, std::string::npos);
@@ -325,10 +327,7 @@ TEST_F(SheetDocumentTest, DocumentTypeDeclarationsAreNotProcessed) {
     ASSERT_NE(line, std::string::npos);
     doc.replace(line + 1, 10, "&b;&file;");
     FreeAll();
-    PSheet back = Read(doc);
-    ASSERT_EQ(back->Memo.size(), 3u);
-    EXPECT_EQ(back->Memo[0], "&b;&file;");
-    EXPECT_EQ(back->PartsGridData.size(), 2u);
+    EXPECT_THROW(Read(doc), ESheetDocumentError);
 }
 
 // Element-dense documents would take many times their size in memory (as nodes, and as list rows):
@@ -383,6 +382,24 @@ TEST_F(SheetDocumentTest, BrokenStoredResultsAreDroppedWithTheListsKept) {
          [&](pugi::xml_node r) {
              tree(r).remove_children();
              test::AppendDeepBoardNodeChain(tree(r), 100000);
+         }},
+        // The coordinate list still lists the parts: the tree must agree with it.
+        {"tree replaced by one free space",
+         [&](pugi::xml_node r) {
+             tree(r).remove_children();
+             tree(r).attribute("Category") = "cgSpace";
+         }},
+        {"tree replaced by a chain of one-piece cuts",
+         [&](pugi::xml_node r) {
+             tree(r).remove_children();
+             test::AppendDeepBoardNodeChain(tree(r), 2000);
+         }},
+        {"cut without the second piece it leaves room for",
+         [&](pugi::xml_node r) { tree(r).remove_child(tree(r).last_child()); }},
+        {"coordinate list with a part the tree lacks",
+         [&](pugi::xml_node r) {
+             pugi::xml_node list = r.child("PanelSawList").child("PanelSaw").child("CuttingCoordinateList");
+             list.append_copy(list.find_child([](pugi::xml_node e) { return e.attribute("PartsIndex"); }));
          }},
     };
     for (bool run : {false, true}) {
