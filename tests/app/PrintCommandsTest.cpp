@@ -1,0 +1,75 @@
+#include "app/PrintCommands.h"
+
+#include "QtTestSupport.h"
+#include "RecordingMessages.h"
+#include "app/TavelmorinMain.h"
+#include "results/widgets/PrintPreViewForm.h"
+#include "results/widgets/PrintSetUpForm.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace tvm {
+namespace {
+
+// The main window with the two print dialogs, as the program makes them.
+class PrintCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::TestApplication();
+        qputenv("CUPS_SERVER", "127.0.0.1:1");
+    }
+    void TearDown() override {
+        Commands.reset();
+        delete PrintPreViewForm;
+        delete PrintSetUpForm;
+        PrintPreViewForm = nullptr;
+        PrintSetUpForm = nullptr;
+        qunsetenv("CUPS_SERVER");
+    }
+    void Make(const QStringList& args) {
+        Form = std::make_unique<TMainForm>(args, nullptr, &Messages);
+        PrintSetUpForm = new TPrintSetUpForm(Form.get());
+        PrintPreViewForm = new TPrintPreViewForm(Form.get());
+        Commands = std::make_unique<TPrintCommands>(*Form);
+    }
+    test::TFreshConfig Config;
+    test::TRecordingMessages Messages;
+    std::unique_ptr<TMainForm> Form;
+    std::unique_ptr<TPrintCommands> Commands;
+};
+
+TEST_F(PrintCommandsTest, CommandsSitInTheFileMenuAndWaitForResults) {
+    Make({QStringLiteral("tavelmorin")});
+    auto* file = Form->findChild<QMenu*>(QStringLiteral("MenuFile"));
+    ASSERT_NE(file, nullptr);
+    const QList<QAction*> items = file->actions();
+    for (QAction* a : {Commands->FilePageSetUp, Commands->FilePrintPreView, Commands->FilePrint})
+        EXPECT_TRUE(items.contains(a)) << a->objectName().toStdString();
+    EXPECT_EQ(Commands->FilePrint->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    Commands->UpdatePrintActions();
+    EXPECT_TRUE(Commands->FilePageSetUp->isEnabled());
+    EXPECT_FALSE(Commands->FilePrintPreView->isEnabled()); // no sheet holds a result
+    EXPECT_FALSE(Commands->FilePrint->isEnabled());
+    // Running the commands anyway composes nothing and opens nothing.
+    Commands->FilePrintExecute();
+    EXPECT_TRUE(PrintPreViewForm->MetaFileList().empty());
+    EXPECT_TRUE(Messages.Records.empty());
+}
+
+TEST_F(PrintCommandsTest, UnattendedPrintWithoutPagesFails) {
+    Make({QStringLiteral("tavelmorin"), QStringLiteral("/Print"), QStringLiteral("/PrintPort=none.pdf"),
+          QStringLiteral("/PrintColumns=9")});
+    // Nothing to compose: the finish records 247; the bad option its own code, once.
+    EXPECT_FALSE(Commands->CMDLinePrint());
+    EXPECT_FALSE(Commands->CMDLinePrint());
+    const std::vector<int> codes = Form->ExitCodeList.Codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 301), 1);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("none.pdf")));
+}
+
+} // namespace
+} // namespace tvm
