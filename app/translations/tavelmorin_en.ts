@@ -243,19 +243,19 @@
         </message>
         <message>
             <source>上</source>
-            <translation>top</translation>
+            <translation>Top</translation>
         </message>
         <message>
             <source>下</source>
-            <translation>bottom</translation>
+            <translation>Bottom</translation>
         </message>
         <message>
             <source>左</source>
-            <translation>left</translation>
+            <translation>Left</translation>
         </message>
         <message>
             <source>右</source>
-            <translation>right</translation>
+            <translation>Right</translation>
         </message>
         <message>
             <source>資材</source>
@@ -327,7 +327,7 @@
         </message>
         <message>
             <source>単価小計</source>
-            <translation>Subtotal</translation>
+            <translation>Price subtotal</translation>
         </message>
         <message>
             <source>加</source>
@@ -467,7 +467,7 @@
         </message>
         <message>
             <source>単価小計</source>
-            <translation>Subtotal</translation>
+            <translation>Price subtotal</translation>
         </message>
     </context>
     <context>
@@ -667,10 +667,136 @@
         </message>
     </context>
     <context>
+        <name>tvm::TEncodingFileDialog</name>
+        <message>
+            <source>文字コード(&amp;E):</source>
+            <translation>&amp;Encoding:</translation>
+        </message>
+    </context>
+    <context>
+        <name>tvm::TListPages</name>
+        <message>
+            <source>部材</source>
+            <translation>Parts</translation>
+        </message>
+        <message>
+            <source>資材</source>
+            <translation>Stock</translation>
+        </message>
+        <message>
+            <source>先行使用資材</source>
+            <translation>Stock used first</translation>
+        </message>
+        <message>
+            <source>残材</source>
+            <translation>Remnants</translation>
+        </message>
+        <message>
+            <source>未配置部材</source>
+            <translation>Unplaced parts</translation>
+        </message>
+        <message>
+            <source>使用資材</source>
+            <translation>Used stock</translation>
+        </message>
+        <message>
+            <source>メモ</source>
+            <translation>Memo</translation>
+        </message>
+        <message>
+            <source>切り取り(&amp;T)</source>
+            <translation>Cu&amp;t</translation>
+        </message>
+        <message>
+            <source>コピー(&amp;C)</source>
+            <translation>&amp;Copy</translation>
+        </message>
+        <message>
+            <source>貼り付け(&amp;P)</source>
+            <translation>&amp;Paste</translation>
+        </message>
+        <message>
+            <source>削除(&amp;D)</source>
+            <translation>&amp;Delete</translation>
+        </message>
+        <message>
+            <source>元に戻す(&amp;U)</source>
+            <translation>&amp;Undo</translation>
+        </message>
+        <message>
+            <source>すべて選択(&amp;A)</source>
+            <translation>Select &amp;all</translation>
+        </message>
+        <message>
+            <source>行の挿入(&amp;I)</source>
+            <translation>&amp;Insert row</translation>
+        </message>
+        <message>
+            <source>行の削除(&amp;D)</source>
+            <translation>&amp;Delete row</translation>
+        </message>
+        <message>
+            <source>縦横を入れ替え(&amp;S)</source>
+            <translation>&amp;Swap width and height</translation>
+        </message>
+        <message>
+            <source>空白行の削除(&amp;B)</source>
+            <translation>Delete &amp;blank rows</translation>
+        </message>
+        <message>
+            <source>面積順</source>
+            <translation>By area</translation>
+        </message>
+        <message>
+            <source>横</source>
+            <translation>Width</translation>
+        </message>
+        <message>
+            <source>縦</source>
+            <translation>Height</translation>
+        </message>
+    </context>
+    <context>
         <name>tvm::TMainForm</name>
         <message>
             <source>シート(&amp;S)</source>
             <translation>&amp;Sheet</translation>
+        </message>
+        <message>
+            <source>通常のファイルではありません. : </source>
+            <translation>Not a regular file. : </translation>
+        </message>
+        <message>
+            <source>ファイルが大きすぎます.</source>
+            <translation>The file is too large.</translation>
+        </message>
+        <message>
+            <source>読み込めないか、文字コードが無効です.</source>
+            <translation>It cannot be read, or its encoding is invalid.</translation>
+        </message>
+        <message>
+            <source>行が多すぎます.</source>
+            <translation>There are too many lines.</translation>
+        </message>
+        <message>
+            <source>長すぎる行があります.</source>
+            <translation>A line is too long.</translation>
+        </message>
+        <message>
+            <source>通常のファイルではありません.</source>
+            <translation>Not a regular file.</translation>
+        </message>
+        <message>
+            <source>ファイルが存在しません.</source>
+            <translation>The file does not exist.</translation>
+        </message>
+        <message>
+            <source>設定ファイル (.tvmini) ではありません.</source>
+            <translation>Not a settings file (.tvmini).</translation>
+        </message>
+        <message>
+            <source>編集(&amp;E)</source>
+            <translation>&amp;Edit</translation>
         </message>
     </context>
     <context>
@@ -1165,6 +1291,10 @@ It takes effect after a restart.</translation>
         <message>
             <source>印刷でエラーが発生しました.</source>
             <translation>An error occurred while printing.</translation>
+        </message>
+        <message>
+            <source>印刷描画中...</source>
+            <translation>Drawing the pages...</translation>
         </message>
     </context>
     <context>
