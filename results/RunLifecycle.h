@@ -9,6 +9,7 @@
 #include "engine/Records.h"
 #include "platform/MessageService.h"
 #include "platform/ProcessorLoad.h"
+#include "platform/SystemInfo.h"
 #include "sheets/Sheet.h"
 #include "sheets/ShellServices.h"
 
@@ -194,8 +195,10 @@ using TSolverFailureHandler = std::function<void(const QString& Text, bool StopL
 std::unique_ptr<ISolverRun> CreateSolverRun(TSheetBook& Book, IRunShell& Shell, QObject* Receiver,
                                             const TRunInputs& Inputs, TSolverFailureHandler OnFailure);
 
-// The result views and the solve command as the sheets call them.
-class TRunResultServices : public TPlaceholderResultServices {
+// The result views and the solve command as the sheets call them. The run's
+// part is wired in; the result pane does not exist yet, so its members are
+// explicit no-ops here until the pane replaces them.
+class TRunResultServices : public TResultServices {
 public:
     std::function<bool()> Active;
     std::function<void()> Done;
@@ -203,6 +206,16 @@ public:
     void ZKPDone() override {
         if (Done) Done();
     }
+    std::size_t GetProcessMemory() override { return static_cast<std::size_t>(ResidentSetSize()); }
+    TTextEncoding GetExportEncoding(int index) const override { return ExportEncodingFromIndex(index); }
+
+    // No result pane yet.
+    void UpdatePrintActions() override {}
+    void ResetResultViews() override {}
+    void FillUsedSourceGrid() override {}
+    void RepaintLayoutView() override {}
+    void SetPlacementPriority1DSwitch(bool, bool, bool) override {}
+    TPoint CandidateListOrigin() const override { return {}; }
 };
 
 // The names of earlier recovery copies: 32 hexadecimal digits and ".tvmx".

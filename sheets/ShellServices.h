@@ -1,6 +1,6 @@
 // What the sheets need of the program around them: the shell (exit codes, the "Run" switch,
 // the program's version, the options that the options dialog holds) and the result views.
-// The program implements these; tests and early builds use the placeholders.
+// The program implements these; tests use their own doubles.
 #pragma once
 
 #include "engine/ExitCode.h"
@@ -70,22 +70,6 @@ public:
     virtual TPoint CandidateListOrigin() const = 0;
     // Encoding of an export encoding index.
     virtual TTextEncoding GetExportEncoding(int index) const = 0;
-};
-
-// Placeholders until the result views exist: nothing runs, nothing is shown; the process
-// memory is measured.
-class TPlaceholderResultServices : public TResultServices {
-public:
-    bool RunActive() const override { return false; }
-    void ZKPDone() override {}
-    void UpdatePrintActions() override {}
-    void ResetResultViews() override {}
-    void FillUsedSourceGrid() override {}
-    void RepaintLayoutView() override {}
-    void SetPlacementPriority1DSwitch(bool, bool, bool) override {}
-    std::size_t GetProcessMemory() override;
-    TPoint CandidateListOrigin() const override { return {}; }
-    TTextEncoding GetExportEncoding(int index) const override { return ExportEncodingFromIndex(index); }
 };
 
 } // namespace tvm

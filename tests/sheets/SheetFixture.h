@@ -30,8 +30,16 @@ public:
     TSheetOptionValues Options;
 };
 
-class TCountingResults : public TPlaceholderResultServices {
+// Result views that count what the sheets ask of them; no run is active.
+class TCountingResults : public TResultServices {
 public:
+    bool RunActive() const override { return false; }
+    void ZKPDone() override {}
+    void UpdatePrintActions() override {}
+    void SetPlacementPriority1DSwitch(bool, bool, bool) override {}
+    std::size_t GetProcessMemory() override { return 0; }
+    TPoint CandidateListOrigin() const override { return {}; }
+    TTextEncoding GetExportEncoding(int index) const override { return ExportEncodingFromIndex(index); }
     void ResetResultViews() override { ++Resets; }
     void FillUsedSourceGrid() override { ++UsedSourceFills; }
     void RepaintLayoutView() override { ++Repaints; }
