@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "app/DocumentCommands.h"
+#include "app/DocumentFiles.h"
 #include "app/ErrorLog.h"
 #include "app/HelpCommands.h"
 #include "app/Language.h"
@@ -24,6 +25,8 @@
 #include "sheets/Sheet.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/BoardSizeSetFrame.h"
+#include "sheets/widgets/FindDialogs.h"
+#include "sheets/widgets/ListFileActions.h"
 #include "sheets/widgets/ListPages.h"
 #include "sheets/widgets/SheetCommands.h"
 #include "sheets/widgets/SheetPropertyForm.h"
@@ -261,6 +264,7 @@ void TMainForm::BuildWindow() {
     ReCalcMenu->setObjectName(QStringLiteral("ReCalcMenu"));
 
     auto* tools = menuBar()->addMenu(QStringLiteral("ツール(&T)"));
+    tools->setObjectName(QStringLiteral("ToolMenu"));
     tools->addAction(ToolOption);
     QAction* randomData = action("ToolCreateRandomData", "テスト用ランダムデータ生成(&C)...");
     connect(randomData, &QAction::triggered, this, [this] { ShowRandomDataDialog(*this); });
@@ -591,7 +595,37 @@ void TMainForm::BindListPages() {
     for (QAction* a : {ListPages->EditInsertLine, ListPages->EditDeleteLine, ListPages->EditDeleteBlankLine,
                        ListPages->EditSwitchXY})
         edit->addAction(a);
+    ListFiles = new TListFileActions(*Sheets, *RI, *ListPages, Messages(), this);
+    ListFiles->AskFileSave = [this] { return Documents == nullptr || Documents->AskFileSave() != saCancel; };
+    Finds = new TFindCommands(*Sheets, *ListPages, *RI, Messages(), this);
+    edit->addSeparator();
+    for (QAction* a : {Finds->EditSearchFind, Finds->EditSearchFindNext, Finds->EditSearchReplace})
+        edit->addAction(a);
     connect(edit, &QMenu::aboutToShow, ListPages, &TListPages::UpdateActions);
+    if (Documents != nullptr && Documents->MenuFile != nullptr) {
+        QMenu* file = Documents->MenuFile;
+        QAction* before = Documents->FileExitAction;
+        QMenu* exportMenu = new QMenu(tr("エクスポート(&E)"), file);
+        exportMenu->setObjectName(QStringLiteral("ExportMenu"));
+        for (QAction* a : {ListFiles->ExportParts, ListFiles->ExportSources, ListFiles->ExportPriorityUse,
+                           ListFiles->ExportMemo})
+            exportMenu->addAction(a);
+        QMenu* importMenu = new QMenu(tr("インポート(&I)"), file);
+        importMenu->setObjectName(QStringLiteral("ImportMenu"));
+        for (QAction* a : {ListFiles->ImportParts, ListFiles->ImportSources, ListFiles->ImportPriorityUse,
+                           ListFiles->ImportMemo})
+            importMenu->addAction(a);
+        file->insertMenu(before, exportMenu);
+        file->insertMenu(before, importMenu);
+        file->insertSeparator(before);
+        connect(file, &QMenu::aboutToShow, ListFiles, [this] { ListFiles->UpdateActions(SolveActive()); });
+    }
+    if (QMenu* tools = menuBar()->findChild<QMenu*>(QStringLiteral("ToolMenu"))) {
+        tools->addSeparator();
+        tools->addAction(ListFiles->ToolExport);
+        tools->addAction(ListFiles->ToolImport);
+        connect(tools, &QMenu::aboutToShow, ListFiles, [this] { ListFiles->UpdateActions(SolveActive()); });
+    }
     connect(this, &TMainForm::FirstIdle, ListPages, [this] { ApplyListSettings(); });
 }
 
@@ -631,6 +665,7 @@ void TMainForm::FormDestroy() {
             RzTabControl->removeTab(RzTabControl->count() - 1);
         RzTabControl->EndFill();
     }
+    if (Finds) Finds->CloseDialogs();
     // The list frames observe the book's lists: they go first.
     delete ListPages;
     ListPages = nullptr;

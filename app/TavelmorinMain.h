@@ -37,6 +37,8 @@ namespace tvm {
 
 class TAppRunShell;
 class TAppSheetCommandsHost;
+class TFindCommands;
+class TListFileActions;
 class TListPages;
 class TSheetCommands;
 class TSheetTabBar;
@@ -161,7 +163,9 @@ public:
     TSheetTabBar* RzTabControl = nullptr; // sheet tabs; each tab's data holds its sheet record (PSheet)
     QSplitter* LSplitter = nullptr;
     QWidget* LPanel = nullptr;
-    TListPages* ListPages = nullptr; // the list pages pane
+    TListPages* ListPages = nullptr;       // the list pages pane
+    TListFileActions* ListFiles = nullptr; // list and memo export and import
+    TFindCommands* Finds = nullptr;        // find and replace
     QTabWidget* BoardEditPageControl = nullptr;
     QWidget* PartsTabSheet = nullptr;
     QWidget* SourceTabSheet = nullptr;
