@@ -36,6 +36,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -292,7 +293,14 @@ void TMainForm::FormCreate() {
         FCommandLine, [this]() -> const TOptionsModel* { return &FOptions->Options(); });
     Sheets = std::make_unique<TSheetBook>(*RI, *ShellServices, ResultServices);
     // The caption follows the document's name and edited state.
-    Sheets->CaptionChanged = [this] { setWindowTitle(QString::fromStdString(Sheets->Caption)); };
+    Sheets->CaptionChanged = [this] {
+        QString caption = QString::fromStdString(Sheets->Caption);
+        // Where the platform adds the application's name to every title, the caption leaves it out.
+        const QString prefix = ApplicationTitle() + QStringLiteral(" - ");
+        if (QGuiApplication::applicationDisplayName() == ApplicationTitle() && caption.startsWith(prefix))
+            caption.remove(0, prefix.size());
+        setWindowTitle(caption);
+    };
     Sheets->RectPackingFree();
     Sheets->UsedMemory = 0;
     Sheets->CPU_UsageRate = 0;

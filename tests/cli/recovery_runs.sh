@@ -69,14 +69,15 @@ killed_run_comes_back)
     xdotool windowfocus --sync "$box"
     sleep 0.3
     xdotool key Return
-    main_window() { xdotool search --onlyvisible --name "Lumen Tascade - " 2>/dev/null | head -1; }
+    # The untitled main window; its title shows the edited mark.
+    main_window() { xdotool search --onlyvisible --name "無題" 2>/dev/null | head -1; }
     edited() { xdotool getwindowname "$(main_window)" 2>/dev/null | grep -q '更新'; }
     wait_for 100 edited || fail "the project did not come back edited: $(xdotool getwindowname "$(main_window)")"
-    xdotool getwindowname "$(main_window)" | grep -q '無題' || fail "the copy did not open untitled"
+    mainwin=$(main_window)
     [ -z "$(copies)" ] || fail "the offered copy was not deleted"
 
     # Saved under a new name it holds the lists of the killed run.
-    xdotool windowfocus --sync "$(main_window)"
+    xdotool windowfocus --sync "$mainwin"
     xdotool key ctrl+s
     dialog_open() { two_windows; }
     wait_for 100 dialog_open || fail "no save dialog"
@@ -91,7 +92,7 @@ killed_run_comes_back)
     # Ctrl+Q ends the program; nothing is left to save.
     one_window() { [ "$(xdotool search --onlyvisible --class tavelmorin 2>/dev/null | wc -l)" -eq 1 ]; }
     wait_for 100 one_window || fail "the save dialog stayed open"
-    xdotool windowfocus --sync "$(main_window)"
+    xdotool windowfocus --sync "$mainwin"
     sleep 0.3
     xdotool key ctrl+q
     gone() { ! kill -0 $app 2>/dev/null; }
