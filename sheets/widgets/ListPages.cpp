@@ -155,8 +155,9 @@ void TListPages::CreateActions() {
         a->setObjectName(QString::fromLatin1(name));
         if (!key.isEmpty()) {
             a->setShortcut(key);
-            // The grid and the memo handle their own keys while they have the focus.
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            // The frames and the memo take these keys themselves while they have the focus; here
+            // the keys are shown in the menu and serve the pages when nothing inside has it.
+            a->setShortcutContext(Qt::WidgetShortcut);
         }
         addAction(a);
         return a;
