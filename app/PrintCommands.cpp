@@ -1,7 +1,6 @@
 #include "app/PrintCommands.h"
 
 #include "app/HelpCommands.h"
-#include "app/OptionForm.h"
 #include "app/SheetXml.h"
 #include "app/TavelmorinMain.h"
 #include "engine/RectPacking.h"
@@ -9,7 +8,6 @@
 #include "platform/MessageService.h"
 #include "platform/SettingsStore.h"
 #include "platform/SystemInfo.h"
-#include "results/PrintComposition.h"
 #include "results/widgets/PrintDialog.h"
 #include "results/widgets/PrintPreViewForm.h"
 #include "results/widgets/PrintSetUpForm.h"
@@ -128,9 +126,6 @@ TPrintCommands::TPrintCommands(TMainForm& Main)
         s.Help = help;
         PrintPreViewForm->SetServices(std::move(s));
     }
-    ComposeSheet = [this](const TSheet& sheet, const TPrintSetUpModel& setUp, QSize paper) {
-        return ComposeSheetPages(sheet, setUp, paper);
-    };
     // The commands follow the results while the window is in use (its shortcuts too).
     auto* update = new QTimer(this);
     update->setInterval(300);
@@ -139,34 +134,6 @@ TPrintCommands::TPrintCommands(TMainForm& Main)
     });
     update->start();
     UpdatePrintActions();
-}
-
-TPrintPages TPrintCommands::ComposeSheetPages(const TSheet& Sheet, const TPrintSetUpModel& SetUp,
-                                              QSize Paper) {
-    TPrintComposeOptions o;
-    if (OptionForm) {
-        const TOptionsModel& m = OptionForm->Options;
-        o.AdditionalLine = m.AdditionalLineCheckBox;
-        o.YieldPerStocks = m.YieldPerStocksCheckBox;
-        o.AddLineStyle = m.AddLineStyle;
-        o.FlameLineStyle = m.FlameLineStyle;
-        o.TextOptions.HorizontalCaption = m.HorizontalLabeledEdit.toStdString();
-        o.TextOptions.VerticalCaption = m.VerticalLabeledEdit.toStdString();
-        o.TextOptions.YieldPerStocks = m.YieldPerStocksCheckBox;
-    }
-    o.LangExt = F.LangExt.toStdString();
-    o.Drawer = LayoutDrawer;
-    o.Progress = FProgress.get();
-    o.Counts = &FCounts;
-    const auto tenth = [&SetUp](TPrintLength which) {
-        return static_cast<std::int32_t>(std::lround(SetUp.LengthMm(which) * 10));
-    };
-    TPrintPages pages;
-    const QString problem = DrawPrintImage(pages, tenth(plTopMargin), tenth(plBottomMargin),
-                                           tenth(plLeftMargin), tenth(plRightMargin), Paper.height(),
-                                           Paper.width(), const_cast<TSheet*>(&Sheet), SetUp, o);
-    if (!problem.isEmpty()) throw std::runtime_error(problem.toStdString());
-    return pages;
 }
 
 std::vector<TPrintSheetEntry> TPrintCommands::PrintSheets() const {

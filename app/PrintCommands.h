@@ -14,7 +14,6 @@ class QAction;
 
 namespace tvm {
 
-class IPrintLayoutDrawer;
 class TMainForm;
 struct TSheet;
 
@@ -42,15 +41,14 @@ public:
     // One sheet's pages for the page setup on a paper of the given size (0.1 mm).
     std::function<TPrintPages(const TSheet&, const TPrintSetUpModel&, QSize)> ComposeSheet;
 
-    // How layouts are drawn on print pages; without one the pages hold no layout drawings.
-    IPrintLayoutDrawer* LayoutDrawer = nullptr;
-
     // The progress panels of the main window, the page setup and the preview: shown on the active
     // one once a composition or print has taken 200 ms while less than 70 % is done.
     void ShowProgress(double Share);
+    // What a composition reports its progress to, counted in layouts over the marked sheets.
+    IPrintProgress* Progress() { return FProgress.get(); }
+    TPrintProgressCounts* Counts() { return &FCounts; }
 
 private:
-    TPrintPages ComposeSheetPages(const TSheet& Sheet, const TPrintSetUpModel& SetUp, QSize Paper);
     std::vector<TPrintSheetEntry> PrintSheets() const;
     void Busy(bool On);
     void SetProgressLabels(const QString& Text);

@@ -88,6 +88,10 @@ TPrintPages TPrintServices::ComposeSheet(const TSheet& Sheet, const TPrintSetUpM
     const TPrintComposeOptions options = [&] {
         TPrintComposeOptions o = PrintComposeOptions(OptionForm->Options, F.LangExt);
         o.Drawer = &FDrawer;
+        if (F.PrintCommands) {
+            o.Progress = F.PrintCommands->Progress();
+            o.Counts = F.PrintCommands->Counts();
+        }
         return o;
     }();
     const auto units = [&](TPrintLength which) {
