@@ -23,6 +23,7 @@
 #include "sheets/widgets/SheetTabBar.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QProgressBar>
@@ -120,13 +121,13 @@ void TMainForm::CreateRunLifecycle() {
     Timer->setInterval(500);
 
     // The solve commands and the progress panel's stop button.
-    ToolSolve = new QAction(QStringLiteral("配置計算(&S)"), this);
+    ToolSolve = new QAction(tr("配置計算(&S)"), this);
     ToolSolve->setObjectName(QStringLiteral("ToolSolve"));
     ToolSolve->setShortcut(QKeySequence(Qt::Key_F9));
-    ToolRecalculation = new QAction(QStringLiteral("再計算(&R)"), this);
+    ToolRecalculation = new QAction(tr("再計算(&R)"), this);
     ToolRecalculation->setObjectName(QStringLiteral("ToolRecalculation"));
     ToolRecalculation->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
-    ToolTerminate = new QAction(QStringLiteral("強制終了"), this);
+    ToolTerminate = new QAction(tr("強制終了"), this);
     ToolTerminate->setObjectName(QStringLiteral("ToolTerminate"));
     ToolTerminate->setEnabled(false);
     for (QAction* a : {ToolSolve, ToolRecalculation, ToolTerminate})

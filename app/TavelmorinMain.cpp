@@ -326,9 +326,8 @@ void TMainForm::FormCreate() {
         *this, *RI, [this] { return IsRunOrPrint() || BatchList.has_value(); }, Messages());
 
     // Progress labels.
-    PassageLabel->setText(QStringLiteral("経過時間") + QStringLiteral(": ") +
-                          LongTimeText(QLocale(), QTime(0, 0)));
-    TrialCountLabel->setText(QStringLiteral("試行回数") + QStringLiteral(": 0"));
+    PassageLabel->setText(IdlePassageLabel());
+    TrialCountLabel->setText(IdleTrialCountLabel());
     ValueListEditor->setShowGrid(true);
 
     // An untitled, unedited document.

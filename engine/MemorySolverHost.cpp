@@ -43,9 +43,9 @@ void TMemorySolverHost::AddExitCode(std::int32_t Code) {
     FLastExitCode.store(Code);
 }
 
-void TMemorySolverHost::HandOverFailure(const std::string& Text, TSolverFailure Kind, bool LineMode) {
+void TMemorySolverHost::HandOverFailure(const TSolverFailureReport& Failure) {
     std::lock_guard<std::mutex> guard(FLock);
-    FFailures.push_back({Text, Kind, LineMode});
+    FFailures.push_back(Failure);
 }
 
 void TMemorySolverHost::QueueTermination(std::function<void()> Handler) {

@@ -55,7 +55,7 @@ public:
     TSolverSheet* Sheet(std::int32_t TabIndex) override;
     std::string GetSheetName(std::int32_t TabIndex) override;
     void AddExitCode(std::int32_t Code) override;
-    void HandOverFailure(const std::string& Text, TSolverFailure Kind, bool LineMode) override;
+    void HandOverFailure(const TSolverFailureReport& Failure) override;
     void QueueTermination(std::function<void()> Handler) override;
     TProcessorCounts ProcessorCounts() override { return Counts; }
     std::uint64_t TickCount() override;
@@ -71,11 +71,7 @@ public:
     std::vector<std::int32_t> ExitCodes() const;
     std::int32_t LastExitCode() const { return FLastExitCode.load(); }
 
-    struct TFailure {
-        std::string Text;
-        TSolverFailure Kind;
-        bool LineMode;
-    };
+    using TFailure = TSolverFailureReport;
     std::vector<TFailure> Failures() const;
 
     std::vector<std::unique_ptr<TMemorySheet>> Sheets;

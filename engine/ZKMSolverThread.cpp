@@ -287,12 +287,12 @@ void TZKMSolver::Execute() {
         FreeSheetState();
         if (FSettings.RunSwitch) FHost.AddExitCode(ecInternalError);
         if (!IsError.exchange(true))
-            FHost.HandOverFailure(e.what(), TSolverFailure::Run, thOption.LineMode.load());
+            FHost.HandOverFailure({TSolverFailure::Run, thOption.LineMode.load(), e.what()});
     } catch (...) {
         FreeSheetState();
         if (FSettings.RunSwitch) FHost.AddExitCode(ecInternalError);
         if (!IsError.exchange(true))
-            FHost.HandOverFailure("Error.", TSolverFailure::Run, thOption.LineMode.load());
+            FHost.HandOverFailure({TSolverFailure::Run, thOption.LineMode.load(), "Error."});
     }
     EndRun();
 }
@@ -338,18 +338,23 @@ TZKMSolver::TSheetOutcome TZKMSolver::SolveSheet(std::int32_t TabIndex, TSolverS
         FHost.AddExitCode(ecStocksInvalid);
         return TSheetOutcome::Passed;
     }
-    const auto overLimit = [&](std::size_t rows, std::int32_t code, const char* what) {
+    const auto overLimit = [&](std::size_t rows, std::int32_t code, bool stock) {
         if (rows <= MaxSolverListRows) return false;
         FHost.AddExitCode(code);
-        if (!FSettings.RunSwitch)
-            FHost.HandOverFailure(std::string(what) + "の数が上限を超えました.\r\n" +
-                                      FHost.GetSheetName(TabIndex) +
-                                      "\r\n (Max=" + std::to_string(MaxSolverListRows) + ")",
-                                  TSolverFailure::ListSizeLimit, opts.LineMode);
+        if (!FSettings.RunSwitch) {
+            TSolverFailureReport r;
+            r.Kind = TSolverFailure::ListSizeLimit;
+            r.LineMode = opts.LineMode;
+            r.StockList = stock;
+            r.TabIndex = TabIndex;
+            r.Rows = rows;
+            r.Limit = MaxSolverListRows;
+            FHost.HandOverFailure(r);
+        }
         return true;
     };
-    if (overLimit(opts.Parts.size(), ecPartsInvalid, "部材")) return TSheetOutcome::EndRun;
-    if (overLimit(opts.Source.size(), ecStocksInvalid, "資材")) return TSheetOutcome::EndRun;
+    if (overLimit(opts.Parts.size(), ecPartsInvalid, false)) return TSheetOutcome::EndRun;
+    if (overLimit(opts.Source.size(), ecStocksInvalid, true)) return TSheetOutcome::EndRun;
 
     thOption.Converged.store(false);
     thOption.ImprovementTime.store(0);
@@ -592,7 +597,7 @@ void TZKMSolver::WorkerFailed(const std::exception* Failure) {
     const std::string text = FailureText(Failure);
     if (FSettings.RunSwitch) FHost.AddExitCode(ecInternalError);
     if (!IsError.exchange(true))
-        FHost.HandOverFailure(text, TSolverFailure::Worker, thOption.LineMode.load());
+        FHost.HandOverFailure({TSolverFailure::Worker, thOption.LineMode.load(), text});
     CountTrial();
 }
 

@@ -79,6 +79,17 @@ enum class TSolverFailure {
     Run            // any other failure of the run
 };
 
+// A failure as the solver reports it; the program words it for the user.
+struct TSolverFailureReport {
+    TSolverFailure Kind = TSolverFailure::Run;
+    bool LineMode = false;      // the sheet being solved is a 1D sheet
+    std::string Text;           // Worker and Run: the failure's own description
+    bool StockList = false;     // ListSizeLimit: the stock list, else the parts list
+    std::int32_t TabIndex = -1; // ListSizeLimit: the sheet
+    std::size_t Rows = 0;       // ListSizeLimit: the list's rows and the limit
+    std::size_t Limit = 0;
+};
+
 // The program side of a run. Everything is called on the solver thread unless
 // noted; AddExitCode and TickCount are called by the worker threads too.
 class TSolverHost {
@@ -92,7 +103,7 @@ public:
     virtual void AddExitCode(std::int32_t Code) = 0;
     // Hands a failure text to the main thread, which shows the first of a run
     // unless "Run" is in force.
-    virtual void HandOverFailure(const std::string& Text, TSolverFailure Kind, bool LineMode) = 0;
+    virtual void HandOverFailure(const TSolverFailureReport& Failure) = 0;
     // Runs the termination handler on the main thread, after the thread body ended.
     virtual void QueueTermination(std::function<void()> Handler) = 0;
     virtual TProcessorCounts ProcessorCounts() = 0;

@@ -7,6 +7,7 @@
 #include "platform/RecoveryCopies.h"
 #include "sheets/SheetBook.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,10 @@ namespace {
 
 constexpr std::uint64_t kDayMs = 86'400'000;
 constexpr double kVersionTolerance = 0.0001;
+
+QString Tr(const char* Text) {
+    return QCoreApplication::translate("TRunLifecycle", Text);
+}
 
 QString Utf8(const std::string& s) {
     return QString::fromStdString(s);
@@ -45,6 +50,30 @@ bool HasData(const TSheet& s) {
 }
 
 } // namespace
+
+QString SolvingCaption() {
+    return Tr("最適化中...");
+}
+
+QString StoppingCaption() {
+    return Tr("強制終了中...");
+}
+
+QString PassageCaption() {
+    return Tr("経過時間");
+}
+
+QString TrialCountCaption() {
+    return Tr("試行回数");
+}
+
+QString IdlePassageLabel() {
+    return PassageCaption() + QStringLiteral(": ") + LongTimeText(QLocale(), QTime(0, 0));
+}
+
+QString IdleTrialCountLabel() {
+    return TrialCountCaption() + QStringLiteral(": 0");
+}
 
 QString ElapsedText(std::uint64_t ElapsedMs, const QLocale& Locale) {
     QString prefix;
@@ -86,11 +115,10 @@ double ProgressEstimate(const TRunSnapshot& Run, const TTickSheet& Sheet, std::u
 std::optional<TTickTexts> TickTexts(const TRunSnapshot& Run, const TTickSheet& Sheet, std::uint64_t Now,
                                     std::uint64_t SolvingStartedTime, const QLocale& Locale) {
     TTickTexts r;
-    r.SolvingLabel = QStringLiteral("最適化中...") + QStringLiteral(" ") + Sheet.Caption;
+    r.SolvingLabel = SolvingCaption() + QStringLiteral(" ") + Sheet.Caption;
     if (Sheet.TabCount > 1)
         r.SolvingLabel += QStringLiteral(" %1/%2").arg(Run.TabIndex + 1).arg(Sheet.TabCount);
-    r.PassageLabel =
-        QStringLiteral("経過時間") + QStringLiteral(": ") + ElapsedText(Now - SolvingStartedTime, Locale);
+    r.PassageLabel = PassageCaption() + QStringLiteral(": ") + ElapsedText(Now - SolvingStartedTime, Locale);
     double p = 0;
     if (Run.TotalCalculated == 0) {
         if (!Run.SolvingProgress) return std::nullopt;
@@ -99,7 +127,7 @@ std::optional<TTickTexts> TickTexts(const TRunSnapshot& Run, const TTickSheet& S
         return std::nullopt;
     }
     const TFormatSettings fs = GlobalFormatSettings();
-    r.TrialCountLabel = QStringLiteral("試行回数") + QStringLiteral(": ") +
+    r.TrialCountLabel = TrialCountCaption() + QStringLiteral(": ") +
                         Utf8(Run.TotalCalculated != 0 ? FormatFloat("0,", Run.TotalCalculated, fs)
                                                       : FormatFloat("0,.00", std::min(p, 0.99), fs));
     const double e = ProgressEstimate(Run, Sheet, Now, p);
@@ -218,10 +246,10 @@ bool TRunLifecycle::StartChecks() {
             if (!part.ProcessedEnd) continue;
             QString text;
             if (part.Size.cx < o.ProcessedPartLength)
-                text = QStringLiteral("「加工部分の長さ」設定に対して加工付き部材のサイズが無効な値です.");
+                text = Tr("「加工部分の長さ」設定に対して加工付き部材のサイズが無効な値です.");
             else if (part.Length > o.KerfSize + 65000)
-                text = QStringLiteral(
-                    "「後から加工することで変化する長さ」設定が加工付き部材のサイズに対して無効な値です.");
+                text =
+                    Tr("「後から加工することで変化する長さ」設定が加工付き部材のサイズに対して無効な値です.");
             else
                 continue;
             QStringList comments;
@@ -249,10 +277,10 @@ bool TRunLifecycle::StartChecks() {
             (o.LineMode && o.EdgeProcessing && IsZero(o.ProcessingCost)))
             missing << Utf8(GetSheetName(s));
     }
-    const QString objective = QStringLiteral("資材コストの最小化");
+    const QString objective = Tr("資材コストの最小化");
     if (!missing.isEmpty()) {
-        QString text = QStringLiteral("「%s」オプションを利用するときは、すべての資材単価と\r\n"
-                                      "１次元は「後から部材を加工するコスト」を設定してください. ");
+        QString text = Tr("「%s」オプションを利用するときは、すべての資材単価と\r\n"
+                          "１次元は「後から部材を加工するコスト」を設定してください. ");
         text.replace(QStringLiteral("%s"), objective);
         S.Messages->Error(text + QStringLiteral("\r\n") + missing.join(QStringLiteral("\r\n")), objective);
         return false;
@@ -275,10 +303,9 @@ bool TRunLifecycle::StartChecks() {
         if (listed) disordered << Utf8(GetSheetName(s));
     }
     if (!disordered.isEmpty()) {
-        const QString text =
-            disordered.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") +
-            QStringLiteral("サイズの小さな資材よりも同じか低い価格をつけている資材があります.") +
-            QStringLiteral("\r\n") + QStringLiteral("続行しますか？");
+        const QString text = disordered.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") +
+                             Tr("サイズの小さな資材よりも同じか低い価格をつけている資材があります.") +
+                             QStringLiteral("\r\n") + Tr("続行しますか？");
         if (!S.Messages->AskYesNo(text, objective, true)) return false;
     }
     return true;
@@ -309,14 +336,13 @@ void TRunLifecycle::StartRun() {
     IRunViews& v = *S.Views;
     // The progress panel over a menu that accepts no solve command.
     v.InvalidateMenu();
-    v.SetTrialCountLabel(QStringLiteral("試行回数") + QStringLiteral(": 0"));
-    v.SetPassageLabel(QStringLiteral("経過時間") + QStringLiteral(": ") +
-                      LongTimeText(QLocale(), QTime(0, 0)));
+    v.SetTrialCountLabel(IdleTrialCountLabel());
+    v.SetPassageLabel(IdlePassageLabel());
     FSolveingPanel = true;
     FFailureShown = false;
     v.ShowSolvingPanel(true);
     v.EnableTerminate(true);
-    v.SetSolvingLabel(QStringLiteral("最適化中..."));
+    v.SetSolvingLabel(SolvingCaption());
     // What the thread takes from the windows.
     TRunInputs inputs;
     inputs.RunSwitch = RunSwitch();
@@ -348,7 +374,7 @@ void TRunLifecycle::OnSolverTerminated() {
 void TRunLifecycle::HandOverFailure(const QString& Text, bool StopLabel) {
     if (FFailureShown) return;
     FFailureShown = true;
-    if (StopLabel && FSolveingPanel) S.Views->SetSolvingLabel(QStringLiteral("強制終了中..."));
+    if (StopLabel && FSolveingPanel) S.Views->SetSolvingLabel(StoppingCaption());
     S.Messages->Error(Text);
 }
 
@@ -383,7 +409,7 @@ void TRunLifecycle::TimerTimer() {
 void TRunLifecycle::ToolTerminateExecute() {
     if (!FSolveingPanel || !FSolver) return;
     if (S.EnableTimer) S.EnableTimer(false);
-    S.Views->SetSolvingLabel(QStringLiteral("強制終了中..."));
+    S.Views->SetSolvingLabel(StoppingCaption());
     S.Views->EnableTerminate(false);
     S.Shell->AddExitCode(ecStopped);
     // The stop flag before the cancel, so that no waiting candidate starts
@@ -460,7 +486,7 @@ void TRunLifecycle::ZKPDone() {
         TRectPacking& rp = *sheet->RectPacking;
         if (finishesRun && rp.RemainingSumParts.load() > 0 && !RunSwitch() && !rp.Terminated.load()) {
             v.BringToFront();
-            S.Messages->Information(QStringLiteral("配置不可能な部材があります."));
+            S.Messages->Information(Tr("配置不可能な部材があります."));
         }
     }
 

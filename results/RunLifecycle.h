@@ -176,6 +176,14 @@ struct TTickSheet {
     int TabCount = 1;
 };
 
+// The progress panel's texts.
+QString SolvingCaption();      // "最適化中..."
+QString StoppingCaption();     // "強制終了中..."
+QString PassageCaption();      // "経過時間"
+QString TrialCountCaption();   // "試行回数"
+QString IdlePassageLabel();    // the elapsed time before a run: zero
+QString IdleTrialCountLabel(); // no trial yet
+
 // Elapsed time as the progress panel shows it: "1d " from a full day on, then
 // the time of day in the locale's long time format.
 QString ElapsedText(std::uint64_t ElapsedMs, const QLocale& Locale);

@@ -3,6 +3,7 @@
 #include "platform/SystemInfo.h"
 #include "sheets/SheetBook.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <algorithm>
 #include <cmath>
@@ -46,13 +47,20 @@ void TBookSolverHost::AddExitCode(std::int32_t Code) {
     FShell.AddExitCode(Code);
 }
 
-void TBookSolverHost::HandOverFailure(const std::string& Text, TSolverFailure Kind, bool LineMode) {
+QString SolverFailureText(const TSolverFailureReport& Failure, const QString& SheetName) {
+    if (Failure.Kind != TSolverFailure::ListSizeLimit) return QString::fromStdString(Failure.Text);
+    const QString list = Failure.StockList ? QCoreApplication::translate("TZKMSolver", "資材")
+                                           : QCoreApplication::translate("TZKMSolver", "部材");
+    return QCoreApplication::translate("TZKMSolver", "%1の数が上限を超えました.").arg(list) +
+           QStringLiteral("\r\n") + SheetName + QStringLiteral("\r\n (Max=%1)").arg(Failure.Limit);
+}
+
+void TBookSolverHost::HandOverFailure(const TSolverFailureReport& Failure) {
     if (!FReceiver || !FOnFailure) return;
-    const bool stopLabel = Kind == TSolverFailure::Worker && LineMode;
+    const bool stopLabel = Failure.Kind == TSolverFailure::Worker && Failure.LineMode;
+    const QString text = SolverFailureText(Failure, QString::fromStdString(GetSheetName(Failure.TabIndex)));
     QMetaObject::invokeMethod(
-        FReceiver.data(),
-        [f = FOnFailure, text = QString::fromStdString(Text), stopLabel] { f(text, stopLabel); },
-        Qt::QueuedConnection);
+        FReceiver.data(), [f = FOnFailure, text, stopLabel] { f(text, stopLabel); }, Qt::QueuedConnection);
 }
 
 void TBookSolverHost::QueueTermination(std::function<void()> Handler) {

@@ -19,6 +19,10 @@ namespace tvm {
 
 class TSheetBook;
 
+// The text of a solver failure as the user reads it; SheetName names the
+// failure's sheet.
+QString SolverFailureText(const TSolverFailureReport& Failure, const QString& SheetName);
+
 // One sheet record as the solver sees it.
 class TBookSolverSheet : public TSolverSheet {
 public:
@@ -56,7 +60,7 @@ public:
     TSolverSheet* Sheet(std::int32_t TabIndex) override;
     std::string GetSheetName(std::int32_t TabIndex) override;
     void AddExitCode(std::int32_t Code) override;
-    void HandOverFailure(const std::string& Text, TSolverFailure Kind, bool LineMode) override;
+    void HandOverFailure(const TSolverFailureReport& Failure) override;
     void QueueTermination(std::function<void()> Handler) override;
     TProcessorCounts ProcessorCounts() override;
     std::uint64_t TickCount() override;

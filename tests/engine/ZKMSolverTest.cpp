@@ -593,8 +593,10 @@ TEST(SolverRun, EmptyListsArePassedOverAndListsOverTheLimitEndTheRun) {
         } else {
             ASSERT_EQ(failures.size(), 1u);
             EXPECT_EQ(failures[0].Kind, TSolverFailure::ListSizeLimit);
-            EXPECT_EQ(failures[0].Text, std::string(c.StockOverLimit ? "資材" : "部材") +
-                                            "の数が上限を超えました.\r\nBig\r\n (Max=65535)");
+            EXPECT_EQ(failures[0].StockList, c.StockOverLimit);
+            EXPECT_EQ(failures[0].TabIndex, 4);
+            EXPECT_EQ(failures[0].Rows, MaxSolverListRows + 1);
+            EXPECT_EQ(failures[0].Limit, MaxSolverListRows);
         }
     }
 }

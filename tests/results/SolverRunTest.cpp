@@ -79,17 +79,37 @@ TEST_F(SolverRunTest, FailuresAndTheEndReachTheMainThreadThroughItsQueue) {
         seen << t + (stopLabel ? "+label" : "");
     });
     std::thread([&host, &ended] {
-        host.HandOverFailure("boom", TSolverFailure::Run, true);
-        host.HandOverFailure("bars", TSolverFailure::Worker, true); // only a worker failure on a 1D sheet
-        host.HandOverFailure("panels", TSolverFailure::Worker, false);
-        host.HandOverFailure("limit", TSolverFailure::ListSizeLimit, true);
+        host.HandOverFailure({TSolverFailure::Run, true, "boom"});
+        host.HandOverFailure({TSolverFailure::Worker, true, "bars"}); // only a worker failure on a 1D sheet
+        host.HandOverFailure({TSolverFailure::Worker, false, "panels"});
+        TSolverFailureReport limit;
+        limit.Kind = TSolverFailure::ListSizeLimit;
+        limit.LineMode = true;
+        limit.Limit = 65535;
+        host.HandOverFailure(limit);
         host.QueueTermination([&ended] { ++ended; });
     }).join();
     EXPECT_TRUE(seen.isEmpty());
     EXPECT_EQ(ended, 0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(seen, (QStringList{"boom", "bars+label", "panels", "limit"}));
+    EXPECT_EQ(seen, (QStringList{"boom", "bars+label", "panels",
+                                 QStringLiteral("部材の数が上限を超えました.\r\n\r\n (Max=65535)")}));
     EXPECT_EQ(ended, 1);
+}
+
+TEST(SolverFailureText, TheListOverItsLimitIsWordedWithItsSheet) {
+    TSolverFailureReport r;
+    r.Kind = TSolverFailure::ListSizeLimit;
+    r.Limit = 65535;
+    for (const bool stock : {false, true}) {
+        r.StockList = stock;
+        EXPECT_EQ(SolverFailureText(r, QStringLiteral("Big")),
+                  QString(stock ? QStringLiteral("資材") : QStringLiteral("部材")) +
+                      QStringLiteral("の数が上限を超えました.\r\nBig\r\n (Max=65535)"));
+    }
+    // Other failures carry their own text.
+    EXPECT_EQ(SolverFailureText({TSolverFailure::Worker, false, "Error.\r\nbad_alloc\r\nstd::bad_alloc"}, {}),
+              QStringLiteral("Error.\r\nbad_alloc\r\nstd::bad_alloc"));
 }
 
 } // namespace
