@@ -165,7 +165,9 @@ void TSheetBook::DescriptionChange(int aCol, int aRow, TBoardSizeSetModel* frame
         board.Size.cy == 0)
         return;
     board.Comment[static_cast<std::size_t>(k)] = TrimSpaces(previousValue);
-    const std::int32_t i = partsFrame ? FindPartsIndex(board) : FindStockIndex(board, *frame);
+    std::int32_t i = partsFrame ? FindPartsIndex(board) : FindStockIndex(board, *frame);
+    // Only the entry the row was exactly takes the comment; another of the same size never does.
+    if (i >= 0 && !partsFrame && !StocksMatch(shown->FSource[static_cast<std::size_t>(i)], board)) i = -1;
     if (i < 0) {
         SetEdited(true);
         return;

@@ -88,10 +88,11 @@ TEST_F(RowMatchTest, CommentEditGoesIntoTheResult) {
     EXPECT_NE(Result(), nullptr);
     EXPECT_EQ(Results.Repaints, 1);
 
-    // Stock rows whose old comments match neither stock: the first stock of that size.
+    // A stock row's comment goes into the stock it was exactly.
     StockFrame().Grid.SetCell(0, 1, "new");
-    Book->DescriptionChange(0, 1, &StockFrame(), "pasted over");
-    EXPECT_EQ(Result()->FSource[0].Comment, Lines{"new"});
+    Book->DescriptionChange(0, 1, &StockFrame(), "s2");
+    EXPECT_EQ(Result()->FSource[1].Comment, Lines{"new"});
+    EXPECT_EQ(Result()->FSource[0].Comment, Lines{"s1"});
     EXPECT_EQ(Results.UsedSourceFills, 1);
 
     // A row that no longer matches any part discards the result.
@@ -99,6 +100,14 @@ TEST_F(RowMatchTest, CommentEditGoesIntoTheResult) {
     PartsFrame().Grid.SetCell(0, 0, "A2");
     Book->DescriptionChange(0, 0, &PartsFrame(), "A");
     EXPECT_EQ(Sheet->RectPacking, nullptr);
+}
+
+TEST_F(RowMatchTest, AStockCommentThatMatchesNoStockExactlyDiscardsTheResult) {
+    Solve({"p,10,10,1"}, {"s1,1000,500,,", "s2,1000,500,,"});
+    StockFrame().Grid.SetCell(0, 1, "new");
+    Book->DescriptionChange(0, 1, &StockFrame(), "pasted over");
+    EXPECT_EQ(Sheet->RectPacking, nullptr);
+    EXPECT_TRUE(Book->Edited());
 }
 
 TEST_F(RowMatchTest, CellsAreReadTrimmedAsTheConversionReadsThem) {
