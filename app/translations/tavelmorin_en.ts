@@ -482,6 +482,21 @@
         </message>
     </context>
     <context>
+        <name>TFindDigForm</name>
+        <message>
+            <source>検索する方向</source>
+            <translation>Direction</translation>
+        </message>
+        <message>
+            <source>上へ(&amp;U)</source>
+            <translation>&amp;Up</translation>
+        </message>
+        <message>
+            <source>下へ(&amp;D)</source>
+            <translation>&amp;Down</translation>
+        </message>
+    </context>
+    <context>
         <name>THelpCommands</name>
         <message>
             <source>バージョン情報</source>
@@ -521,6 +536,22 @@
         <message>
             <source>元に戻すことはできません.</source>
             <translation>This cannot be undone.</translation>
+        </message>
+        <message>
+            <source>カンマ区切りファイル (*.CSV *.csv)</source>
+            <translation>Comma-separated files (*.CSV *.csv)</translation>
+        </message>
+        <message>
+            <source>テキスト ファイル (*.TXT *.txt)</source>
+            <translation>Text files (*.TXT *.txt)</translation>
+        </message>
+        <message>
+            <source>すべてのファイル (*)</source>
+            <translation>All files (*)</translation>
+        </message>
+        <message>
+            <source>テキストファイル (*.TXT *.txt)</source>
+            <translation>Text files (*.TXT *.txt)</translation>
         </message>
     </context>
     <context>
@@ -578,6 +609,21 @@
         <message>
             <source>最新バージョンの確認はできませんでした.</source>
             <translation>The newest version could not be checked.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TZKMSolver</name>
+        <message>
+            <source>資材</source>
+            <translation>Stock</translation>
+        </message>
+        <message>
+            <source>部材</source>
+            <translation>Parts</translation>
+        </message>
+        <message>
+            <source>%1の数が上限を超えました.</source>
+            <translation>The number of %1 is above the limit.</translation>
         </message>
     </context>
     <context>
@@ -671,6 +717,119 @@
         <message>
             <source>文字コード(&amp;E):</source>
             <translation>&amp;Encoding:</translation>
+        </message>
+    </context>
+    <context>
+        <name>tvm::TFindCommands</name>
+        <message>
+            <source>検索(&amp;F)...</source>
+            <translation>&amp;Find...</translation>
+        </message>
+        <message>
+            <source>次を検索(&amp;N)</source>
+            <translation>Find &amp;next</translation>
+        </message>
+        <message>
+            <source>置換(&amp;R)...</source>
+            <translation>&amp;Replace...</translation>
+        </message>
+    </context>
+    <context>
+        <name>tvm::TFindDigForm</name>
+        <message>
+            <source>検索</source>
+            <translation>Find</translation>
+        </message>
+        <message>
+            <source>コメント(&amp;D)</source>
+            <translation>Comment (&amp;D)</translation>
+        </message>
+        <message>
+            <source>サイズ(&amp;S)</source>
+            <translation>&amp;Size</translation>
+        </message>
+        <message>
+            <source>部材番号(&amp;N)</source>
+            <translation>Part &amp;number</translation>
+        </message>
+        <message>
+            <source>大文字と小文字を区別する(&amp;C)</source>
+            <translation>Match &amp;case</translation>
+        </message>
+        <message>
+            <source>正規表現(&amp;E)</source>
+            <translation>Regular &amp;expression</translation>
+        </message>
+        <message>
+            <source>横</source>
+            <translation>Width</translation>
+        </message>
+        <message>
+            <source>縦</source>
+            <translation>Height</translation>
+        </message>
+        <message>
+            <source>±:</source>
+            <translation>±:</translation>
+        </message>
+        <message>
+            <source>次を検索(&amp;F)</source>
+            <translation>&amp;Find next</translation>
+        </message>
+        <message>
+            <source>キャンセル</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>tvm::TListFileActions</name>
+        <message>
+            <source>部材リスト(&amp;P)...</source>
+            <translation>&amp;Parts list...</translation>
+        </message>
+        <message>
+            <source>原板リスト(&amp;S)...</source>
+            <translation>&amp;Stock list...</translation>
+        </message>
+        <message>
+            <source>先行消費財(&amp;R)...</source>
+            <translation>Stock used fi&amp;rst...</translation>
+        </message>
+        <message>
+            <source>原版リスト(&amp;S)...</source>
+            <translation>&amp;Stock list...</translation>
+        </message>
+        <message>
+            <source>先行消費財リスト(&amp;R)...</source>
+            <translation>Stock used fi&amp;rst list...</translation>
+        </message>
+        <message>
+            <source>メモ(&amp;M)</source>
+            <translation>&amp;Memo</translation>
+        </message>
+        <message>
+            <source>エクスポート(&amp;E)...</source>
+            <translation>&amp;Export...</translation>
+        </message>
+        <message>
+            <source>インポート(&amp;I)...</source>
+            <translation>&amp;Import...</translation>
+        </message>
+        <message>
+            <source>「%1」リストをCSVファイルにエクスポート</source>
+            <translation>Export the "%1" list to a CSV file</translation>
+        </message>
+        <message>
+            <source>CSVファイルから「%1」リストにインポート</source>
+            <translation>Import the "%1" list from a CSV file</translation>
+        </message>
+        <message>
+            <source>メモの保存</source>
+            <translation>Save the memo</translation>
+        </message>
+        <message>
+            <source>ファイルからメモにインポート</source>
+            <translation>Import the memo from a file</translation>
         </message>
     </context>
     <context>
@@ -797,6 +956,26 @@
         <message>
             <source>編集(&amp;E)</source>
             <translation>&amp;Edit</translation>
+        </message>
+        <message>
+            <source>配置計算(&amp;S)</source>
+            <translation>&amp;Solve</translation>
+        </message>
+        <message>
+            <source>再計算(&amp;R)</source>
+            <translation>&amp;Recalculate</translation>
+        </message>
+        <message>
+            <source>強制終了</source>
+            <translation>Stop</translation>
+        </message>
+        <message>
+            <source>エクスポート(&amp;E)</source>
+            <translation>&amp;Export</translation>
+        </message>
+        <message>
+            <source>インポート(&amp;I)</source>
+            <translation>&amp;Import</translation>
         </message>
     </context>
     <context>
@@ -1659,6 +1838,53 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
         <message>
             <source>OK</source>
             <translation>OK</translation>
+        </message>
+        <message>
+            <source>キャンセル</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>tvm::TReplaceForm</name>
+        <message>
+            <source>コメントの置換</source>
+            <translation>Replace in comments</translation>
+        </message>
+        <message>
+            <source>検索する文字列(&amp;N): </source>
+            <translation>Fi&amp;nd what: </translation>
+        </message>
+        <message>
+            <source>置換後の文字列(&amp;P): </source>
+            <translation>Re&amp;place with: </translation>
+        </message>
+        <message>
+            <source>正規表現ではグループを $1、$2 ... で参照します</source>
+            <translation>In a regular expression, $1, $2 ... refer to the groups</translation>
+        </message>
+        <message>
+            <source>大文字と小文字を区別する(&amp;C)</source>
+            <translation>Match &amp;case</translation>
+        </message>
+        <message>
+            <source>正規表現(&amp;E)</source>
+            <translation>Regular &amp;expression</translation>
+        </message>
+        <message>
+            <source>次を検索(&amp;F)</source>
+            <translation>&amp;Find next</translation>
+        </message>
+        <message>
+            <source>置換して次に(&amp;R)</source>
+            <translation>&amp;Replace and find next</translation>
+        </message>
+        <message>
+            <source>すべて置換(&amp;A)</source>
+            <translation>Replace &amp;all</translation>
+        </message>
+        <message>
+            <source>複数セルを選択している場合は選択しているコメント部分のみが置換対象となります.</source>
+            <translation>With several cells selected, only the selected comments are replaced.</translation>
         </message>
         <message>
             <source>キャンセル</source>
