@@ -1,6 +1,8 @@
 #include "platform/widgets/EncodingFileDialog.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -9,7 +11,7 @@ namespace tvm {
 TEncodingFileDialog::TEncodingFileDialog(TKind kind, QWidget* parent, const QString& title,
                                          const QString& folder, const QStringList& nameFilters,
                                          const QString& defaultSuffix)
-    : QFileDialog(parent, title, folder), FKind(kind) {
+    : QFileDialog(parent, title, QFileInfo(folder).isDir() ? folder : QDir::homePath()), FKind(kind) {
     setObjectName(kind == TKind::Save ? QStringLiteral("SaveTextFileDialog")
                                       : QStringLiteral("OpenTextFileDialog"));
     // The encoding box needs Qt's own dialog; the platform's offers no place for it.

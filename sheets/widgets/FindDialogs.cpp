@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -85,6 +86,8 @@ TFindDigForm::TFindDigForm(TSheetBook& book, TListPages& pages, TSettingsIniFile
     PageControl->addTab(CommentTabSheet, tr("コメント(&D)"));
     PageControl->addTab(SizeTabSeet, tr("サイズ(&S)"));
     PageControl->addTab(NumberTabSeet, tr("部材番号(&N)"));
+    // Every page's tab stays in sight.
+    PageControl->tabBar()->setUsesScrollButtons(false);
 
     auto* comment = new QVBoxLayout(CommentTabSheet);
     CommentSearchLabeledEdit = new QLineEdit(CommentTabSheet);
