@@ -321,9 +321,14 @@ void TRunLifecycle::WriteRecoveryCopy() {
         FRecoveryClaim = std::make_unique<TRecoveryCopyClaim>(folder);
         PreSaveFileName = FRecoveryClaim->FileName();
         S.SaveRecoveryCopy(PreSaveFileName);
-    } catch (const std::exception&) {
-        // The run starts without a recovery copy.
+    } catch (const std::exception& e) {
+        // The run starts without a recovery copy; the user learns that it has none.
         ReleaseRecoveryCopy();
+        if (S.Messages)
+            S.Messages->Warning(QCoreApplication::translate("TRunLifecycle",
+                                                            "復元用のデータファイルを保存できませんでした. "
+                                                            "最適化はそのまま続けます.") +
+                                QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
     }
 }
 

@@ -71,7 +71,7 @@ protected:
         s.EnableTimer = [this](bool on) { TimerOn = on; };
         s.TickCount = [this] { return Now; };
         s.ProcessMemory = [] { return std::size_t{4096}; };
-        s.TempFolder = [this] { return Temp.path(); };
+        s.TempFolder = [this] { return RecoveryFolder.isEmpty() ? Temp.path() : RecoveryFolder; };
         s.SaveRecoveryCopy = [](const QString& f) {
             QFile file(f);
             if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write");
@@ -105,6 +105,7 @@ protected:
 
     PSheet Sheet = nullptr;
     QTemporaryDir Temp;
+    QString RecoveryFolder; // empty: Temp
     TRecordingShell Shell;
     TRecordingFinish Finishes{Shell};
     TRecordingViews Views;
@@ -229,6 +230,21 @@ TEST_F(RunLifecycleTest, UnattendedRunEndsWithTheActiveSheetsResult) {
     EXPECT_EQ(Finishes.CodesBefore, std::vector<int>{31});
     EXPECT_TRUE(Messages.Shown(TMessageIcon::Information).isEmpty()); // no message under "Run"
     EXPECT_EQ(EndRequests, 1);
+}
+
+TEST_F(RunLifecycleTest, ARecoveryFolderThatTakesNoCopyIsReportedAndTheRunGoesOn) {
+    // A file where the folder should be: no lock and no copy can be written there, not even by root.
+    const QString blocked = File("blocked");
+    QFile f(blocked);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    RecoveryFolder = blocked;
+    Lists({"A,600,400,1"}, {"S,1200,800,1,"});
+    Run->ToolSolveExecute();
+    EXPECT_TRUE(Run->RunActive());
+    EXPECT_TRUE(Run->PreSaveFileName.isEmpty());
+    ASSERT_EQ(Messages.Shown(TMessageIcon::Warning).size(), 1);
+    EXPECT_TRUE(Messages.Shown(TMessageIcon::Warning).front().contains(QStringLiteral("blocked")));
 }
 
 TEST_F(RunLifecycleTest, AFailureWhileTheResultIsShownStillEndsTheRun) {
