@@ -16,6 +16,7 @@
 #include "app/SplashForm.h"
 #include "app/Version.h"
 #include "platform/CommandSwitches.h"
+#include "platform/Printer.h"
 #include "platform/SettingsStore.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/WindowPosition.h"
@@ -831,6 +832,8 @@ int RunMainBlock(int argc, char** argv) {
     OptionForm = nullptr;
     SheetPropertyForm = nullptr;
     delete mainForm;
+    // The printer object goes while the application object still exists.
+    SetPrinter(nullptr);
     return ProcessExitStatus(ProcessExitCodes().ExitCode());
 }
 
