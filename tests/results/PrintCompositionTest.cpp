@@ -327,6 +327,59 @@ TEST_F(PrintCompositionTest, WithoutStockPricesThereAreNoPriceColumnsNorTotal) {
         EXPECT_NE(p.Text, QStringLiteral("回"));
 }
 
+TEST_F(PrintCompositionTest, TableRulesSpanTheColumnOnePerPrintedColumn) {
+    TPrintJob2D job(1);
+    PrintSetUp.PartsListPrint = false;
+    PrintSetUp.ListPartsInFigure2D = 0;
+    ASSERT_TRUE(Compose(job.Sheet()).isEmpty());
+    const std::vector<TPrinted> t = Texts();
+    const auto title = std::find_if(t.begin(), t.end(),
+                                    [](const TPrinted& p) { return p.Text == QStringLiteral("資材リスト"); });
+    const auto next = std::find_if(t.begin(), t.end(), [](const TPrinted& p) {
+        return p.Text == QStringLiteral("配置不可能部材リスト");
+    });
+    ASSERT_NE(title, t.end());
+    ASSERT_NE(next, t.end());
+    const auto total =
+        std::find_if(title, next, [](const TPrinted& p) { return p.Text == QStringLiteral("合計"); });
+    ASSERT_NE(total, next);
+    // The vertical rules of the stock table (above its total): width, height, count, comment, price,
+    // subtotal.
+    std::set<std::int32_t> xs;
+    for (const TSegment& l : PageLines(Pages))
+        if (l.A.x == l.B.x && std::min(l.A.y, l.B.y) >= title->Rect.Bottom &&
+            std::max(l.A.y, l.B.y) <= total->Rect.Top)
+            xs.insert(l.A.x);
+    ASSERT_EQ(xs.size(), 7u);
+    EXPECT_EQ(*xs.begin(), Margin);
+    EXPECT_EQ(*xs.rbegin(), PaperW - Margin) << "the last printed column ends at the column's edge";
+    // Cells lie between their rules: the subtotal right-aligned against the last rule.
+    const std::vector<TPrinted> subtotal =
+        Find(std::vector<TPrinted>(title, next), QStringLiteral("12,345.5"));
+    ASSERT_FALSE(subtotal.empty());
+    for (const TPrinted& p : subtotal)
+        EXPECT_LT(p.Rect.Right, PaperW - Margin);
+}
+
+TEST_F(PrintCompositionTest, DiagonalColumnOnlyForPartsOf2DSheetsInDecimals) {
+    TPrintJob2D job(1);
+    PrintSetUp.ColumnOrder.SetChecked(3, true); // stPrDiagonalDimensions
+    PrintSetUp.PrintColNum = PrintSetUp.ColumnOrder.ColumnOrderToColNum();
+    PrintSetUp.ListPartsInFigure2D = 0;
+    ASSERT_TRUE(Compose(job.Sheet()).isEmpty());
+    const std::vector<TPrinted> t = Texts();
+    const std::vector<TPrinted> headers = Find(t, QStringLiteral("対角"));
+    ASSERT_EQ(headers.size(), 2u) << "the unplaced and the parts table, not the stock table";
+    EXPECT_FALSE(Find(t, QStringLiteral("721.11")).empty()) << "600 x 400 has a diagonal of 721.11";
+    // Inch lengths: the column stays, its cells are empty.
+    Pages.clear();
+    job.Sheet()->Options.LengthFormat = ftFractionalInches;
+    job.Sheet()->Options.Precision = 16;
+    Compose(job.Sheet());
+    EXPECT_EQ(Find(Texts(), QStringLiteral("対角")).size(), 2u);
+    EXPECT_TRUE(Find(Texts(), QStringLiteral("721.11")).empty());
+}
+
 TEST_F(PrintCompositionTest, ThirtyLayoutsInOneToFourColumns) {
     std::size_t previousPages = 1000;
     for (int columns = 1; columns <= 4; ++columns) {
@@ -556,6 +609,9 @@ TEST_F(PrintCompositionTest, BarsWithEndProcessing) {
     EXPECT_FALSE(Find(t, QStringLiteral("本数")).empty());
     EXPECT_FALSE(Find(t, QStringLiteral("加")).empty()) << "the processed-end column";
     EXPECT_FALSE(Find(t, QStringLiteral("後から部材を加工するコスト")).empty()) << "the processing-cost row";
+    // Ten ends processed (2 on each of 3 bars, 4 on one) at 150, and 4 bars at 3,000.
+    EXPECT_FALSE(Find(t, QStringLiteral("1,500")).empty()) << "the processing-cost subtotal";
+    EXPECT_FALSE(Find(t, QStringLiteral("13,500")).empty()) << "the stock total with the processing";
     EXPECT_TRUE(Find(t, QStringLiteral("縦")).empty()) << "no height column for bars";
     EXPECT_TRUE(Find(t, QStringLiteral("対角")).empty());
     EXPECT_FALSE(Find(t, QStringLiteral("総延長=")).empty());
