@@ -28,8 +28,10 @@ out="${DEVICE_URI#tvmfile:}"
 if [ $# -ge 6 ]; then cat "$6" >"$out.part"; else cat >"$out.part"; fi && mv "$out.part" "$out"
 SCRIPT
 chmod 755 "$cups/bin/backend/tvmfile"
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-cat >"$cups/cupsd.conf" <<CONF
+# The scheduler on a free port of its own: another port when the one tried is taken.
+start_cupsd() {
+    port=$1
+    cat >"$cups/cupsd.conf" <<CONF
 Listen 127.0.0.1:$port
 LogLevel warn
 WebInterface No
@@ -49,7 +51,7 @@ DefaultAuthType None
   </Limit>
 </Policy>
 CONF
-cat >"$cups/cups-files.conf" <<CONF
+    cat >"$cups/cups-files.conf" <<CONF
 ServerRoot $cups
 RequestRoot $cups/spool
 CacheDir $cups/cache
@@ -61,22 +63,26 @@ AccessLog $cups/log/access_log
 ErrorLog $cups/log/error_log
 PageLog $cups/log/page_log
 CONF
-"$cupsd" -f -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" >"$cups/log/stdout" 2>&1 &
-cupsd_pid=$!
-trap 'kill $cupsd_pid 2>/dev/null; wait $cupsd_pid 2>/dev/null; rm -rf "$work"' EXIT
-export CUPS_SERVER="127.0.0.1:$port"
-queued=""
-for _ in $(seq 100); do
-    kill -0 $cupsd_pid 2>/dev/null || break
-    if "$lpadmin" -p TvmQueue -E -v "tvmfile:$cups/out/job.pdf" -m raw >/dev/null 2>&1; then queued=1; break; fi
-    sleep 0.1
-done
-if [ -z "$queued" ]; then
-    if ! kill -0 $cupsd_pid 2>/dev/null; then
-        echo "SKIP: cupsd does not run as $(id -un): $(cat "$cups/log/stdout")"
-        exit 77
-    fi
+    "$cupsd" -f -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" >"$cups/log/stdout" 2>&1 &
+    cupsd_pid=$!
+    export CUPS_SERVER="127.0.0.1:$port"
+    for _ in $(seq 100); do
+        kill -0 $cupsd_pid 2>/dev/null || return 1
+        "$lpadmin" -p TvmQueue -E -v "tvmfile:$cups/out/job.pdf" -m raw >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
     fail "cupsd did not take the queue: $(cat "$cups/log/error_log" 2>/dev/null)"
+}
+cupsd_pid=""
+trap '[ -n "$cupsd_pid" ] && kill $cupsd_pid 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+started=""
+for attempt in 1 2 3 4 5; do
+    if start_cupsd $((20000 + ($$ * 7 + attempt * 977) % 40000)); then started=1; break; fi
+    grep -qi "bind" "$cups/log/error_log" "$cups/log/stdout" 2>/dev/null || break
+done
+if [ -z "$started" ]; then
+    echo "SKIP: cupsd does not run as $(id -un): $(cat "$cups/log/stdout" "$cups/log/error_log" 2>/dev/null)"
+    exit 77
 fi
 
 crlf '天板,600,400,2' '棚板,300,200,3' >parts2d.csv
