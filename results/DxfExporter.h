@@ -1,0 +1,44 @@
+// The DXF writer of layout figures: one closed rectangle of four lines per piece, the labels
+// as text entities wrapped to their rectangle, the heading as comment lines.
+#pragma once
+
+#include "engine/Records.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace tvm {
+
+// One rectangle with its label, in internal length units of the layout (y grows downward,
+// origin at the top-left corner of the stock piece's area inside the trims).
+struct TPartsRect {
+    TRect Rect;
+    QString Description;              // "\P" (any case) or a line break starts a new line
+    bool PortraitOrientation = false; // the label runs downward (rotated by 270 degrees)
+};
+
+// Drawing units of the length format: "$INSUNITS" value, DXF units per internal unit and the
+// smallest text height that is still written.
+struct TDxfUnits {
+    int InsUnits = 4;
+    double Scale = 1.0;
+    double MinTextHeight = 1.0;
+};
+TDxfUnits DxfUnits(TLengthFormat LengthFormat, int Precision);
+
+// A number as written in the file: shortest form up to 15 significant digits, '.' as the
+// decimal separator whatever the locale, no negative zero.
+QString DxfNumber(double Value);
+
+// The lines of a label wrapped to Width at text height t (word runs stay together).
+QStringList WrapDxfLine(const QString& Line, double Width, double t);
+
+// Empties Lines and fills it with the DXF text, one group code or value per line. TextHeight
+// <= 0 picks the height from each rectangle. False (Lines then unusable) when Rects or Lines
+// is null or anything failed on the way.
+bool WriteDxf(const std::vector<TPartsRect>* Rects, QStringList* Lines, TLengthFormat LengthFormat,
+              int Precision, double TextHeight, bool FlipY, const QString& Caption,
+              const QString& CodePage = QStringLiteral("ANSI_932"));
+
+} // namespace tvm
