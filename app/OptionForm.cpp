@@ -939,7 +939,9 @@ void TOptionForm::ApplyButtonClick() {
         if (Main() && Main()->Sheets) {
             for (const TSheetTab& tab : Main()->Sheets->Tabs) {
                 if (!tab.Sheet) continue;
-                std::vector<TRectPacking*> results = tab.Sheet->RectPackingList;
+                std::vector<TRectPacking*> results;
+                for (const std::unique_ptr<TRectPacking>& rp : tab.Sheet->RectPackingList)
+                    results.push_back(rp.get());
                 if (results.empty() && tab.Sheet->RectPacking) results.push_back(tab.Sheet->RectPacking);
                 for (TRectPacking* rp : results)
                     for (const auto& layout : rp->PanelSawList)

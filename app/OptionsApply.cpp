@@ -36,7 +36,8 @@ void SortAllRectPacking(TSheetBook& Book, const TOptionsModel& Options) {
         if (IsLineSheet(*sheet)) {
             const TSortType order = Options.FigureSortOrder1D();
             if (sheet->ProcessNumberPriorityRP || sheet->RemnantsLengthPriorityRP) {
-                for (TRectPacking* rp : {sheet->ProcessNumberPriorityRP, sheet->RemnantsLengthPriorityRP})
+                for (TRectPacking* rp :
+                     {sheet->ProcessNumberPriorityRP.get(), sheet->RemnantsLengthPriorityRP.get()})
                     if (rp) rp->Sort(order);
             } else {
                 sheet->RectPacking->Sort(order);
@@ -44,7 +45,7 @@ void SortAllRectPacking(TSheetBook& Book, const TOptionsModel& Options) {
         } else {
             const TSortType order = Options.FigureSortOrder2D();
             if (!sheet->RectPackingList.empty()) {
-                for (TRectPacking* rp : sheet->RectPackingList)
+                for (const std::unique_ptr<TRectPacking>& rp : sheet->RectPackingList)
                     rp->Sort(order);
             } else {
                 sheet->RectPacking->Sort(order);
@@ -93,8 +94,8 @@ bool ApplyOptionsToSheets(TSheetBook& Book, const TOptionsModel& Options, const 
 
     if (TSheet* active = Book.ActiveSheet; active && active->RectPacking) {
         FreeLayoutPictures(active->RectPacking);
-        for (TRectPacking* rp : active->RectPackingList)
-            FreeLayoutPictures(rp);
+        for (const std::unique_ptr<TRectPacking>& rp : active->RectPackingList)
+            FreeLayoutPictures(rp.get());
     }
     return discarded;
 }

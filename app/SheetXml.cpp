@@ -176,9 +176,7 @@ public:
             if (r && std::find(FResults.begin(), FResults.end(), r) == FResults.end()) FResults.push_back(r);
         };
         add(s.RectPacking);
-        add(s.ProcessNumberPriorityRP);
-        add(s.RemnantsLengthPriorityRP);
-        for (TRectPacking* r : s.RectPackingList)
+        for (TRectPacking* r : s.Results())
             add(r);
         for (TRectPacking* r : FResults)
             r->SetPartsAlignment(paUpperLeft);
@@ -211,9 +209,9 @@ void WriteResults(ISheetXmlHost& host, pugi::xml_node root, const TSheet& s) {
     const TStoredResultsContext ctx = ResultsContext(host, s);
     const TRectPacking* shown = s.RectPacking;
     if (s.Options.LineMode) {
-        if (s.ProcessNumberPriorityRP && s.ProcessNumberPriorityRP != shown)
+        if (s.ProcessNumberPriorityRP && s.ProcessNumberPriorityRP.get() != shown)
             WriteResultList(root, "ProcessNumberPriorityPanelSawList", *s.ProcessNumberPriorityRP, ctx);
-        if (s.RemnantsLengthPriorityRP && s.RemnantsLengthPriorityRP != shown)
+        if (s.RemnantsLengthPriorityRP && s.RemnantsLengthPriorityRP.get() != shown)
             WriteResultList(root, "RemnantsLengthPriorityPanelSawList", *s.RemnantsLengthPriorityRP, ctx);
         WriteResultList(root, "PanelSawList", *shown, ctx);
     } else {
@@ -221,7 +219,7 @@ void WriteResults(ISheetXmlHost& host, pugi::xml_node root, const TSheet& s) {
         if (!s.RectPackingList.empty()) {
             pugi::xml_node list = root.append_child("RectPackingList");
             for (std::size_t i = 0; i < s.RectPackingList.size(); ++i) {
-                if (s.RectPackingList[i] == shown)
+                if (s.RectPackingList[i].get() == shown)
                     list.append_child("ReferToPanelSawList");
                 else
                     WriteResultList(list, ("List_" + std::to_string(i)).c_str(), *s.RectPackingList[i], ctx);
@@ -429,14 +427,14 @@ void ConvertTypedLengths(TReadState& st) {
 }
 
 // Reads one result; a result that fails its verification is a failure of the whole reading.
-TRectPacking* ReadVerified(TReadState& st, pugi::xml_node parent, const char* name, TPartsAlignment alignment,
-                           const TStoredResultsContext& ctx) {
+std::unique_ptr<TRectPacking> ReadVerified(TReadState& st, pugi::xml_node parent, const char* name,
+                                           TPartsAlignment alignment, const TStoredResultsContext& ctx) {
     TReadResult r = ReadResultList(parent, name, st.S.Options, alignment, ctx);
     if (!r.Result) return nullptr;
     if (!r.Verified()) throw EStoredResultError("A stored result failed its verification.");
     r.Result->Options.SolvedVersion = st.ExeFileVersion;
     st.Host.ApplyResultFonts(*r.Result);
-    return r.Result.release();
+    return std::move(r.Result);
 }
 
 void ReadResults(TReadState& st, pugi::xml_node root) {
@@ -446,40 +444,41 @@ void ReadResults(TReadState& st, pugi::xml_node root) {
     const TPartsAlignment alignment =
         OptionAlignment(s.Options.LineMode, opt.PartsAlignment1DIndex, opt.PartsAlignment2DIndex);
     try {
-        s.RectPacking = ReadVerified(st, root, "PanelSawList", alignment, ctx);
-        if (!s.RectPacking) return;
-        if (!s.RectPacking->LineMode()) {
+        std::unique_ptr<TRectPacking> shown = ReadVerified(st, root, "PanelSawList", alignment, ctx);
+        if (!shown) return;
+        TRectPacking* const view = shown.get();
+        if (!view->LineMode()) {
             const pugi::xml_node list = root.child("RectPackingList");
             if (list) {
                 s.RectPackingList.clear();
-                bool shownListed = false;
                 for (pugi::xml_node c = list.first_child(); c; c = c.next_sibling()) {
                     if (c.type() != pugi::node_element) continue;
                     const std::string_view name = c.name();
                     if (name == "ReferToPanelSawList") {
-                        // The shown result is listed once, so that it is freed once.
-                        if (!shownListed) s.RectPackingList.push_back(s.RectPacking);
-                        shownListed = true;
+                        // The shown result is listed once.
+                        if (shown) s.RectPackingList.push_back(std::move(shown));
                     } else if (name.find("List_") != std::string_view::npos) {
                         TReadResult r = ReadResultList(list, c.name(), s.Options, alignment, ctx);
                         if (r.Verified()) {
                             r.Result->Options.SolvedVersion = st.ExeFileVersion;
                             st.Host.ApplyResultFonts(*r.Result);
-                            s.RectPackingList.push_back(r.Result.release());
+                            s.RectPackingList.push_back(std::move(r.Result));
                         }
                     }
                 }
             }
+            // Not among the candidates: the sheet's one result.
+            if (shown) s.SingleResult = std::move(shown);
         } else if (s.Options.PlacementPriority1D == lrRemnants) {
-            s.RemnantsLengthPriorityRP = s.RectPacking;
+            s.RemnantsLengthPriorityRP = std::move(shown);
             s.ProcessNumberPriorityRP =
                 ReadVerified(st, root, "ProcessNumberPriorityPanelSawList", alignment, ctx);
         } else {
-            s.ProcessNumberPriorityRP = s.RectPacking;
+            s.ProcessNumberPriorityRP = std::move(shown);
             s.RemnantsLengthPriorityRP =
                 ReadVerified(st, root, "RemnantsLengthPriorityPanelSawList", alignment, ctx);
         }
-        s.RectPacking->Options.SolvedVersion = st.ExeFileVersion;
+        s.RectPacking = view;
     } catch (const std::exception&) {
         st.Book.RectPackingFreeSub(&s);
         if (st.Book.Shell.RunSwitch())
@@ -497,11 +496,12 @@ int GetSumPanelSawCount(const TSheet* Sheet) {
     auto layouts = [](const TRectPacking* r) { return r ? static_cast<int>(r->PanelSawList.size()) : 0; };
     int n = layouts(shown);
     if (Sheet->Options.LineMode) {
-        if (Sheet->ProcessNumberPriorityRP != shown) n += layouts(Sheet->ProcessNumberPriorityRP);
-        if (Sheet->RemnantsLengthPriorityRP != shown) n += layouts(Sheet->RemnantsLengthPriorityRP);
-    } else {
-        for (const TRectPacking* r : Sheet->RectPackingList)
+        for (const TRectPacking* r :
+             {Sheet->ProcessNumberPriorityRP.get(), Sheet->RemnantsLengthPriorityRP.get()})
             if (r != shown) n += layouts(r);
+    } else {
+        for (const std::unique_ptr<TRectPacking>& r : Sheet->RectPackingList)
+            if (r.get() != shown) n += layouts(r.get());
     }
     return n;
 }

@@ -279,9 +279,8 @@ void CalcPartsUnitCost(TSheet& sheet, bool unitDivYield) {
         if (held.SharesWith(old)) held = updated;
     };
     replace(sheet.Options.Parts);
-    std::vector<TRectPacking*> holders{sheet.RectPacking, sheet.ProcessNumberPriorityRP,
-                                       sheet.RemnantsLengthPriorityRP};
-    holders.insert(holders.end(), sheet.RectPackingList.begin(), sheet.RectPackingList.end());
+    std::vector<TRectPacking*> holders = sheet.Results();
+    holders.push_back(sheet.RectPacking);
     std::sort(holders.begin(), holders.end());
     holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
     for (TRectPacking* rp : holders) {

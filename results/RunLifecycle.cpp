@@ -166,7 +166,7 @@ void TRunLifecycle::SetPlacementPriority1D(bool On) {
         !sheet->RemnantsLengthPriorityRP)
         return;
     sheet->Options.PlacementPriority1D = On ? lrRemnants : lrProcesses;
-    TRectPacking* wanted = On ? sheet->RemnantsLengthPriorityRP : sheet->ProcessNumberPriorityRP;
+    TRectPacking* wanted = On ? sheet->RemnantsLengthPriorityRP.get() : sheet->ProcessNumberPriorityRP.get();
     if (sheet->RectPacking == wanted) return;
     sheet->RectPacking = wanted;
     ZKPDone();
@@ -462,13 +462,13 @@ void TRunLifecycle::ZKPDone() {
             v.ClearResultViews();
         } else {
             // A single candidate is the shown result.
-            if (sheet->RectPackingList.size() == 1) sheet->RectPacking = sheet->RectPackingList.front();
+            if (sheet->RectPackingList.size() == 1) sheet->RectPacking = sheet->RectPackingList.front().get();
             // 1D: the shown result follows the result switch.
             if (sheet->Options.LineMode && sheet->ProcessNumberPriorityRP &&
                 sheet->RemnantsLengthPriorityRP) {
                 FPlacementPriority1D = sheet->Options.PlacementPriority1D == lrRemnants;
-                sheet->RectPacking =
-                    FPlacementPriority1D ? sheet->RemnantsLengthPriorityRP : sheet->ProcessNumberPriorityRP;
+                sheet->RectPacking = FPlacementPriority1D ? sheet->RemnantsLengthPriorityRP.get()
+                                                          : sheet->ProcessNumberPriorityRP.get();
             }
             TRectPacking& rp = *sheet->RectPacking;
             const TRunOptionValues options = S.Options ? S.Options() : TRunOptionValues{};

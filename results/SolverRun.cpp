@@ -13,13 +13,11 @@ namespace tvm {
 void TBookSolverSheet::SetResults(TSheetResults Results) {
     TSheet& s = FSheet;
     for (std::unique_ptr<TRectPacking>& rp : Results.RectPackingList)
-        s.RectPackingList.push_back(rp.release());
-    s.ProcessNumberPriorityRP = Results.ProcessNumberPriorityRP.release();
-    s.RemnantsLengthPriorityRP = Results.RemnantsLengthPriorityRP.release();
-    if (Results.Single)
-        s.RectPacking = Results.Single.release();
-    else
-        s.RectPacking = Results.RectPacking;
+        s.RectPackingList.push_back(std::move(rp));
+    s.ProcessNumberPriorityRP = std::move(Results.ProcessNumberPriorityRP);
+    s.RemnantsLengthPriorityRP = std::move(Results.RemnantsLengthPriorityRP);
+    s.SingleResult = std::move(Results.Single);
+    s.RectPacking = s.SingleResult ? s.SingleResult.get() : Results.RectPacking;
     s.TrialsCount = Results.TrialsCount;
     if (Results.ExecutionTime) s.ExecutionTime = *Results.ExecutionTime;
 }

@@ -37,10 +37,10 @@ std::vector<TRectPacking*> SheetResults(const TSheet& sheet) {
         if (rp != nullptr && std::find(all.begin(), all.end(), rp) == all.end()) all.push_back(rp);
     };
     add(sheet.RectPacking);
-    add(sheet.ProcessNumberPriorityRP);
-    add(sheet.RemnantsLengthPriorityRP);
-    for (TRectPacking* rp : sheet.RectPackingList)
-        add(rp);
+    add(sheet.ProcessNumberPriorityRP.get());
+    add(sheet.RemnantsLengthPriorityRP.get());
+    for (const std::unique_ptr<TRectPacking>& rp : sheet.RectPackingList)
+        add(rp.get());
     return all;
 }
 

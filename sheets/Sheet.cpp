@@ -1,8 +1,38 @@
 #include "sheets/Sheet.h"
 
 #include "engine/LengthValue.h"
+#include "engine/RectPacking.h"
 
 namespace tvm {
+
+TSheet::TSheet() = default;
+TSheet::~TSheet() = default;
+TSheet::TSheet(TSheet&&) noexcept = default;
+TSheet& TSheet::operator=(TSheet&&) noexcept = default;
+
+void TSheet::SetSingleResult(std::unique_ptr<TRectPacking> Result) {
+    FreeResults();
+    SingleResult = std::move(Result);
+    RectPacking = SingleResult.get();
+}
+
+std::vector<TRectPacking*> TSheet::Results() const {
+    std::vector<TRectPacking*> r;
+    for (TRectPacking* p :
+         {SingleResult.get(), ProcessNumberPriorityRP.get(), RemnantsLengthPriorityRP.get()})
+        if (p) r.push_back(p);
+    for (const std::unique_ptr<TRectPacking>& p : RectPackingList)
+        if (p) r.push_back(p.get());
+    return r;
+}
+
+void TSheet::FreeResults() {
+    RectPacking = nullptr;
+    RectPackingList.clear();
+    ProcessNumberPriorityRP.reset();
+    RemnantsLengthPriorityRP.reset();
+    SingleResult.reset();
+}
 
 std::string GetSheetName(const TSheet* sheet) {
     if (sheet == nullptr) return {};

@@ -5,6 +5,7 @@
 #include "sheets/ColumnMap.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@ namespace tvm {
 class TRectPacking;
 
 struct TSheet {
+    TSheet();
+    ~TSheet();
+    TSheet(TSheet&&) noexcept;
+    TSheet& operator=(TSheet&&) noexcept;
+
     std::string Name1;
     std::string Name2;
     std::vector<std::string> PartsGridData; // grid-row text, one line per parts grid row
@@ -37,11 +43,18 @@ struct TSheet {
     std::vector<std::string> Memo;
     std::int32_t RotateRadioGroupIndex = 0; // 0 all may rotate, 1 none, 2 per part
     TRectPackingOptions Options;
-    // Results; each object is owned by the sheet and freed once (RectPackingFreeSub).
-    TRectPacking* RectPacking = nullptr;              // the shown result
-    std::vector<TRectPacking*> RectPackingList;       // candidates
-    TRectPacking* ProcessNumberPriorityRP = nullptr;  // 1D: fewest cutting processes
-    TRectPacking* RemnantsLengthPriorityRP = nullptr; // 1D: longest remnants
+    // Results. The shown one is owned by one of the four owners below.
+    TRectPacking* RectPacking = nullptr;                        // the shown result
+    std::vector<std::unique_ptr<TRectPacking>> RectPackingList; // candidates
+    std::unique_ptr<TRectPacking> ProcessNumberPriorityRP;      // 1D: fewest cutting processes
+    std::unique_ptr<TRectPacking> RemnantsLengthPriorityRP;     // 1D: longest remnants
+    std::unique_ptr<TRectPacking> SingleResult;                 // the shown result when it is no other
+    // Makes Result the sheet's one result and shows it.
+    void SetSingleResult(std::unique_ptr<TRectPacking> Result);
+    // Each result the sheet holds, once.
+    std::vector<TRectPacking*> Results() const;
+    // Frees every result; nothing is shown.
+    void FreeResults();
     double ZoomRatio = 0.0;
     double ScreenWidthRatio = 0.0;
     std::int32_t VertScrollBarPosition = 0;

@@ -241,25 +241,7 @@ void TSheetBook::RectPackingFreeSub(PSheet sheet) {
     sheet->Options.LeftTrimSize = 0;
     sheet->Options.RightTrimSize = 0;
 
-    auto& list = sheet->RectPackingList;
-    auto take = [&list](TRectPacking* rp) {
-        list.erase(std::remove(list.begin(), list.end(), rp), list.end());
-        delete rp;
-    };
-    if (sheet->RectPacking != nullptr) {
-        if (sheet->ProcessNumberPriorityRP != nullptr && sheet->ProcessNumberPriorityRP != sheet->RectPacking)
-            take(sheet->ProcessNumberPriorityRP);
-        if (sheet->RemnantsLengthPriorityRP != nullptr &&
-            sheet->RemnantsLengthPriorityRP != sheet->RectPacking)
-            take(sheet->RemnantsLengthPriorityRP);
-        take(sheet->RectPacking);
-        sheet->RectPacking = nullptr;
-        sheet->ProcessNumberPriorityRP = nullptr;
-        sheet->RemnantsLengthPriorityRP = nullptr;
-    }
-    for (TRectPacking* rp : list)
-        delete rp;
-    list.clear();
+    sheet->FreeResults();
 
     if (sheet == ActiveSheet) {
         Results.ResetResultViews();

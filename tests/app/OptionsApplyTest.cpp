@@ -21,9 +21,13 @@ protected:
     PSheet SheetWith(test::ResultSheet& Job, bool Candidates) {
         PSheet s = AddSheet();
         s->Options = Job.rp->Options;
-        s->RectPacking = Job.rp.release();
         Job.sheet.RectPacking = nullptr;
-        if (Candidates) s->RectPackingList.push_back(s->RectPacking);
+        if (Candidates) {
+            s->RectPackingList.push_back(std::move(Job.rp));
+            s->RectPacking = s->RectPackingList.back().get();
+        } else {
+            s->SetSingleResult(std::move(Job.rp));
+        }
         return s;
     }
     // The source row of each layout, in order.

@@ -117,22 +117,28 @@ protected:
             layout->LineQtyToCutLayout();
             r->PanelSawList.push_back(std::move(layout));
             r->RemainingSource = {3 - count};
-            return r.release();
+            return r;
         };
         s->ProcessNumberPriorityRP = bars({{0, 2}, {1, 2}}, 2);
         s->RemnantsLengthPriorityRP = bars({{0, 3}}, 1);
-        s->RectPacking = s->ProcessNumberPriorityRP;
+        s->RectPacking = s->ProcessNumberPriorityRP.get();
         return s;
     }
 
     std::string Save(PSheet s) { return SaveToXML(Host, s->TabIndex); }
+
+    // Count candidates of the 2D job; the one at Shown is the shown result.
+    void SetCandidates(PSheet s, std::size_t Count, std::size_t Shown) {
+        s->FreeResults();
+        for (std::size_t i = 0; i < Count; ++i)
+            s->RectPackingList.push_back(Result2D(s->Options));
+        s->RectPacking = s->RectPackingList[Shown].get();
+    }
 };
 
 TEST_F(SheetDocumentTest, TwoDimensionalSheetWithCandidatesRoundTrips) {
     PSheet s = Make2D();
-    s->RectPackingList.push_back(Result2D(s->Options).release());
-    s->RectPacking = Result2D(s->Options).release();
-    s->RectPackingList.push_back(s->RectPacking);
+    SetCandidates(s, 2, 1);
     const std::string first = Save(s);
     EXPECT_NE(first.find("<ReferToPanelSawList"), std::string::npos);
     EXPECT_NE(first.find("<List_0"), std::string::npos);
@@ -143,7 +149,7 @@ TEST_F(SheetDocumentTest, TwoDimensionalSheetWithCandidatesRoundTrips) {
     ASSERT_TRUE(back->RectPacking);
     EXPECT_TRUE(back->RectPacking->Check());
     ASSERT_EQ(back->RectPackingList.size(), 2u);
-    EXPECT_EQ(back->RectPackingList[1], back->RectPacking);
+    EXPECT_EQ(back->RectPackingList[1].get(), back->RectPacking);
     EXPECT_TRUE(back->MultipleRectPacking);
     EXPECT_EQ(back->RectPacking->Options.SolvedVersion, 1.0) << "results carry the writing program's version";
     EXPECT_EQ(back->Name1, "Sheet1");
@@ -154,7 +160,7 @@ TEST_F(SheetDocumentTest, TwoDimensionalSheetWithCandidatesRoundTrips) {
 TEST_F(SheetDocumentTest, TreesAreStoredUpperLeftAndShownInTheOptionsCorner) {
     Shell.Options.PartsAlignment2DIndex = paLowerRight;
     PSheet s = Make2D();
-    s->RectPacking = Result2D(s->Options).release();
+    s->SetSingleResult(Result2D(s->Options));
     const std::string upperLeft = Save(s);
     s->RectPacking->SetPartsAlignment(paLowerRight);
     const std::string lowerRight = Save(s);
@@ -202,7 +208,7 @@ TEST_F(SheetDocumentTest, SettingsBlocksTravelWithAResult) {
     EXPECT_EQ(plain.find("<PartsColorList"), std::string::npos) << "no result, no blocks";
     EXPECT_EQ(plain.find("<PrintSetUp"), std::string::npos);
 
-    s->RectPacking = Result2D(s->Options).release();
+    s->SetSingleResult(Result2D(s->Options));
     const std::string doc = Save(s);
     const std::size_t memo = doc.find("<Memo");
     const std::size_t colors = doc.find("<PartsColorList");
@@ -410,7 +416,7 @@ TEST_F(SheetDocumentTest, BrokenStoredResultsAreDroppedWithTheListsKept) {
             Shell.Codes.clear();
             Shell.Run = run;
             PSheet s = Make2D();
-            s->RectPacking = Result2D(s->Options).release();
+            s->SetSingleResult(Result2D(s->Options));
             pugi::xml_document d;
             d.load_string(Save(s).c_str());
             edit(d.document_element());
@@ -436,8 +442,7 @@ TEST_F(SheetDocumentTest, BrokenStoredResultsAreDroppedWithTheListsKept) {
 
 TEST_F(SheetDocumentTest, FailingCandidateIsDroppedAlone) {
     PSheet s = Make2D();
-    s->RectPacking = Result2D(s->Options).release();
-    s->RectPackingList = {Result2D(s->Options).release(), s->RectPacking, Result2D(s->Options).release()};
+    SetCandidates(s, 3, 1);
     pugi::xml_document d;
     d.load_string(Save(s).c_str());
     d.document_element()
@@ -452,7 +457,7 @@ TEST_F(SheetDocumentTest, FailingCandidateIsDroppedAlone) {
     PSheet back = Read(out.str());
     ASSERT_TRUE(back->RectPacking);
     ASSERT_EQ(back->RectPackingList.size(), 2u);
-    EXPECT_EQ(back->RectPackingList[1], back->RectPacking);
+    EXPECT_EQ(back->RectPackingList[1].get(), back->RectPacking);
     EXPECT_TRUE(Host.Messages.empty());
 }
 
@@ -542,22 +547,22 @@ TEST_F(SheetDocumentTest, OneDimensionalSheetKeepsBothResults) {
     FreeAll();
     PSheet back = Read(first);
     ASSERT_TRUE(back->RectPacking);
-    EXPECT_EQ(back->ProcessNumberPriorityRP, back->RectPacking);
+    EXPECT_EQ(back->ProcessNumberPriorityRP.get(), back->RectPacking);
     ASSERT_TRUE(back->RemnantsLengthPriorityRP);
     EXPECT_TRUE(back->RemnantsLengthPriorityRP->Check());
     EXPECT_EQ(WithoutVersions(Save(back)), WithoutVersions(first));
 
     // Shown: the longest-remnants result; the other one is stored beside it.
     back->Options.PlacementPriority1D = lrRemnants;
-    back->RectPacking = back->RemnantsLengthPriorityRP;
+    back->RectPacking = back->RemnantsLengthPriorityRP.get();
     const std::string second = Save(back);
     EXPECT_NE(second.find("<ProcessNumberPriorityPanelSawList"), std::string::npos);
     FreeAll();
     PSheet again = Read(second);
     ASSERT_TRUE(again->RectPacking);
-    EXPECT_EQ(again->RemnantsLengthPriorityRP, again->RectPacking);
+    EXPECT_EQ(again->RemnantsLengthPriorityRP.get(), again->RectPacking);
     ASSERT_TRUE(again->ProcessNumberPriorityRP);
-    EXPECT_NE(again->ProcessNumberPriorityRP, again->RectPacking);
+    EXPECT_NE(again->ProcessNumberPriorityRP.get(), again->RectPacking);
     EXPECT_EQ(again->ProcessNumberPriorityRP->PanelSawList.size(), 1u);
 }
 
@@ -567,8 +572,7 @@ TEST_F(SheetDocumentTest, DamagedDocumentsNeverBreakTheReader) {
     std::vector<std::string> documents;
     {
         PSheet s = Make2D();
-        s->RectPacking = Result2D(s->Options).release();
-        s->RectPackingList = {Result2D(s->Options).release(), s->RectPacking};
+        SetCandidates(s, 2, 1);
         Shell.Options.PartsAlignment2DIndex = paLowerRight;
         documents.push_back(Save(s));
         documents.push_back(Save(Make1D()));
@@ -585,9 +589,8 @@ TEST_F(SheetDocumentTest, DamagedDocumentsNeverBreakTheReader) {
         } catch (const std::exception&) {
             continue;
         }
-        std::vector<const TRectPacking*> results{s->RectPacking, s->ProcessNumberPriorityRP,
-                                                 s->RemnantsLengthPriorityRP};
-        results.insert(results.end(), s->RectPackingList.begin(), s->RectPackingList.end());
+        std::vector<TRectPacking*> results = s->Results();
+        results.push_back(s->RectPacking);
         for (const TRectPacking* r : results) {
             if (r) {
                 ASSERT_TRUE(r->Check()) << "round " << round;
@@ -627,7 +630,7 @@ TEST_F(SheetDocumentTest, DocumentFilesAreWrittenWholeAndReadBounded) {
 TEST_F(SheetDocumentTest, ProjectContainerRoundTripsThroughTheSheetBook) {
     test::TTempFolder dir;
     PSheet a = Make2D();
-    a->RectPacking = Result2D(a->Options).release();
+    a->SetSingleResult(Result2D(a->Options));
     Make2D();
     Book->Tabs[1].Caption = Book->Tabs[0].Caption; // two tabs of one caption
     TSheetBookContainerHost container(Host);
@@ -667,7 +670,7 @@ TEST_F(SheetDocumentTest, ProjectContainerRoundTripsThroughTheSheetBook) {
 TEST_F(SheetDocumentTest, StoredLengthsKeepTheDecimalsOfThePrecision) {
     PSheet s = Make2D();
     s->Options.Precision = 2; // the cut at 603 units lies at 6.03
-    s->RectPacking = Result2D(s->Options).release();
+    s->SetSingleResult(Result2D(s->Options));
     const std::string doc = Save(s);
     EXPECT_NE(doc.find("\"6.03\""), std::string::npos) << doc;
     EXPECT_EQ(doc.find("\"6\""), std::string::npos) << doc;
@@ -710,7 +713,7 @@ TEST_F(SheetDocumentTest, OpeningAProjectSavesTheSettingsOnceAtTheEnd) {
 TEST_F(SheetDocumentTest, DamagedContainersNeverBreakTheReader) {
     test::TTempFolder dir;
     PSheet a = Make2D();
-    a->RectPacking = Result2D(a->Options).release();
+    a->SetSingleResult(Result2D(a->Options));
     Make1D();
     TSheetBookContainerHost container(Host);
     SaveToFile(container, dir / "good.tvmx");
@@ -774,7 +777,7 @@ TEST_F(PrintBlocksTest, PageSetupAndColoursRoundTripThroughADocument) {
 
     PSheet s = Make2D();
     s->PrintingTarget = false;
-    s->RectPacking = Result2D(s->Options).release();
+    s->SetSingleResult(Result2D(s->Options));
     const std::string doc = Save(s);
     EXPECT_NE(doc.find("PrintingTarget=\"False\" Unit=\"inch\" FixedRatio=\"true\""), std::string::npos);
     EXPECT_NE(doc.find("<Columns Number=\"3\" Between=\"0.25\""), std::string::npos);

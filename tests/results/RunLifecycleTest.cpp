@@ -90,9 +90,9 @@ protected:
     // The run hands a result to the sheet and ends.
     void Finish(std::uint32_t unplaced = 0) {
         ASSERT_NE(Solver, nullptr);
-        auto* rp = new TRectPacking(Sheet->Options, {});
+        auto rp = std::make_unique<TRectPacking>(Sheet->Options, TRectPackingThreadListDynArray{});
         rp->RemainingSumParts = unplaced;
-        Sheet->RectPacking = rp;
+        Sheet->SetSingleResult(std::move(rp));
         auto handler = Solver->Handler;
         handler();
     }

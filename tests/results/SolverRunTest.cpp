@@ -29,7 +29,7 @@ TEST_F(SolverRunTest, ResultsHandedToTheSheetAreOwnedOnce) {
     r.ExecutionTime = 1234;
     solverSheet.SetResults(std::move(r));
     ASSERT_EQ(s->RectPackingList.size(), 2u);
-    EXPECT_EQ(s->RectPacking, s->RectPackingList[1]);
+    EXPECT_EQ(s->RectPacking, s->RectPackingList[1].get());
     EXPECT_EQ(s->TrialsCount, 7u);
     EXPECT_EQ(s->ExecutionTime, 1234u);
     EXPECT_TRUE(solverSheet.HasResult());
@@ -41,7 +41,7 @@ TEST_F(SolverRunTest, ResultsHandedToTheSheetAreOwnedOnce) {
     line.RemnantsLengthPriorityRP = Result(s);
     line.RectPacking = line.RemnantsLengthPriorityRP.get();
     solverSheet.SetResults(std::move(line));
-    EXPECT_EQ(s->RectPacking, s->RemnantsLengthPriorityRP);
+    EXPECT_EQ(s->RectPacking, s->RemnantsLengthPriorityRP.get());
     EXPECT_NE(s->ProcessNumberPriorityRP, nullptr);
     EXPECT_EQ(s->ExecutionTime, 1234u); // no time without a new one
 
@@ -50,6 +50,7 @@ TEST_F(SolverRunTest, ResultsHandedToTheSheetAreOwnedOnce) {
     Book->RectPackingFreeSub(s);
     solverSheet.SetResults(std::move(single));
     EXPECT_NE(s->RectPacking, nullptr);
+    EXPECT_EQ(s->RectPacking, s->SingleResult.get());
     EXPECT_TRUE(s->RectPackingList.empty());
 }
 

@@ -18,11 +18,12 @@ protected:
         Sheet->StocksGridData = stocks;
         Book->LoadGridData(Sheet);
         Book->GetSheetData(Sheet);
-        auto* rp = new TRectPacking(Sheet->Options, {});
+        auto rp = std::make_unique<TRectPacking>(Sheet->Options, TRectPackingThreadListDynArray{});
         rp->FParts = Sheet->Options.Parts;
         rp->FSource = Sheet->Options.Source;
-        Sheet->RectPacking = rp;
-        Sheet->RectPackingList = {rp};
+        Sheet->FreeResults();
+        Sheet->RectPackingList.push_back(std::move(rp));
+        Sheet->RectPacking = Sheet->RectPackingList.front().get();
     }
     TBoardSizeSetModel& PartsFrame() { return Book->PartsBoardSizeSetFrame; }
     TBoardSizeSetModel& StockFrame() { return Book->SourceBoardSizeSetFrame; }

@@ -175,18 +175,16 @@ private:
 TEST_F(SheetBookTest, FreeingResultsFreesEachOnce) {
     std::vector<std::string> log;
     PSheet s = AddSheet();
-    auto* pp = new TCountedResult(log, "process");
-    auto* rp = new TCountedResult(log, "remnant");
-    auto* other = new TCountedResult(log, "other");
-    s->RectPackingList = {pp, other, rp};
-    s->ProcessNumberPriorityRP = pp;
-    s->RemnantsLengthPriorityRP = rp;
-    s->RectPacking = rp;
+    s->ProcessNumberPriorityRP = std::make_unique<TCountedResult>(log, "process");
+    s->RemnantsLengthPriorityRP = std::make_unique<TCountedResult>(log, "remnant");
+    s->RectPackingList.push_back(std::make_unique<TCountedResult>(log, "other"));
+    s->RectPacking = s->RemnantsLengthPriorityRP.get();
     s->VertScrollBarPosition = 7;
     s->Options.LeftTrimSize = 5;
     Book->ActiveSheet = s;
     Book->RectPackingFreeSub(s);
-    EXPECT_EQ(log, (std::vector<std::string>{"process", "remnant", "other"}));
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"other", "process", "remnant"}));
     EXPECT_EQ(s->RectPacking, nullptr);
     EXPECT_EQ(s->ProcessNumberPriorityRP, nullptr);
     EXPECT_EQ(s->RemnantsLengthPriorityRP, nullptr);
@@ -196,16 +194,14 @@ TEST_F(SheetBookTest, FreeingResultsFreesEachOnce) {
     EXPECT_EQ(Results.Resets, 1);
 
     // Edited := true frees the active sheet's results; the no-free form keeps them.
-    s->RectPacking = new TCountedResult(log, "shown");
-    s->RectPackingList = {s->RectPacking};
+    s->SetSingleResult(std::make_unique<TCountedResult>(log, "shown"));
     Book->SetEditedNoRectPackingFree(true);
     EXPECT_NE(s->RectPacking, nullptr);
     Book->SetEdited(true);
     EXPECT_EQ(s->RectPacking, nullptr);
     EXPECT_EQ(log.back(), "shown");
 
-    s->RectPacking = new TCountedResult(log, "last");
-    s->RectPackingList = {s->RectPacking};
+    s->SetSingleResult(std::make_unique<TCountedResult>(log, "last"));
     Book->FreeAllSheets();
     EXPECT_EQ(log.back(), "last");
     EXPECT_TRUE(Book->Tabs.empty());
