@@ -9,6 +9,7 @@
 #include "app/TavelmorinMain.h"
 #include "platform/CommandSwitches.h"
 #include "platform/MessageService.h"
+#include "platform/QtColor.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/CreateRandomDataForm.h"
 #include "sheets/widgets/ListPages.h"
@@ -86,8 +87,7 @@ void TAppSheetCommandsHost::PrepareSheetDialog(TSheetPropertyForm& Form) {
         return items;
     };
     Form.SetNameCandidates(lines(o.MaterialMemo), lines(o.ThicknessMemo), o.DropDownListOnlyCheckBox);
-    const TColor c = o.CannotConvertNumberColorBox;
-    Form.SetCannotConvertColor(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
+    Form.SetCannotConvertColor(ToQColor(o.CannotConvertNumberColorBox));
 }
 
 void TAppSheetCommandsHost::SaveSheetDocument(const QString& FileName, PSheet Sheet) {

@@ -17,6 +17,7 @@
 #include "app/Version.h"
 #include "platform/CommandSwitches.h"
 #include "platform/Printer.h"
+#include "platform/QtColor.h"
 #include "platform/SettingsStore.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/WindowPosition.h"
@@ -641,14 +642,11 @@ void TMainForm::ApplyListSettings() {
     if (ListPages == nullptr || OptionForm == nullptr) return;
     const TOptionsModel& o = OptionForm->Options;
     ListPages->SetExpressionMethodWithSize(o.HorizontalLabeledEdit, o.VerticalLabeledEdit);
-    const auto colour = [](TColor c) {
-        return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-    };
     for (TBoardSizeSetFrame* frame :
          {ListPages->PartsBoardSizeSetFrame, ListPages->SourceBoardSizeSetFrame,
           ListPages->StockBoardSizeSetFrame, ListPages->SpaceSetFrame, ListPages->CanNotArrangementSetFrame,
           ListPages->UsedSourceBoardSizeSetFrame})
-        frame->SetCellColors(colour(o.CannotConvertNumberColorBox), colour(o.DuplicateSizeColorBox));
+        frame->SetCellColors(ToQColor(o.CannotConvertNumberColorBox), ToQColor(o.DuplicateSizeColorBox));
     QFont font = ListPages->font();
     if (!o.FontName.trimmed().isEmpty()) font.setFamily(o.FontName);
     if (o.FontSize > 0) font.setPointSize(o.FontSize);

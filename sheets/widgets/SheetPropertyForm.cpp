@@ -1,5 +1,6 @@
 #include "sheets/widgets/SheetPropertyForm.h"
 
+#include "platform/QtColor.h"
 #include "sheets/SheetBook.h"
 #include "sheets/SheetTabs.h"
 
@@ -46,18 +47,8 @@ std::string S(const QString& s) {
     return s.toStdString();
 }
 
-QColor ToQColor(TColor c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
-}
-
 QString TabTextColorName(TColor c) {
     return TabTextColor(c) == 0 ? QStringLiteral("black") : QStringLiteral("white");
-}
-
-TColor FromQColor(const QColor& c) {
-    return static_cast<TColor>(c.red()) | (static_cast<TColor>(c.green()) << 8) |
-           (static_cast<TColor>(c.blue()) << 16);
 }
 
 QLineEdit* NewEdit(QWidget* parent, int maxLength = 32767, bool rightAligned = false) {

@@ -1,24 +1,14 @@
 #include "sheets/widgets/SheetTabBar.h"
 
+#include "platform/QtColor.h"
+
 #include <QMouseEvent>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 
 namespace tvm {
 
-namespace {
-
-QColor ToQColor(TColor c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
-}
-
-TColor FromQColor(const QColor& c) {
-    return static_cast<TColor>(c.red()) | (static_cast<TColor>(c.green()) << 8) |
-           (static_cast<TColor>(c.blue()) << 16);
-}
-
-} // namespace
+namespace {} // namespace
 
 TSheetTabBar::TSheetTabBar(QWidget* parent) : QTabBar(parent) {
     setObjectName(QStringLiteral("RzTabControl"));
