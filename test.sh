@@ -20,6 +20,9 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DTAVELMORI
 cmake --build "$build_dir" --parallel
 source_dir="$(pwd)"
 cd "$build_dir"
+case "$sanitize" in
+*address*) export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$source_dir/tools/lsan.supp}" ;;
+esac
 if [ "$sanitize" = "thread" ]; then
     export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1 suppressions=$source_dir/tools/tsan.supp}"
 fi

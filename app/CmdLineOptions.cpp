@@ -3,6 +3,7 @@
 #include "engine/LengthValue.h"
 #include "engine/NumberFormat.h"
 #include "platform/CommandSwitches.h"
+#include "sheets/Precision.h"
 #include "sheets/Sheet.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@ namespace {
 constexpr int kRotationChoices = 3;
 constexpr std::int32_t kMaxConvergenceTime = 99999;
 constexpr double kMaxSmallSourcePriority = 99.0;
-constexpr std::int32_t kMaxKerf = 500;
 
 std::optional<std::int32_t> TextToInt(const QString& Text) {
     bool ok = false;
@@ -166,7 +166,7 @@ void ApplySheetOptions(const TCommandLine& CmdLine, TSheet& Sheet, const TCmdLin
     // "/K=" | "/SawKerfSize="
     if (const QString v = GetOptionStrOf(CmdLine, {"/K=", "/SawKerfSize="}); !v.isEmpty()) {
         const auto k = length(v, false);
-        if (k && *k <= kMaxKerf) {
+        if (k && *k <= MaxKerfUnits(o.LengthFormat, o.Precision)) {
             Sheet.StrKerfSize = v.toStdString();
             o.KerfSize = *k;
         } else {

@@ -43,7 +43,8 @@ TZipReadLimits ProjectReadLimits() {
     TZipReadLimits limits;
     limits.MaxEntries = 10000;
     limits.MaxEntrySize = std::uint64_t(512) << 20;
-    limits.MaxTotalSize = std::uint64_t(1) << 30;
+    // Far above a real project (a sheet of a million list rows takes some 100 MB), far below memory.
+    limits.MaxTotalSize = std::uint64_t(256) << 20;
     return limits;
 }
 
@@ -118,11 +119,12 @@ bool LoadFromZipFile(IProjectContainerHost& Host, const std::filesystem::path& F
     std::string message;
     bool ok = true;
     try {
-        // The whole archive is read and checked before any sheet is made, so a damaged file adds none.
+        // The archive's directory is checked before any sheet is made; the entries are then read and
+        // made into sheets one at a time, so only one entry's bytes are held at once.
         TZipReader zip(FileName, ProjectReadLimits());
         if (zip.Count() == 0) throw ESheetDocumentError("空のファイルです.");
+        std::vector<std::uint64_t> documents;
         bool headerSeen = false;
-        std::vector<std::string> documents;
         for (std::uint64_t i = 0; i < zip.Count(); ++i) {
             const std::string name = zip.Name(i);
             if (SameTextAscii(name, FileHeaderEntryName)) {
@@ -135,12 +137,13 @@ bool LoadFromZipFile(IProjectContainerHost& Host, const std::filesystem::path& F
                         total < 0 || total > 0x7FFFFFFF ? 0 : static_cast<int>(total);
                 }
             } else if (EndsWithNoCase(name, ".xml")) {
-                documents.push_back(zip.Read(i));
+                documents.push_back(i);
             }
         }
         if (documents.empty()) throw ESheetDocumentError("空のファイルです.");
         std::string firstSheetError;
-        for (const std::string& doc : documents) {
+        for (const std::uint64_t i : documents) {
+            const std::string doc = zip.Read(i); // a damaged entry ends the open (a failure)
             try {
                 Host.AppendSheetFromDocument(doc);
             } catch (const std::exception& e) {

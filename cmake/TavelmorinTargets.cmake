@@ -7,6 +7,10 @@ if(TAVELMORIN_SANITIZE)
     list(APPEND TAVELMORIN_SAN_FLAGS -fno-sanitize-recover=undefined)
   endif()
   add_compile_options(${TAVELMORIN_SAN_FLAGS})
+  # GCC's flow analysis reports uninitialised values the instrumentation itself introduces.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
   add_link_options(${TAVELMORIN_SAN_FLAGS})
 endif()
 

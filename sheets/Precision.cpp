@@ -2,6 +2,9 @@
 
 #include "engine/Records.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace tvm {
 
 namespace {
@@ -54,6 +57,15 @@ std::int32_t StrToPrecision(const std::string& s, TLengthFormat format, const TF
         return 16;
     }
     return 1;
+}
+
+std::int32_t MaxKerfUnits(TLengthFormat format, std::int32_t precision) {
+    constexpr std::int64_t kMaxKerf = 500;
+    if (format != ftDecimals || precision <= 0) return static_cast<std::int32_t>(kMaxKerf);
+    std::int64_t units = kMaxKerf;
+    for (std::int32_t i = 0; i < precision && units <= INT32_MAX; ++i)
+        units *= 10;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(units, INT32_MAX));
 }
 
 std::int32_t SmallestPrecision(TLengthFormat format) {

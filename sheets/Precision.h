@@ -18,4 +18,9 @@ std::int32_t StrToPrecision(const std::string& s, TLengthFormat format, const TF
 // The smallest precision offered for a format: 0 decimals, 1 decimal of an inch, 1/8 inch.
 std::int32_t SmallestPrecision(TLengthFormat format);
 
+// The longest kerf in units of the precision. In decimals the limit is a length, 500 whole units
+// whatever the precision, so that a kerf accepted where it was entered is never refused when the
+// precision rises; the inch formats keep 500 units.
+std::int32_t MaxKerfUnits(TLengthFormat format, std::int32_t precision);
+
 } // namespace tvm

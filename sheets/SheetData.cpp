@@ -148,7 +148,7 @@ void TSheetBook::CheckSettingTexts(const TSheet& sheet) {
         throw TSheetInputError(code, message);
     };
     constexpr std::int32_t anyLength = std::numeric_limits<std::int32_t>::max();
-    check(sheet.StrKerfSize, kMaxKerfSize, "アサリ寸法", ecKerf);
+    check(sheet.StrKerfSize, MaxKerfUnits(o.LengthFormat, o.Precision), "アサリ寸法", ecKerf);
     check(sheet.StrLeftTrimSize, anyLength, "トリミング(左)", ecPartsOutOfRange);
     check(sheet.StrRightTrimSize, anyLength, "トリミング(右)", ecPartsOutOfRange);
     if (!o.LineMode) {

@@ -15,8 +15,6 @@ inline constexpr std::int32_t kMax1DLength = 130000;
 inline constexpr std::int32_t kMax2DStockWidth = 10000000;
 inline constexpr std::int32_t kMax2DPartSide = 65000;
 inline constexpr std::int32_t kMax2DHeight = 65000;
-// Longest kerf a sheet may have.
-inline constexpr std::int32_t kMaxKerfSize = 500;
 
 // The platform's locale-aware, case-sensitive comparison.
 int LocaleCompareText(std::string_view a, std::string_view b);

@@ -320,7 +320,7 @@ void TSheetPropertyModel::PrecisionChange() {
 }
 
 std::string TSheetPropertyModel::KerfHint() const {
-    return "Max: " + FormatLength(kMaxKerfSize, "0.###");
+    return "Max: " + FormatLength(MaxKerfUnits(FLengthFormat, FPrecision), "0.###");
 }
 
 std::string TSheetPropertyModel::MaxCutLengthHint() const {
@@ -337,7 +337,7 @@ bool TSheetPropertyModel::KerfUsable() const {
     if (t.empty()) return true;
     std::int32_t v = 0;
     return TryStrToLengthValueFmt(t, FLengthFormat, FPrecision, GlobalFormatSettings(), v, false) && v >= 0 &&
-           v <= kMaxKerfSize;
+           v <= MaxKerfUnits(FLengthFormat, FPrecision);
 }
 
 bool TSheetPropertyModel::LengthUsable(const std::string& text) const {
@@ -428,8 +428,8 @@ bool TSheetPropertyModel::SetOptionsFromToSheet(PSheet sheet) {
     V.KerfSize = Trimmed(V.KerfSize);
     if (V.KerfSize != Trimmed(sheet->StrKerfSize)) {
         sheet->StrKerfSize = V.KerfSize;
-        o.KerfSize =
-            Clamp(StrToLengthValueDef(V.KerfSize, o.LengthFormat, o.Precision, 0, false), 0, kMaxKerfSize);
+        o.KerfSize = Clamp(StrToLengthValueDef(V.KerfSize, o.LengthFormat, o.Precision, 0, false), 0,
+                           MaxKerfUnits(o.LengthFormat, o.Precision));
         changed = true;
     }
 
@@ -761,7 +761,8 @@ void TSheetPropertyModel::ApplyToAllSheets(TSheetSetting setting, const std::str
             break;
         case TSheetSetting::KerfSize:
             sheet->StrKerfSize = Trimmed(V.KerfSize);
-            o.KerfSize = Clamp(parseOwn(sheet->StrKerfSize, 0, false), 0, kMaxKerfSize);
+            o.KerfSize =
+                Clamp(parseOwn(sheet->StrKerfSize, 0, false), 0, MaxKerfUnits(o.LengthFormat, o.Precision));
             break;
         case TSheetSetting::Objective:
             o.MinimizeCost = V.MinimizeCost;

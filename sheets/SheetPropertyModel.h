@@ -112,7 +112,6 @@ enum class TSheetSetting {
 bool SheetSettingOfControl(const std::string& controlName, TSheetSetting& setting);
 
 inline constexpr int kMaxSheetNameLength = 256;
-inline constexpr int kMaxKerfSize = 500;
 inline constexpr int kMaxCutLengthLimit = 65000;
 inline constexpr int kMaxLineLength = 130000;
 

@@ -11,7 +11,7 @@ libpugixml-dev libzip-dev zlib1g-dev libpcre2-dev
 libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
 libarchive-tools fonts-noto-cjk poppler-utils emf2svg python3-ezdxf
 cups cups-client printer-driver-cups-pdf
-clang-format
+clang-format clang libclang-rt-14-dev
 "
 
 missing=""

@@ -274,7 +274,13 @@ TBoardSizeSetFrame::TBoardSizeSetFrame(TBoardSizeSetModel& model, QWidget* paren
     RebuildHeaders();
 }
 
-TBoardSizeSetFrame::~TBoardSizeSetFrame() = default;
+TBoardSizeSetFrame::~TBoardSizeSetFrame() {
+    // The children go after this frame is already only a QWidget; what they tell on the way must
+    // not reach the frame's own slots.
+    const QObjectList children = findChildren<QObject*>();
+    for (QObject* child : children)
+        child->disconnect(this);
+}
 
 QHeaderView* TBoardSizeSetFrame::HeaderControl() const {
     return FGrid->horizontalHeader();

@@ -46,7 +46,7 @@ TEST(CmdLineOptions, EachRefusedValueRecordsItsCode) {
         {"/Problem=3D", 51},
         {"/D=3", 52},
         {"/LengthFormat=ftFractionalInches /D=1", 52}, // fractional formats take no /D=
-        {"/K=50.1", 53},                               // above 500 units at precision 1
+        {"/K=500.1", 53},                              // above 500 at any precision
         {"/SawKerfSize=-1", 53},
         {"/R=3", 54},
         {"/PartsRotation=x", 54},

@@ -322,6 +322,17 @@ refused_setting_named)
     grep -aq '^112,.*トリミング(左).*abc' log.txt || fail "logged $(cat log.txt)"
     grep -aq 'PartsPanel' log.txt && fail "logged $(cat log.txt)"
     ;;
+kerf_limit_is_a_length)
+    # A kerf accepted at one decimal stays accepted when a list text raises the precision to two.
+    crlf 'A,300.25,200,2' >parts.csv
+    crlf 'S,1200,400,1' >stocks.csv
+    run /Problem=2D /D=1 /K=6 /ConvergenceJudgmentTime=0 /PartsPanel=parts.csv /StocksPanel=stocks.csv /Run \
+        /SavePartsData=out.txt /ErrorLog=log.txt
+    [ "$status" -eq 0 ] || fail "exit status $status: $(cat log.txt)"
+    [ -s out.txt ] || fail "no parts file"
+    run /Problem=2D /D=1 /K=500.1 /PartsPanel=parts.csv /StocksPanel=stocks.csv /Run /ErrorLog=log2.txt
+    [ "$(logged_codes log2.txt)" = "53" ] || fail "a kerf over 500: logged $(logged_codes log2.txt)"
+    ;;
 *)
     fail "unknown case"
     ;;

@@ -110,7 +110,9 @@ TEST_F(SheetPropertyTest, ChoosingAFormatTakesItsStoredDefaultsButRefillingDoesN
 
 TEST_F(SheetPropertyTest, UnusableValuesAreColouredAndStoredAsTypedWithProvisionalValues) {
     PSheet s = OpenActive(AddSheet()); // decimals, precision 1
-    Model.V.KerfSize = "60";           // 600 units
+    Model.V.KerfSize = "60";           // 600 units: the limit is a length, 500, at any precision
+    EXPECT_TRUE(Model.KerfUsable());
+    Model.V.KerfSize = "500.1";
     EXPECT_FALSE(Model.KerfUsable());
     Model.V.KerfSize = "-1";
     EXPECT_FALSE(Model.KerfUsable());
@@ -118,15 +120,15 @@ TEST_F(SheetPropertyTest, UnusableValuesAreColouredAndStoredAsTypedWithProvision
     EXPECT_TRUE(Model.KerfUsable());
     EXPECT_FALSE(Model.LengthUsable(""));
     EXPECT_TRUE(Model.LengthUsable("12.5"));
-    EXPECT_EQ(Model.KerfHint(), "Max: 50");
+    EXPECT_EQ(Model.KerfHint(), "Max: 500");
 
-    Model.V.KerfSize = "60";
+    Model.V.KerfSize = "600";
     Model.V.MaxCutLength = "7000"; // above 65000 units
     Model.V.Trim2DLeft = "0";
     Model.V.Trim2DTop = "5";
     EXPECT_TRUE(Model.SetOptionsFromToSheet(s));
-    EXPECT_EQ(s->StrKerfSize, "60");
-    EXPECT_EQ(s->Options.KerfSize, 500);
+    EXPECT_EQ(s->StrKerfSize, "600");
+    EXPECT_EQ(s->Options.KerfSize, 5000);
     EXPECT_EQ(s->Options.MaxCutLength, 65000);
     EXPECT_EQ(s->StrLeftTrimSize, "");
     EXPECT_EQ(s->StrTopTrimSize, "5");
