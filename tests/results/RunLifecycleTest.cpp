@@ -39,6 +39,7 @@ public:
         if (OnShowResult) OnShowResult();
     }
     void ClearResultViews() override { ++Clears; }
+    void ColourParts() override { Colourings.push_back(Results); }
     void SetPassageLabel(const QString& Text) override { Passage = Text; }
     void SetTrialCountLabel(const QString& Text) override { Trials = Text; }
     void SetSolvingLabel(const QString& Text) override { Solving = Text; }
@@ -47,6 +48,7 @@ public:
     QString Trials;
     int Results = 0;
     int Clears = 0;
+    std::vector<int> Colourings; // the results shown when the parts were coloured
     std::function<void()> OnShowResult;
 };
 
@@ -306,6 +308,17 @@ TEST_F(RunLifecycleTest, ZKPDoneIsNotReenteredFromTheViews) {
     EXPECT_EQ(Views.Results, 1);
     // Interactive: the unplaced-parts message is not shown for a complete result.
     EXPECT_TRUE(Messages.Shown(TMessageIcon::Information).isEmpty());
+}
+
+TEST_F(RunLifecycleTest, PartsAreColouredOnceTheResultIsShown) {
+    Lists({"A,600,400,1"}, {"S,1200,800,1,"});
+    Run->ZKPDone();
+    EXPECT_TRUE(Views.Colourings.empty()) << "no result, nothing to colour";
+    Run->ToolSolveExecute();
+    Finish();
+    EXPECT_EQ(Views.Colourings, std::vector<int>{1});
+    Run->ZKPDone(); // a tab change shows and colours again
+    EXPECT_EQ(Views.Colourings, (std::vector<int>{1, 2}));
 }
 
 TEST_F(RunLifecycleTest, InteractiveRunShowsUnplacedPartsOnce) {
