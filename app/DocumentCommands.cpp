@@ -321,12 +321,10 @@ bool TDocumentCommands::FileOpenAccept(const QString& Name) {
     if (F.Sheets->Tabs.empty()) container.AppendDefaultSheet();
     container.RenumberTabIndexes();
     if (!opened) F.Sheets->RectPackingFreeSub(F.Sheets->ActiveSheet);
-    if (OptionForm) {
-        // An older project put its settings into the options: they apply as after OK.
-        if (kind == TDocumentKind::LegacyProject) OptionForm->OKButtonClick();
-        // Stored results in the layout orders of the options.
-        SortAllRectPacking(*F.Sheets, OptionForm->Options);
-    }
+    // An older project put its settings into the options: they apply as after OK.
+    if (kind == TDocumentKind::LegacyProject && OptionForm) OptionForm->OKButtonClick();
+    // Stored results in the layout orders of the options.
+    SortAllRectPacking(*F.Sheets, F.Options());
     // Only a project read whole becomes the window's file, so a save never overwrites what was only
     // read in part.
     if (opened && kind == TDocumentKind::Project) F.Sheets->FileName = Name.toStdString();

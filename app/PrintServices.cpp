@@ -72,8 +72,7 @@ void TPrintServices::Report(const QString& Text) const {
 }
 
 void TPrintServices::ColourSheet(TSheet* Sheet) {
-    if (SetPartsColorForm && OptionForm)
-        tvm::ColourSheet(Sheet, SetPartsColorForm->List(), OptionForm->Options);
+    if (SetPartsColorForm) tvm::ColourSheet(Sheet, SetPartsColorForm->List(), F.Options());
 }
 
 void TPrintServices::ColourAllSheets() {
@@ -84,9 +83,8 @@ void TPrintServices::ColourAllSheets() {
 
 TPrintPages TPrintServices::ComposeSheet(const TSheet& Sheet, const TPrintSetUpModel& SetUp, QSize Paper) {
     TPrintPages pages;
-    if (!OptionForm) return pages;
     const TPrintComposeOptions options = [&] {
-        TPrintComposeOptions o = PrintComposeOptions(OptionForm->Options, F.LangExt);
+        TPrintComposeOptions o = PrintComposeOptions(F.Options(), F.LangExt);
         o.Drawer = &FDrawer;
         if (F.PrintCommands) {
             o.Progress = F.PrintCommands->Progress();

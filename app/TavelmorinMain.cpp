@@ -256,11 +256,6 @@ void TMainForm::BuildWindow() {
     connect(ToolOption, &QAction::triggered, this, &TMainForm::ToolOptionExecute);
     ViewFitWidth = action("ViewFitWidth", "幅を合わせる(&W)");
     ViewFitWidth->setCheckable(true);
-    ViewZoomIn = action("ViewZoomIn", "拡大(&I)");
-    ViewZoomIn->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus));
-    ViewZoomOut = action("ViewZoomOut", "縮小(&O)");
-    ViewZoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    ViewCustom = action("ViewCustom", "ズーム率(&C)...");
     ExportTextReport = action("ExportTextReport", "結果のテキストを保存(&L)...");
     LayoutViewMenu = named(new QMenu(this), "LayoutViewMenu");
     ReCalcMenu = LayoutViewMenu->addAction(QStringLiteral("ReCalc"));
@@ -283,7 +278,6 @@ void TMainForm::FormCreate() {
 
     BoardEditPageControl->setCurrentIndex(0);
     ExitCodeList.SetExitCode(ecNone);
-    RandMode = false;
     SetFormFont(this);
 
     // Exit codes, the settings store and the sheets.
@@ -343,7 +337,6 @@ void TMainForm::FormCreate() {
 
     // QRandomGenerator::global() is seeded by the system.
 
-    FileHistoryList.clear();
     Sheets->UniqueTabCaptionNumber = 1;
     ActiveFrame = PartsBoardSizeSetFrame;
 
@@ -639,8 +632,8 @@ void TMainForm::BindListPages() {
 }
 
 void TMainForm::ApplyListSettings() {
-    if (ListPages == nullptr || OptionForm == nullptr) return;
-    const TOptionsModel& o = OptionForm->Options;
+    if (ListPages == nullptr) return;
+    const TOptionsModel& o = Options();
     ListPages->SetExpressionMethodWithSize(o.HorizontalLabeledEdit, o.VerticalLabeledEdit);
     for (TBoardSizeSetFrame* frame :
          {ListPages->PartsBoardSizeSetFrame, ListPages->SourceBoardSizeSetFrame,
@@ -682,7 +675,6 @@ void TMainForm::FormDestroy() {
     FOptions.reset();
     RI.reset();
     BatchList.reset();
-    FileHistoryList.clear();
 }
 
 void TMainForm::ToolOptionExecute() {

@@ -128,15 +128,9 @@ public:
     std::unique_ptr<TSettingsIniFile> RI;
     TExitCodes& ExitCodeList;
     std::optional<QStringList> BatchList;
-    QStringList FileHistoryList;
     QWidget* ActiveFrame = nullptr;
-    bool RandMode = false;
     int ThreadCount = -1;
-    QString PreSaveFileName;
     std::uint32_t ExecutionTime = 0;
-    std::int64_t SumPanelSawCount = 0;
-    std::int64_t ProcessedPanelSawCount = 0;
-    std::uint64_t ProgressTickCount = 0;
     int Tag = 0;
 
     // The sheets: their records on the tabs, the active sheet, the list
@@ -213,9 +207,6 @@ public:
     QAction* ToolRecalculation = nullptr; // Shift+F9
     QAction* ToolTerminate = nullptr;     // the progress panel's button
     QAction* ViewFitWidth = nullptr;
-    QAction* ViewZoomIn = nullptr;
-    QAction* ViewZoomOut = nullptr;
-    QAction* ViewCustom = nullptr;
     QAction* ExportTextReport = nullptr;
     QAction* ReCalcMenu = nullptr;
 

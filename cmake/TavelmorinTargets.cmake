@@ -14,14 +14,14 @@ if(TAVELMORIN_SANITIZE)
   add_link_options(${TAVELMORIN_SAN_FLAGS})
 endif()
 
-# Applies the project's warnings (and, for the engine, the floating-point rules).
+# Applies the project's warnings and the product version to a target of our own.
 function(tavelmorin_target_settings target)
   target_compile_options(${target} PRIVATE ${TAVELMORIN_WARNINGS})
   target_compile_definitions(${target} PRIVATE
     TAVELMORIN_PRODUCT_VERSION="${TAVELMORIN_PRODUCT_VERSION}")
 endfunction()
 
-# Collects the sources of a folder (non-recursive unless RECURSE is given).
+# Collects the .cpp sources of a folder and its subfolders.
 function(tavelmorin_sources out dir)
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
   set(${out} ${_srcs} PARENT_SCOPE)
