@@ -550,6 +550,44 @@ TEST_F(PrintCompositionTest, LongCommentsWrapIntoTheNextColumnAndNarrowTablesSti
     EXPECT_TRUE(Find(Texts(), QStringLiteral("word399")).empty());
 }
 
+TEST_F(PrintCompositionTest, ExtremePageSetupsEndOrAreRefused) {
+    // Each either composes pages whose texts stay on the paper or is refused; none runs on.
+    struct Case {
+        int columns;
+        double spacing;
+        int fontSize;
+        std::int32_t margin;
+    };
+    const Case cases[] = {{4, 0, 72, Margin}, {4, 40, 10, Margin}, {1, 0, 150, 900},
+                          {3, 20, 12, 400},   {2, 0, 4, 0},        {4, 0, 10, 1000}};
+    int composed = 0;
+    for (const Case& c : cases) {
+        TPrintJob2D job(6);
+        std::vector<TBoard> parts = job.Sheet()->RectPacking->PartsList().Copy();
+        parts[0].Comment = {std::string(300, 'x') + " " + std::string(200, 'y')};
+        job.Sheet()->RectPacking->FParts = parts;
+        job.Sheet()->Memo = {std::string(2000, 'm')};
+        Pages.clear();
+        PrintSetUp.SetColumnNumber(c.columns);
+        PrintSetUp.SetLength(plBetweenColumn, c.spacing);
+        PrintSetUp.Font.Size = c.fontSize;
+        PrintSetUp.MemoPrint = true;
+        const QString problem = Compose(job.Sheet(), c.margin);
+        const std::string name = std::to_string(c.columns) + " columns, font " + std::to_string(c.fontSize);
+        if (!problem.isEmpty()) {
+            EXPECT_TRUE(Pages.empty()) << name;
+            continue;
+        }
+        ++composed;
+        EXPECT_FALSE(Pages.empty()) << name;
+        EXPECT_LT(Pages.size(), 400u) << name;
+        for (const TPrinted& p : Texts())
+            EXPECT_LE(p.Rect.Top, PaperH) << name;
+    }
+    // 72 pt in four columns, 150 pt on a 117 mm high page and 2.5 mm wide columns are refused.
+    EXPECT_EQ(composed, 3);
+}
+
 TEST_F(PrintCompositionTest, DimensionLinesMoveTheDrawing) {
     TPrintJob2D job(1);
     Options.AdditionalLine = true;
