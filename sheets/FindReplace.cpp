@@ -89,7 +89,8 @@ TSearchHit SizeSearch(const TBoardSizeSetModel& frame, const TRectPackingOptions
 }
 
 int CommentReplace(TBoardSizeSetModel& frame, const TGridRect& selection, const std::string& from,
-                   const std::string& to, bool caseSensitive, bool regularExpression, bool replaceAll) {
+                   const std::string& to, bool caseSensitive, bool regularExpression, bool replaceAll,
+                   std::string* error) {
     if (from.empty() || frame.ReadOnly) return 0;
     TGridModel& grid = frame.Grid;
     std::optional<TRegex> pattern;
@@ -104,26 +105,33 @@ int CommentReplace(TBoardSizeSetModel& frame, const TGridRect& selection, const 
             bottom = grid.RowCount() - 1;
         }
     }
-    const bool restrictCols = selection.ColCount() > 1;
+    // A selection of several cells, in one column or several, limits the change to its columns.
+    const bool restrictCols = selection.ColCount() > 1 || selection.RowCount() > 1;
     int changed = 0;
-    for (int r = std::max(top, 0); r <= bottom && r < grid.RowCount(); ++r) {
-        for (const int c : frame.DataItemColNum.colDescription) {
-            if (c < 0 || c >= grid.ColCount()) continue;
-            if (restrictCols && (c < selection.Left || c > selection.Right)) continue;
-            const std::string& cell = grid.Cell(c, r);
-            std::string text;
-            if (pattern) {
-                text = pattern->ReplaceAll(cell, to);
-            } else {
-                QString q = Q(cell);
-                q.replace(Q(from), Q(to), caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
-                text = q.toStdString();
-            }
-            if (text != cell) {
-                grid.SetCell(c, r, text);
-                ++changed;
+    try {
+        for (int r = std::max(top, 0); r <= bottom && r < grid.RowCount(); ++r) {
+            for (const int c : frame.DataItemColNum.colDescription) {
+                if (c < 0 || c >= grid.ColCount()) continue;
+                if (restrictCols && (c < selection.Left || c > selection.Right)) continue;
+                const std::string& cell = grid.Cell(c, r);
+                std::string text;
+                if (pattern) {
+                    text = pattern->ReplaceAll(cell, to);
+                } else {
+                    QString q = Q(cell);
+                    q.replace(Q(from), Q(to), caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+                    text = q.toStdString();
+                }
+                if (text != cell) {
+                    grid.SetCell(c, r, text);
+                    ++changed;
+                }
             }
         }
+    } catch (const ERegexError& e) {
+        // The cells replaced before the failure stay replaced, and the caller learns how many.
+        if (error == nullptr) throw;
+        *error = e.what();
     }
     return changed;
 }

@@ -35,8 +35,12 @@ TSearchHit SizeSearch(const TBoardSizeSetModel& frame, const TRectPackingOptions
 // selected columns when several are selected. Plain text ignores letter case unless
 // caseSensitive; a pattern is matched in multi-line mode and its replacement refers to groups
 // as $1. Returns the number of cells whose text changed; a read-only frame changes nothing.
+// A pattern that fails (bad, or stopped at its match limit) throws ERegexError, or, with error
+// given, ends the replacement there: the message goes into *error and the cells changed so far
+// are counted.
 int CommentReplace(TBoardSizeSetModel& frame, const TGridRect& selection, const std::string& from,
-                   const std::string& to, bool caseSensitive, bool regularExpression, bool replaceAll);
+                   const std::string& to, bool caseSensitive, bool regularExpression, bool replaceAll,
+                   std::string* error = nullptr);
 
 // The first visible row that brings row into view: centred unless near either end.
 int RowIntoViewTop(int row, int topRow, int visibleRows, int rowCount);

@@ -302,20 +302,20 @@ void TReplaceForm::FindNextButtonClick() {
 void TReplaceForm::Replace(bool all) {
     TBoardSizeSetFrame* frame = Pages.ActiveFrame();
     if (frame == nullptr) return;
-    int changed = 0;
-    try {
-        changed =
-            CommentReplace(frame->Model(), frame->Selection(), SearchStringLabeledEdit->text().toStdString(),
-                           ReplacementStringLabeledEdit->text().toStdString(),
-                           CaseSensitiveCheckBox->isChecked(), RegularExpressionCheckBox->isChecked(), all);
-    } catch (const ERegexError& e) {
-        Messages.Error(QString::fromUtf8(e.what()));
-        return;
-    }
-    // The document and its results change only when a cell did.
+    std::string error;
+    const int changed =
+        CommentReplace(frame->Model(), frame->Selection(), SearchStringLabeledEdit->text().toStdString(),
+                       ReplacementStringLabeledEdit->text().toStdString(), CaseSensitiveCheckBox->isChecked(),
+                       RegularExpressionCheckBox->isChecked(), all, &error);
+    // The document and its results change only when a cell did, also when the pattern failed
+    // after some cells.
     if (changed > 0) {
         frame->Model().Edited = true;
         Book.SetEdited(true);
+    }
+    if (!error.empty()) {
+        Messages.Error(QString::fromStdString(error));
+        return;
     }
     if (!all) FindNextButtonClick();
 }

@@ -90,6 +90,21 @@ TEST_F(FindDialogsTest, ReplaceAllMarksTheDocumentOnlyWhenACellChanged) {
     EXPECT_EQ(Book->PartsBoardSizeSetFrame.Grid.Cell(m.colDescription[0], 2), "ash top");
 }
 
+TEST_F(FindDialogsTest, AReplacementStoppedByThePatternStillMarksTheDocument) {
+    TGridModel& g = Book->PartsBoardSizeSetFrame.Grid;
+    const int c = Book->PartsBoardSizeSetFrame.DataItemColNum.colDescription[0];
+    g.SetCell(c, 0, "aa");
+    g.SetCell(c, 1, std::string(40, 'a') + "!");
+    TReplaceForm* replace = Finds->ReplaceDialog();
+    replace->RegularExpressionCheckBox->setChecked(true);
+    replace->SearchStringLabeledEdit->setText(QStringLiteral("^(a|aa)+$"));
+    replace->ReplacementStringLabeledEdit->setText(QStringLiteral("x"));
+    replace->ReplaceAllButtonClick();
+    EXPECT_EQ(g.Cell(c, 0), "x");
+    EXPECT_TRUE(Book->Edited()); // the replaced cell is not lost on closing
+    ASSERT_EQ(Messages.Told.size(), 1);
+}
+
 TEST_F(FindDialogsTest, DialogSettingsAreKeptWhenTheyClose) {
     TFindDigForm* find = Finds->FindDialog();
     find->show();

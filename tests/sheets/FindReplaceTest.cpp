@@ -103,6 +103,43 @@ TEST_F(FindReplaceTest, ReplaceInSelectedRowsAndWithPatterns) {
     EXPECT_EQ(Comment(0), "left Door");
 }
 
+TEST_F(FindReplaceTest, ReplaceAllInSeveralRowsOfOneColumnLeavesTheOtherCommentColumns) {
+    Frame().SetDescriptionCount(2);
+    ASSERT_EQ(Map().colDescription.size(), 2u);
+    const int first = Map().colDescription[0];
+    const int second = Map().colDescription[1];
+    for (int r = 0; r < 4; ++r)
+        Grid().SetCell(second, r, "door stop");
+    // rows 0 to 2 of the second comment column only
+    EXPECT_EQ(CommentReplace(Frame(), {second, 0, second, 2}, "door", "gate", false, false, true), 3);
+    EXPECT_EQ(Grid().Cell(second, 0), "gate stop");
+    EXPECT_EQ(Grid().Cell(second, 2), "gate stop");
+    EXPECT_EQ(Grid().Cell(second, 3), "door stop");
+    EXPECT_EQ(Grid().Cell(first, 0), "Door left");
+    EXPECT_EQ(Grid().Cell(first, 2), "DOOR right");
+    // one cell selected: every comment cell of the grid
+    EXPECT_EQ(CommentReplace(Frame(), {first, 1, first, 1}, "door", "gate", false, false, true), 4);
+    EXPECT_EQ(Grid().Cell(first, 0), "gate left");
+    EXPECT_EQ(Grid().Cell(second, 3), "gate stop");
+}
+
+TEST_F(FindReplaceTest, APatternStoppedPartWayKeepsAndCountsTheCellsAlreadyReplaced) {
+    const int c = Map().colDescription[0];
+    Grid().SetCell(c, 0, "aaa");
+    Grid().SetCell(c, 1, "aaaa");
+    Grid().SetCell(c, 2, std::string(40, 'a') + "!");
+    Grid().SetCell(c, 3, "aa");
+    std::string error;
+    EXPECT_EQ(CommentReplace(Frame(), {c, 0, c, 0}, "^(a|aa)+$", "x", true, true, true, &error), 2);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Comment(0), "x");
+    EXPECT_EQ(Comment(1), "x");
+    EXPECT_EQ(Comment(3), "aa"); // after the failure: untouched
+    // without an error slot the failure is thrown
+    Grid().SetCell(c, 0, "aaa");
+    EXPECT_THROW(CommentReplace(Frame(), {c, 0, c, 0}, "^(a|aa)+$", "x", true, true, true), ERegexError);
+}
+
 TEST(RowIntoView, CentredUnlessNearEitherEnd) {
     EXPECT_EQ(RowIntoViewTop(5, 0, 10, 100), 0);   // visible already
     EXPECT_EQ(RowIntoViewTop(50, 0, 10, 100), 45); // centred
