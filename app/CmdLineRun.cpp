@@ -214,7 +214,7 @@ void TMainForm::LoadCMDLineOption() {
         LoadListFiles();
         Sheets->SaveGridData(sheet);
         if (!Sheets->Tabs.empty()) {
-            Sheets->Tabs.front().Caption = GetSheetName(sheet);
+            Sheets->SetTabCaption(0, GetSheetName(sheet));
             SheetCommands->SyncTabBar();
         }
     }

@@ -300,18 +300,19 @@ bool TDocumentCommands::FileOpenAccept(const QString& Name) {
 
     TSheetBookContainerHost container(*host);
     bool opened = true;
+    const TSheetBook::TTabsBatch batch(*F.Sheets);
     try {
         if (kind == TDocumentKind::Project) {
             opened = LoadFromZipFile(container, FsPath(Name));
         } else {
             PSheet sheet = F.Sheets->CreateSheet();
-            F.Sheets->Tabs.push_back(TSheetTab{GetSheetName(sheet), sheet->Color, sheet});
             F.Sheets->ActiveSheet = sheet;
+            F.Sheets->AppendTab(TSheetTab{GetSheetName(sheet), sheet->Color, sheet});
             if (kind == TDocumentKind::SheetDocument)
                 LoadFromXML(*host, FsPath(Name), sheet);
             else
                 LoadFromTvmp(*host, FsPath(Name), sheet);
-            F.Sheets->Tabs.back().Caption = GetSheetName(sheet);
+            F.Sheets->SetTabCaption(static_cast<int>(F.Sheets->Tabs.size()) - 1, GetSheetName(sheet));
         }
     } catch (const std::exception& e) {
         opened = false;

@@ -644,28 +644,30 @@ void TSheetBookContainerHost::AppendSheetFromDocument(std::string_view Document)
     TSheetBook& book = FHost.Book();
     PSheet sheet = book.CreateSheet();
     // The caption comes from the document; until then the tab has none.
-    book.Tabs.push_back({std::string(), sheet->Color, sheet});
+    const TSheetBook::TTabsBatch batch(book);
+    book.AppendTab({std::string(), sheet->Color, sheet});
     const PSheet previous = book.ActiveSheet;
     book.ActiveSheet = sheet;
+    const int last = static_cast<int>(book.Tabs.size()) - 1;
     try {
         LoadFromXML(FHost, Document, sheet);
     } catch (...) {
-        book.FreeSheet(static_cast<int>(book.Tabs.size()) - 1);
-        book.Tabs.pop_back();
+        book.FreeSheet(last);
         book.ActiveSheet = previous;
+        book.RemoveTab(last);
         throw;
     }
-    TSheetTab& tab = book.Tabs.back();
-    tab.Caption = TrimControls(sheet->Name2).empty() ? sheet->Name1 : sheet->Name1 + "_" + sheet->Name2;
-    tab.Color = sheet->Color;
+    book.SetTabCaption(last,
+                       TrimControls(sheet->Name2).empty() ? sheet->Name1 : sheet->Name1 + "_" + sheet->Name2);
+    book.SetTabColor(last, sheet->Color);
 }
 
 void TSheetBookContainerHost::AppendDefaultSheet() {
     TSheetBook& book = FHost.Book();
     PSheet sheet = book.CreateSheet();
     sheet->Name1 = "Sheet1";
-    book.Tabs.push_back({sheet->Name1, sheet->Color, sheet});
     book.ActiveSheet = sheet;
+    book.AppendTab({sheet->Name1, sheet->Color, sheet});
 }
 
 void TSheetBookContainerHost::RenumberTabIndexes() {

@@ -305,6 +305,15 @@ void TMainForm::FormCreate() {
     SheetCommandsHost = std::make_unique<TAppSheetCommandsHost>(*this);
     SheetCommands = new TSheetCommands(
         *Sheets, *RzTabControl, [] { return SheetPropertyForm; }, *SheetCommandsHost, this);
+    // The tab bar follows every change of the book's tabs, once per turn of the event loop.
+    Sheets->TabsChanged = [this] {
+        if (FTabSyncQueued) return;
+        FTabSyncQueued = true;
+        QTimer::singleShot(0, SheetCommands, [this] {
+            FTabSyncQueued = false;
+            SheetCommands->SyncTabBar();
+        });
+    };
     auto* sheetMenu = new QMenu(tr("シート(&S)"), this);
     sheetMenu->setObjectName(QStringLiteral("SheetMenu"));
     menuBar()->insertMenu(menuBar()->actions().isEmpty() ? nullptr : menuBar()->actions().back(), sheetMenu);
@@ -365,10 +374,11 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::CreateFirstSheet() {
-    Sheets->Tabs.clear();
+    const TSheetBook::TTabsBatch batch(*Sheets);
+    Sheets->ClearTabs();
     const PSheet sheet = Sheets->CreateSheet();
-    Sheets->Tabs.push_back(TSheetTab{GetSheetName(sheet), sheet->Color, sheet});
     Sheets->ActiveSheet = sheet;
+    Sheets->AppendTab(TSheetTab{GetSheetName(sheet), sheet->Color, sheet});
     SheetCommands->SyncTabBar();
     Sheets->SaveGridData(sheet);
 }
@@ -647,6 +657,7 @@ void TMainForm::ApplyListSettings() {
 }
 
 void TMainForm::FormDestroy() {
+    if (Sheets) Sheets->TabsChanged = {};
     // The error log is named and encoded by the program's own command line.
     FCommandLine.CMDParamLine.clear();
     WriteErrorLog(FCommandLine, ExitCodeList);

@@ -269,6 +269,7 @@ private:
     std::unique_ptr<TAppRunShell> FRunShell;
     std::unique_ptr<TUnattendedFinish> FUnattendedFinish;
     bool FShownOnce = false;
+    bool FTabSyncQueued = false;
     // The stored layout as read; values without a control yet go back unchanged.
     TMainWindowLayout FLayout;
 };

@@ -271,8 +271,8 @@ void TSheetBook::FreeSheet(int tabIndex) {
 void TSheetBook::FreeAllSheets() {
     for (int i = 0; i < static_cast<int>(Tabs.size()); ++i)
         FreeSheet(i);
-    Tabs.clear();
     ActiveSheet = nullptr;
+    ClearTabs();
 }
 
 void TSheetBook::SetEdited(bool value) {
@@ -302,6 +302,74 @@ void TSheetBook::SetEditedNoRectPackingFree(bool inEdited) {
 }
 
 // ---- Tabs ----
+
+void TSheetBook::TabsChange() {
+    if (FTabsBatches > 0) {
+        FTabsPending = true;
+        return;
+    }
+    if (TabsChanged) TabsChanged();
+}
+
+TSheetBook::TTabsBatch::TTabsBatch(TSheetBook& book) : FBook(book) {
+    ++FBook.FTabsBatches;
+}
+
+TSheetBook::TTabsBatch::~TTabsBatch() {
+    if (--FBook.FTabsBatches > 0 || !FBook.FTabsPending) return;
+    FBook.FTabsPending = false;
+    if (FBook.TabsChanged) FBook.TabsChanged();
+}
+
+void TSheetBook::InsertTab(int index, TSheetTab tab) {
+    const auto at = index < 0 || index > static_cast<int>(Tabs.size()) ? Tabs.end() : Tabs.begin() + index;
+    Tabs.insert(at, std::move(tab));
+    TabsChange();
+}
+
+void TSheetBook::RemoveTab(int index) {
+    if (index < 0 || index >= static_cast<int>(Tabs.size())) return;
+    Tabs.erase(Tabs.begin() + index);
+    TabsChange();
+}
+
+void TSheetBook::RemoveFreedTabs() {
+    const auto gone = std::remove_if(Tabs.begin(), Tabs.end(), [](const TSheetTab& t) { return !t.Sheet; });
+    if (gone == Tabs.end()) return;
+    Tabs.erase(gone, Tabs.end());
+    TabsChange();
+}
+
+void TSheetBook::MoveTab(int from, int to) {
+    const int n = static_cast<int>(Tabs.size());
+    if (from < 0 || to < 0 || from >= n || to >= n || from == to) return;
+    TSheetTab moved = std::move(Tabs[static_cast<std::size_t>(from)]);
+    Tabs.erase(Tabs.begin() + from);
+    Tabs.insert(Tabs.begin() + to, std::move(moved));
+    TabsChange();
+}
+
+void TSheetBook::SetTabCaption(int index, std::string caption) {
+    if (index < 0 || index >= static_cast<int>(Tabs.size())) return;
+    TSheetTab& tab = Tabs[static_cast<std::size_t>(index)];
+    if (tab.Caption == caption) return;
+    tab.Caption = std::move(caption);
+    TabsChange();
+}
+
+void TSheetBook::SetTabColor(int index, TColor color) {
+    if (index < 0 || index >= static_cast<int>(Tabs.size())) return;
+    TSheetTab& tab = Tabs[static_cast<std::size_t>(index)];
+    if (tab.Color == color) return;
+    tab.Color = color;
+    TabsChange();
+}
+
+void TSheetBook::ClearTabs() {
+    if (Tabs.empty()) return;
+    Tabs.clear();
+    TabsChange();
+}
 
 bool TSheetBook::ExistTabCaption(const std::string& s) const {
     auto ascii = [](const std::string& text) {

@@ -79,11 +79,37 @@ public:
     void FreeAllSheets();
 
     bool Edited() const { return FEdited; }
+
     // True also frees the active sheet's results.
     void SetEdited(bool value);
     void SetEditedNoRectPackingFree(bool inEdited);
 
     // ---- Tabs ----
+    // Tabs change only through these, and each change calls TabsChanged (once
+    // for all the changes made while a TTabsBatch is open), so that the tab
+    // bar follows the book.
+    void InsertTab(int index, TSheetTab tab); // index < 0 or past the end: at the end
+    void AppendTab(TSheetTab tab) { InsertTab(-1, std::move(tab)); }
+    void RemoveTab(int index);
+    // Drops the tabs whose sheet record was freed.
+    void RemoveFreedTabs();
+    void MoveTab(int from, int to);
+    void SetTabCaption(int index, std::string caption);
+    void SetTabColor(int index, TColor color);
+    void ClearTabs();
+    std::function<void()> TabsChanged;
+    // Holds the notification of tab changes back until the outermost batch ends.
+    class TTabsBatch {
+    public:
+        explicit TTabsBatch(TSheetBook& book);
+        ~TTabsBatch();
+        TTabsBatch(const TTabsBatch&) = delete;
+        TTabsBatch& operator=(const TTabsBatch&) = delete;
+
+    private:
+        TSheetBook& FBook;
+    };
+
     bool ExistTabCaption(const std::string& s) const;
     std::string GetUniqueTabCaption(const std::string& s);
 
@@ -134,6 +160,9 @@ public:
     void ListColumnMoved(TBoardSizeSetModel& frame, int fromCol, int toCol) override;
 
 private:
+    void TabsChange();
+    int FTabsBatches = 0;
+    bool FTabsPending = false;
     void GetSheetDataSub(PSheet sheet);
     TPartsAlignment GetPartsAlignment(bool lineMode) const;
     void CheckSettingTexts(const TSheet& sheet);

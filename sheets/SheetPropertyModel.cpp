@@ -505,8 +505,7 @@ void TSheetPropertyModel::SheetChangeOK(PSheet sheet, int tabIndex) {
     ApplyRotateSetting(sheet);
     ApplyEdgeProcessingChange(sheet);
     SetOptionsFromToSheet(sheet);
-    if (tabIndex >= 0 && tabIndex < static_cast<int>(Book.Tabs.size()))
-        Book.Tabs[static_cast<std::size_t>(tabIndex)].Caption = GetSheetName(sheet);
+    Book.SetTabCaption(tabIndex, GetSheetName(sheet));
     DescriptionCountChange(sheet);
     Host.SetBoardSizeSetFrameMode(sheet);
     Book.SaveGridData(sheet);

@@ -187,9 +187,7 @@ void TSheetCommands::TabMoved(int from, int to) {
     if (FSyncing || from < 0 || to < 0 || from >= static_cast<int>(Book.Tabs.size()) ||
         to >= static_cast<int>(Book.Tabs.size()))
         return;
-    TSheetTab moved = Book.Tabs[static_cast<std::size_t>(from)];
-    Book.Tabs.erase(Book.Tabs.begin() + from);
-    Book.Tabs.insert(Book.Tabs.begin() + to, moved);
+    Book.MoveTab(from, to);
     RenumberTabs();
     UpdateActions();
 }
@@ -229,7 +227,7 @@ bool TSheetCommands::AddSheet() {
     for (TSheetTab& tab : Book.Tabs)
         if (tab.Sheet != nullptr) tab.Sheet->Selected = false;
     const int at = Book.Tabs.empty() ? 0 : CurrentTab() + 1;
-    Book.Tabs.insert(Book.Tabs.begin() + at, TSheetTab{GetSheetName(sheet), sheet->Color, sheet});
+    Book.InsertTab(at, TSheetTab{GetSheetName(sheet), sheet->Color, sheet});
     for (TBoardSizeSetModel* frame :
          {&Book.PartsBoardSizeSetFrame, &Book.SourceBoardSizeSetFrame, &Book.StockBoardSizeSetFrame,
           &Book.UsedSourceBoardSizeSetFrame, &Book.SpaceSetFrame, &Book.CanNotArrangementSetFrame})
@@ -280,9 +278,7 @@ void TSheetCommands::DeleteSheets() {
     const bool activeGoes = std::find(doomed.begin(), doomed.end(), current) != doomed.end();
     for (const int i : doomed)
         Book.FreeSheet(i);
-    Book.Tabs.erase(std::remove_if(Book.Tabs.begin(), Book.Tabs.end(),
-                                   [](const TSheetTab& tab) { return tab.Sheet == nullptr; }),
-                    Book.Tabs.end());
+    Book.RemoveFreedTabs();
     if (activeGoes) {
         // The next remaining tab to the right of the deleted current one, else the last.
         int next = 0;
@@ -329,7 +325,7 @@ void TSheetCommands::InsertFromFile(const QString& fileName) {
         StoreActiveSheet();
         PSheet sheet = Book.CreateSheet();
         const int at = Book.Tabs.empty() ? 0 : CurrentTab() + 1;
-        Book.Tabs.insert(Book.Tabs.begin() + at, TSheetTab{GetSheetName(sheet), sheet->Color, sheet});
+        Book.InsertTab(at, TSheetTab{GetSheetName(sheet), sheet->Color, sheet});
         Book.ActiveSheet = sheet;
         SyncTabBar();
         std::string message;
@@ -340,7 +336,7 @@ void TSheetCommands::InsertFromFile(const QString& fileName) {
             Host.Messages().Error(tr("再計算が必要です.") + QStringLiteral("\r\n") +
                                   QString::fromUtf8(e.what()));
         }
-        Book.Tabs[static_cast<std::size_t>(at)].Caption = GetSheetName(sheet);
+        Book.SetTabCaption(at, GetSheetName(sheet));
         SyncTabBar();
         TabChanged(at);
         Book.SaveGridData(sheet);

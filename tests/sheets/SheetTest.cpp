@@ -208,6 +208,48 @@ TEST_F(SheetBookTest, FreeingResultsFreesEachOnce) {
     EXPECT_EQ(Book->ActiveSheet, nullptr);
 }
 
+TEST_F(SheetBookTest, TabChangesAreToldOnceEachOrOncePerBatch) {
+    int told = 0;
+    Book->TabsChanged = [&told] { ++told; };
+    PSheet a = Book->CreateSheet();
+    PSheet b = Book->CreateSheet();
+    Book->AppendTab({"A", 0, a});
+    Book->InsertTab(0, {"B", 0, b});
+    EXPECT_EQ(told, 2);
+    ASSERT_EQ(Book->Tabs.size(), 2u);
+    EXPECT_EQ(Book->Tabs[0].Sheet, b);
+
+    // Changes that change nothing are not told.
+    Book->SetTabCaption(0, "B");
+    Book->SetTabCaption(5, "X");
+    Book->MoveTab(1, 1);
+    Book->RemoveTab(-1);
+    Book->RemoveFreedTabs();
+    EXPECT_EQ(told, 2);
+
+    {
+        const TSheetBook::TTabsBatch outer(*Book);
+        Book->MoveTab(0, 1);
+        {
+            const TSheetBook::TTabsBatch inner(*Book);
+            Book->SetTabCaption(0, "First");
+            Book->SetTabColor(1, 0x0000FF);
+        }
+        EXPECT_EQ(told, 2) << "held back until the outermost batch ends";
+    }
+    EXPECT_EQ(told, 3);
+    EXPECT_EQ(Book->Tabs[0].Caption, "First");
+    EXPECT_EQ(Book->Tabs[1].Sheet, b);
+    EXPECT_EQ(Book->Tabs[1].Color, 0x0000FFu);
+
+    // An empty batch tells nothing; freeing every sheet tells once.
+    { const TSheetBook::TTabsBatch idle(*Book); }
+    EXPECT_EQ(told, 3);
+    Book->FreeAllSheets();
+    EXPECT_EQ(told, 4);
+    EXPECT_TRUE(Book->Tabs.empty());
+}
+
 TEST_F(SheetBookTest, GridDataRoundTripAndIndexLists) {
     PSheet s = AddSheet();
     Activate(s);
