@@ -512,6 +512,10 @@ void TSheetPropertyModel::SheetChangeOK(PSheet sheet, int tabIndex) {
     Host.RefreshTabs();
 }
 
+std::string TSheetPropertyModel::EdgeProcessingOffQuestion() {
+    return Tr("端加工の有無を変更しますか?\r\n元に戻すことはできません.");
+}
+
 bool TSheetPropertyModel::ApplyRotateSetting(PSheet sheet) {
     const int oldIndex = sheet->RotateRadioGroupIndex;
     const int newIndex = V.RotateIndex;
@@ -552,11 +556,11 @@ bool TSheetPropertyModel::ApplyRotateSetting(PSheet sheet) {
     return true;
 }
 
-bool TSheetPropertyModel::ApplyEdgeProcessingChange(PSheet sheet) {
+bool TSheetPropertyModel::ApplyEdgeProcessingChange(PSheet sheet, bool asked) {
     const bool on = !sheet->Options.EdgeProcessing && V.EdgeProcessing;
     const bool off = sheet->Options.EdgeProcessing && !V.EdgeProcessing;
     if (!on && !off) return false;
-    if (off && !Host.AskOkCancel(Tr("端加工の有無を変更しますか?\r\n元に戻すことはできません."))) {
+    if (off && !asked && !Host.AskOkCancel(EdgeProcessingOffQuestion())) {
         V.EdgeProcessing = true;
         return false;
     }
@@ -736,6 +740,14 @@ void TSheetPropertyModel::ApplyToAllSheets(TSheetSetting setting, const std::str
         setting == TSheetSetting::KerfSize || setting == TSheetSetting::Trims1D ||
         setting == TSheetSetting::Trims2D || setting == TSheetSetting::ProcessedPartLength ||
         setting == TSheetSetting::LengthsChangeAfterProcessing || setting == TSheetSetting::MaxCutLength;
+    const bool edge = V.EdgeProcessing;
+    if (setting == TSheetSetting::EdgeProcessing && !edge) {
+        // One question for every sheet that loses end processing; a refusal changes nothing.
+        const bool anyOff = std::any_of(Book.Tabs.begin(), Book.Tabs.end(), [](const TSheetTab& t) {
+            return t.Sheet != nullptr && t.Sheet->Options.LineMode && t.Sheet->Options.EdgeProcessing;
+        });
+        if (anyOff && !Host.AskOkCancel(EdgeProcessingOffQuestion())) return;
+    }
     bool applied = false;
     std::vector<std::string> skipped;
     for (TSheetTab& tab : Book.Tabs) {
@@ -752,7 +764,6 @@ void TSheetPropertyModel::ApplyToAllSheets(TSheetSetting setting, const std::str
             return StrToLengthValueDefFmt(t, o.LengthFormat, o.Precision, def, GlobalFormatSettings(),
                                           negativeOK);
         };
-        const bool edge = V.EdgeProcessing;
         bool copied = true;
         switch (setting) {
         case TSheetSetting::ConvergenceJudgment:
@@ -782,7 +793,7 @@ void TSheetPropertyModel::ApplyToAllSheets(TSheetSetting setting, const std::str
             copied = o.LineMode;
             if (copied && o.EdgeProcessing != edge) {
                 if (sheet == Book.ActiveSheet) {
-                    ApplyEdgeProcessingChange(sheet);
+                    ApplyEdgeProcessingChange(sheet, true);
                 } else {
                     // The stored lists follow the column sets of the new mode.
                     const auto remap = [&](std::vector<std::string>& text, TDataItemColNum& map, TMode mode) {

@@ -170,13 +170,15 @@ public:
 
     // Rotation and end-processing changes of the active sheet; the lists follow the new columns.
     bool ApplyRotateSetting(PSheet sheet);
-    bool ApplyEdgeProcessingChange(PSheet sheet);
+    // Switching end processing off asks first unless the caller asked already.
+    bool ApplyEdgeProcessingChange(PSheet sheet, bool asked = false);
 
 private:
     bool UpdateTrims(PSheet sheet);
     std::int32_t ParseLength(const std::string& text, std::int32_t def, bool negativeOK) const;
     std::string FormatLength(std::int64_t value, const char* pattern) const;
     bool SheetIsActive() const;
+    static std::string EdgeProcessingOffQuestion();
 
     TSheetBook& Book;
     TSheetPropertyHost& Host;

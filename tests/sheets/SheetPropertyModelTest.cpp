@@ -377,6 +377,43 @@ TEST_F(SheetPropertyTest, ApplyingEndProcessingToAnotherSheetMovesItsListsIntoTh
     EXPECT_EQ(Book->PartsBoardSizeSetFrame.Mode(), modeOneSidedProcessing);
 }
 
+TEST_F(SheetPropertyTest, EndProcessingOffForAllSheetsIsAskedOnceAndARefusalChangesNoSheet) {
+    SetIniInt("Option", "Problem", 0);
+    Ini->WriteBool(QStringLiteral("Option\\EdgeProcessing"), QString(), true);
+    PSheet first = AddSheet();
+    PSheet shown = AddSheet();
+    PSheet last = AddSheet();
+    for (PSheet s : {first, shown, last}) {
+        ASSERT_TRUE(s->Options.EdgeProcessing);
+        s->PartsGridItemColNum = DefaultColumnMap(modeOneSidedProcessing, 1);
+        s->StocksGridItemColNum = DefaultColumnMap(modeOneSidedProcessingSource, 1);
+        s->FirstUsageStocksGridItemColNum = DefaultColumnMap(modeOneSidedProcessingSource, 1);
+    }
+    OpenActive(shown);
+    Book->SetEditedNoRectPackingFree(false);
+
+    Host.Answer = false;
+    Model.V.EdgeProcessing = false;
+    Model.ApplyToAllSheets(TSheetSetting::EdgeProcessing, "片側端加工あり");
+    EXPECT_EQ(Host.Questions.size(), 1u);
+    for (PSheet s : {first, shown, last})
+        EXPECT_TRUE(s->Options.EdgeProcessing) << GetSheetName(s);
+    EXPECT_EQ(first->PartsGridItemColNum, DefaultColumnMap(modeOneSidedProcessing, 1));
+    EXPECT_FALSE(Book->Edited());
+    EXPECT_TRUE(Host.Infos.empty());
+
+    Host.Answer = true;
+    Model.V.EdgeProcessing = false;
+    Model.ApplyToAllSheets(TSheetSetting::EdgeProcessing, "片側端加工あり");
+    EXPECT_EQ(Host.Questions.size(), 2u); // once more, not once per sheet
+    for (PSheet s : {first, shown, last})
+        EXPECT_FALSE(s->Options.EdgeProcessing) << GetSheetName(s);
+    EXPECT_EQ(first->PartsGridItemColNum, DefaultColumnMap(modeLine, 1));
+    EXPECT_EQ(last->PartsGridItemColNum, DefaultColumnMap(modeLine, 1));
+    EXPECT_EQ(Book->PartsBoardSizeSetFrame.Mode(), modeLine);
+    EXPECT_TRUE(Book->Edited());
+}
+
 TEST_F(SheetPropertyTest, RotationChanges) {
     SetIniInt("Option", "RotateRadioGroup", 1);
     PSheet s = OpenActive(AddSheet());
