@@ -3,6 +3,7 @@
 
 #include "app/AppServices.h"
 #include "app/DocumentCommands.h"
+#include "app/LayoutViewHost.h"
 #include "app/OptionForm.h"
 #include "app/OptionsService.h"
 #include "app/PrintCommands.h"
@@ -81,6 +82,9 @@ public:
         F.ProgressBar->setValue(Position);
     }
     void BringToFront() override { F.raise(); }
+    void ClearResultViews() override { tvm::ClearResultViews(F); }
+    void ShowResult(TSheet& Sheet) override { ShowResultViews(F, Sheet); }
+    void ShowLayouts(TSheet& Sheet) override { ShowResultLayouts(F, Sheet); }
 
 private:
     TMainForm& F;

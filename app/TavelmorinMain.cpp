@@ -6,6 +6,7 @@
 #include "app/ErrorLog.h"
 #include "app/HelpCommands.h"
 #include "app/Language.h"
+#include "app/LayoutViewHost.h"
 #include "app/OptionForm.h"
 #include "app/OptionsService.h"
 #include "app/PrintCommands.h"
@@ -21,6 +22,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/WindowPosition.h"
+#include "results/widgets/LayoutView.h"
 #include "results/widgets/PrintPreViewForm.h"
 #include "results/widgets/PrintSetUpForm.h"
 #include "results/widgets/SetPartsColorForm.h"
@@ -203,7 +205,8 @@ void TMainForm::BuildWindow() {
     ListView->setRootIsDecorated(false);
     ListView->hide();
     BottomSplitter = named(new QSplitter(Qt::Vertical, TopSplitter), "BottomSplitter");
-    ScrollBox = named(new QScrollArea(BottomSplitter), "ScrollBox");
+    LayoutView = named(new TLayoutView(BottomSplitter), "ScrollBox");
+    ScrollBox = LayoutView;
     LineModeMemo = named(new QPlainTextEdit(BottomSplitter), "LineModeMemo");
     LineModeMemo->setReadOnly(true);
     LineModeMemo->hide();
@@ -302,6 +305,7 @@ void TMainForm::FormCreate() {
     Sheets->CPU_UsageRate = 0;
     CreateRunLifecycle();
     BindListPages();
+    BindLayoutView(*this);
     SheetCommandsHost = std::make_unique<TAppSheetCommandsHost>(*this);
     SheetCommands = new TSheetCommands(
         *Sheets, *RzTabControl, [] { return SheetPropertyForm; }, *SheetCommandsHost, this);

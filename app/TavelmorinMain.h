@@ -26,6 +26,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
+class QSlider;
 class QSplitter;
 class QStatusBar;
 class QTimer;
@@ -39,6 +40,7 @@ class TAppRunShell;
 class TAppSheetCommandsHost;
 class TFindCommands;
 class TListFileActions;
+class TLayoutView;
 class TListPages;
 class TSheetCommands;
 class TSheetTabBar;
@@ -185,7 +187,10 @@ public:
     QSplitter* TopSplitter = nullptr;
     QTreeWidget* ListView = nullptr;
     QSplitter* BottomSplitter = nullptr;
-    QScrollArea* ScrollBox = nullptr;
+    QScrollArea* ScrollBox = nullptr; // the layout view
+    TLayoutView* LayoutView = nullptr;
+    QSlider* MagnifyingRatioTrackBar = nullptr;
+    QLabel* MagnifyingRatioPanel = nullptr;
     QPlainTextEdit* LineModeMemo = nullptr;
     QWidget* DebugPanel = nullptr;
     QSplitter* DebugSplitter = nullptr;

@@ -1,0 +1,148 @@
+// All layouts of one result one below the other: where each layout and its
+// heading lie at a scale, the size the view needs, the recording of the
+// headings and separators of a visible band, one layout's block (frame,
+// dimension lines, end marks, footnotes), hit tests and the hover texts, the
+// moves of layouts and split groups, and the zoom arithmetic. No widgets.
+#pragma once
+
+#include "engine/CutTree.h"
+#include "engine/Records.h"
+#include "engine/RectPacking.h"
+#include "platform/Canvas.h"
+#include "platform/Drawing.h"
+#include "results/LayoutDrawing.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tvm {
+
+// What the arrangement reads besides the result.
+struct TSolutionStyle {
+    TLineStyle AddLineStyle;
+    TLineStyle FlameLineStyle{psSolid, clBlack, 1, 0};
+    TColor CannotConvertNumberColor = 0x0000FF; // red (BGR)
+    bool ShowRatio = false;
+    bool MaruNum = true;
+    std::int32_t SelNodeIndex = -1;
+    std::int32_t DragingLine = -1; // y of the insertion line; 0 or less: none
+};
+
+// Where one layout lies on the view.
+struct TLayoutPlace {
+    TRect D;                      // the layout's drawing rectangle
+    std::int32_t HeadingTop = 0;  // top of its heading line
+    std::int32_t SeparatorY = -1; // y of the separator below it, -1 none
+    bool RemnantOnly = false;     // its tree is one free space
+};
+
+// The arrangement of a result at one scale.
+struct TSolutionPlan {
+    double Scale = 0.0;
+    std::int32_t TextHeight = 0; // th, the heading line's height
+    TSize Size;                  // the paint box
+    bool UnplacedNotice = false;
+    std::vector<TLayoutPlace> Places; // one per layout, in list order
+};
+
+// The heading line height of a title font: TextHeight(" "), at least |height| x 1.3.
+std::int32_t HeadingTextHeight(const TFontDesc& TitleFont, const TFontMetricsSource& Metrics);
+
+// The widest layout in length units (a split piece of free space counts at most MaxCutLength).
+std::int32_t WidestLayout(const TRectPacking& Result);
+
+// Places every layout at Scale and stores each DrawnRect (right and bottom
+// one beyond the rectangle); separators of split groups take their text
+// height for every layout, so the places do not depend on the visible band.
+TSolutionPlan PlanSolution(TRectPacking& Result, double Scale, std::int32_t TextHeight);
+// The paint box size of the plan; empty without layouts.
+TSize GetPaintBoxSize(TRectPacking& Result, double Scale, std::int32_t TextHeight);
+
+// Indices of the layouts that come within 4 text heights of the band [Position, Position + Extent).
+std::vector<std::size_t> VisibleLayouts(const TSolutionPlan& Plan, std::int32_t Position,
+                                        std::int32_t Extent);
+
+// The heading texts of layout i.
+struct THeadingTexts {
+    QString Size;
+    QString Comment;
+    QString Tag;
+};
+THeadingTexts HeadingTexts(const TRectPacking& Result, std::size_t i, bool ShowRatio, const QLocale& Locale);
+
+// Records the headings, notices, separators and the insertion line of the
+// layouts visible in the band, over the full paint box.
+void DrawHeadings(TRectPacking& Result, const TSolutionPlan& Plan, TCanvas& Canvas, std::int32_t Position,
+                  std::int32_t Extent, const TSolutionStyle& Style, const QLocale& Locale);
+
+// One layout's block: the framed rendering with its dimension lines, end
+// marks and footnotes, recorded with its top-left at (0, 0) = D's top-left.
+struct TLayoutBlock {
+    std::shared_ptr<TDrawing> Drawing;
+    std::vector<TDrawn> DrawnList; // moved onto the block
+};
+TLayoutBlock DrawLayoutBlock(TRectPacking& Result, std::size_t i, const TSolutionPlan& Plan,
+                             const TSolutionStyle& Style, const TLayoutDrawEnv& Env);
+
+// A hit on a layout.
+struct TLayoutHit {
+    std::int32_t Layout = -1; // list index, -1 none
+    PBoardNode Node = nullptr;
+    TRect Rect; // on the paint box
+};
+// Hit data of a block are relative to its layout's D top-left.
+TLayoutHit HitTest(const TSolutionPlan& Plan, std::size_t Layout, const std::vector<TDrawn>& BlockDrawn,
+                   TPoint Point);
+// The layout whose DrawnRect holds Point, -1 none.
+std::int32_t LayoutAt(const TRectPacking& Result, TPoint Point);
+// The status text of a hit piece; empty without one.
+QString HoverText(const TRectPacking& Result, PBoardNode Node);
+
+// ---- Layouts and split groups ----
+// [first, last] list indices of the group holding i.
+std::pair<std::size_t, std::size_t> GroupOf(const TRectPacking& Result, std::size_t i);
+// Moves the group of FromIndex before (up) or after (down) the group of ToIndex.
+// Returns whether the list changed.
+bool MovePanelSaw(TRectPacking& Result, std::size_t FromIndex, std::size_t ToIndex);
+
+// The insertion boundaries of a drag: y and the last list index above (-1 top).
+struct TDropBoundaries {
+    std::vector<std::int32_t> Y;
+    std::vector<std::int32_t> Index;
+};
+TDropBoundaries DropBoundaries(const TRectPacking& Result);
+// The insertion line and the list index the dragged group's first piece goes
+// to (as a MovePanelSaw target) for a reference y.
+struct TLayoutDropTarget {
+    std::int32_t Line = -1;
+    std::int32_t AfterIndex = -1; // the group goes after this index; -1: to the top
+};
+TLayoutDropTarget DropTargetAt(const TRectPacking& Result, const TDropBoundaries& B, std::int32_t Y,
+                               std::int32_t PaintBoxHeight, std::int32_t TextHeightH);
+// Moves the group of Dragged so that it lies after list index AfterIndex (-1: top).
+bool DropGroup(TRectPacking& Result, std::size_t Dragged, std::int32_t AfterIndex);
+
+// ---- Zoom ----
+inline constexpr double MinZoomPercent = 5.0;    // the track bar's minimum
+inline constexpr double MaxZoomPercent = 1000.0; // the custom zoom dialog's maximum
+// Percent of a zoom ratio for a length format, precision and screen resolution.
+double ZoomPercent(double ZoomRatio, TLengthFormat Format, std::int32_t Precision, double PixelsPerInch);
+// The zoom ratio of a percent (the inverse).
+double ZoomRatioOfPercent(double Percent, TLengthFormat Format, std::int32_t Precision, double PixelsPerInch);
+// A zoom ratio held inside [MinZoomPercent, MaxZoomPercent]; a non-positive or
+// non-finite ratio gives Fallback.
+double ClampZoomRatio(double ZoomRatio, TLengthFormat Format, std::int32_t Precision, double PixelsPerInch,
+                      double Fallback);
+// The caption of a percent: at most two decimals and "%".
+QString ZoomCaption(double Percent, const QLocale& Locale);
+// Fit width: the zoom that makes Widest fill ClientWidth less the margins, or 0.
+double FitWidthZoom(std::int32_t ClientWidth, std::int32_t Margins, std::int32_t Widest);
+// A scroll position after a range change, keeping the relative position (or the bottom).
+std::int32_t KeepRelativePosition(std::int32_t OldPos, std::int32_t OldRange, std::int32_t NewRange,
+                                  bool AtBottom);
+
+} // namespace tvm

@@ -1,0 +1,507 @@
+#include "results/widgets/LayoutView.h"
+
+#include "platform/DrawingPlayer.h"
+#include "platform/FontMetrics.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace tvm {
+
+TLayoutPaintBox::TLayoutPaintBox(TLayoutView& View) : QWidget(&View), V(View) {
+    setMouseTracking(true);
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TLayoutPaintBox::paintEvent(QPaintEvent* Event) {
+    QPainter p(this);
+    V.PaintBand(p, Event->rect());
+}
+
+void TLayoutPaintBox::mouseMoveEvent(QMouseEvent* Event) {
+    const QPoint at = Event->position().toPoint();
+    if (V.FPressed && (Event->buttons() & Qt::LeftButton)) {
+        if (V.FDragging < 0 && (at - V.FPressAt).manhattanLength() >= 10 && V.FPointed >= 0 && V.Idle()) {
+            V.FDragging =
+                static_cast<std::int32_t>(GroupOf(*V.Result(), static_cast<std::size_t>(V.FPointed)).first);
+            V.FBoundaries = DropBoundaries(*V.Result());
+        }
+        if (V.FDragging >= 0) {
+            V.DragTo(at);
+            return;
+        }
+    }
+    V.Hover(at);
+}
+
+void TLayoutPaintBox::mousePressEvent(QMouseEvent* Event) {
+    V.setFocus();
+    if (Event->button() == Qt::LeftButton) {
+        V.FPressed = true;
+        V.FPressAt = Event->position().toPoint();
+    }
+}
+
+void TLayoutPaintBox::mouseReleaseEvent(QMouseEvent* Event) {
+    if (Event->button() != Qt::LeftButton) return;
+    V.FPressed = false;
+    if (V.FDragging >= 0) V.Drop();
+}
+
+void TLayoutPaintBox::mouseDoubleClickEvent(QMouseEvent* Event) {
+    V.Hover(Event->position().toPoint());
+    V.DoubleClick();
+}
+
+void TLayoutPaintBox::leaveEvent(QEvent*) {
+    if (V.FDragging >= 0) return;
+    V.ResetPointed();
+    V.SetStatus({});
+}
+
+void TLayoutPaintBox::contextMenuEvent(QContextMenuEvent* Event) {
+    V.Hover(Event->pos());
+    V.Popup(Event->globalPos());
+}
+
+TLayoutView::TLayoutView(QWidget* Parent) : QScrollArea(Parent) {
+    FBox = new TLayoutPaintBox(*this);
+    FBox->setObjectName(QStringLiteral("PaintBox"));
+    setWidget(FBox);
+    setWidgetResizable(false);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumWidth(50);
+    FBox->resize(10, 10);
+}
+
+TRectPacking* TLayoutView::Result() const {
+    return FSheet ? FSheet->RectPacking : nullptr;
+}
+
+bool TLayoutView::Idle() const {
+    const TRectPacking* r = Result();
+    return r && !r->Solving() && !(RunActive && RunActive()) && !r->PanelSawList.empty();
+}
+
+std::int32_t TLayoutView::TextHeight() const {
+    const TRectPacking* r = Result();
+    return r ? HeadingTextHeight(r->TitleFont, DefaultFontMetrics())
+             : HeadingTextHeight(TFontDesc{}, DefaultFontMetrics());
+}
+
+TLayoutDrawEnv TLayoutView::Env() const {
+    TLayoutDrawEnv e;
+    e.Metrics = &DefaultFontMetrics();
+    e.DisplayColors = PaletteColors(palette());
+    return e;
+}
+
+void TLayoutView::SetSheet(TSheet* Sheet) {
+    if (FSheet && FSheet != Sheet) StoreScrollPosition();
+    FSheet = Sheet;
+    SelNodeIndex = -1;
+    SelNode = nullptr;
+    ResultChanged();
+    RestoreScrollPosition();
+}
+
+void TLayoutView::Replan() {
+    TRectPacking* r = Result();
+    if (!r || !FSheet || FSheet->ZoomRatio <= 0 || r->Solving()) {
+        FPlan = TSolutionPlan{};
+        return;
+    }
+    FPlan = PlanSolution(*r, FSheet->ZoomRatio, TextHeight());
+}
+
+void TLayoutView::ResultChanged() {
+    FCache.clear();
+    ResetPointed();
+    FDragging = -1;
+    FDragingLine = -1;
+    TRectPacking* r = Result();
+    if (r && FSheet && !r->PanelSawList.empty() && (FFitWidth || FSheet->ZoomRatio <= 0)) {
+        DoFitWidth();
+        if (FSheet->ZoomRatio <= 0) SetZoomRatio(1.0);
+    }
+    ApplyZoomRatio();
+}
+
+void TLayoutView::ApplyZoomRatio() {
+    QScrollBar* v = verticalScrollBar();
+    QScrollBar* h = horizontalScrollBar();
+    const int vPos = v->value(), vRange = v->maximum(), hPos = h->value(), hRange = h->maximum();
+    const bool atBottom = vRange > 0 && vPos >= vRange;
+    Replan();
+    const int w = fontMetrics().horizontalAdvance(QStringLiteral("AAAA"));
+    FBox->resize(std::max(FPlan.Size.cx, w), std::max(FPlan.Size.cy, w));
+    v->setSingleStep(std::max(FPlan.TextHeight, 1));
+    h->setSingleStep(std::max(FPlan.TextHeight, 1));
+    v->setValue(KeepRelativePosition(vPos, vRange, v->maximum(), atBottom));
+    h->setValue(KeepRelativePosition(hPos, hRange, h->maximum(), false));
+    FBox->update();
+    emit ZoomChanged();
+}
+
+void TLayoutView::SetZoomRatio(double Ratio) {
+    TRectPacking* r = Result();
+    if (!FSheet) return;
+    const TLengthFormat fmt = r ? r->Options.LengthFormat : FSheet->Options.LengthFormat;
+    const std::int32_t prec = r ? r->Precision() : 0;
+    const double ppi = logicalDpiX();
+    const double fallback =
+        FSheet->ZoomRatio > 0 ? FSheet->ZoomRatio : ZoomRatioOfPercent(100.0, fmt, prec, ppi);
+    FSheet->ZoomRatio = ClampZoomRatio(Ratio, fmt, prec, ppi, fallback);
+}
+
+void TLayoutView::SetFitWidth(bool On) {
+    FFitWidth = On;
+    if (On) DoFitWidth();
+    emit ZoomChanged();
+}
+
+void TLayoutView::DoFitWidth() {
+    TRectPacking* r = Result();
+    if (!r || !FSheet || r->PanelSawList.empty()) return;
+    const std::int32_t widest = WidestLayout(*r);
+    if (widest <= 0) return;
+    const int a = fontMetrics().horizontalAdvance(QLatin1Char('A'));
+    // The scroll bar and the text height each side of the layouts.
+    const int margins = 4 * a + 2 * TextHeight() + verticalScrollBar()->sizeHint().width();
+    const double z =
+        FitWidthZoom(viewport()->width() + (verticalScrollBar()->isVisible() ? 0 : 0), margins, widest);
+    if (z <= 0) return; // keep the last positive zoom
+    if (std::abs(z - FSheet->ZoomRatio) <= 1e-12 * std::max(1.0, z)) return;
+    SetZoomRatio(z);
+    ApplyZoomRatio();
+}
+
+void TLayoutView::ZoomIn() {
+    if (!Result()) return;
+    FFitWidth = false;
+    SetZoomRatio(FSheet->ZoomRatio * 1.05);
+    ApplyZoomRatio();
+}
+
+void TLayoutView::ZoomOut() {
+    if (!Result()) return;
+    FFitWidth = false;
+    SetZoomRatio(FSheet->ZoomRatio * 0.95);
+    ApplyZoomRatio();
+}
+
+double TLayoutView::ZoomPercent() const {
+    const TRectPacking* r = Result();
+    if (!r || FSheet->ZoomRatio <= 0) return 0;
+    return tvm::ZoomPercent(FSheet->ZoomRatio, r->Options.LengthFormat, r->Precision(), logicalDpiX());
+}
+
+QString TLayoutView::ZoomCaptionText() const {
+    if (!Result() || FSheet->ZoomRatio <= 0) return {};
+    return ZoomCaption(ZoomPercent(), locale());
+}
+
+void TLayoutView::SetZoomPercent(double Percent) {
+    const TRectPacking* r = Result();
+    if (!r) return;
+    if (Percent <= 0) {
+        SetFitWidth(true);
+        return;
+    }
+    FFitWidth = false;
+    SetZoomRatio(ZoomRatioOfPercent(Percent, r->Options.LengthFormat, r->Precision(), logicalDpiX()));
+    ApplyZoomRatio();
+}
+
+std::pair<std::int32_t*, std::int32_t*> TLayoutView::ScrollSlot(TSheet& S) {
+    const TRectPacking* r = S.RectPacking;
+    if (r && r->LineMode()) {
+        if (r == S.RemnantsLengthPriorityRP)
+            return {&S.RP_VertScrollBarPosition, &S.RP_HorzScrollBarPosition};
+        return {&S.PP_VertScrollBarPosition, &S.PP_HorzScrollBarPosition};
+    }
+    return {&S.VertScrollBarPosition, &S.HorzScrollBarPosition};
+}
+
+void TLayoutView::StoreScrollPosition() {
+    if (!FSheet) return;
+    auto [v, h] = ScrollSlot(*FSheet);
+    *v = verticalScrollBar()->value();
+    *h = horizontalScrollBar()->value();
+}
+
+void TLayoutView::RestoreScrollPosition() {
+    if (!FSheet) return;
+    auto [v, h] = ScrollSlot(*FSheet);
+    verticalScrollBar()->setValue(*v);
+    horizontalScrollBar()->setValue(*h);
+}
+
+TLayoutView::TPicture* TLayoutView::Picture(std::size_t i, const TSolutionStyle& Style) {
+    TRectPacking& r = *Result();
+    const TPanelSaw* L = r.PanelSawList[i].get();
+    auto it = FCache.find(L);
+    if (it != FCache.end() && it->second.Scale == FPlan.Scale && it->second.Sel == Style.SelNodeIndex)
+        return &it->second;
+    if (BeforeBlock) BeforeBlock(i);
+    TLayoutBlock b = DrawLayoutBlock(r, i, FPlan, Style, Env());
+    TPicture pic;
+    pic.Scale = FPlan.Scale;
+    pic.Sel = Style.SelNodeIndex;
+    pic.DrawnList = std::move(b.DrawnList);
+    if (b.Drawing) {
+        QImage img(b.Drawing->Width, b.Drawing->Height, QImage::Format_ARGB32_Premultiplied);
+        if (!img.isNull()) {
+            img.fill(Qt::transparent);
+            QPainter p(&img);
+            PlayDrawing(p, *b.Drawing);
+            p.end();
+            pic.Pixmap = QPixmap::fromImage(img);
+        }
+    }
+    return &(FCache[L] = std::move(pic));
+}
+
+void TLayoutView::PaintBand(QPainter& P, const QRect& Clip) {
+    FPlaceholders = 0;
+    if (!Idle()) return;
+    if (FPlan.Places.size() != Result()->PanelSawList.size() || FPlan.Scale != FSheet->ZoomRatio)
+        ApplyZoomRatio();
+    TRectPacking& r = *Result();
+    TSolutionStyle style = Style ? Style() : TSolutionStyle{};
+    style.SelNodeIndex = SelNodeIndex;
+    style.DragingLine = FDragingLine;
+    const int top = verticalScrollBar()->value();
+    const int extent = viewport()->height();
+    const std::vector<std::size_t> visible = VisibleLayouts(FPlan, top, extent);
+    // The picture cache holds the visible band only.
+    std::unordered_map<const TPanelSaw*, TPicture> keep;
+    for (std::size_t i : visible) {
+        if (!r.PanelSawList[i]) continue;
+        const TLayoutPlace& place = FPlan.Places[i];
+        const QRect area(place.D.Left, place.D.Top, place.D.Right - place.D.Left + 1,
+                         place.D.Bottom - place.D.Top + 1);
+        if (place.RemnantOnly) continue;
+        try {
+            TPicture* pic = Picture(i, style);
+            if (!pic->Pixmap.isNull() && Clip.intersects(QRect(area.topLeft(), pic->Pixmap.size())))
+                P.drawPixmap(area.topLeft(), pic->Pixmap);
+            keep[r.PanelSawList[i].get()] = std::move(*pic);
+        } catch (const std::exception&) {
+            // This layout alone becomes a placeholder; the others still paint.
+            ++FPlaceholders;
+            P.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DashLine));
+            P.setBrush(Qt::NoBrush);
+            P.drawRect(area.adjusted(0, 0, -1, -1));
+            P.drawLine(area.topLeft(), area.bottomRight());
+            P.drawLine(area.topRight(), area.bottomLeft());
+        }
+    }
+    FCache = std::move(keep);
+    // Headings, notices and separators of the band, over the full paint box.
+    TDrawing headings(FPlan.Size.cx, FPlan.Size.cy, 96);
+    {
+        TCanvas c(headings, &DefaultFontMetrics(), PaletteColors(palette()));
+        c.Font.Name = QString::fromStdString(r.TitleFont.Name);
+        c.Font.Height = r.TitleFont.Height;
+        c.Font.Style = r.TitleFont.Style;
+        c.Font.Color = clWindowText;
+        DrawHeadings(r, FPlan, c, top, extent, style, locale());
+        c.Finish();
+    }
+    PlayDrawing(P, headings);
+}
+
+void TLayoutView::SetStatus(const QString& Text) {
+    if (Text == FStatus) return;
+    FStatus = Text;
+    emit StatusTextChanged(Text);
+}
+
+void TLayoutView::ResetPointed() {
+    FPointed = -1;
+    FPointNode = nullptr;
+}
+
+void TLayoutView::Hover(QPoint At) {
+    if (!Idle() || FPlan.Places.empty()) {
+        ResetPointed();
+        return;
+    }
+    TRectPacking& r = *Result();
+    const TPoint pt{At.x(), At.y()};
+    FPointed = LayoutAt(r, pt);
+    if (FPointed < 0) {
+        FPointNode = nullptr;
+        SetStatus({});
+        return;
+    }
+    const auto it = FCache.find(r.PanelSawList[static_cast<std::size_t>(FPointed)].get());
+    const TLayoutHit hit = it == FCache.end()
+                               ? TLayoutHit{}
+                               : HitTest(FPlan, static_cast<std::size_t>(FPointed), it->second.DrawnList, pt);
+    FPointNode = hit.Node && hit.Node->IsPartsBlock() ? hit.Node : nullptr;
+    SetStatus(HoverText(r, hit.Node));
+}
+
+void TLayoutView::DoubleClick() {
+    if (!Idle() || !FPointNode) return;
+    SelNode = FPointNode;
+    SelNodeIndex = FPointNode->PartsIndex;
+    FBox->update();
+    emit PartSelected(SelNodeIndex);
+}
+
+void TLayoutView::SelectPart(std::int32_t PartsIndex) {
+    SelNodeIndex = PartsIndex;
+    SelNode = nullptr;
+    FBox->update();
+}
+
+bool TLayoutView::SearchNextFigure(bool Down) {
+    TRectPacking* r = Result();
+    if (!Idle() || SelNodeIndex < 0) return false;
+    std::int32_t pos = verticalScrollBar()->value();
+    const TPanelSaw* found = r->SearchSelNode(SelNodeIndex, pos, Down);
+    verticalScrollBar()->setValue(pos);
+    return found != nullptr;
+}
+
+void TLayoutView::DragTo(QPoint At) {
+    QScrollBar* v = verticalScrollBar();
+    int d = At.y() - v->value();
+    if (d < 30) v->setValue(v->value() - 28);
+    d = At.y() - v->value();
+    if (d > viewport()->height() - 30) v->setValue(v->value() + 28);
+    const int th = fontMetrics().height();
+    FDropTarget = DropTargetAt(*Result(), FBoundaries, At.y(), FBox->height(), th);
+    FDragingLine = FDropTarget.Line;
+    FBox->update();
+}
+
+void TLayoutView::Drop() {
+    const std::int32_t dragged = FDragging;
+    FDragging = -1;
+    FDragingLine = -1;
+    if (Idle() && dragged >= 0 &&
+        DropGroup(*Result(), static_cast<std::size_t>(dragged), FDropTarget.AfterIndex)) {
+        ResultChanged();
+        emit LayoutsMoved();
+    }
+    FBox->update();
+}
+
+void TLayoutView::MoveTop(std::size_t i) {
+    if (Idle() && MovePanelSaw(*Result(), i, 0)) {
+        ResultChanged();
+        emit LayoutsMoved();
+    }
+}
+
+void TLayoutView::MoveBottom(std::size_t i) {
+    if (Idle() && MovePanelSaw(*Result(), i, Result()->PanelSawList.size() - 1)) {
+        ResultChanged();
+        emit LayoutsMoved();
+    }
+}
+
+void TLayoutView::MoveUp(std::size_t i) {
+    if (!Idle() || i >= Result()->PanelSawList.size()) return;
+    const std::size_t start = GroupOf(*Result(), i).first;
+    if (start > 0 && MovePanelSaw(*Result(), start, start - 1)) {
+        ResultChanged();
+        emit LayoutsMoved();
+    }
+}
+
+void TLayoutView::MoveDown(std::size_t i) {
+    if (!Idle() || i >= Result()->PanelSawList.size()) return;
+    const std::size_t e = GroupOf(*Result(), i).second;
+    if (e + 1 < Result()->PanelSawList.size() && MovePanelSaw(*Result(), i, e + 1)) {
+        ResultChanged();
+        emit LayoutsMoved();
+    }
+}
+
+void TLayoutView::Popup(QPoint Global) {
+    if (!Idle()) return;
+    const std::int32_t i = FPointed;
+    QMenu menu(this);
+    const bool on = i >= 0;
+    QAction* top = menu.addAction(tr("一番上に配置図を移動(&T)"));
+    QAction* up = menu.addAction(tr("ひとつ上に(&U)"));
+    QAction* down = menu.addAction(tr("ひとつ下に(&D)"));
+    QAction* bottom = menu.addAction(tr("一番下に(&B)"));
+    for (QAction* a : {top, up, down, bottom})
+        a->setEnabled(on);
+    QAction* chosen = menu.exec(Global);
+    if (!chosen || !on) return;
+    const auto idx = static_cast<std::size_t>(i);
+    if (chosen == top) MoveTop(idx);
+    if (chosen == up) MoveUp(idx);
+    if (chosen == down) MoveDown(idx);
+    if (chosen == bottom) MoveBottom(idx);
+}
+
+void TLayoutView::resizeEvent(QResizeEvent* Event) {
+    QScrollArea::resizeEvent(Event);
+    if (FFitWidth && Result()) DoFitWidth();
+}
+
+void TLayoutView::wheelEvent(QWheelEvent* Event) {
+    if (Event->modifiers() & Qt::ControlModifier) {
+        if (Event->angleDelta().y() > 0)
+            ZoomIn();
+        else if (Event->angleDelta().y() < 0)
+            ZoomOut();
+    } else {
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - Event->angleDelta().y());
+    }
+    Event->accept();
+}
+
+void TLayoutView::keyPressEvent(QKeyEvent* Event) {
+    QScrollBar* v = verticalScrollBar();
+    QScrollBar* h = horizontalScrollBar();
+    const int t = std::max(FPlan.TextHeight, 1);
+    const bool ctrl = Event->modifiers() & Qt::ControlModifier;
+    switch (Event->key()) {
+    case Qt::Key_PageUp:
+        v->setValue(v->value() - viewport()->height());
+        break;
+    case Qt::Key_PageDown:
+        v->setValue(v->value() + viewport()->height());
+        break;
+    case Qt::Key_End:
+        ctrl ? v->setValue(v->maximum()) : h->setValue(h->maximum());
+        break;
+    case Qt::Key_Home:
+        ctrl ? v->setValue(0) : h->setValue(0);
+        break;
+    case Qt::Key_Left:
+        h->setValue(h->value() - t);
+        break;
+    case Qt::Key_Right:
+        h->setValue(h->value() + t);
+        break;
+    case Qt::Key_Up:
+        v->setValue(v->value() - t);
+        break;
+    case Qt::Key_Down:
+        v->setValue(v->value() + t);
+        break;
+    default:
+        QScrollArea::keyPressEvent(Event);
+        return;
+    }
+    Event->accept();
+}
+
+} // namespace tvm

@@ -1,0 +1,155 @@
+// The layout view: every layout of the active sheet's shown result one below
+// the other, only the visible band painted, each visible layout's picture
+// cached while it stays in the band; hover text, double-click selection,
+// dragging whole split groups, the moves of the context menu, keys, wheel
+// and zoom.
+#pragma once
+
+#include "results/SolutionDrawing.h"
+#include "sheets/Sheet.h"
+
+#include <QPixmap>
+#include <QScrollArea>
+#include <functional>
+#include <unordered_map>
+
+class QMenu;
+
+namespace tvm {
+
+class TLayoutView;
+
+// The paint box inside the view.
+class TLayoutPaintBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit TLayoutPaintBox(TLayoutView& View);
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    void leaveEvent(QEvent* Event) override;
+    void contextMenuEvent(QContextMenuEvent* Event) override;
+
+private:
+    TLayoutView& V;
+};
+
+class TLayoutView : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit TLayoutView(QWidget* Parent = nullptr);
+
+    // The sheet whose shown result is drawn (null: none).
+    void SetSheet(TSheet* Sheet);
+    TSheet* Sheet() const { return FSheet; }
+    TRectPacking* Result() const;
+    // Nothing is drawn or handled while this says a run is active.
+    std::function<bool()> RunActive;
+    // The styles of the options; read on every paint.
+    std::function<TSolutionStyle()> Style;
+
+    // Re-plans the layouts after the result, its order or the fonts changed.
+    void ResultChanged();
+
+    // ---- Zoom ----
+    bool FitWidth() const { return FFitWidth; }
+    void SetFitWidth(bool On);
+    void ZoomIn();
+    void ZoomOut();
+    // Sets the sheet's zoom (held in the fixed range) and keeps the relative position.
+    void SetZoomRatio(double Ratio);
+    void ApplyZoomRatio();
+    void DoFitWidth();
+    double ZoomPercent() const;
+    // The percent caption; empty without a result.
+    QString ZoomCaptionText() const;
+    // 0: fit width; else the percent.
+    void SetZoomPercent(double Percent);
+
+    // ---- Scroll positions of the sheet's shown result ----
+    void StoreScrollPosition();
+    void RestoreScrollPosition();
+    // The slot of the sheet's shown result: 2D, fewest processes or longest remnants.
+    static std::pair<std::int32_t*, std::int32_t*> ScrollSlot(TSheet& Sheet);
+
+    // ---- Selection and search ----
+    std::int32_t SelNodeIndex = -1;
+    PBoardNode SelNode = nullptr;
+    void SelectPart(std::int32_t PartsIndex);
+    // Scrolls to the next layout with the selected part (F4).
+    bool SearchNextFigure(bool Down);
+
+    // ---- Moves ----
+    void MoveTop(std::size_t i);
+    void MoveUp(std::size_t i);
+    void MoveDown(std::size_t i);
+    void MoveBottom(std::size_t i);
+
+    // For tests and benchmarks: the plan of the last paint and the cache size.
+    const TSolutionPlan& Plan() const { return FPlan; }
+    std::size_t CachedPictures() const { return FCache.size(); }
+    std::int32_t PointedLayout() const { return FPointed; }
+    QString StatusText() const { return FStatus; }
+    std::int32_t DragingLine() const { return FDragingLine; }
+    TLayoutPaintBox* PaintBox() const { return FBox; }
+    int PlaceholderCount() const { return FPlaceholders; }
+    // Test hook: throws while the layout's block is drawn.
+    std::function<void(std::size_t)> BeforeBlock;
+
+signals:
+    void StatusTextChanged(const QString& Text);
+    // A part was double-clicked (its part index).
+    void PartSelected(std::int32_t PartsIndex);
+    void ZoomChanged();
+    // The layout order changed.
+    void LayoutsMoved();
+
+protected:
+    void resizeEvent(QResizeEvent* Event) override;
+    void wheelEvent(QWheelEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+
+private:
+    friend class TLayoutPaintBox;
+    struct TPicture {
+        QPixmap Pixmap;
+        std::vector<TDrawn> DrawnList;
+        double Scale = 0;
+        std::int32_t Sel = -1;
+    };
+    bool Idle() const;
+    std::int32_t TextHeight() const;
+    TLayoutDrawEnv Env() const;
+    TPicture* Picture(std::size_t i, const TSolutionStyle& Style);
+    void PaintBand(QPainter& P, const QRect& Clip);
+    void Hover(QPoint At);
+    void ResetPointed();
+    void DoubleClick();
+    void DragTo(QPoint At);
+    void Drop();
+    void Popup(QPoint Global);
+    void SetStatus(const QString& Text);
+    void Replan();
+
+    TLayoutPaintBox* FBox = nullptr;
+    TSheet* FSheet = nullptr;
+    bool FFitWidth = true;
+    TSolutionPlan FPlan;
+    std::unordered_map<const TPanelSaw*, TPicture> FCache;
+    std::int32_t FPointed = -1;
+    PBoardNode FPointNode = nullptr;
+    QString FStatus;
+    QPoint FPressAt;
+    bool FPressed = false;
+    std::int32_t FDragging = -1;
+    std::int32_t FDragingLine = -1;
+    TLayoutDropTarget FDropTarget;
+    TDropBoundaries FBoundaries;
+    int FPlaceholders = 0;
+};
+
+} // namespace tvm

@@ -1,0 +1,127 @@
+// The layout view on the main window: a real solve from the solve command to
+// the layouts drawn, the result pages, hover, selection and zoom.
+#include "QtTestSupport.h"
+#include "RecordingMessages.h"
+#include "app/ProjectFilesHost.h"
+#include "app/TavelmorinMain.h"
+#include "results/widgets/LayoutView.h"
+#include "sheets/SheetBook.h"
+#include "sheets/widgets/BoardSizeSetFrame.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tvm {
+namespace {
+
+class LayoutViewWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::TestApplication(); }
+
+    // A sheet that a real solve finishes at once; F9 and wait for the end.
+    void Solve(TMainForm& form, const std::vector<std::string>& parts,
+               const std::vector<std::string>& stocks) {
+        TOptionsModel options;
+        TProjectFilesHost(*form.Sheets, options, *form.RI, {}, "1", "")
+            .SetBoardSizeSetFrameMode(form.Sheets->ActiveSheet);
+        std::vector<std::string> p = parts, s = stocks;
+        form.Sheets->PartsBoardSizeSetFrame.LoadFromStringList(&p);
+        form.Sheets->SourceBoardSizeSetFrame.LoadFromStringList(&s);
+        form.Sheets->ActiveSheet->Options.ConvergenceJudgmentTime = 1;
+        form.resize(1200, 800);
+        form.show();
+        form.activateWindow();
+        (void)QTest::qWaitForWindowActive(&form);
+        QTest::keyClick(&form, Qt::Key_F9);
+        ASSERT_TRUE(form.SolveActive());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !form.SolveActive() && form.Sheets->ActiveSheet->RectPacking; }, 30000));
+        QCoreApplication::processEvents();
+    }
+
+    // Pixels of the paint box that differ from its background.
+    static int DrawnPixels(QWidget* box) {
+        const QImage img = box->grab().toImage();
+        const QRgb bg = img.pixel(img.width() - 1, img.height() - 1);
+        int n = 0;
+        for (int y = 0; y < img.height(); y += 2)
+            for (int x = 0; x < img.width(); x += 2)
+                n += img.pixel(x, y) != bg;
+        return n;
+    }
+
+    test::TFreshConfig Config;
+    test::TRecordingMessages Messages;
+};
+
+TEST_F(LayoutViewWindowTest, F9DrawsTheLayoutsAndShowsTheResultPages) {
+    TMainForm form({QStringLiteral("tavelmorin")}, nullptr, &Messages);
+    Solve(form, {"A,600,400,6", "B,300,300,3", "C,2000,900,1"}, {"S,1200,800,3,"});
+    TLayoutView* view = form.LayoutView;
+    ASSERT_NE(view, nullptr);
+    TRectPacking* r = form.Sheets->ActiveSheet->RectPacking;
+    ASSERT_EQ(view->Result(), r);
+    ASSERT_FALSE(r->PanelSawList.empty());
+    EXPECT_EQ(view->Plan().Places.size(), r->PanelSawList.size());
+    EXPECT_GT(form.Sheets->ActiveSheet->ZoomRatio, 0.0);
+    EXPECT_TRUE(form.ViewFitWidth->isChecked());
+    EXPECT_GT(DrawnPixels(view->PaintBox()), 500);
+    EXPECT_GE(view->CachedPictures(), 1u);
+    EXPECT_TRUE(form.MagnifyingRatioPanel->text().endsWith(QLatin1Char('%')));
+    EXPECT_NE(form.MagnifyingRatioPanel->text(), QStringLiteral("---%"));
+    // The part of 2000 x 900 does not fit: the unplaced page shows; the used stock too.
+    auto* pages = form.BoardEditPageControl;
+    EXPECT_TRUE(pages->isTabVisible(pages->indexOf(form.CanNotArrangementTabSheet)));
+    EXPECT_TRUE(pages->isTabVisible(pages->indexOf(form.UsedSourceTabSheet)));
+    EXPECT_EQ(form.Sheets->CanNotArrangementSetFrame.Grid.RowCount(), 1);
+}
+
+TEST_F(LayoutViewWindowTest, HoverDoubleClickAndZoomOnTheWindow) {
+    TMainForm form({QStringLiteral("tavelmorin")}, nullptr, &Messages);
+    Solve(form, {"A,600,400,4", "B,500,300,4"}, {"S,1200,800,6,"});
+    TLayoutView* view = form.LayoutView;
+    TRectPacking* r = form.Sheets->ActiveSheet->RectPacking;
+    ASSERT_FALSE(r->PanelSawList.empty());
+    // Hover the middle of the first part piece of the first layout.
+    const TPanelSaw& L = *r->PanelSawList[0];
+    const TRect D = L.DrawnRect;
+    bool hovered = false;
+    for (int y = D.Top + 3; y < D.Bottom && !hovered; y += 5) {
+        for (int x = D.Left + 3; x < D.Right && !hovered; x += 5) {
+            QTest::mouseMove(view->PaintBox(), QPoint(x, y));
+            hovered = view->StatusText().contains(QStringLiteral("枚数: "));
+        }
+    }
+    ASSERT_TRUE(hovered);
+    EXPECT_EQ(form.StatusBar->currentMessage(), view->StatusText());
+    // Leaving the view clears the status text.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view->PaintBox(), &leave);
+    EXPECT_TRUE(view->StatusText().isEmpty());
+
+    // Zoom in unchecks fit width; fit width comes back to the fitting zoom.
+    const double fit = form.Sheets->ActiveSheet->ZoomRatio;
+    form.ViewZoomIn->trigger();
+    EXPECT_FALSE(form.ViewFitWidth->isChecked());
+    EXPECT_NEAR(form.Sheets->ActiveSheet->ZoomRatio, fit * 1.05, fit * 1e-9);
+    form.ViewFitWidth->trigger();
+    EXPECT_TRUE(form.ViewFitWidth->isChecked());
+    EXPECT_NEAR(form.Sheets->ActiveSheet->ZoomRatio, fit, fit * 1e-9);
+    // Zooming in again and again stops at the largest zoom.
+    for (int i = 0; i < 400; ++i)
+        form.ViewZoomIn->trigger();
+    EXPECT_LE(view->ZoomPercent(), MaxZoomPercent + 1e-6);
+    EXPECT_LT(view->PaintBox()->width(), 40000);
+    // Resized to 50 x 50 nothing breaks.
+    form.resize(50, 50);
+    QCoreApplication::processEvents();
+    view->PaintBox()->grab();
+}
+
+} // namespace
+} // namespace tvm

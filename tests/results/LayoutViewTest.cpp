@@ -1,0 +1,165 @@
+// The layout view widget offscreen: the picture cache holds the visible band
+// only, a layout that fails to draw becomes a placeholder alone, scroll
+// positions are kept per sheet and per 1D result, keys and wheel scroll.
+#include "results/widgets/LayoutView.h"
+
+#include "GuiApplication.h"
+#include "result_fixtures.h"
+
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace tvm {
+namespace {
+
+using test::PanelJob;
+
+// A 2D job of 30 layouts.
+struct ManyLayouts {
+    PanelJob job;
+    ManyLayouts() {
+        job.s.rp->RemainingSumParts = 0;
+        for (int i = 0; i < 28; ++i) {
+            TPanelSaw& l = job.s.AddLayout(1, 1);
+            l.HCut(l.RootNode.get(), 3000);
+            job.s.Block(l,
+                        l.RootNode->Child[0]->Child[0] ? l.RootNode->Child[0]->Child[0].get()
+                                                       : l.RootNode->Child[0].get(),
+                        0, 1, 1);
+        }
+        job.s.sheet.ZoomRatio = 0.05;
+    }
+};
+
+class LayoutViewTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::GuiApplication(); }
+    test::TFreshConfig Config;
+};
+
+TEST_F(LayoutViewTest, PictureCacheHoldsTheVisibleBandOnly) {
+    ManyLayouts m;
+    TLayoutView view;
+    view.resize(500, 300);
+    view.show();
+    view.SetFitWidth(false);
+    view.SetSheet(&m.job.s.sheet);
+    ASSERT_EQ(view.Plan().Places.size(), 30u);
+    auto visibleNow = [&] {
+        return VisibleLayouts(view.Plan(), view.verticalScrollBar()->value(), view.viewport()->height())
+            .size();
+    };
+    view.PaintBox()->grab();
+    EXPECT_GE(view.CachedPictures(), 1u);
+    EXPECT_LE(view.CachedPictures(), visibleNow());
+    // Scroll through everything: the cache never holds more than the band.
+    QScrollBar* v = view.verticalScrollBar();
+    ASSERT_GT(v->maximum(), 0);
+    for (int pos = 0; pos <= v->maximum(); pos += view.viewport()->height() / 2) {
+        v->setValue(pos);
+        view.PaintBox()->grab(QRect(0, pos, view.PaintBox()->width(), view.viewport()->height()));
+        EXPECT_LE(view.CachedPictures(), visibleNow()) << pos;
+    }
+    EXPECT_EQ(view.PlaceholderCount(), 0);
+}
+
+TEST_F(LayoutViewTest, FailingLayoutBecomesAPlaceholderAlone) {
+    ManyLayouts m;
+    TLayoutView view;
+    view.resize(500, 600);
+    view.show();
+    view.SetFitWidth(false);
+    view.SetSheet(&m.job.s.sheet);
+    view.BeforeBlock = [](std::size_t i) {
+        if (i == 1) throw std::runtime_error("broken layout");
+    };
+    view.PaintBox()->grab();
+    EXPECT_EQ(view.PlaceholderCount(), 1);
+    // The layouts around it are still drawn and cached.
+    EXPECT_GE(view.CachedPictures(), 2u);
+}
+
+TEST_F(LayoutViewTest, ScrollPositionsPerSheetAndPer1DResult) {
+    ManyLayouts a, b;
+    TLayoutView view;
+    view.resize(500, 300);
+    view.show();
+    view.SetFitWidth(false);
+    view.SetSheet(&a.job.s.sheet);
+    view.verticalScrollBar()->setValue(240);
+    view.SetSheet(&b.job.s.sheet);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+    view.verticalScrollBar()->setValue(90);
+    view.SetSheet(&a.job.s.sheet);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 240);
+    EXPECT_EQ(a.job.s.sheet.VertScrollBarPosition, 240);
+    view.SetSheet(&b.job.s.sheet);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 90);
+
+    // 1D: the longest-remnants result and the other have their own slots.
+    test::BarJob bars;
+    TSheet& s = bars.s.sheet;
+    auto second = std::make_unique<TRectPacking>(s.Options, TRectPackingThreadListDynArray{});
+    s.ProcessNumberPriorityRP = s.RectPacking;
+    s.RemnantsLengthPriorityRP = second.get();
+    EXPECT_EQ(TLayoutView::ScrollSlot(s).first, &s.PP_VertScrollBarPosition);
+    s.RectPacking = second.get();
+    EXPECT_EQ(TLayoutView::ScrollSlot(s).first, &s.RP_VertScrollBarPosition);
+    s.RectPacking = s.ProcessNumberPriorityRP;
+    s.ProcessNumberPriorityRP = s.RemnantsLengthPriorityRP = nullptr;
+}
+
+TEST_F(LayoutViewTest, KeysAndWheelScroll) {
+    ManyLayouts m;
+    TLayoutView view;
+    view.resize(500, 300);
+    view.show();
+    view.SetFitWidth(false);
+    view.SetSheet(&m.job.s.sheet);
+    QScrollBar* v = view.verticalScrollBar();
+    const int t = view.Plan().TextHeight;
+    const int page = view.viewport()->height();
+    QTest::keyClick(&view, Qt::Key_PageDown);
+    EXPECT_EQ(v->value(), page);
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(v->value(), page + t);
+    QTest::keyClick(&view, Qt::Key_Up);
+    QTest::keyClick(&view, Qt::Key_PageUp);
+    EXPECT_EQ(v->value(), 0);
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(v->value(), v->maximum());
+    QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(v->value(), 0);
+    // The wheel scrolls by its delta.
+    QWheelEvent wheel(QPointF(10, 10), view.mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view.viewport(), &wheel);
+    EXPECT_EQ(v->value(), 120);
+}
+
+TEST_F(LayoutViewTest, NoResultOneLayoutAndTinyWindow) {
+    TLayoutView view;
+    view.resize(50, 50);
+    view.show();
+    view.PaintBox()->grab(); // no sheet
+    PanelJob job;
+    job.s.rp->PanelSawList.clear();
+    view.SetSheet(&job.s.sheet);
+    view.PaintBox()->grab();
+    EXPECT_TRUE(view.Plan().Places.empty());
+    EXPECT_EQ(view.ZoomCaptionText().isEmpty(), job.s.sheet.ZoomRatio <= 0);
+    view.ZoomIn();
+    view.SetFitWidth(true);
+    PanelJob one;
+    one.s.rp->PanelSawList.pop_back();
+    view.SetSheet(&one.s.sheet);
+    view.PaintBox()->grab();
+    EXPECT_EQ(view.Plan().Places.size(), 1u);
+    EXPECT_GT(one.s.sheet.ZoomRatio, 0.0); // fit width in a 50 x 50 view keeps a positive zoom
+}
+
+} // namespace
+} // namespace tvm
