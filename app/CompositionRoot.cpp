@@ -20,6 +20,7 @@
 #include "results/ResultFiles.h"
 #include "results/ResultLists.h"
 #include "results/SolverRun.h"
+#include "results/widgets/CandidateListView.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/SheetTabBar.h"
 
@@ -171,6 +172,7 @@ void TMainForm::CreateRunLifecycle() {
         v.PartsAlignment1D = o.PartsAlignment1D();
         v.PartsAlignment2D = o.PartsAlignment2D();
         v.SplitDrawing = o.SplitDrawingCheckBox;
+        if (CandidateList) v.ListComparisonOrder = CandidateList->ComparisonOrder();
         return v;
     };
     SolverFactory = [](TMainForm& Form, const TRunInputs& In) {

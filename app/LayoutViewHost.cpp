@@ -4,6 +4,9 @@
 #include "app/OptionsService.h"
 #include "app/TavelmorinMain.h"
 #include "results/ResultGrids.h"
+#include "results/ResultSummary.h"
+#include "results/ResultTexts.h"
+#include "results/widgets/CandidateListView.h"
 #include "results/widgets/LayoutView.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/BoardSizeSetFrame.h"
@@ -14,8 +17,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <cmath>
 
 namespace tvm {
@@ -83,6 +88,28 @@ void BindLayoutView(TMainForm& F) {
         const std::int32_t part = F.Sheets->GetPartsIndexOfRow(row);
         if (part >= 0) F.LayoutView->SelectPart(part);
     };
+
+    // The candidate list: its order in the store, a chosen line is the shown result.
+    F.CandidateList->Store = F.RI.get();
+    F.CandidateList->SummaryText = [&F](TRectPacking& R) {
+        TResultTextOptions o;
+        if (F.HasOptions()) {
+            o.HorizontalCaption = F.Options().HorizontalLabeledEdit.toStdString();
+            o.VerticalCaption = F.Options().VerticalLabeledEdit.toStdString();
+            o.YieldPerStocks = F.Options().YieldPerStocksCheckBox;
+        }
+        return QString::fromStdString(GetResultSummaryText(R, F.Sheets->ActiveSheet, o));
+    };
+    QObject::connect(F.CandidateList, &TCandidateListView::CandidateChosen, &F, [&F](TRectPacking* C) {
+        TSheet* s = F.Sheets->ActiveSheet;
+        if (!s || !s->RectPacking || F.SolveActive()) return;
+        QScrollBar* v = F.LayoutView->verticalScrollBar();
+        const int pos = v->value(), range = v->maximum();
+        s->RectPacking = C;
+        F.RunLifecycle->ZKPDone();
+        F.CandidateList->setFocus();
+        v->setValue(KeepRelativePosition(pos, range, v->maximum(), false));
+    });
 
     // The zoom controls in the status bar.
     F.MagnifyingRatioTrackBar = new QSlider(Qt::Horizontal, F.StatusBar);
@@ -188,6 +215,20 @@ void ShowResultViews(TMainForm& F, TSheet& Sheet) {
     PutResultGridRows(b.CanNotArrangementSetFrame.Grid, b.CanNotArrangementSetFrame.DataItemColNum, unplaced);
     PutResultGridRows(b.UsedSourceBoardSizeSetFrame.Grid, b.UsedSourceBoardSizeSetFrame.DataItemColNum, used);
     if (F.ListPages) F.ListPages->SetResultPagesVisible(!remnants.empty(), !unplaced.empty(), !used.empty());
+    if (F.CandidateList) F.CandidateList->Refresh(Sheet);
+    // The value panel: the summary's name=value lines.
+    if (F.ValueListEditor) {
+        TResultTextOptions o;
+        if (F.HasOptions()) o.YieldPerStocks = F.Options().YieldPerStocksCheckBox;
+        const QStringList lines = QString::fromStdString(GetResultSummaryText(*rp, &Sheet, o))
+                                      .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        F.ValueListEditor->setRowCount(static_cast<int>(lines.size()));
+        for (int i = 0; i < lines.size(); ++i) {
+            const qsizetype eq = lines[i].indexOf(QLatin1Char('='));
+            F.ValueListEditor->setItem(i, 0, new QTableWidgetItem(lines[i].left(eq)));
+            F.ValueListEditor->setItem(i, 1, new QTableWidgetItem(eq < 0 ? QString() : lines[i].mid(eq + 1)));
+        }
+    }
 }
 
 void ShowResultLayouts(TMainForm& F, TSheet& Sheet) {
@@ -210,6 +251,11 @@ void ClearResultViews(TMainForm& F) {
     PutResultGridRows(b.CanNotArrangementSetFrame.Grid, b.CanNotArrangementSetFrame.DataItemColNum, {});
     PutResultGridRows(b.UsedSourceBoardSizeSetFrame.Grid, b.UsedSourceBoardSizeSetFrame.DataItemColNum, {});
     if (F.ListPages) F.ListPages->SetResultPagesVisible(false, false, false);
+    if (F.CandidateList) {
+        F.CandidateList->Clear();
+        F.CandidateList->hide();
+    }
+    if (F.ValueListEditor) F.ValueListEditor->setRowCount(0);
     if (F.LayoutView) F.LayoutView->SetSheet(b.ActiveSheet);
     if (F.MagnifyingRatioPanel) F.MagnifyingRatioPanel->setText(QStringLiteral("---%"));
 }

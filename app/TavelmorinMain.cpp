@@ -22,6 +22,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/WindowPosition.h"
+#include "results/widgets/CandidateListView.h"
 #include "results/widgets/LayoutView.h"
 #include "results/widgets/PrintPreViewForm.h"
 #include "results/widgets/PrintSetUpForm.h"
@@ -201,7 +202,8 @@ void TMainForm::BuildWindow() {
     backLayout->setContentsMargins(0, 0, 0, 0);
     TopSplitter = named(new QSplitter(Qt::Vertical, BackPanel), "TopSplitter");
     backLayout->addWidget(TopSplitter);
-    ListView = named(new QTreeWidget(TopSplitter), "ListView");
+    CandidateList = named(new TCandidateListView(TopSplitter), "ListView");
+    ListView = CandidateList;
     ListView->setRootIsDecorated(false);
     ListView->hide();
     BottomSplitter = named(new QSplitter(Qt::Vertical, TopSplitter), "BottomSplitter");

@@ -40,6 +40,7 @@ class TAppRunShell;
 class TAppSheetCommandsHost;
 class TFindCommands;
 class TListFileActions;
+class TCandidateListView;
 class TLayoutView;
 class TListPages;
 class TSheetCommands;
@@ -185,7 +186,8 @@ public:
     QSplitter* RSplitter = nullptr;
     QWidget* BackPanel = nullptr;
     QSplitter* TopSplitter = nullptr;
-    QTreeWidget* ListView = nullptr;
+    QTreeWidget* ListView = nullptr; // the candidate list
+    TCandidateListView* CandidateList = nullptr;
     QSplitter* BottomSplitter = nullptr;
     QScrollArea* ScrollBox = nullptr; // the layout view
     TLayoutView* LayoutView = nullptr;

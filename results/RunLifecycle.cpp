@@ -356,6 +356,7 @@ void TRunLifecycle::StartRun() {
     const TRunOptionValues options = S.Options ? S.Options() : TRunOptionValues{};
     inputs.SortType1D = options.SortType1D;
     inputs.SortType2D = options.SortType2D;
+    inputs.ListComparisonOrder = options.ListComparisonOrder;
     WriteRecoveryCopy();
     FSolver = S.CreateSolver ? S.CreateSolver(inputs) : nullptr;
     if (!FSolver) {

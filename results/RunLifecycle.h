@@ -36,6 +36,8 @@ struct TRunOptionValues {
     TPartsAlignment PartsAlignment1D = paUpperLeft;
     TPartsAlignment PartsAlignment2D = paUpperLeft;
     bool SplitDrawing = false;
+    // The candidate list's criteria in the user's order.
+    TComparisonOrder ListComparisonOrder = DefaultComparisonOrder;
 };
 
 // What the run takes from the windows before the thread starts.

@@ -223,7 +223,7 @@ void TLayoutView::SetZoomPercent(double Percent) {
 std::pair<std::int32_t*, std::int32_t*> TLayoutView::ScrollSlot(TSheet& S) {
     const TRectPacking* r = S.RectPacking;
     if (r && r->LineMode()) {
-        if (r == S.RemnantsLengthPriorityRP)
+        if (r == S.RemnantsLengthPriorityRP.get())
             return {&S.RP_VertScrollBarPosition, &S.RP_HorzScrollBarPosition};
         return {&S.PP_VertScrollBarPosition, &S.PP_HorzScrollBarPosition};
     }

@@ -102,14 +102,11 @@ TEST_F(LayoutViewTest, ScrollPositionsPerSheetAndPer1DResult) {
     // 1D: the longest-remnants result and the other have their own slots.
     test::BarJob bars;
     TSheet& s = bars.s.sheet;
-    auto second = std::make_unique<TRectPacking>(s.Options, TRectPackingThreadListDynArray{});
-    s.ProcessNumberPriorityRP = s.RectPacking;
-    s.RemnantsLengthPriorityRP = second.get();
+    s.RemnantsLengthPriorityRP = std::make_unique<TRectPacking>(s.Options, TRectPackingThreadListDynArray{});
     EXPECT_EQ(TLayoutView::ScrollSlot(s).first, &s.PP_VertScrollBarPosition);
-    s.RectPacking = second.get();
+    s.RectPacking = s.RemnantsLengthPriorityRP.get();
     EXPECT_EQ(TLayoutView::ScrollSlot(s).first, &s.RP_VertScrollBarPosition);
-    s.RectPacking = s.ProcessNumberPriorityRP;
-    s.ProcessNumberPriorityRP = s.RemnantsLengthPriorityRP = nullptr;
+    s.RectPacking = bars.s.rp.get();
 }
 
 TEST_F(LayoutViewTest, KeysAndWheelScroll) {

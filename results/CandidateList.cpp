@@ -1,0 +1,188 @@
+#include "results/CandidateList.h"
+
+#include "engine/SolutionCompare.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace tvm {
+
+namespace {
+
+constexpr std::string_view Idents[] = {"rtYield",
+                                       "rtDrawingsQty",
+                                       "rtContiPartsArrange",
+                                       "rtPartsStraddlingPoint",
+                                       "rtRotationalRrocesses",
+                                       "rtMaxRemainingSize"};
+
+std::optional<TRectCompType> IdentToCriterion(std::string_view s) {
+    for (std::size_t i = 0; i < std::size(Idents); ++i)
+        if (Idents[i] == s) return static_cast<TRectCompType>(i);
+    return std::nullopt;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
+    return s;
+}
+
+} // namespace
+
+TComparisonOrder StrToRectCompType(std::string_view Text) {
+    Text = Trim(Text);
+    if (Text == "rtMultipleCandidates") return DefaultCandidateOrder;
+    std::vector<std::string> fields;
+    std::string field;
+    bool quoted = false;
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        const char c = Text[i];
+        if (c == '"') {
+            if (quoted && i + 1 < Text.size() && Text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+        } else if (c == ',' && !quoted) {
+            fields.push_back(field);
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    fields.push_back(field);
+    if (fields.size() < 6) return DefaultCandidateOrder;
+    TComparisonOrder order{};
+    bool seen[6] = {};
+    for (std::size_t i = 0; i < 6; ++i) {
+        const auto c = IdentToCriterion(Trim(fields[i]));
+        if (!c || seen[*c]) return DefaultCandidateOrder;
+        seen[*c] = true;
+        order[i] = *c;
+    }
+    return order;
+}
+
+std::string ComparisonOrderText(const TComparisonOrder& Order) {
+    std::string s;
+    for (std::size_t i = 0; i < Order.size(); ++i) {
+        if (i) s += ',';
+        s += Idents[static_cast<std::size_t>(Order[i])];
+    }
+    return s;
+}
+
+QString RectCompTypeToColumnCaption(TRectCompType Criterion, bool MinimizeCost) {
+    switch (Criterion) {
+    case rtYield:
+        return MinimizeCost ? QStringLiteral("資材価格合計") : QStringLiteral("歩留まり");
+    case rtDrawingsQty:
+        return QStringLiteral("図数");
+    case rtContiPartsArrange:
+        return QStringLiteral("連続配置");
+    case rtPartsStraddlingPoint:
+        return QStringLiteral("板またがり");
+    case rtRotationalRrocesses:
+        return QStringLiteral("回転工程数");
+    case rtMaxRemainingSize:
+        return QStringLiteral("最大残材サイズ");
+    }
+    return {};
+}
+
+std::optional<TRectCompType> ColumnCaptionToRectCompType(const QString& Caption) {
+    if (Caption == QStringLiteral("資材価格合計")) return rtYield;
+    for (int i = 0; i < 6; ++i)
+        if (Caption == RectCompTypeToColumnCaption(static_cast<TRectCompType>(i), false))
+            return static_cast<TRectCompType>(i);
+    return std::nullopt;
+}
+
+TComparisonOrder ColumnsToComparisonOrder(const std::vector<QString>& Captions) {
+    TComparisonOrder order;
+    order.fill(rtYield);
+    std::size_t n = 0;
+    for (const QString& c : Captions) {
+        if (n >= order.size()) break;
+        if (const auto t = ColumnCaptionToRectCompType(c)) order[n++] = *t;
+    }
+    return order;
+}
+
+QString CandidateValueText(TRectPacking& R, TRectCompType Criterion, const QLocale& Locale) {
+    switch (Criterion) {
+    case rtYield:
+        if (R.Options.MinimizeCost) {
+            QString s = Locale.toString(R.SumCost(), 'f', 2);
+            const QChar dp = Locale.decimalPoint().at(0);
+            while (s.contains(dp) && s.endsWith(QLatin1Char('0')))
+                s.chop(1);
+            if (s.endsWith(dp)) s.chop(1);
+            return s;
+        } else {
+            const double v = R.VRatio() * 100.0;
+            // Three significant digits, shown with two decimals.
+            double rounded = v;
+            if (std::isfinite(v) && v != 0) {
+                const double mag = std::pow(10.0, 2 - std::floor(std::log10(std::abs(v))));
+                rounded = std::round(v * mag) / mag;
+            }
+            return Locale.toString(rounded, 'f', 2);
+        }
+    case rtDrawingsQty:
+        return QString::number(R.PanelSawList.size());
+    case rtContiPartsArrange:
+        return Locale.toString(R.AvgNumArrayParts(), 'f', 1);
+    case rtPartsStraddlingPoint:
+        return QString::number(R.PanelStraddlingPoint());
+    case rtRotationalRrocesses:
+        return QString::number(R.SumRotationsNumber());
+    case rtMaxRemainingSize: {
+        const auto& src = R.SourceList();
+        const double area = src.empty() ? 0.0 : static_cast<double>(src[0].Size.cx) * src[0].Size.cy;
+        return Locale.toString(area > 0 ? R.RemainingArea() / area * 100.0 : 0.0, 'f', 2);
+    }
+    }
+    return {};
+}
+
+void SetCandidateRanks(const std::vector<TRectPacking*>& Candidates) {
+    for (TRectPacking* c : Candidates) {
+        if (!c) continue;
+        TRanks ranks;
+        ranks.fill(1);
+        if (Candidates.size() > 1 && !std::isnan(c->Ratio())) {
+            for (TRectPacking* d : Candidates) {
+                if (!d || d == c) continue;
+                for (int k = 0; k < 6; ++k)
+                    if (CompareRectPackingBy(static_cast<TRectCompType>(k), *d, *c) > 0)
+                        ++ranks[static_cast<std::size_t>(k)];
+            }
+        }
+        c->Ranks = ranks;
+    }
+}
+
+int CompareCandidateLines(TRectPacking& A, TRectPacking& B, const TComparisonOrder& Order, int KeyColumn,
+                          bool Reversed) {
+    const auto key = static_cast<std::size_t>(std::clamp(KeyColumn, 0, 5));
+    auto by = [&](TRectCompType c) {
+        int r = -CompareRectPackingBy(c, A, B); // better first
+        if (r == 0 && c == rtMaxRemainingSize) {
+            const double a = A.SpaceValue(), b = B.SpaceValue();
+            r = a > b ? -1 : (a < b ? 1 : 0);
+        }
+        return r;
+    };
+    int r = by(Order[key]);
+    for (std::size_t i = 0; r == 0 && i < Order.size(); ++i)
+        if (i != key) r = by(Order[i]);
+    return Reversed ? -r : r;
+}
+
+} // namespace tvm
