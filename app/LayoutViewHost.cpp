@@ -3,6 +3,8 @@
 #include "app/OptionsModel.h"
 #include "app/OptionsService.h"
 #include "app/TavelmorinMain.h"
+#include "platform/SettingsStore.h"
+#include "results/LineModeText.h"
 #include "results/ResultGrids.h"
 #include "results/ResultSummary.h"
 #include "results/ResultTexts.h"
@@ -13,14 +15,19 @@
 #include "sheets/widgets/ListPages.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QVBoxLayout>
 #include <cmath>
 
 namespace tvm {
@@ -54,6 +61,11 @@ TFontDesc OptionsFont(const TOptionsModel& o, const TFontDesc& Fallback) {
 void BindLayoutView(TMainForm& F) {
     TLayoutView* v = F.LayoutView;
     v->RunActive = [&F] { return F.SolveActive(); };
+    v->SheetAlive = [&F](const TSheet* S) {
+        for (const TSheetTab& t : F.Sheets->Tabs)
+            if (t.Sheet == S) return true;
+        return false;
+    };
     v->Style = [&F] {
         TSolutionStyle s;
         if (!F.HasOptions()) return s;
@@ -111,6 +123,50 @@ void BindLayoutView(TMainForm& F) {
         v->setValue(KeepRelativePosition(pos, range, v->maximum(), false));
     });
 
+    // The 1D result switch above the candidate list, its menu mirrors and the 1D text.
+    auto* panel = new QWidget(F.BackPanel);
+    panel->setObjectName(QStringLiteral("PlacementPriority1DPanel"));
+    auto* panelLayout = new QHBoxLayout(panel);
+    panelLayout->setContentsMargins(6, 4, 6, 4);
+    auto* processes = new QRadioButton(QObject::tr("工程数優先"), panel);
+    auto* remnants = new QRadioButton(QObject::tr("残材長さ優先"), panel);
+    remnants->setObjectName(QStringLiteral("PlacementPriority1DToggleSwitch"));
+    processes->setChecked(true);
+    for (QRadioButton* b : {processes, remnants}) {
+        b->setFocusPolicy(Qt::ClickFocus);
+        panelLayout->addWidget(b);
+    }
+    panelLayout->addStretch(1);
+    panel->hide();
+    if (auto* back = qobject_cast<QVBoxLayout*>(F.BackPanel->layout())) back->insertWidget(0, panel);
+    F.PlacementPriority1DPanel = panel;
+    F.PlacementPriority1DToggleSwitch = remnants;
+    auto* group = new QActionGroup(&F);
+    F.ViewProcessNumberPriorityAction = new QAction(QObject::tr("工程数優先(&P)"), group);
+    F.ViewRemnantsLengthPriorityAction = new QAction(QObject::tr("残材長さ優先(&R)"), group);
+    for (QAction* a : {F.ViewProcessNumberPriorityAction, F.ViewRemnantsLengthPriorityAction})
+        a->setCheckable(true);
+    F.ViewProcessNumberPriorityAction->setChecked(true);
+    F.View1DTextAction = new QAction(QObject::tr("1次元テキスト(&T)"), &F);
+    F.View1DTextAction->setCheckable(true);
+    F.View1DTextAction->setChecked(
+        F.RI->ReadBool(QStringLiteral("Option"), QStringLiteral("View1DText"), true));
+    auto choose = [&F](bool On) {
+        if (F.SolveActive() || F.RunLifecycle->PlacementPriority1D() == On) return;
+        F.LayoutView->StoreScrollPosition();
+        F.RunLifecycle->SetPlacementPriority1D(On);
+    };
+    QObject::connect(remnants, &QRadioButton::toggled, &F, choose);
+    QObject::connect(F.ViewRemnantsLengthPriorityAction, &QAction::triggered, &F,
+                     [remnants] { remnants->setChecked(true); });
+    QObject::connect(F.ViewProcessNumberPriorityAction, &QAction::triggered, &F,
+                     [processes] { processes->setChecked(true); });
+    QObject::connect(F.View1DTextAction, &QAction::triggered, &F, [&F](bool On) {
+        F.RI->WriteBool(QStringLiteral("Option"), QStringLiteral("View1DText"), On);
+        const TSheet* s = F.Sheets->ActiveSheet;
+        F.LineModeMemo->setVisible(On && s && s->RectPacking && s->RectPacking->LineMode());
+    });
+
     // The zoom controls in the status bar.
     F.MagnifyingRatioTrackBar = new QSlider(Qt::Horizontal, F.StatusBar);
     F.MagnifyingRatioTrackBar->setObjectName(QStringLiteral("MagnifyingRatioTrackBar"));
@@ -134,6 +190,17 @@ void BindLayoutView(TMainForm& F) {
     });
 
     // The view menu.
+    auto zoomAction = [&F](const char* name, const QString& caption, const QKeySequence& key) {
+        auto* a = new QAction(caption, &F);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(key);
+        F.addAction(a);
+        return a;
+    };
+    F.ViewZoomIn = zoomAction("ViewZoomIn", QObject::tr("拡大(&I)"), QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    F.ViewZoomOut =
+        zoomAction("ViewZoomOut", QObject::tr("縮小(&O)"), QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    F.ViewCustom = zoomAction("ViewCustom", QObject::tr("ズーム率(&C)..."), QKeySequence());
     auto* view = new QMenu(QObject::tr("表示(&V)"), &F);
     view->setObjectName(QStringLiteral("MenuView"));
     view->addAction(F.ViewZoomIn);
@@ -147,10 +214,18 @@ void BindLayoutView(TMainForm& F) {
     search->setShortcutContext(Qt::WindowShortcut);
     F.addAction(search);
     view->addAction(search);
+    view->addSeparator();
+    view->addAction(F.ViewProcessNumberPriorityAction);
+    view->addAction(F.ViewRemnantsLengthPriorityAction);
+    view->addAction(F.View1DTextAction);
     QObject::connect(search, &QAction::triggered, &F, [&F] { F.LayoutView->SearchNextFigure(true); });
     QObject::connect(F.ViewZoomIn, &QAction::triggered, &F, [&F] { F.LayoutView->ZoomIn(); });
     QObject::connect(F.ViewZoomOut, &QAction::triggered, &F, [&F] { F.LayoutView->ZoomOut(); });
     QObject::connect(F.ViewFitWidth, &QAction::triggered, &F, [&F] { F.LayoutView->SetFitWidth(true); });
+    // The stored window layout sets the check: the view follows it.
+    QObject::connect(F.ViewFitWidth, &QAction::toggled, &F, [&F](bool On) {
+        if (On != F.LayoutView->FitWidth()) F.LayoutView->SetFitWidth(On);
+    });
     QObject::connect(F.ViewCustom, &QAction::triggered, &F, [&F] {
         if (!F.LayoutView->Result()) return;
         bool ok = false;
@@ -176,6 +251,13 @@ void BindLayoutView(TMainForm& F) {
         for (QAction* a : {F.ViewZoomIn, F.ViewZoomOut, F.ViewCustom})
             a->setEnabled(result);
         search->setEnabled(result && F.LayoutView->SelNodeIndex >= 0);
+        const bool two = F.PlacementPriority1DPanel->isVisible() && !F.SolveActive();
+        F.ViewProcessNumberPriorityAction->setEnabled(two);
+        F.ViewRemnantsLengthPriorityAction->setEnabled(two);
+        F.ViewRemnantsLengthPriorityAction->setChecked(F.PlacementPriority1DToggleSwitch->isChecked());
+        F.ViewProcessNumberPriorityAction->setChecked(!F.PlacementPriority1DToggleSwitch->isChecked());
+        const TSheet* s = F.Sheets->ActiveSheet;
+        F.View1DTextAction->setEnabled(s && s->RectPacking && s->RectPacking->LineMode() && !F.SolveActive());
     };
     QObject::connect(view, &QMenu::aboutToShow, &F, update);
 
@@ -216,6 +298,35 @@ void ShowResultViews(TMainForm& F, TSheet& Sheet) {
     PutResultGridRows(b.UsedSourceBoardSizeSetFrame.Grid, b.UsedSourceBoardSizeSetFrame.DataItemColNum, used);
     if (F.ListPages) F.ListPages->SetResultPagesVisible(!remnants.empty(), !unplaced.empty(), !used.empty());
     if (F.CandidateList) F.CandidateList->Refresh(Sheet);
+    // 1D: the switch between the two results and the 1D text.
+    const bool lineMode = rp->LineMode();
+    const bool both = lineMode && Sheet.ProcessNumberPriorityRP && Sheet.RemnantsLengthPriorityRP;
+    if (F.PlacementPriority1DPanel) {
+        const QSignalBlocker block(F.PlacementPriority1DToggleSwitch);
+        const bool on = Sheet.Options.PlacementPriority1D == lrRemnants;
+        F.PlacementPriority1DToggleSwitch->setChecked(on);
+        if (auto* other = F.PlacementPriority1DPanel->findChildren<QRadioButton*>().value(0);
+            other && other != F.PlacementPriority1DToggleSwitch) {
+            const QSignalBlocker b2(other);
+            other->setChecked(!on);
+        }
+        F.PlacementPriority1DPanel->setVisible(both);
+    }
+    if (F.LineModeMemo) {
+        if (lineMode) {
+            TResultTextOptions o;
+            if (F.HasOptions()) o.YieldPerStocks = F.Options().YieldPerStocksCheckBox;
+            QStringList lines;
+            for (const std::string& l : LineModeTextLines(Sheet, o))
+                lines << QString::fromStdString(l);
+            F.LineModeMemo->setPlainText(lines.join(QLatin1Char('\n')));
+            F.LineModeMemo->setTabStopDistance(
+                F.LineModeMemo->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
+        } else {
+            F.LineModeMemo->clear();
+        }
+        F.LineModeMemo->setVisible(lineMode && F.View1DTextAction && F.View1DTextAction->isChecked());
+    }
     // The value panel: the summary's name=value lines.
     if (F.ValueListEditor) {
         TResultTextOptions o;
@@ -256,6 +367,11 @@ void ClearResultViews(TMainForm& F) {
         F.CandidateList->hide();
     }
     if (F.ValueListEditor) F.ValueListEditor->setRowCount(0);
+    if (F.LineModeMemo) {
+        F.LineModeMemo->clear();
+        F.LineModeMemo->hide();
+    }
+    if (F.PlacementPriority1DPanel) F.PlacementPriority1DPanel->hide();
     if (F.LayoutView) F.LayoutView->SetSheet(b.ActiveSheet);
     if (F.MagnifyingRatioPanel) F.MagnifyingRatioPanel->setText(QStringLiteral("---%"));
 }

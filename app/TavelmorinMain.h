@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class QAbstractButton;
 class QAction;
 class QFrame;
 class QLabel;
@@ -193,6 +194,11 @@ public:
     TLayoutView* LayoutView = nullptr;
     QSlider* MagnifyingRatioTrackBar = nullptr;
     QLabel* MagnifyingRatioPanel = nullptr;
+    QWidget* PlacementPriority1DPanel = nullptr;
+    QAbstractButton* PlacementPriority1DToggleSwitch = nullptr; // on: longest remnants
+    QAction* ViewProcessNumberPriorityAction = nullptr;
+    QAction* ViewRemnantsLengthPriorityAction = nullptr;
+    QAction* View1DTextAction = nullptr;
     QPlainTextEdit* LineModeMemo = nullptr;
     QWidget* DebugPanel = nullptr;
     QSplitter* DebugSplitter = nullptr;
@@ -214,6 +220,9 @@ public:
     QAction* ToolRecalculation = nullptr; // Shift+F9
     QAction* ToolTerminate = nullptr;     // the progress panel's button
     QAction* ViewFitWidth = nullptr;
+    QAction* ViewZoomIn = nullptr;  // Ctrl++
+    QAction* ViewZoomOut = nullptr; // Ctrl+-
+    QAction* ViewCustom = nullptr;
     QAction* ExportTextReport = nullptr;
     QAction* ReCalcMenu = nullptr;
 

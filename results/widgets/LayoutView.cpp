@@ -82,7 +82,8 @@ TLayoutView::TLayoutView(QWidget* Parent) : QScrollArea(Parent) {
 }
 
 TRectPacking* TLayoutView::Result() const {
-    return FSheet ? FSheet->RectPacking : nullptr;
+    TSheet* s = Sheet();
+    return s ? s->RectPacking : nullptr;
 }
 
 bool TLayoutView::Idle() const {
@@ -104,7 +105,7 @@ TLayoutDrawEnv TLayoutView::Env() const {
 }
 
 void TLayoutView::SetSheet(TSheet* Sheet) {
-    if (FSheet && FSheet != Sheet) StoreScrollPosition();
+    if (FSheet && FSheet != Sheet && this->Sheet()) StoreScrollPosition();
     FSheet = Sheet;
     SelNodeIndex = -1;
     SelNode = nullptr;
@@ -152,7 +153,7 @@ void TLayoutView::ApplyZoomRatio() {
 
 void TLayoutView::SetZoomRatio(double Ratio) {
     TRectPacking* r = Result();
-    if (!FSheet) return;
+    if (!Sheet()) return;
     const TLengthFormat fmt = r ? r->Options.LengthFormat : FSheet->Options.LengthFormat;
     const std::int32_t prec = r ? r->Precision() : 0;
     const double ppi = logicalDpiX();
@@ -231,14 +232,14 @@ std::pair<std::int32_t*, std::int32_t*> TLayoutView::ScrollSlot(TSheet& S) {
 }
 
 void TLayoutView::StoreScrollPosition() {
-    if (!FSheet) return;
+    if (!Sheet()) return;
     auto [v, h] = ScrollSlot(*FSheet);
     *v = verticalScrollBar()->value();
     *h = horizontalScrollBar()->value();
 }
 
 void TLayoutView::RestoreScrollPosition() {
-    if (!FSheet) return;
+    if (!Sheet()) return;
     auto [v, h] = ScrollSlot(*FSheet);
     verticalScrollBar()->setValue(*v);
     horizontalScrollBar()->setValue(*h);

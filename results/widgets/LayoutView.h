@@ -45,7 +45,10 @@ public:
 
     // The sheet whose shown result is drawn (null: none).
     void SetSheet(TSheet* Sheet);
-    TSheet* Sheet() const { return FSheet; }
+    // The sheet, or null once it no longer exists.
+    TSheet* Sheet() const { return FSheet && (!SheetAlive || SheetAlive(FSheet)) ? FSheet : nullptr; }
+    // Whether a sheet still exists (the book replaces its sheets when a project opens).
+    std::function<bool(const TSheet*)> SheetAlive;
     TRectPacking* Result() const;
     // Nothing is drawn or handled while this says a run is active.
     std::function<bool()> RunActive;
