@@ -333,6 +333,19 @@ kerf_limit_is_a_length)
     run /Problem=2D /D=1 /K=500.1 /PartsPanel=parts.csv /StocksPanel=stocks.csv /Run /ErrorLog=log2.txt
     [ "$(logged_codes log2.txt)" = "53" ] || fail "a kerf over 500: logged $(logged_codes log2.txt)"
     ;;
+oversized_lists)
+    # Lists beyond the rows of a sheet or with a line longer than any cell needs are refused, naming
+    # the option and the file, before they are built.
+    awk 'BEGIN { for (i = 0; i <= 1000000; i++) printf "A,1,1,1\r\n" }' >rows.csv
+    awk 'BEGIN { printf "A"; for (i = 0; i < 70000; i++) printf "x"; printf ",300,200,1\r\n" }' >line.csv
+    crlf 'S,1200,400,1' >stocks.csv
+    for list in rows.csv line.csv; do
+        rm -f log.txt
+        run /Problem=2D "/PartsPanel=$list" /StocksPanel=stocks.csv /Run /ErrorLog=log.txt /Encoding=UTF-8
+        [ "$status" -eq 100 ] || fail "$list: exit status $status"
+        grep -aq "^100,.*/PartsPanel=$list" log.txt || fail "$list: logged $(cat log.txt)"
+    done
+    ;;
 *)
     fail "unknown case"
     ;;
