@@ -566,6 +566,13 @@
         </message>
     </context>
     <context>
+        <name>TRunLifecycle</name>
+        <message>
+            <source>復元用のデータファイルを保存できませんでした. 最適化はそのまま続けます.</source>
+            <translation>The recovery copy could not be saved. The optimisation goes on.</translation>
+        </message>
+    </context>
+    <context>
         <name>TSheetPropertyForm</name>
         <message>
             <source>%1 のプロパティ</source>
