@@ -599,6 +599,12 @@ void TMainForm::BindListPages() {
     CanNotArrangementSetFrame = ListPages->CanNotArrangementSetFrame;
     UsedSourceBoardSizeSetFrame = ListPages->UsedSourceBoardSizeSetFrame;
     ListPages->RunActive = [this] { return SolveActive(); };
+    // The frames' warnings go through the program's message service.
+    for (TBoardSizeSetFrame* frame :
+         {ListPages->PartsBoardSizeSetFrame, ListPages->SourceBoardSizeSetFrame,
+          ListPages->StockBoardSizeSetFrame, ListPages->SpaceSetFrame, ListPages->CanNotArrangementSetFrame,
+          ListPages->UsedSourceBoardSizeSetFrame})
+        if (frame) frame->ShowMessage = [this](const QString& Text) { Messages().Warning(Text); };
     ListPages->ShowStatus = [this](const QString& Text) {
         if (StatusBar) StatusBar->showMessage(Text);
     };
