@@ -26,6 +26,7 @@
 #include "results/widgets/LayoutView.h"
 #include "results/widgets/PrintPreViewForm.h"
 #include "results/widgets/PrintSetUpForm.h"
+#include "results/widgets/ResultExportActions.h"
 #include "results/widgets/SetPartsColorForm.h"
 #include "sheets/Sheet.h"
 #include "sheets/SheetBook.h"
@@ -622,6 +623,7 @@ void TMainForm::BindListPages() {
     ListFiles = new TListFileActions(*Sheets, *RI, *ListPages, Messages(), this);
     ListFiles->AskFileSave = [this] { return Documents == nullptr || Documents->AskFileSave() != saCancel; };
     Finds = new TFindCommands(*Sheets, *ListPages, *RI, Messages(), this);
+    BindResultExports();
     edit->addSeparator();
     for (QAction* a : {Finds->EditSearchFind, Finds->EditSearchFindNext, Finds->EditSearchReplace})
         edit->addAction(a);
@@ -639,6 +641,12 @@ void TMainForm::BindListPages() {
         for (QAction* a : {ListFiles->ImportParts, ListFiles->ImportSources, ListFiles->ImportPriorityUse,
                            ListFiles->ImportMemo})
             importMenu->addAction(a);
+        exportMenu->addSeparator();
+        for (QAction* a :
+             {ResultExports->ExportPartsData, ResultExports->ExportSourcesData,
+              ResultExports->ExportRemainderData, ResultExports->ExportEMF, ResultExports->ExportTextReport})
+            exportMenu->addAction(a);
+        connect(exportMenu, &QMenu::aboutToShow, ResultExports, &TResultExportActions::DataExportUpdate);
         file->insertMenu(before, exportMenu);
         file->insertMenu(before, importMenu);
         file->insertSeparator(before);
@@ -648,9 +656,41 @@ void TMainForm::BindListPages() {
         tools->addSeparator();
         tools->addAction(ListFiles->ToolExport);
         tools->addAction(ListFiles->ToolImport);
+        tools->addAction(ResultExports->ToolEMFExport);
+        connect(tools, &QMenu::aboutToShow, ResultExports, &TResultExportActions::DataExportUpdate);
         connect(tools, &QMenu::aboutToShow, ListFiles, [this] { ListFiles->UpdateActions(SolveActive()); });
     }
     connect(this, &TMainForm::FirstIdle, ListPages, [this] { ApplyListSettings(); });
+}
+
+void TMainForm::BindResultExports() {
+    ResultExports = new TResultExportActions(*RI, Messages(), this);
+    ResultExports->ActiveSheet = [this]() -> TSheet* { return Sheets ? Sheets->ActiveSheet : nullptr; };
+    ResultExports->RunActive = [this] { return SolveActive(); };
+    ResultExports->FigureOptions = [this] {
+        TFigureExportOptions f;
+        if (!HasOptions()) return f;
+        const TOptionsModel& o = Options();
+        f.FrameLineStyle = o.FlameLineStyle;
+        f.AdditionalLine = o.AdditionalLineCheckBox;
+        f.AddLineStyle = o.AddLineStyle;
+        if (f.AddLineStyle.Level <= 0) f.AddLineStyle.Level = 3;
+        f.MaruNum = LangExt == QLatin1String("JPN");
+        f.DxfTextHeight = o.DXF_TextHeightNumberBox;
+        f.DxfSpaceDraw = o.DXF_SpaceDrawCheckBox;
+        f.DxfEncoding = o.DXF_EncodingComboBox;
+        f.YieldPerStocks = o.YieldPerStocksCheckBox;
+        return f;
+    };
+    ResultExports->TextOptions = [this] {
+        TResultTextOptions t;
+        if (!HasOptions()) return t;
+        const TOptionsModel& o = Options();
+        t.HorizontalCaption = o.HorizontalLabeledEdit.toStdString();
+        t.VerticalCaption = o.VerticalLabeledEdit.toStdString();
+        t.YieldPerStocks = o.YieldPerStocksCheckBox;
+        return t;
+    };
 }
 
 void TMainForm::ApplyListSettings() {

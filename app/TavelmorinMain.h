@@ -43,6 +43,7 @@ class TFindCommands;
 class TListFileActions;
 class TCandidateListView;
 class TLayoutView;
+class TResultExportActions;
 class TListPages;
 class TSheetCommands;
 class TSheetTabBar;
@@ -164,6 +165,9 @@ public:
     TListPages* ListPages = nullptr;       // the list pages pane
     TListFileActions* ListFiles = nullptr; // list and memo export and import
     TFindCommands* Finds = nullptr;        // find and replace
+    // Pictures, DXF, result lists and the text report. The layout view's popup offers
+    // EditSaveEMF, EditWMFCopy and ExportTextReport and calls SetPointedLayout when it opens.
+    TResultExportActions* ResultExports = nullptr;
     QTabWidget* BoardEditPageControl = nullptr;
     QWidget* PartsTabSheet = nullptr;
     QWidget* SourceTabSheet = nullptr;
@@ -274,6 +278,7 @@ private:
     void ReadBatchFile();
     void CreateRunLifecycle();
     void LoadListFiles();
+    void BindResultExports();
     void OpenProjectArgument();
 
     TCommandLine FCommandLine;

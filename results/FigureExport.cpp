@@ -28,7 +28,7 @@ QString Utf8(const std::string& s) {
 }
 
 QString Tr(const char* text) {
-    return QCoreApplication::translate("TMainForm", text);
+    return QCoreApplication::translate("tvm::TFigureExport", text);
 }
 
 QString Native(const QString& fileName) {

@@ -789,6 +789,140 @@
         </message>
     </context>
     <context>
+        <name>tvm::TFigureExport</name>
+        <message>
+            <source>図が空のため保存できません: %1</source>
+            <translation>The picture is empty and cannot be saved: %1</translation>
+        </message>
+        <message>
+            <source>図が大きすぎるため画像を作れません (%1 x %2): %3</source>
+            <translation>The picture is too large for an image (%1 x %2): %3</translation>
+        </message>
+        <message>
+            <source>画像を作れません: %1</source>
+            <translation>The image cannot be made: %1</translation>
+        </message>
+        <message>
+            <source>フォルダーにはファイルを保存できません: %1</source>
+            <translation>A folder cannot be saved as a file: %1</translation>
+        </message>
+        <message>
+            <source>図を描けません</source>
+            <translation>The layout cannot be drawn</translation>
+        </message>
+        <message>
+            <source>EMF, BMP, PNG, DXF のいずれかの拡張子を指定してください: %1</source>
+            <translation>Give the file the extension EMF, BMP, PNG or DXF: %1</translation>
+        </message>
+        <message>
+            <source>レイアウト %1: %2</source>
+            <translation>Layout %1: %2</translation>
+        </message>
+        <message>
+            <source>残材</source>
+            <translation>Remnant</translation>
+        </message>
+        <message>
+            <source>分割</source>
+            <translation>Split</translation>
+        </message>
+        <message>
+            <source>レイアウトがありません</source>
+            <translation>There is no layout</translation>
+        </message>
+        <message>
+            <source>DXF の文字コードが選ばれていません</source>
+            <translation>No encoding is chosen for DXF files</translation>
+        </message>
+        <message>
+            <source>DXF を作れません</source>
+            <translation>The DXF drawing cannot be made</translation>
+        </message>
+        <message>
+            <source>文字「%1」(U+%2) は Shift_JIS (ANSI) で書けません。UTF-8 を選んでください</source>
+            <translation>The character "%1" (U+%2) cannot be written in Shift_JIS (ANSI). Choose UTF-8.</translation>
+        </message>
+    </context>
+    <context>
+        <name>tvm::TResultExportActions</name>
+        <message>
+            <source>図をファイルに保存(&amp;S)...</source>
+            <translation>&amp;Save picture to file...</translation>
+        </message>
+        <message>
+            <source>図をクリップボードへコピー(&amp;E)...</source>
+            <translation>Copy picture to clipboard...</translation>
+        </message>
+        <message>
+            <source>画像ファイル(&amp;E)...</source>
+            <translation>Picture fil&amp;es...</translation>
+        </message>
+        <message>
+            <source>図を画像ファイルへエクスポート(&amp;E)...</source>
+            <translation>&amp;Export pictures to files...</translation>
+        </message>
+        <message>
+            <source>探索済み部材リスト(&amp;Q)...</source>
+            <translation>Placed parts list...</translation>
+        </message>
+        <message>
+            <source>探索済み原板リスト(&amp;T)...</source>
+            <translation>Used s&amp;tock list...</translation>
+        </message>
+        <message>
+            <source>端材リスト(&amp;U)...</source>
+            <translation>Remnants list...</translation>
+        </message>
+        <message>
+            <source>結果のテキストを保存(&amp;L)...</source>
+            <translation>Save result text...</translation>
+        </message>
+        <message>
+            <source>図の保存</source>
+            <translation>Save picture</translation>
+        </message>
+        <message>
+            <source>%1 枚の図を保存できませんでした。</source>
+            <translation>%1 pictures could not be saved.</translation>
+        </message>
+        <message>
+            <source>探索済み部材リストの保存</source>
+            <translation>Save placed parts list</translation>
+        </message>
+        <message>
+            <source>探索済み資材リストの保存</source>
+            <translation>Save used stock list</translation>
+        </message>
+        <message>
+            <source>「%1」リストをCSVファイルにエクスポート</source>
+            <translation>Export the "%1" list to a CSV file</translation>
+        </message>
+        <message>
+            <source>残材</source>
+            <translation>Remnants</translation>
+        </message>
+        <message>
+            <source>カンマ区切りファイル (*.CSV *.csv)</source>
+            <translation>Comma-separated files (*.CSV *.csv)</translation>
+        </message>
+        <message>
+            <source>テキスト ファイル (*.TXT *.txt)</source>
+            <translation>Text files (*.TXT *.txt)</translation>
+        </message>
+        <message>
+            <source>テキストファイル (*.TXT *.txt)</source>
+            <translation>Text files (*.TXT *.txt)</translation>
+        </message>
+        <message>
+            <source>すべてのファイル (*)</source>
+            <translation>All files (*)</translation>
+        </message>
+        <message>
+            <source>結果のテキストを保存</source>
+            <translation>Save result text</translation>
+        </message>
+    </context>
+    <context>
         <name>tvm::TListFileActions</name>
         <message>
             <source>部材リスト(&amp;P)...</source>

@@ -24,6 +24,15 @@ const QStringList& PictureSuffixes() {
     return s;
 }
 
+// A stored folder that is gone opens its nearest existing parent, else the home folder (a
+// dialog given a missing folder would offer its name as the file name).
+QString ExistingFolder(const QString& folder) {
+    QDir dir(folder);
+    while (!dir.exists() && !dir.isRoot() && dir.cdUp()) {
+    }
+    return dir.exists() && !folder.isEmpty() ? dir.absolutePath() : QDir::homePath();
+}
+
 QString FailureText(const QString& fileName, const std::exception& e) {
     const QString what = QString::fromUtf8(e.what());
     const QString name = QDir::toNativeSeparators(fileName);
@@ -93,7 +102,7 @@ void TResultExportActions::DataExportUpdate() {
 }
 
 int TResultExportActions::RunPictureDialog(const QString& fileName, QString& chosen) {
-    QFileDialog dialog(Window, tr("図の保存"), FCommands.Folder(QStringLiteral("EMF")));
+    QFileDialog dialog(Window, tr("図の保存"), ExistingFolder(FCommands.Folder(QStringLiteral("EMF"))));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     const QStringList filters{QStringLiteral("EMF (*.emf)"), QStringLiteral("BMP (*.bmp)"),
@@ -164,7 +173,7 @@ void TResultExportActions::ExportListExecute(TResultListKind kind) {
                               ? tr("探索済み資材リストの保存")
                               : tr("「%1」リストをCSVファイルにエクスポート").arg(tr("残材"));
     TEncodingFileDialog dialog(TEncodingFileDialog::TKind::Save, Window, title,
-                               FCommands.Folder(TResultExportCommands::ListFolderValue(kind)),
+                               ExistingFolder(FCommands.Folder(TResultExportCommands::ListFolderValue(kind))),
                                {tr("カンマ区切りファイル (*.CSV *.csv)"),
                                 tr("テキスト ファイル (*.TXT *.txt)"), tr("すべてのファイル (*)")},
                                QStringLiteral("CSV"));
@@ -184,7 +193,7 @@ void TResultExportActions::ExportTextReportExecute() {
     const QStringList filters{tr("テキストファイル (*.TXT *.txt)"), tr("カンマ区切りファイル (*.CSV *.csv)"),
                               tr("すべてのファイル (*)")};
     TEncodingFileDialog dialog(TEncodingFileDialog::TKind::Save, Window, tr("結果のテキストを保存"),
-                               FCommands.Folder(QStringLiteral("LineModeMemo")), filters,
+                               ExistingFolder(FCommands.Folder(QStringLiteral("LineModeMemo"))), filters,
                                QStringLiteral("TXT"));
     dialog.SetEncodingIndex(FCommands.ExportEncodingIndex());
     dialog.selectNameFilter(filters.at(FCommands.ReportFilterIndex()));
