@@ -667,6 +667,17 @@ void TMainForm::BindResultExports() {
     ResultExports = new TResultExportActions(*RI, Messages(), this);
     ResultExports->ActiveSheet = [this]() -> TSheet* { return Sheets ? Sheets->ActiveSheet : nullptr; };
     ResultExports->RunActive = [this] { return SolveActive(); };
+    // The main window's placeholder gives way to the working command.
+    if (ExportTextReport) ExportTextReport->deleteLater();
+    ExportTextReport = ResultExports->ExportTextReport;
+    if (LayoutView) {
+        LayoutView->ExtendPopup = [this](QMenu& menu, TPanelSaw* layout) {
+            ResultExports->SetPointedLayout(layout);
+            menu.addAction(ResultExports->EditSaveEMF);
+            menu.addAction(ResultExports->EditWMFCopy);
+            menu.addAction(ResultExports->ExportTextReport);
+        };
+    }
     ResultExports->FigureOptions = [this] {
         TFigureExportOptions f;
         if (!HasOptions()) return f;

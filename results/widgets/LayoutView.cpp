@@ -442,6 +442,14 @@ void TLayoutView::Popup(QPoint Global) {
     QAction* bottom = menu.addAction(tr("一番下に(&B)"));
     for (QAction* a : {top, up, down, bottom})
         a->setEnabled(on);
+    if (ExtendPopup) {
+        TRectPacking* rp = Result();
+        TPanelSaw* pointed = on && rp && static_cast<std::size_t>(i) < rp->PanelSawList.size()
+                                 ? rp->PanelSawList[std::size_t(i)].get()
+                                 : nullptr;
+        menu.addSeparator();
+        ExtendPopup(menu, pointed);
+    }
     QAction* chosen = menu.exec(Global);
     if (!chosen || !on) return;
     const auto idx = static_cast<std::size_t>(i);

@@ -54,6 +54,8 @@ public:
     std::function<bool()> RunActive;
     // The styles of the options; read on every paint.
     std::function<TSolutionStyle()> Style;
+    // Adds the window's commands to the popup menu, given the layout under the mouse (null: none).
+    std::function<void(QMenu&, TPanelSaw*)> ExtendPopup;
 
     // Re-plans the layouts after the result, its order or the fonts changed.
     void ResultChanged();
