@@ -25,9 +25,11 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace tvm {
@@ -320,12 +322,21 @@ void ShowResultViews(TMainForm& F, TSheet& Sheet) {
             for (const std::string& l : LineModeTextLines(Sheet, o))
                 lines << QString::fromStdString(l);
             F.LineModeMemo->setPlainText(lines.join(QLatin1Char('\n')));
+            // Tab stops wide enough for the table's headings.
             F.LineModeMemo->setTabStopDistance(
-                F.LineModeMemo->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
+                F.LineModeMemo->fontMetrics().horizontalAdvance(QStringLiteral("使用資材 - コメント  ")));
         } else {
             F.LineModeMemo->clear();
         }
         F.LineModeMemo->setVisible(lineMode && F.View1DTextAction && F.View1DTextAction->isChecked());
+        // The 1D text takes its stored height, by default 38 % of the pane.
+        if (lineMode && F.BottomSplitter && F.LineModeMemo->isVisibleTo(F.BottomSplitter)) {
+            const int total = std::max(F.BottomSplitter->height(), 1);
+            int memo = F.RI->ReadInteger(QStringLiteral("View"), QStringLiteral("LineModeMemoHeight"),
+                                         static_cast<int>(std::lround(0.38 * total)));
+            memo = std::clamp(memo, std::min(80, total), std::max(total - 80, std::min(80, total)));
+            F.BottomSplitter->setSizes({total - memo, memo});
+        }
     }
     // The value panel: the summary's name=value lines.
     if (F.ValueListEditor) {

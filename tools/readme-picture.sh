@@ -3,13 +3,17 @@
 # built program on a private X server with the sample job, presses F9, waits
 # for the run to end and grabs the screen.
 #
-#   tools/readme-picture.sh [OUT.png] [PROGRAM]
+#   tools/readme-picture.sh [OUT.png] [PROGRAM] [PROGRAM ARGS...]
+#
+# Without arguments for the program it solves the sample job in examples/.
 #
 # Needs Xvfb, xdotool and imagemagick (tools/install-deps.sh installs them).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$here/docs/main-window.png}
 prog=${2:-$here/build/tavelmorin}
+shift $(( $# > 2 ? 2 : $# ))
+if [ $# -eq 0 ]; then set -- /PartsPanel=examples/cabinet-parts.csv /StocksPanel=examples/cabinet-stock.csv; fi
 mkdir -p "$(dirname "$out")"
 for t in Xvfb xdotool import; do command -v $t >/dev/null || { echo "missing $t" >&2; exit 2; }; done
 disp=$(( 100 + RANDOM % 800 ))
@@ -20,7 +24,7 @@ cleanup() { kill ${pid:-} 2>/dev/null || true; kill $xpid 2>/dev/null || true; r
 trap cleanup EXIT
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 cd "$here"
-"$prog" /PartsPanel=examples/cabinet-parts.csv /StocksPanel=examples/cabinet-stock.csv >/dev/null 2>&1 & pid=$!
+"$prog" "$@" >/dev/null 2>&1 & pid=$!
 # The splash window comes and goes first: take the window that stays.
 win=""
 for _ in $(seq 80); do
@@ -38,7 +42,7 @@ xdotool windowfocus --sync "$win" 2>/dev/null || true
 xdotool mousemove 900 300 click 1
 xdotool key F9
 # The run converges within a few seconds on the sample job.
-sleep 9
+sleep "${TAVELMORIN_PICTURE_WAIT:-9}"
 xdotool mousemove 700 250
 sleep 1
 import -window root -crop 1280x800+0+0 "$out"
