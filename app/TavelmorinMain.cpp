@@ -224,7 +224,7 @@ void TMainForm::BuildWindow() {
     auto* logLayout = new QVBoxLayout(logPanel);
     logLayout->setContentsMargins(0, 0, 0, 0);
     ErrorLogMemo = named(new QPlainTextEdit(logPanel), "ErrorLogMemo");
-    ErrorTestButton = named(new QPushButton(QStringLiteral("例外テスト"), logPanel), "ErrorTestButton");
+    ErrorTestButton = named(new QPushButton(tr("例外テスト"), logPanel), "ErrorTestButton");
     logLayout->addWidget(ErrorLogMemo, 1);
     logLayout->addWidget(ErrorTestButton);
     connect(ErrorTestButton, &QPushButton::clicked, this, &TMainForm::ErrorTestButtonClick);
@@ -254,23 +254,23 @@ void TMainForm::BuildWindow() {
 
     // Actions.
     auto action = [this, &named](const char* name, const char* caption) {
-        QAction* a = named(new QAction(QString::fromUtf8(caption), this), name);
+        QAction* a = named(new QAction(tr(caption), this), name);
         addAction(a);
         return a;
     };
-    ToolOption = action("ToolOption", "オプション(&O)");
+    ToolOption = action("ToolOption", QT_TR_NOOP("オプション(&O)"));
     connect(ToolOption, &QAction::triggered, this, &TMainForm::ToolOptionExecute);
-    ViewFitWidth = action("ViewFitWidth", "幅を合わせる(&W)");
+    ViewFitWidth = action("ViewFitWidth", QT_TR_NOOP("幅を合わせる(&W)"));
     ViewFitWidth->setCheckable(true);
-    ExportTextReport = action("ExportTextReport", "結果のテキストを保存(&L)...");
+    ExportTextReport = action("ExportTextReport", QT_TR_NOOP("結果のテキストを保存(&L)..."));
     LayoutViewMenu = named(new QMenu(this), "LayoutViewMenu");
     ReCalcMenu = LayoutViewMenu->addAction(QStringLiteral("ReCalc"));
     ReCalcMenu->setObjectName(QStringLiteral("ReCalcMenu"));
 
-    auto* tools = menuBar()->addMenu(QStringLiteral("ツール(&T)"));
+    auto* tools = menuBar()->addMenu(tr("ツール(&T)"));
     tools->setObjectName(QStringLiteral("ToolMenu"));
     tools->addAction(ToolOption);
-    QAction* randomData = action("ToolCreateRandomData", "テスト用ランダムデータ生成(&C)...");
+    QAction* randomData = action("ToolCreateRandomData", QT_TR_NOOP("テスト用ランダムデータ生成(&C)..."));
     connect(randomData, &QAction::triggered, this, [this] { ShowRandomDataDialog(*this); });
     tools->addAction(randomData);
 
@@ -555,7 +555,7 @@ bool TMainForm::FormClose() {
     if (!runOrPrint) {
         if (Documents->AskFileSave() == saCancel) return false;
         if (SolveActive()) {
-            Messages().Warning(QStringLiteral("最適化途中です.\r\n強制終了させてから閉じてください."));
+            Messages().Warning(tr("最適化途中です.\r\n強制終了させてから閉じてください."));
             return false;
         }
     }
