@@ -104,7 +104,11 @@ void TAppSheetCommandsHost::LoadProjectSheets(const QString& FileName) {
 }
 
 void TAppSheetCommandsHost::CaptionChanged() {
-    F.setWindowTitle(QString::fromStdString(F.Sheets->Caption));
+    // The window's own caption rule (the program's name once).
+    if (F.Sheets->CaptionChanged)
+        F.Sheets->CaptionChanged();
+    else
+        F.setWindowTitle(QString::fromStdString(F.Sheets->Caption));
 }
 
 void TAppSheetCommandsHost::ShowError(const std::string& Text) {

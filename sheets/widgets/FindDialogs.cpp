@@ -49,6 +49,12 @@ void SetDirection(QButtonGroup* group, int id) {
     if (QAbstractButton* b = group->button(id == 0 ? 0 : 1)) b->setChecked(true);
 }
 
+// A stored position applies; without one the dialog opens centred on the main window.
+void RestorePosition(TSettingsIniFile& ri, QWidget* form, const QString& ident) {
+    if (ri.ValueExists(QStringLiteral("Position"), ident + QStringLiteral("Left")))
+        ReadWindowPosition(ri, form, ident, true);
+}
+
 int TopRow(TBoardSizeSetFrame& frame) {
     const TGridRect sel = frame.Selection();
     return sel.IsEmpty() ? 0 : sel.Top;
@@ -132,7 +138,7 @@ TFindDigForm::TFindDigForm(TSheetBook& book, TListPages& pages, TSettingsIniFile
     connect(PageControl, &QTabWidget::currentChanged, this, &TFindDigForm::PageControlChange);
 
     SetFormFont(this);
-    ReadWindowPosition(RI, this, QStringLiteral("FindDigForm"), true);
+    RestorePosition(RI, this, QStringLiteral("FindDigForm"));
     PageControl->setCurrentIndex(std::clamp(RI.ReadInteger("FindDig", "TargetPage", 0), 0, 2));
     SetDirection(DirectionRadioGroup, RI.ReadInteger("FindDig", "Direction", 1));
     CaseSensitiveCheckBox->setChecked(RI.ReadBool("FindDig", "CaseSensitive", false));
@@ -267,7 +273,7 @@ TReplaceForm::TReplaceForm(TSheetBook& book, TListPages& pages, TSettingsIniFile
     connect(all, &QPushButton::clicked, this, &TReplaceForm::ReplaceAllButtonClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
     SetFormFont(this);
-    ReadWindowPosition(RI, this, QStringLiteral("ReplaceForm"), true);
+    RestorePosition(RI, this, QStringLiteral("ReplaceForm"));
 }
 
 void TReplaceForm::showEvent(QShowEvent* event) {

@@ -6,6 +6,7 @@
 #include "app/OptionForm.h"
 #include "app/OptionsService.h"
 #include "app/ProjectFilesHost.h"
+#include "app/SheetCommandsHost.h"
 #include "app/TavelmorinMain.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RecoveryCopies.h"
@@ -162,6 +163,19 @@ TEST_F(DocumentCommandsTest, CaptionFollowsTheDocument) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Lumen Tascade - 無題 -(更新)-"));
     ASSERT_TRUE(form.Documents->FileSaveAsAccept(PathOf(QStringLiteral("plan.tvmx"))));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Lumen Tascade - plan.tvmx"));
+}
+
+TEST_F(DocumentCommandsTest, SheetCommandsNameTheProgramOnceWhereThePlatformAddsIt) {
+    TMainForm& form = NewForm();
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(ApplicationTitle());
+    form.Sheets->SetEditedNoRectPackingFree(true);
+    const QString bookTitle = form.windowTitle();
+    form.SheetCommandsHost->CaptionChanged(); // as adding a sheet does
+    const QString sheetTitle = form.windowTitle();
+    QGuiApplication::setApplicationDisplayName(displayName);
+    EXPECT_EQ(bookTitle, QStringLiteral("無題 -(更新)-"));
+    EXPECT_EQ(sheetTitle, bookTitle);
 }
 
 TEST_F(DocumentCommandsTest, SaveAsGivesOtherNamesTheProjectExtension) {

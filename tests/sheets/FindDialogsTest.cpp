@@ -105,6 +105,23 @@ TEST_F(FindDialogsTest, AReplacementStoppedByThePatternStillMarksTheDocument) {
     ASSERT_EQ(Messages.Told.size(), 1);
 }
 
+TEST_F(FindDialogsTest, DialogsOpenCentredOnTheWindowUnlessAPositionIsStored) {
+    Window->move(300, 200);
+    QTest::qWait(10);
+    Finds->EditSearchFind->trigger();
+    TFindDigForm* find = Finds->FindDialog();
+    ASSERT_TRUE(find->isVisible());
+    EXPECT_NE(find->pos(), QPoint(0, 0));
+    EXPECT_TRUE(Window->frameGeometry().contains(find->frameGeometry().center()));
+    find->close();
+
+    Ini->WriteInteger(QStringLiteral("Position"), QStringLiteral("ReplaceFormLeft"), 40);
+    Ini->WriteInteger(QStringLiteral("Position"), QStringLiteral("ReplaceFormTop"), 30);
+    TReplaceForm* replace = Finds->ReplaceDialog();
+    replace->show();
+    EXPECT_EQ(replace->pos(), QPoint(40, 30));
+}
+
 TEST_F(FindDialogsTest, DialogSettingsAreKeptWhenTheyClose) {
     TFindDigForm* find = Finds->FindDialog();
     find->show();
