@@ -2,6 +2,7 @@
 
 #include "platform/QtColor.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleOptionTab>
 #include <QStylePainter>
@@ -99,6 +100,25 @@ void TSheetTabBar::mouseDoubleClickEvent(QMouseEvent* event) {
     const int index = tabAt(event->position().toPoint());
     if (index >= 0 && !FLocked) emit TabDoubleClicked(index);
     QTabBar::mouseDoubleClickEvent(event);
+}
+
+void TSheetTabBar::keyPressEvent(QKeyEvent* event) {
+    // The arrow keys of a focused bar switch sheets: through the same veto as a plain click.
+    const int key = event->key();
+    if (key != Qt::Key_Left && key != Qt::Key_Right) {
+        QTabBar::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (FLocked) return;
+    const bool back = key == (isRightToLeft() ? Qt::Key_Right : Qt::Key_Left);
+    const int target = currentIndex() + (back ? -1 : 1);
+    if (target < 0 || target >= count()) return;
+    if (Changing && !Changing(currentIndex(), target, TRzTabMouse{})) {
+        update();
+        return;
+    }
+    setCurrentIndex(target);
 }
 
 void TSheetTabBar::wheelEvent(QWheelEvent* event) {

@@ -142,6 +142,28 @@ TEST_F(SheetCommandsTest, AddingASheetKeepsWhatWasTypedIntoTheLeavingOne) {
     EXPECT_EQ(parts.Grid.Cell(parts.DataItemColNum.colSizeX, 0), "123");
 }
 
+TEST_F(SheetCommandsTest, ArrowKeysOnTheTabBarStoreTheLeavingSheetAndStopDuringARun) {
+    Commands->AddSheet();
+    Commands->SwitchTo(0);
+    PSheet first = Book->ActiveSheet;
+    TBoardSizeSetModel& parts = Book->PartsBoardSizeSetFrame;
+    parts.Grid.SetCell(parts.DataItemColNum.colSizeX, 0, "456"); // typed, not yet stored
+    QTest::keyClick(Bar, Qt::Key_Right);
+    ASSERT_EQ(Bar->currentIndex(), 1);
+    EXPECT_EQ(Book->ActiveSheet, Book->Tabs[1].Sheet);
+    ASSERT_FALSE(first->PartsGridData.empty());
+    EXPECT_NE(first->PartsGridData[0].find("456"), std::string::npos);
+    QTest::keyClick(Bar, Qt::Key_Left);
+    ASSERT_EQ(Bar->currentIndex(), 0);
+    EXPECT_EQ(parts.Grid.Cell(parts.DataItemColNum.colSizeX, 0), "456");
+
+    Host.Running = true;
+    Commands->UpdateActions();
+    QTest::keyClick(Bar, Qt::Key_Right);
+    EXPECT_EQ(Bar->currentIndex(), 0);
+    EXPECT_EQ(Book->ActiveSheet, first);
+}
+
 TEST_F(SheetCommandsTest, DraggedTabsReorderTheBookAndARunLocksEverything) {
     Commands->AddSheet();
     Commands->AddSheet();
