@@ -9,17 +9,30 @@ namespace tvm {
 
 // ---- Nodes ----
 
-TBoardNode::~TBoardNode() {
-    if (!Child[0] && !Child[1]) return;
-    std::vector<TBoardNodePtr> pending;
-    for (TBoardNodePtr& c : Child)
-        if (c) pending.push_back(std::move(c));
-    while (!pending.empty()) {
-        TBoardNodePtr node = std::move(pending.back());
-        pending.pop_back();
-        for (TBoardNodePtr& c : node->Child)
-            if (c) pending.push_back(std::move(c));
+namespace {
+
+// Frees a detached subtree: a node with a left piece is turned right until
+// it has none, then freed, and its right piece comes next.
+void FreeSubtree(TBoardNodePtr node) {
+    while (node) {
+        if (node->Child[0]) {
+            TBoardNodePtr left = std::move(node->Child[0]);
+            node->Child[0] = std::move(left->Child[1]);
+            left->Child[1] = std::move(node);
+            node = std::move(left);
+        } else {
+            TBoardNodePtr next = std::move(node->Child[1]);
+            node.reset();
+            node = std::move(next);
+        }
     }
+}
+
+} // namespace
+
+TBoardNode::~TBoardNode() {
+    if (Child[0]) FreeSubtree(std::move(Child[0]));
+    if (Child[1]) FreeSubtree(std::move(Child[1]));
 }
 
 void TBoardNode::AssignFields(const TBoardNode& source) {
@@ -46,7 +59,9 @@ template <class F> TBoardNodePtr CopyNodes(const TBoardNode* root, F&& onCopy) {
         const TBoardNode* source;
         TBoardNode* copy;
     };
-    std::vector<Item> stack{{root, copyRoot.get()}};
+    thread_local std::vector<Item> stack;
+    stack.clear();
+    stack.push_back({root, copyRoot.get()});
     while (!stack.empty()) {
         const Item item = stack.back();
         stack.pop_back();
@@ -113,6 +128,20 @@ TPanelSaw::TPanelSaw(TRectPacking* InRectPacking, std::int32_t InSourceIndex, st
     RootNode->Size = FSource[static_cast<std::size_t>(InSourceIndex)].Size;
     SpaceList.reserve(32);
     SpaceList.push_back(RootNode.get());
+}
+
+TPanelSaw::TPanelSaw(TCopyTag, TRectPacking* InRectPacking, const TPanelSaw& Source)
+    : Level(Source.Level + 1), RemainingSumParts(Source.RemainingSumParts), RectPacking(InRectPacking),
+      SourceIndex(Source.SourceIndex) {
+    if (!InRectPacking) throw std::invalid_argument("TPanelSaw: no owning solution");
+    FSource = InRectPacking->SourceList();
+    FPartsList = InRectPacking->PartsList();
+    FKerfSize = InRectPacking->KerfSize();
+    MaxCutLength = InRectPacking->MaxCutLength;
+    MaxRemainingPartsIndex = Source.MaxRemainingPartsIndex;
+    RemainingParts = Source.RemainingParts;
+    PanelStackList = Source.PanelStackList;
+    PartsQtyList = Source.PartsQtyList;
 }
 
 TPanelSaw::~TPanelSaw() = default;
@@ -213,13 +242,8 @@ PBoardNode TPanelSaw::FindNode(std::int32_t PartsIndex) const {
 
 std::unique_ptr<TPanelSaw> TPanelSaw::CopyCommon(TRectPacking* Into, const TBoardNode* Map,
                                                  PBoardNode* Mapped) const {
-    auto copy = std::make_unique<TPanelSaw>(Into, SourceIndex, Level + 1);
-    copy->PanelStackList = PanelStackList;
-    copy->RemainingParts = RemainingParts;
-    copy->MaxRemainingPartsIndex = MaxRemainingPartsIndex;
-    copy->RemainingSumParts = RemainingSumParts;
-    copy->PartsQtyList = PartsQtyList;
-    copy->SpaceList.clear();
+    std::unique_ptr<TPanelSaw> copy(new TPanelSaw(TCopyTag{}, Into, *this));
+    copy->SpaceList.reserve(32);
     copy->RootNode = CopyNodes(RootNode.get(), [&](const TBoardNode* source, TBoardNode* node) {
         if (node->Category == cgSpace) copy->SpaceList.push_back(node);
         if (source == Map && Mapped) *Mapped = node;

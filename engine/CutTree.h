@@ -38,7 +38,7 @@ struct TBoardNode {
     TBoardNode() = default;
     TBoardNode(const TBoardNode&) = delete;
     TBoardNode& operator=(const TBoardNode&) = delete;
-    // Frees the subtree without recursion.
+    // Frees the subtree without recursion and without a stack.
     ~TBoardNode();
 
     bool IsCut() const { return Category == cgVCut || Category == cgHCut; }
@@ -201,6 +201,10 @@ public:
     void LineQtyToCutLayout();
 
 private:
+    struct TCopyTag {};
+    // A layout of the same stock row as Source without a tree: the copies
+    // take over its quantities and build their tree themselves.
+    TPanelSaw(TCopyTag, TRectPacking* InRectPacking, const TPanelSaw& Source);
     void Cut(PBoardNode Node, std::int32_t Value, bool Vertical);
     std::unique_ptr<TPanelSaw> CopyCommon(TRectPacking* Into, const TBoardNode* Map,
                                           PBoardNode* Mapped) const;

@@ -310,5 +310,24 @@ TEST(CutTreeNodeTest, DeepTreesAreFreedWithoutRecursion) {
     EXPECT_EQ(root, nullptr);
 }
 
+// Deep chains down the first piece, and down alternating pieces with a leaf
+// beside every node, are freed without recursion as well.
+TEST(CutTreeNodeTest, DeepTreesOfEveryShapeAreFreedWithoutRecursion) {
+    for (const int shape : {0, 1}) {
+        auto root = std::make_unique<TBoardNode>();
+        TBoardNode* tip = root.get();
+        for (int i = 0; i < 200000; ++i) {
+            const int down = shape == 0 ? 0 : i % 2;
+            tip->Child[down] = std::make_unique<TBoardNode>();
+            tip->Child[down]->Parent = tip;
+            if (shape == 1) tip->Child[1 - down] = std::make_unique<TBoardNode>();
+            tip = tip->Child[down].get();
+        }
+        EXPECT_EQ(NodePartsCount(root.get()), 0);
+        DeleteNode(root);
+        EXPECT_EQ(root, nullptr) << "shape " << shape;
+    }
+}
+
 } // namespace
 } // namespace tvm
