@@ -130,9 +130,9 @@ TPanelSaw::TPanelSaw(TRectPacking* InRectPacking, std::int32_t InSourceIndex, st
     SpaceList.push_back(RootNode.get());
 }
 
-TPanelSaw::TPanelSaw(TCopyTag, TRectPacking* InRectPacking, const TPanelSaw& Source)
-    : Level(Source.Level + 1), RemainingSumParts(Source.RemainingSumParts), RectPacking(InRectPacking),
-      SourceIndex(Source.SourceIndex) {
+TPanelSaw::TPanelSaw(TCopyTag, TRectPacking* InRectPacking, const TPanelSaw& Source, std::int32_t LevelStep)
+    : Level(Source.Level + LevelStep), RemainingSumParts(Source.RemainingSumParts),
+      RectPacking(InRectPacking), SourceIndex(Source.SourceIndex) {
     if (!InRectPacking) throw std::invalid_argument("TPanelSaw: no owning solution");
     FSource = InRectPacking->SourceList();
     FPartsList = InRectPacking->PartsList();
@@ -241,8 +241,8 @@ PBoardNode TPanelSaw::FindNode(std::int32_t PartsIndex) const {
 }
 
 std::unique_ptr<TPanelSaw> TPanelSaw::CopyCommon(TRectPacking* Into, const TBoardNode* Map,
-                                                 PBoardNode* Mapped) const {
-    std::unique_ptr<TPanelSaw> copy(new TPanelSaw(TCopyTag{}, Into, *this));
+                                                 PBoardNode* Mapped, std::int32_t LevelStep) const {
+    std::unique_ptr<TPanelSaw> copy(new TPanelSaw(TCopyTag{}, Into, *this, LevelStep));
     copy->SpaceList.reserve(32);
     copy->RootNode = CopyNodes(RootNode.get(), [&](const TBoardNode* source, TBoardNode* node) {
         if (node->Category == cgSpace) copy->SpaceList.push_back(node);
@@ -251,16 +251,16 @@ std::unique_ptr<TPanelSaw> TPanelSaw::CopyCommon(TRectPacking* Into, const TBoar
     return copy;
 }
 
-std::unique_ptr<TPanelSaw> TPanelSaw::CopyBranch(PBoardNode& Node) const {
+std::unique_ptr<TPanelSaw> TPanelSaw::CopyBranch(PBoardNode& Node, std::int32_t LevelStep) const {
     PBoardNode mapped = nullptr;
-    auto copy = CopyCommon(RectPacking, Node, &mapped);
+    auto copy = CopyCommon(RectPacking, Node, &mapped, LevelStep);
     copy->FSumPartsValue = FSumPartsValue;
     Node = mapped;
     return copy;
 }
 
 std::unique_ptr<TPanelSaw> TPanelSaw::CopyPanelSaw(TRectPacking* Into) const {
-    auto copy = CopyCommon(Into, nullptr, nullptr);
+    auto copy = CopyCommon(Into, nullptr, nullptr, 1);
     copy->Count = Count;
     return copy;
 }

@@ -87,8 +87,55 @@ public:
     virtual ~TLayoutBitmap() = default;
 };
 
+// A part row in one orientation (Rotate: width and height swapped).
+struct TParts {
+    std::int32_t Index = 0;
+    bool Rotate = false;
+    friend bool operator==(const TParts&, const TParts&) = default;
+};
+using TPartsDynArray = std::vector<TParts>;
+
+// One strip candidate.
+struct TAC {
+    TPartsDynArray PartsDynArray; // one entry per piece, by part row ascending
+    bool LengthWays = false;      // true: along the space's height (thickness in x)
+    PBoardNode SpaceNode = nullptr;
+    TSize Size; // the rectangle of the strip with all its lines
+    std::int32_t LineCount = 1;
+    std::int32_t PartsLength = 0; // the thickness the candidate was built for
+    std::int32_t TargetPartsIndex = 0;
+    double SqrValue = 0.0;
+};
+
+// A branch of a single-panel search waiting on its stack: the layout it
+// starts from, shared by the branches of one step, and the strip that makes
+// it. Its own layout is made when it is first looked at or taken up; the
+// last branch of a step takes over the shared layout without a copy.
+class TPendingBranch {
+public:
+    // Base: a branch copy of the layout (see TPanelSaw::CopyBranch); Strip
+    // names a free space of Base's tree.
+    TPendingBranch(std::shared_ptr<std::unique_ptr<TPanelSaw>> Base, TAC Strip, bool VerticalFirst);
+    TPendingBranch(TPendingBranch&&) noexcept = default;
+    TPendingBranch& operator=(TPendingBranch&&) noexcept = default;
+    ~TPendingBranch();
+
+    // The branch's layout, made on first use.
+    TPanelSaw& operator*() const { return Layout(); }
+    TPanelSaw* operator->() const { return &Layout(); }
+    // Hands the layout over; the entry is empty afterwards.
+    std::unique_ptr<TPanelSaw> Take();
+
+private:
+    TPanelSaw& Layout() const;
+    mutable std::shared_ptr<std::unique_ptr<TPanelSaw>> FBase;
+    mutable std::unique_ptr<TPanelSaw> FLayout;
+    mutable TAC FStrip;
+    bool FVerticalFirst = false;
+};
+
 // Branch stacks of one single-panel search (last in, first out).
-using TPanelSawStack = std::vector<std::unique_ptr<TPanelSaw>>;
+using TPanelSawStack = std::vector<TPendingBranch>;
 using TPanelSawStackList = std::vector<TPanelSawStack>;
 
 // Cutting layout of one stock panel or bar, cut Count times.
@@ -164,8 +211,8 @@ public:
     void UpdatePartsQtyList();
     // First block of the part row (Child[0] subtree, Child[1] subtree, node); nil if none.
     PBoardNode FindNode(std::int32_t PartsIndex) const;
-    // Copy for a search branch; Node is mapped to its copy.
-    std::unique_ptr<TPanelSaw> CopyBranch(PBoardNode& Node) const;
+    // Copy for a search branch, LevelStep levels deeper; Node is mapped to its copy.
+    std::unique_ptr<TPanelSaw> CopyBranch(PBoardNode& Node, std::int32_t LevelStep = 1) const;
     // Copy of the layout for another solution.
     std::unique_ptr<TPanelSaw> CopyPanelSaw(TRectPacking* Into) const;
     // Copy of the whole tree, owned by the caller.
@@ -204,10 +251,10 @@ private:
     struct TCopyTag {};
     // A layout of the same stock row as Source without a tree: the copies
     // take over its quantities and build their tree themselves.
-    TPanelSaw(TCopyTag, TRectPacking* InRectPacking, const TPanelSaw& Source);
+    TPanelSaw(TCopyTag, TRectPacking* InRectPacking, const TPanelSaw& Source, std::int32_t LevelStep);
     void Cut(PBoardNode Node, std::int32_t Value, bool Vertical);
-    std::unique_ptr<TPanelSaw> CopyCommon(TRectPacking* Into, const TBoardNode* Map,
-                                          PBoardNode* Mapped) const;
+    std::unique_ptr<TPanelSaw> CopyCommon(TRectPacking* Into, const TBoardNode* Map, PBoardNode* Mapped,
+                                          std::int32_t LevelStep) const;
 };
 
 // a^(4/3) by the shared cube-root iteration, identical in every engine.

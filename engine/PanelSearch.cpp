@@ -30,17 +30,36 @@ std::int32_t FirstPartsIndexFor(const TPanelSaw& panel, const TSize& size) {
     return index;
 }
 
-// Applies a candidate on a branch copy and pushes the copy. The candidate
-// names the copy's space while it is applied.
-void PushBranch(TPanelSaw& panel, TAC& ac, bool verticalFirst, std::size_t stack) {
-    const PBoardNode own = ac.SpaceNode;
-    PBoardNode node = own;
-    std::unique_ptr<TPanelSaw> copy = panel.CopyBranch(node);
-    ac.SpaceNode = node;
-    ApplyArrangement(*copy, ac, verticalFirst);
-    ac.SpaceNode = own;
+// The layout that the branches of one step start from: a branch copy of the
+// panel as it stands, made once for all of them, and the space that the
+// step's candidates name (they all lie in one space) mapped to its copy.
+struct TBranchBase {
+    std::shared_ptr<std::unique_ptr<TPanelSaw>> Layout;
+    PBoardNode Space = nullptr;
+    PBoardNode Copied = nullptr;
+};
+
+// Pushes the branch of a candidate; the candidate names the panel's space.
+void PushBranch(TPanelSaw& panel, TBranchBase& base, const TAC& ac, bool verticalFirst, std::size_t stack) {
+    if (!base.Layout) {
+        PBoardNode node = ac.SpaceNode;
+        base.Layout = std::make_shared<std::unique_ptr<TPanelSaw>>(panel.CopyBranch(node));
+        base.Space = ac.SpaceNode;
+        base.Copied = node;
+    }
+    TAC strip = ac;
+    if (ac.SpaceNode == base.Space) {
+        strip.SpaceNode = base.Copied;
+    } else {
+        // Another space: found by its position among the spaces in tree order.
+        strip.SpaceNode = nullptr;
+        const std::vector<PBoardNode> own = CollectSpaces(panel.RootNode.get());
+        const std::vector<PBoardNode> copied = CollectSpaces((*base.Layout)->RootNode.get());
+        for (std::size_t k = 0; k < own.size(); ++k)
+            if (own[k] == ac.SpaceNode) strip.SpaceNode = copied[k];
+    }
     auto& stacks = *panel.PanelStackList;
-    stacks[std::min(stack, stacks.size() - 1)].push_back(std::move(copy));
+    stacks[std::min(stack, stacks.size() - 1)].emplace_back(base.Layout, std::move(strip), verticalFirst);
 }
 
 // Larger area first, equal areas in their order. Sorts the areas with the
@@ -77,6 +96,33 @@ void SortCandidates(TACList& list) {
 }
 
 } // namespace
+
+TPendingBranch::TPendingBranch(std::shared_ptr<std::unique_ptr<TPanelSaw>> Base, TAC Strip,
+                               bool VerticalFirst)
+    : FBase(std::move(Base)), FStrip(std::move(Strip)), FVerticalFirst(VerticalFirst) {}
+
+TPendingBranch::~TPendingBranch() = default;
+
+TPanelSaw& TPendingBranch::Layout() const {
+    if (FLayout) return *FLayout;
+    if (FBase.use_count() == 1) {
+        // The last branch of its step: the shared layout becomes its own.
+        FLayout = std::move(*FBase);
+    } else {
+        PBoardNode node = FStrip.SpaceNode;
+        FLayout = (*FBase)->CopyBranch(node, 0);
+        FStrip.SpaceNode = node;
+    }
+    FBase.reset();
+    ApplyArrangement(*FLayout, FStrip, FVerticalFirst);
+    FStrip = TAC{};
+    return *FLayout;
+}
+
+std::unique_ptr<TPanelSaw> TPendingBranch::Take() {
+    Layout();
+    return std::move(FLayout);
+}
 
 std::int32_t GetSearchWidth(std::int64_t areaRatio) {
     if (areaRatio < 28) return 5;
@@ -203,15 +249,17 @@ bool AutoArrangement(TPanelSaw& panel, bool startedPartsOnly, std::int32_t targe
 
     if (panel.Level < kBranchLevels && panel.PanelStackList != nullptr) {
         ReduceArrangements(panel, list);
+        TBranchBase base;
         for (std::size_t i = 1; i < list.size(); ++i) {
             TAC& c = list[i];
             const bool vf = verticalFirst(c);
-            PushBranch(panel, c, vf, i);
-            if (!tooLong && otherRest(c, vf) > std::int64_t{minimum} + kerf) PushBranch(panel, c, !vf, i);
+            PushBranch(panel, base, c, vf, i);
+            if (!tooLong && otherRest(c, vf) > std::int64_t{minimum} + kerf)
+                PushBranch(panel, base, c, !vf, i);
         }
         TAC& best = list.front();
         const bool vf = verticalFirst(best);
-        if (!tooLong && otherRest(best, vf) >= minimum) PushBranch(panel, best, !vf, 0);
+        if (!tooLong && otherRest(best, vf) >= minimum) PushBranch(panel, base, best, !vf, 0);
     }
     ApplyArrangement(panel, list.front(), verticalFirst(list.front()));
     return true;

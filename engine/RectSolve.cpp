@@ -243,7 +243,7 @@ std::unique_ptr<TPanelSaw> RootBoardSolve(TRectPacking& rp, std::int32_t sourceI
         TLayoutPtr branch;
         for (auto& stack : stacks) {
             if (stack.empty()) continue;
-            branch = std::move(stack.back());
+            branch = stack.back().Take();
             stack.pop_back();
             break;
         }

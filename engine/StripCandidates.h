@@ -14,14 +14,6 @@ namespace tvm {
 
 class TPanelSaw;
 
-// A part row in one orientation (Rotate: width and height swapped).
-struct TParts {
-    std::int32_t Index = 0;
-    bool Rotate = false;
-    friend bool operator==(const TParts&, const TParts&) = default;
-};
-using TPartsDynArray = std::vector<TParts>;
-
 // Whether a side of the part exceeds the longest cut the saw makes.
 inline bool LongerThanCut(const TBoard& part, std::int32_t maxCutLength) {
     return part.Size.cx > maxCutLength || part.Size.cy > maxCutLength;
@@ -36,17 +28,6 @@ struct TKnapsackItem {
 };
 using TKnapsackItemDynArray = std::vector<TKnapsackItem>;
 
-// One strip candidate.
-struct TAC {
-    TPartsDynArray PartsDynArray; // one entry per piece, by part row ascending
-    bool LengthWays = false;      // true: along the space's height (thickness in x)
-    PBoardNode SpaceNode = nullptr;
-    TSize Size; // the rectangle of the strip with all its lines
-    std::int32_t LineCount = 1;
-    std::int32_t PartsLength = 0; // the thickness the candidate was built for
-    std::int32_t TargetPartsIndex = 0;
-    double SqrValue = 0.0;
-};
 using TACList = std::vector<TAC>;
 
 // Appends zero, one (single strip) or two (and its multi-line copy) candidates.

@@ -5,9 +5,13 @@
 #include "layout_check.h"
 #include "solve2d_fixtures.h"
 
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tvm {
 namespace {
@@ -71,6 +75,46 @@ TEST(PanelSearch, BranchesOnlyAboveDepthFourWithStacks) {
                 EXPECT_TRUE(test::IsValidLayout(*branch, f.Options));
             }
     }
+}
+
+// The branches of one step share the layout they start from until they are
+// taken up: each must keep its own layout whatever order they are taken in
+// and however the panel goes on after the step.
+TEST(PanelSearch, WaitingBranchesKeepTheirLayoutsInAnyOrderOfTakingUp) {
+    auto branchTexts = [](bool reverse, bool solveOn) {
+        TSearchFixture f({Row(60, 40, 3), Row(30, 20, 6), Row(25, 15, 4), Row(45, 35, 2)},
+                         {Row(200, 100, 1, false)});
+        f.Panel->PanelStackList = &f.Stacks;
+        EXPECT_TRUE(AutoArrangement(*f.Panel, false, -1));
+        EXPECT_TRUE(AutoArrangement(*f.Panel, false, -1));
+        if (solveOn) {
+            f.Panel->PanelStackList = nullptr;
+            Solve(*f.Panel, -1);
+        }
+        std::vector<TPendingBranch*> order;
+        for (auto& stack : f.Stacks)
+            for (auto& branch : stack)
+                order.push_back(&branch);
+        if (reverse) std::reverse(order.begin(), order.end());
+        std::map<TPendingBranch*, std::string> texts;
+        for (TPendingBranch* branch : order) {
+            const std::unique_ptr<TPanelSaw> layout = branch->Take();
+            EXPECT_TRUE(test::IsValidLayout(*layout, f.Options));
+            texts[branch] = std::to_string(layout->Level) + " " + test::TreeText(*layout);
+        }
+        std::vector<std::string> inStackOrder;
+        for (auto& stack : f.Stacks)
+            for (auto& branch : stack)
+                inStackOrder.push_back(texts[&branch]);
+        return inStackOrder;
+    };
+    const std::vector<std::string> reference = branchTexts(false, false);
+    ASSERT_GE(reference.size(), 4u);
+    EXPECT_EQ(branchTexts(true, false), reference);
+    EXPECT_EQ(branchTexts(false, true), reference);
+    EXPECT_EQ(branchTexts(true, true), reference);
+    // Branches of one step differ from each other.
+    EXPECT_NE(reference.front(), reference.back());
 }
 
 TEST(PanelSearch, SpaceWiderThanTheLongestCutIsCutVerticallyWithoutOtherOrderCopies) {
