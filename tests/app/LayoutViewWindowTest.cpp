@@ -7,6 +7,7 @@
 #include "results/widgets/LayoutView.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/BoardSizeSetFrame.h"
+#include "sheets/widgets/ListPages.h"
 
 #include <QAction>
 #include <QLabel>
@@ -91,14 +92,22 @@ TEST_F(LayoutViewWindowTest, HoverDoubleClickAndZoomOnTheWindow) {
     const TPanelSaw& L = *r->PanelSawList[0];
     const TRect D = L.DrawnRect;
     bool hovered = false;
+    QPoint at;
     for (int y = D.Top + 3; y < D.Bottom && !hovered; y += 5) {
         for (int x = D.Left + 3; x < D.Right && !hovered; x += 5) {
-            QTest::mouseMove(view->PaintBox(), QPoint(x, y));
+            at = QPoint(x, y);
+            QTest::mouseMove(view->PaintBox(), at);
             hovered = view->StatusText().contains(QStringLiteral("枚数: "));
         }
     }
     ASSERT_TRUE(hovered);
     EXPECT_EQ(form.StatusBar->currentMessage(), view->StatusText());
+    // A double-click selects the part and its row in the parts grid.
+    QTest::mouseDClick(view->PaintBox(), Qt::LeftButton, {}, at);
+    ASSERT_GE(view->SelNodeIndex, 0);
+    const TGridRect sel = form.ListPages->PartsBoardSizeSetFrame->Selection();
+    EXPECT_EQ(form.Sheets->GetPartsIndexOfRow(sel.Top), view->SelNodeIndex);
+    EXPECT_EQ(sel.Top, sel.Bottom);
     // Leaving the view clears the status text.
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(view->PaintBox(), &leave);

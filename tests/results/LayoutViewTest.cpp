@@ -137,6 +137,60 @@ TEST_F(LayoutViewTest, KeysAndWheelScroll) {
     EXPECT_EQ(v->value(), 120);
 }
 
+// A split group of two pieces between plain layouts.
+struct SplitLayouts {
+    ManyLayouts m;
+    TRectPacking& r = *m.job.s.rp;
+    SplitLayouts() {
+        r.PanelSawList.resize(6);
+        for (std::size_t i : {3u, 4u}) {
+            r.PanelSawList[i]->PartitionID = 5;
+            r.PanelSawList[i]->PartitionCount = 2;
+            r.PanelSawList[i]->PartitionIndex = static_cast<std::int32_t>(i - 3);
+        }
+    }
+};
+
+TEST_F(LayoutViewTest, DragMovesASplitGroupAsAWhole) {
+    SplitLayouts s;
+    std::vector<TPanelSaw*> before;
+    for (const auto& l : s.r.PanelSawList)
+        before.push_back(l.get());
+    s.m.job.s.sheet.ZoomRatio = 0.005; // every layout in the view
+    TLayoutView view;
+    view.resize(500, 700);
+    view.show();
+    view.SetFitWidth(false);
+    view.SetSheet(&s.m.job.s.sheet);
+    view.PaintBox()->grab();
+    ASSERT_LT(s.r.PanelSawList.back()->DrawnRect.Bottom, view.viewport()->height());
+    // Grab the group by its second piece and drop it at the top.
+    const TRect d = s.r.PanelSawList[4]->DrawnRect;
+    const QPoint at((d.Left + d.Right) / 2, (d.Top + d.Bottom) / 2);
+    QWidget* box = view.PaintBox();
+    QTest::mouseMove(box, at);
+    ASSERT_EQ(view.PointedLayout(), 4);
+    QTest::mousePress(box, Qt::LeftButton, {}, at);
+    QTest::mouseMove(box, at + QPoint(0, 15));
+    QTest::mouseMove(box, QPoint(at.x(), 2));
+    EXPECT_EQ(view.DragingLine(), 3);
+    QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(at.x(), 2));
+    const std::vector<TPanelSaw*> expected{before[3], before[4], before[0], before[1], before[2], before[5]};
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(s.r.PanelSawList[i].get(), expected[i]) << i;
+    EXPECT_EQ(view.DragingLine(), -1);
+    // The context menu's moves: one down takes the whole group past the next layout.
+    view.MoveDown(0);
+    EXPECT_EQ(s.r.PanelSawList[0].get(), before[0]);
+    EXPECT_EQ(s.r.PanelSawList[1].get(), before[3]);
+    EXPECT_EQ(s.r.PanelSawList[2].get(), before[4]);
+    view.MoveTop(4);
+    EXPECT_EQ(s.r.PanelSawList[0].get(), before[2]);
+    view.MoveUp(3); // from the group's second piece: before the layout above it
+    EXPECT_EQ(s.r.PanelSawList[1].get(), before[3]);
+    EXPECT_EQ(s.r.PanelSawList[2].get(), before[4]);
+}
+
 TEST_F(LayoutViewTest, NoResultOneLayoutAndTinyWindow) {
     TLayoutView view;
     view.resize(50, 50);
