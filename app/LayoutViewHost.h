@@ -5,7 +5,7 @@
 namespace tvm {
 
 class TMainForm;
-class TSheet;
+struct TSheet;
 
 // Makes the view menu, the zoom track bar and caption, and binds the layout
 // view to the options, the status bar and the parts grid.

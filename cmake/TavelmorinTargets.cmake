@@ -1,6 +1,10 @@
 # Shared compile settings and helpers for the project's own targets.
 
 set(TAVELMORIN_WARNINGS -Wall -Wextra -Werror)
+# The fuzz build (clang) looks for crashes; the warnings are held to by the regular build.
+if(TAVELMORIN_FUZZ)
+  set(TAVELMORIN_WARNINGS -Wall -Wextra)
+endif()
 if(TAVELMORIN_SANITIZE)
   set(TAVELMORIN_SAN_FLAGS -fsanitize=${TAVELMORIN_SANITIZE} -fno-omit-frame-pointer -g)
   if(TAVELMORIN_SANITIZE MATCHES "undefined")
