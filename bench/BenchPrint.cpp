@@ -102,11 +102,55 @@ struct TBenchSheet {
     ~TBenchSheet() { Sheet.RectPacking = nullptr; }
 };
 
+// FNV-1a over everything a player reads, nested drawings included: equal
+// digests mean the same recorded pages.
+struct TDigest {
+    std::uint64_t H = 1469598103934665603ull;
+    void Add(const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i)
+            H = (H ^ p[i]) * 1099511628211ull;
+    }
+    void Int(std::int64_t v) { Add(&v, sizeof v); }
+    void Text(const QString& s) {
+        Int(s.size());
+        Add(s.constData(), static_cast<std::size_t>(s.size()) * sizeof(QChar));
+    }
+    void Drawing(const TDrawing& d) {
+        Int(d.Width), Int(d.Height), Int(d.UnitsPerInch);
+        Int(static_cast<std::int64_t>(d.Items.size()));
+        for (const TDrawItem& i : d.Items) {
+            Int(static_cast<int>(i.Op)), Int(i.Pen), Int(i.Brush), Int(i.Font);
+            Int(i.Rect.Left), Int(i.Rect.Top), Int(i.Rect.Right), Int(i.Rect.Bottom);
+            Int(i.A), Int(i.B), Int(i.Index), Int(i.Count), Int(i.Color), Int(i.Back);
+        }
+        for (const TDrawPen& p : d.Pens)
+            Int(p.Style), Int(p.Width), Int(p.Color), Int(p.Geometric), Int(p.SquareCap);
+        for (const TDrawBrush& b : d.Brushes)
+            Int(b.Style), Int(b.Color), Int(b.Back);
+        for (const TDrawFont& f : d.Fonts) {
+            Text(f.Family);
+            Int(f.PixelHeight), Int(f.Weight), Int(f.Italic), Int(f.Underline), Int(f.StrikeOut);
+        }
+        for (const QString& t : d.Texts)
+            Text(t);
+        for (const TPoint& p : d.Points)
+            Int(p.x), Int(p.y);
+        for (const QImage& image : d.Images) {
+            Int(image.width()), Int(image.height()), Int(image.format());
+            Add(image.constBits(), static_cast<std::size_t>(image.sizeInBytes()));
+        }
+        Int(static_cast<std::int64_t>(d.Children.size()));
+        for (const auto& c : d.Children)
+            if (c) Drawing(*c);
+    }
+};
+
 } // namespace
 
 int RunPrint(int argc, char** argv) {
     int layouts = 1000, columns = 2;
-    bool drawing = true, wrap = true, lists = true;
+    bool drawing = true, wrap = true, lists = true, digest = false;
     for (int i = 1; i < argc; ++i) {
         const bool value = i + 1 < argc;
         if (value && std::strcmp(argv[i], "--layouts") == 0)
@@ -119,6 +163,8 @@ int RunPrint(int argc, char** argv) {
             wrap = false;
         else if (std::strcmp(argv[i], "--no-lists") == 0)
             lists = false;
+        else if (std::strcmp(argv[i], "--digest") == 0)
+            digest = true;
     }
     App();
     const double before = PeakResidentMiB();
@@ -145,6 +191,12 @@ int RunPrint(int argc, char** argv) {
     std::printf("print: layouts=%d columns=%d pages=%zu ms=%.0f peak_mib=%.0f (before %.0f) time_ratio=%.3f "
                 "memory_ratio=%.3f\n",
                 layouts, columns, pages.size(), ms, peak, before, ms / 2000.0, peak / 300.0);
+    if (digest) {
+        TDigest d;
+        for (const auto& page : pages)
+            if (page) d.Drawing(*page);
+        std::printf("digest: %016llx\n", static_cast<unsigned long long>(d.H));
+    }
     return 0;
 }
 

@@ -15,7 +15,7 @@ void Usage() {
                  "       tavelmorin-bench 2d FILE.2bp|JOB.json... [--n N] [--rotate] [--threads T]\n"
                  "                          [--cjt S] [--memory-mib M] [--json DIR] [--csv OUT] [--draw]\n"
                  "       tavelmorin-bench print [--layouts N] [--columns C] [--no-drawing] [--no-wrap] "
-                 "[--no-lists]\n");
+                 "[--no-lists] [--digest]\n");
 }
 
 } // namespace

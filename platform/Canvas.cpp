@@ -299,26 +299,59 @@ std::vector<TCanvas::TLine> TCanvas::BreakLines(const QString& text, std::int32_
                     ++start;
             continued = true;
             if (start >= n) break;
-            std::int32_t run = 0;
-            qsizetype lastBreak = -1;
-            qsizetype i = start;
-            qsizetype end = n;
-            for (; i < n; ++i) {
-                if (i > start && CanBreakBetween(par[i - 1], par[i])) lastBreak = i;
-                if (par[i] == u' ') continue; // trailing blanks never break a line
-                // The whole run measured, so that kerning and rounding count as when drawn.
-                run = FMetrics->TextWidth(font, QStringView(par).mid(start, i - start + 1));
-                if (run > width) {
-                    if (lastBreak > start)
-                        end = lastBreak;
-                    else if (breakWords)
-                        end = std::max(i, start + 1);
+            // The whole run is measured, so that kerning and rounding count as when drawn.
+            // A longer run is never narrower, so the first character that makes the run
+            // overflow is found by doubling the run and then halving the interval.
+            const QStringView view(par);
+            const auto overflows = [&](qsizetype last) {
+                return FMetrics->TextWidth(font, view.mid(start, last - start + 1)) > width;
+            };
+            qsizetype lo = start, hi = n; // the first overflowing index lies in [lo, hi]
+            for (qsizetype step = 1;; step *= 2) {
+                const qsizetype probe = start + step - 1;
+                if (probe >= n - 1) {
+                    if (overflows(n - 1))
+                        hi = n - 1;
                     else
-                        continue; // the word overflows its line
+                        lo = n;
                     break;
                 }
+                if (overflows(probe)) {
+                    hi = probe;
+                    break;
+                }
+                lo = probe + 1;
             }
-            if (i >= n) end = n;
+            while (lo < hi && lo < n) {
+                const qsizetype mid = lo + (hi - lo) / 2;
+                if (overflows(mid))
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            qsizetype i = lo;
+            while (i < n && par[i] == u' ') // trailing blanks never break a line
+                ++i;
+            qsizetype lastBreak = -1;
+            for (qsizetype j = start + 1; j <= i && j < n; ++j)
+                if (CanBreakBetween(par[j - 1], par[j])) lastBreak = j;
+            qsizetype end = n;
+            if (i < n) {
+                if (lastBreak > start) {
+                    end = lastBreak;
+                } else if (breakWords) {
+                    end = std::max(i, start + 1);
+                } else {
+                    // The word overflows its line: break at the next opportunity.
+                    for (++i; i < n; ++i) {
+                        if (CanBreakBetween(par[i - 1], par[i])) lastBreak = i;
+                        if (par[i] != u' ' && lastBreak > start) {
+                            end = lastBreak;
+                            break;
+                        }
+                    }
+                }
+            }
             QString line = par.mid(start, end - start);
             while (line.endsWith(u' '))
                 line.chop(1);

@@ -57,15 +57,45 @@ struct TQtFontMetrics::TCache {
                    (f.Italic ? 1u : 0u) ^ (f.Underline ? 2u : 0u) ^ (f.StrikeOut ? 4u : 0u);
         }
     };
-    std::unordered_map<TDrawFont, QFontMetrics, TKeyHash> Map;
+    struct TTextHash {
+        using is_transparent = void;
+        std::size_t operator()(QStringView text) const { return qHash(text); }
+    };
+    // Layouts and tables measure the same labels over and over (and line
+    // breaking measures their prefixes): widths are kept per font and text.
+    static constexpr std::size_t MaxWidths = 1 << 16;
+    struct TEntry {
+        QFontMetrics Metrics;
+        std::unordered_map<QString, std::int32_t, TTextHash, std::equal_to<>> Widths;
+    };
+    std::unordered_map<TDrawFont, TEntry, TKeyHash> Map;
+    TEntry* Last = nullptr;
+    TDrawFont LastFont;
 
-    const QFontMetrics& Get(const TDrawFont& font) {
+    TEntry& Get(const TDrawFont& font) {
+        if (Last && LastFont == font) return *Last;
         auto it = Map.find(font);
         if (it == Map.end()) {
-            if (Map.size() > 256) Map.clear();
-            it = Map.emplace(font, QFontMetrics(ToQFont(font))).first;
+            if (Map.size() > 256) {
+                Map.clear();
+                Last = nullptr;
+            }
+            it = Map.emplace(font, TEntry{QFontMetrics(ToQFont(font)), {}}).first;
         }
+        Last = &it->second;
+        LastFont = font;
         return it->second;
+    }
+
+    std::int32_t Width(const TDrawFont& font, QStringView text) {
+        TEntry& e = Get(font);
+        auto it = e.Widths.find(text);
+        if (it != e.Widths.end()) return it->second;
+        if (e.Widths.size() >= MaxWidths) e.Widths.clear();
+        QString key = text.toString();
+        const std::int32_t w = e.Metrics.horizontalAdvance(key);
+        e.Widths.emplace(std::move(key), w);
+        return w;
     }
 };
 
@@ -74,7 +104,7 @@ TQtFontMetrics::~TQtFontMetrics() = default;
 
 TFontMetricsValues TQtFontMetrics::Metrics(const TDrawFont& font) const {
     if (!QGuiApplication::instance()) return FFallback.Metrics(font);
-    const QFontMetrics& fm = FCache->Get(font);
+    const QFontMetrics& fm = FCache->Get(font).Metrics;
     TFontMetricsValues m;
     m.Ascent = fm.ascent();
     m.Descent = fm.descent();
@@ -86,7 +116,7 @@ TFontMetricsValues TQtFontMetrics::Metrics(const TDrawFont& font) const {
 std::int32_t TQtFontMetrics::TextWidth(const TDrawFont& font, QStringView text) const {
     if (!QGuiApplication::instance()) return FFallback.TextWidth(font, text);
     if (text.isEmpty()) return 0;
-    return FCache->Get(font).horizontalAdvance(text.toString());
+    return FCache->Width(font, text);
 }
 
 const TFontMetricsSource& DefaultFontMetrics() {

@@ -2,8 +2,10 @@
 
 #include "GuiApplication.h"
 #include "platform/DrawingPlayer.h"
+#include "platform/FontMetrics.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QPageSize>
 #include <QPalette>
 #include <QPdfWriter>
@@ -205,6 +207,126 @@ TEST_F(CanvasTest, DrawTextCalcRectMeasuresWithoutDrawingAndClipsOnlyWhatOverflo
     EXPECT_EQ(Drawing.Items[3].Op, TDrawOp::PopClip);
     Canvas.DrawText(QStringLiteral("abc"), narrow, tfSingleLine | tfNoClip);
     EXPECT_EQ(Drawing.Items.size(), 5u);
+}
+
+// Word breaking by its definition: grow the run one character at a time,
+// measuring the whole run, and break at the last opportunity before the first
+// character that makes it overflow (texts of letters, blanks and wide
+// characters only, where an opportunity is after a blank or beside a wide
+// character).
+QStringList ReferenceLines(const TFontMetricsSource& metrics, const TDrawFont& font, const QString& par,
+                           std::int32_t width, bool breakWords) {
+    const auto wide = [](QChar c) { return c.unicode() >= 0x1100; };
+    const auto canBreak = [&](QChar a, QChar b) {
+        if (a == u' ') return b != u' ';
+        return wide(a) || wide(b);
+    };
+    QStringList lines;
+    const qsizetype n = par.size();
+    qsizetype start = 0;
+    bool continued = false;
+    while (start < n) {
+        if (continued)
+            while (start < n && par[start] == u' ')
+                ++start;
+        continued = true;
+        if (start >= n) break;
+        qsizetype lastBreak = -1, end = n, i = start;
+        for (; i < n; ++i) {
+            if (i > start && canBreak(par[i - 1], par[i])) lastBreak = i;
+            if (par[i] == u' ') continue;
+            if (metrics.TextWidth(font, QStringView(par).mid(start, i - start + 1)) <= width) continue;
+            if (lastBreak > start)
+                end = lastBreak;
+            else if (breakWords)
+                end = std::max(i, start + 1);
+            else
+                continue;
+            break;
+        }
+        if (i >= n) end = n;
+        QString line = par.mid(start, end - start);
+        while (line.endsWith(u' '))
+            line.chop(1);
+        lines << line;
+        start = end;
+    }
+    return lines;
+}
+
+// Every line the canvas breaks the text into, as recorded (one text item a
+// non-empty line), against the reference.
+void ExpectBreaksLikeTheReference(const TFontMetricsSource& metrics, std::int32_t pixelHeight, int cases) {
+    const QString alphabet = QStringLiteral("aaaabbWW   漢字");
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    for (int c = 0; c < cases; ++c) {
+        QString text;
+        const std::uint32_t length = next(60);
+        for (std::uint32_t k = 0; k < length; ++k)
+            text += alphabet[static_cast<qsizetype>(next(static_cast<std::uint32_t>(alphabet.size())))];
+        const std::int32_t width =
+            static_cast<std::int32_t>(next(12 * static_cast<std::uint32_t>(pixelHeight)));
+        const bool breakWords = next(2) == 0;
+        TDrawing drawing(1000, 100000);
+        TCanvas canvas(drawing, &metrics, ClassicColors());
+        canvas.Font.Height = -pixelHeight;
+        TRect rect{0, 0, width, 100000};
+        canvas.DrawText(text, rect,
+                        tfWordBreak | tfNoPrefix | tfNoClip |
+                            (breakWords ? TTextFormats{tfEditControl} : TTextFormats{0}));
+        QStringList expected;
+        for (const QString& line : ReferenceLines(metrics, canvas.CurrentFont(), text, width, breakWords))
+            if (!line.isEmpty()) expected << line;
+        QStringList recorded;
+        for (const TTextItem& item : TextItems(drawing)) {
+            recorded << item.Text;
+            EXPECT_EQ(item.Rect.Right - item.Rect.Left, metrics.TextWidth(canvas.CurrentFont(), item.Text));
+        }
+        ASSERT_EQ(recorded, expected) << "text \"" << text.toStdString() << "\" width " << width
+                                      << (breakWords ? " breaking words" : "");
+    }
+}
+
+TEST_F(CanvasTest, WordBreakingFindsTheLinesOfGrowingTheRunCharacterByCharacter) {
+    ExpectBreaksLikeTheReference(Metrics, 10, 3000);
+    Canvas.Font.Style = fsBold; // 6 and 11 wide: widths no multiple of the narrow width
+    TRect rect{0, 0, 23, 100};
+    Canvas.DrawText(QStringLiteral("abcdefgh"), rect, tfWordBreak | tfEditControl | tfNoPrefix);
+    const std::vector<TTextItem> lines = TextItems(Drawing);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].Text, QStringLiteral("abc"));
+    EXPECT_EQ(lines[2].Text, QStringLiteral("gh"));
+}
+
+TEST(CanvasQtMetricsTest, WordBreakingWithTheFontEngineMatchesTheReference) {
+    test::GuiApplication();
+    TQtFontMetrics metrics;
+    ExpectBreaksLikeTheReference(metrics, 13, 800);
+}
+
+TEST(CanvasQtMetricsTest, RememberedWidthsBelongToTheirFontAndText) {
+    test::GuiApplication();
+    TQtFontMetrics metrics;
+    std::vector<TDrawFont> fonts(4);
+    fonts[1].PixelHeight = 30;
+    fonts[2].Weight = 700;
+    fonts[3].PixelHeight = 30;
+    fonts[3].Italic = true;
+    const QStringList texts = {QStringLiteral("WWWW"), QStringLiteral("iiii"), QStringLiteral("部品 12"), {}};
+    for (int round = 0; round < 2; ++round)
+        for (const TDrawFont& font : fonts)
+            for (const QString& text : texts)
+                EXPECT_EQ(metrics.TextWidth(font, text), QFontMetrics(ToQFont(font)).horizontalAdvance(text))
+                    << text.toStdString() << " at " << font.PixelHeight << " round " << round;
+    // A view into a longer text is measured as its own characters.
+    const QString longer = QStringLiteral("WWWWiiii");
+    EXPECT_EQ(metrics.TextWidth(fonts[0], QStringView(longer).mid(4)), metrics.TextWidth(fonts[0], texts[1]));
+    EXPECT_NE(metrics.TextWidth(fonts[0], texts[0]), metrics.TextWidth(fonts[0], texts[1]));
+    EXPECT_NE(metrics.TextWidth(fonts[0], texts[0]), metrics.TextWidth(fonts[1], texts[0]));
 }
 
 TEST_F(CanvasTest, LinesJoinIntoPolylinesAndClearToolsRecordNothing) {
