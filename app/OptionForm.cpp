@@ -896,7 +896,7 @@ void TOptionForm::ProblemRadioGroupClick() {
     const TSheet& sheet = *main->Sheets->ActiveSheet;
     const bool lineResult = sheet.RectPacking && sheet.RectPacking->LineMode();
     main->LineModeMemo->setVisible(lineResult);
-    if (main->ExportTextReport) main->ExportTextReport->setEnabled(lineResult);
+    // The text report stays enabled: 2D results have one too, and the command checks for a result.
 }
 
 void TOptionForm::ApplyButtonClick() {

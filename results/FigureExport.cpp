@@ -86,6 +86,18 @@ TBounds DrawingBounds(const TDrawing& d) {
     return b;
 }
 
+// The font of the picture's canvas: the result's heading font.
+TCanvasFont PictureFont(const TPanelSaw& layout) {
+    TCanvasFont font;
+    if (layout.RectPacking) {
+        const TFontDesc& f = layout.RectPacking->TitleFont;
+        font.Name = Utf8(f.Name);
+        font.Height = f.Height;
+        font.Style = f.Style;
+    }
+    return font;
+}
+
 void DrawAnnotations(const TPanelSaw& layout, const TLayoutRendering& framed, std::int32_t x, std::int32_t y,
                      TCanvas& canvas, double scale, const TFigureExportOptions& o) {
     QStringList notes; // the footnote lines are not part of the picture
@@ -168,6 +180,8 @@ std::shared_ptr<TDrawing> MakeLayoutPicture(const TPanelSaw& Layout, double Scal
         TCanvas canvas(probe, Options.Env.Metrics, Options.Env.DisplayColors);
         canvas.Font = Options.ViewFont;
         pad = canvas.TextHeight(QStringLiteral(" "));
+        // The annotations start from the picture canvas's font: measure with the same one.
+        canvas.Font = PictureFont(Layout);
         DrawAnnotations(Layout, framed, 0, 0, canvas, Scale, Options);
         canvas.Finish();
     }
@@ -175,20 +189,17 @@ std::shared_ptr<TDrawing> MakeLayoutPicture(const TPanelSaw& Layout, double Scal
     const TBounds b = DrawingBounds(probe);
     std::int32_t left = pad, top = pad, right = pad, bottom = pad;
     if (!b.Empty()) {
-        // One unit beyond the outermost annotation, so no line or box touches the border.
-        left = std::max(left, 1 - b.Left);
-        top = std::max(top, 1 - b.Top);
-        right = std::max(right, b.Right - w + 1);
-        bottom = std::max(bottom, b.Bottom - h + 1);
+        // Half a blank beyond the outermost annotation: no line or box touches the border, and
+        // a text drawn a little wider than measured still fits.
+        const std::int32_t slack = std::max(1, pad / 2);
+        left = std::max(left, slack - b.Left);
+        top = std::max(top, slack - b.Top);
+        right = std::max(right, b.Right - w + slack);
+        bottom = std::max(bottom, b.Bottom - h + slack);
     }
     auto picture = std::make_shared<TDrawing>(w + left + right, h + top + bottom, upi);
     TCanvas canvas(*picture, Options.Env.Metrics, Options.Env.DisplayColors);
-    if (Layout.RectPacking) {
-        const TFontDesc& f = Layout.RectPacking->TitleFont;
-        canvas.Font.Name = Utf8(f.Name);
-        canvas.Font.Height = f.Height;
-        canvas.Font.Style = f.Style;
-    }
+    canvas.Font = PictureFont(Layout);
     canvas.Draw(left, top, framed.Drawing);
     DrawAnnotations(Layout, framed, left, top, canvas, Scale, Options);
     canvas.Finish();

@@ -338,6 +338,8 @@ struct PictureFixture : ::testing::Test {
 TEST_F(PictureFixture, SizesMarginsAndWhiteBackground) {
     TTempFolder folder;
     // Four pieces on each side of the first cut: it gets a dimension line and size texts.
+    // The picture's heading font differs from the view's: the margin must follow the one drawn with.
+    job.s.rp->TitleFont.Height = -30;
     TPanelSaw& a = job.s.AddLayout(0, 1);
     a.VCut(a.RootNode.get(), 4010);
     for (int side = 0; side < 2; ++side) {
