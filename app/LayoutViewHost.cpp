@@ -3,6 +3,7 @@
 #include "app/OptionsModel.h"
 #include "app/OptionsService.h"
 #include "app/TavelmorinMain.h"
+#include "platform/CommandSwitches.h"
 #include "platform/SettingsStore.h"
 #include "results/LineModeText.h"
 #include "results/ResultGrids.h"
@@ -28,6 +29,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -35,6 +37,8 @@
 namespace tvm {
 
 namespace {
+
+void FillDebugTree(TMainForm& F);
 
 // The track bar's 100 is the zoom at which the widest layout fills the view.
 void SyncTrackBar(TMainForm& F) {
@@ -169,6 +173,28 @@ void BindLayoutView(TMainForm& F) {
         F.LineModeMemo->setVisible(On && s && s->RectPacking && s->RectPacking->LineMode());
     });
 
+    // The debug view ("DebugMode" only): the cut trees of the shown result.
+    auto* debugView = new QAction(QObject::tr("デバッグ ビュー(&D)"), &F);
+    debugView->setObjectName(QStringLiteral("ViewDebugTreeView"));
+    debugView->setCheckable(true);
+    debugView->setVisible(F.FindCmdLineSwitchEx(SwitchDebugMode));
+    F.ViewDebugTreeView = debugView;
+    F.PanelTreeView->setHeaderHidden(true);
+    QObject::connect(debugView, &QAction::toggled, &F, [&F](bool On) {
+        F.DebugPanel->setVisible(On);
+        FillDebugTree(F);
+    });
+    // A part block double-clicked in the tree: selected and scrolled to.
+    QObject::connect(F.PanelTreeView, &QTreeWidget::itemDoubleClicked, &F, [&F](QTreeWidgetItem* It) {
+        const TSheet* s = F.Sheets->ActiveSheet;
+        if (!It || !s || !s->RectPacking || F.SolveActive()) return;
+        auto* node = reinterpret_cast<PBoardNode>(It->data(0, Qt::UserRole).value<quintptr>());
+        if (!node || !node->IsPartsBlock()) return;
+        F.LayoutView->SelectPart(node->PartsIndex);
+        if (const TPanelSaw* L = s->RectPacking->BoardNodeToPanelSaw(node))
+            F.LayoutView->verticalScrollBar()->setValue(L->DrawnRect.Top);
+    });
+
     // The zoom controls in the status bar.
     F.MagnifyingRatioTrackBar = new QSlider(Qt::Horizontal, F.StatusBar);
     F.MagnifyingRatioTrackBar->setObjectName(QStringLiteral("MagnifyingRatioTrackBar"));
@@ -220,6 +246,7 @@ void BindLayoutView(TMainForm& F) {
     view->addAction(F.ViewProcessNumberPriorityAction);
     view->addAction(F.ViewRemnantsLengthPriorityAction);
     view->addAction(F.View1DTextAction);
+    view->addAction(F.ViewDebugTreeView);
     QObject::connect(search, &QAction::triggered, &F, [&F] { F.LayoutView->SearchNextFigure(true); });
     QObject::connect(F.ViewZoomIn, &QAction::triggered, &F, [&F] { F.LayoutView->ZoomIn(); });
     QObject::connect(F.ViewZoomOut, &QAction::triggered, &F, [&F] { F.LayoutView->ZoomOut(); });
@@ -273,6 +300,33 @@ void BindLayoutView(TMainForm& F) {
     F.menuBar()->insertMenu(menus.size() > 2 ? menus.at(2) : nullptr, view);
 }
 
+namespace {
+
+// The debug tree of the shown result.
+void FillDebugTree(TMainForm& F) {
+    QTreeWidget* tree = F.PanelTreeView;
+    if (!tree) return;
+    tree->setUpdatesEnabled(false);
+    tree->clear();
+    const TSheet* s = F.Sheets->ActiveSheet;
+    if (s && s->RectPacking && F.DebugPanel->isVisible()) {
+        const std::vector<TTreeLine> lines = DrawTreeView(*s->RectPacking);
+        std::vector<QTreeWidgetItem*> items;
+        items.reserve(lines.size());
+        for (const TTreeLine& l : lines) {
+            auto* it = l.Parent < 0 ? new QTreeWidgetItem(tree)
+                                    : new QTreeWidgetItem(items[static_cast<std::size_t>(l.Parent)]);
+            it->setText(0, l.Text);
+            it->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(l.Node)));
+            it->setData(0, Qt::UserRole + 1, static_cast<int>(l.Category));
+            items.push_back(it);
+        }
+    }
+    tree->setUpdatesEnabled(true);
+}
+
+} // namespace
+
 void ShowResultViews(TMainForm& F, TSheet& Sheet) {
     TRectPacking* rp = Sheet.RectPacking;
     if (!rp) return;
@@ -300,6 +354,7 @@ void ShowResultViews(TMainForm& F, TSheet& Sheet) {
     PutResultGridRows(b.UsedSourceBoardSizeSetFrame.Grid, b.UsedSourceBoardSizeSetFrame.DataItemColNum, used);
     if (F.ListPages) F.ListPages->SetResultPagesVisible(!remnants.empty(), !unplaced.empty(), !used.empty());
     if (F.CandidateList) F.CandidateList->Refresh(Sheet);
+    FillDebugTree(F);
     // 1D: the switch between the two results and the 1D text.
     const bool lineMode = rp->LineMode();
     const bool both = lineMode && Sheet.ProcessNumberPriorityRP && Sheet.RemnantsLengthPriorityRP;

@@ -203,6 +203,7 @@ public:
     QAction* ViewProcessNumberPriorityAction = nullptr;
     QAction* ViewRemnantsLengthPriorityAction = nullptr;
     QAction* View1DTextAction = nullptr;
+    QAction* ViewDebugTreeView = nullptr; // "DebugMode" only
     QPlainTextEdit* LineModeMemo = nullptr;
     QWidget* DebugPanel = nullptr;
     QSplitter* DebugSplitter = nullptr;

@@ -318,6 +318,41 @@ QString HoverText(const TRectPacking& R, PBoardNode Node) {
     return s;
 }
 
+std::vector<TTreeLine> DrawTreeView(const TRectPacking& R) {
+    std::vector<TTreeLine> lines;
+    const auto size = [&R](const TSize& s) { return Q(R.TvmpSizeToStr(s, R.Precision(), -1)); };
+    for (const auto& L : R.PanelSawList) {
+        if (!L || !L->RootNode) continue;
+        const PBoardNode root = L->RootNode.get();
+        lines.push_back(
+            {-1,
+             QStringLiteral("(") + size(root->Size) + QStringLiteral("):") + QString::number(L->SourceIndex),
+             root, root->Category});
+        // Iterative pre-order: first child before second.
+        std::vector<std::pair<PBoardNode, std::int32_t>> stack;
+        const auto parentLine = static_cast<std::int32_t>(lines.size() - 1);
+        for (int c = 1; c >= 0; --c)
+            if (root->Child[c]) stack.emplace_back(root->Child[c].get(), parentLine);
+        while (!stack.empty()) {
+            const auto [node, parent] = stack.back();
+            stack.pop_back();
+            QString text;
+            if (node->IsPartsBlock()) {
+                const auto& parts = R.PartsList();
+                const auto p = static_cast<std::size_t>(node->PartsIndex);
+                if (node->PartsIndex >= 0 && p < parts.size()) text = JoinComments(parts[p].Comment);
+                text += QStringLiteral(" [%1-%2]").arg(node->colCount).arg(node->RowCount);
+            }
+            text += QStringLiteral(" (") + size(node->Size) + QStringLiteral(")");
+            lines.push_back({parent, text, node, node->Category});
+            const auto me = static_cast<std::int32_t>(lines.size() - 1);
+            for (int c = 1; c >= 0; --c)
+                if (node->Child[c]) stack.emplace_back(node->Child[c].get(), me);
+        }
+    }
+    return lines;
+}
+
 std::pair<std::size_t, std::size_t> GroupOf(const TRectPacking& R, std::size_t i) {
     const auto& list = R.PanelSawList;
     std::size_t a = i, b = i;

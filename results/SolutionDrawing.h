@@ -102,6 +102,18 @@ std::int32_t LayoutAt(const TRectPacking& Result, TPoint Point);
 // The status text of a hit piece; empty without one.
 QString HoverText(const TRectPacking& Result, PBoardNode Node);
 
+// ---- The debug tree ----
+// One node of the debug tree in pre-order: each layout, then its tree's
+// first and second children below it.
+struct TTreeLine {
+    std::int32_t Parent = -1; // index of the parent line, -1 for a layout's line
+    QString Text;
+    PBoardNode Node = nullptr;
+    TNodeCategory Category = cgSpace;
+};
+// "(size):stock row" per layout, "comments [cols-rows] (size)" per part block and " (size)" per other node.
+std::vector<TTreeLine> DrawTreeView(const TRectPacking& Result);
+
 // ---- Layouts and split groups ----
 // [first, last] list indices of the group holding i.
 std::pair<std::size_t, std::size_t> GroupOf(const TRectPacking& Result, std::size_t i);

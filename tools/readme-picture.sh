@@ -44,6 +44,8 @@ xdotool key F9
 # The run converges within a few seconds on the sample job.
 sleep "${TAVELMORIN_PICTURE_WAIT:-9}"
 xdotool mousemove 700 250
+# More keys to press after the run, for looking at other views (e.g. "alt+v Up Return").
+for k in ${TAVELMORIN_PICTURE_KEYS:-}; do xdotool key "$k"; sleep 0.4; done
 sleep 1
 import -window root -crop 1280x800+0+0 "$out"
 echo "$out"

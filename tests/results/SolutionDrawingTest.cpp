@@ -161,6 +161,27 @@ TEST(SolutionHit, HoverTexts) {
     EXPECT_EQ(HoverText(r, nullptr), QString());
 }
 
+TEST(SolutionTree, LayoutsThenTheirNodesFirstChildFirst) {
+    PanelJob job;
+    const std::vector<TTreeLine> lines = DrawTreeView(*job.s.rp);
+    // Layout 1: root (1 cut) -> upper (cut) -> part block, free space; then the lower free space.
+    ASSERT_GE(lines.size(), 6u);
+    std::vector<QString> second;
+    std::size_t start = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        if (lines[i].Parent < 0) start = i;
+    for (std::size_t i = start; i < lines.size(); ++i)
+        second.push_back(lines[i].Text);
+    EXPECT_EQ(second, (std::vector<QString>{QStringLiteral("(600 * 400):1"), QStringLiteral(" (600 * 300)"),
+                                            QStringLiteral("a,b [1-1] (400 * 300)"),
+                                            QStringLiteral(" (200 * 300)"), QStringLiteral(" (600 * 100)")}));
+    EXPECT_EQ(lines[start + 1].Parent, static_cast<std::int32_t>(start));
+    EXPECT_EQ(lines[start + 2].Parent, static_cast<std::int32_t>(start + 1));
+    EXPECT_EQ(lines[start + 4].Parent, static_cast<std::int32_t>(start));
+    EXPECT_EQ(lines[start + 2].Category, cgPartsSide);
+    EXPECT_EQ(lines[start].Node, job.s.rp->PanelSawList[1]->RootNode.get());
+}
+
 TEST(SolutionMoves, SplitGroupsMoveAsAWhole) {
     struct Case {
         std::size_t from, to;
