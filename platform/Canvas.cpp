@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <algorithm>
+#include <cstring>
 
 namespace tvm {
 
@@ -53,11 +54,13 @@ bool IsWideChar(QChar c) {
 // Line-breaking rules of Japanese text: no line starts with a closing mark and
 // none ends with an opening one.
 bool NoBreakBefore(QChar c) {
+    if (c.unicode() < 0x80) return c.unicode() != 0 && std::strchr(")]}>,.:;!?%", c.toLatin1()) != nullptr;
     static const QString closing = QStringLiteral(
         ")]}>,.:;!?%）］｝〕〉》」』】、。，．・：；！？ー々ゝゞヽヾぁぃぅぇぉっゃゅょァィゥェォッャュョ");
     return closing.contains(c);
 }
 bool NoBreakAfter(QChar c) {
+    if (c.unicode() < 0x80) return c.unicode() != 0 && std::strchr("([{<", c.toLatin1()) != nullptr;
     static const QString opening = QStringLiteral("([{<（［｛〔〈《「『【");
     return opening.contains(c);
 }

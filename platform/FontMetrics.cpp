@@ -66,6 +66,7 @@ struct TQtFontMetrics::TCache {
     static constexpr std::size_t MaxWidths = 1 << 16;
     struct TEntry {
         QFontMetrics Metrics;
+        TFontMetricsValues Values;
         std::unordered_map<QString, std::int32_t, TTextHash, std::equal_to<>> Widths;
     };
     std::unordered_map<TDrawFont, TEntry, TKeyHash> Map;
@@ -80,7 +81,13 @@ struct TQtFontMetrics::TCache {
                 Map.clear();
                 Last = nullptr;
             }
-            it = Map.emplace(font, TEntry{QFontMetrics(ToQFont(font)), {}}).first;
+            QFontMetrics fm(ToQFont(font));
+            TFontMetricsValues m;
+            m.Ascent = fm.ascent();
+            m.Descent = fm.descent();
+            m.Height = m.Ascent + m.Descent;
+            m.ExternalLeading = std::max(0, fm.leading());
+            it = Map.emplace(font, TEntry{fm, m, {}}).first;
         }
         Last = &it->second;
         LastFont = font;
@@ -104,13 +111,7 @@ TQtFontMetrics::~TQtFontMetrics() = default;
 
 TFontMetricsValues TQtFontMetrics::Metrics(const TDrawFont& font) const {
     if (!QGuiApplication::instance()) return FFallback.Metrics(font);
-    const QFontMetrics& fm = FCache->Get(font).Metrics;
-    TFontMetricsValues m;
-    m.Ascent = fm.ascent();
-    m.Descent = fm.descent();
-    m.Height = m.Ascent + m.Descent;
-    m.ExternalLeading = std::max(0, fm.leading());
-    return m;
+    return FCache->Get(font).Values;
 }
 
 std::int32_t TQtFontMetrics::TextWidth(const TDrawFont& font, QStringView text) const {
