@@ -321,6 +321,28 @@ TEST(SaveFigureAsDxfTest, BadTextAndBadTargetsLeaveNothingHalfWritten) {
     EXPECT_THROW(SaveFigureAsDxf(a, Q(folder / "dir.dxf"), o), EFigureExportError);
 }
 
+TEST(SaveFigureAsDxfTest, ALayoutWithoutPiecesIsAnEmptyDrawingOrItsFreeSpace) {
+    test::GuiApplication();
+    TTempFolder folder;
+    test::PanelJob job;
+    TPanelSaw& empty = job.s.AddLayout(0, 1);
+    TFigureExportOptions o;
+    o.DxfEncoding = 0;
+    for (bool spaces : {false, true}) {
+        SCOPED_TRACE(spaces);
+        o.DxfSpaceDraw = spaces;
+        const QString file = Q(folder / (spaces ? "s.dxf" : "e.dxf"));
+        SaveFigureAsDxf(empty, file, o);
+        if (!HaveEzdxf()) continue;
+        const QJsonObject dxf = ReadWithEzdxf(file, QStringLiteral("utf-8"));
+        EXPECT_EQ(dxf.value("lines").toArray().size(), spaces ? 4 : 0);
+        EXPECT_EQ(dxf.value("texts").toArray().size(), spaces ? 1 : 0);
+    }
+    // The picture of it is the bare panel.
+    SaveLayoutFigure(empty, Q(folder / "e.png"), 0.05, o);
+    EXPECT_FALSE(QImage(Q(folder / "e.png")).isNull());
+}
+
 // ---- Pictures ----
 
 struct PictureFixture : ::testing::Test {
