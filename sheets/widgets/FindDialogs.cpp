@@ -9,6 +9,7 @@
 #include "sheets/FindReplace.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/BoardSizeSetFrame.h"
+#include "sheets/widgets/GridDelegate.h"
 #include "sheets/widgets/ListPages.h"
 
 #include <QAction>
@@ -186,8 +187,12 @@ void TFindDigForm::ColourSizeEdit(QLineEdit* edit) {
     const bool ok =
         sheet != nullptr && TryStrToLengthValue(edit->text().toStdString(), sheet->Options.LengthFormat,
                                                 sheet->Options.Precision, v, false);
+    // The lists' cannot-convert colour, which the options set.
+    QColor bad(Qt::red);
+    if (Pages.PartsBoardSizeSetFrame != nullptr && Pages.PartsBoardSizeSetFrame->Delegate() != nullptr)
+        bad = Pages.PartsBoardSizeSetFrame->Delegate()->CannotConvertNumberColor;
     QPalette p = edit->palette();
-    p.setColor(QPalette::Text, ok ? palette().color(QPalette::Text) : QColor(Qt::red));
+    p.setColor(QPalette::Text, ok ? palette().color(QPalette::Text) : bad);
     edit->setPalette(p);
 }
 

@@ -122,6 +122,15 @@ TEST_F(FindDialogsTest, DialogsOpenCentredOnTheWindowUnlessAPositionIsStored) {
     EXPECT_EQ(replace->pos(), QPoint(40, 30));
 }
 
+TEST_F(FindDialogsTest, SizesThatAreNoLengthsTakeTheListsCannotConvertColour) {
+    Pages->PartsBoardSizeSetFrame->SetCellColors(QColor(0, 0, 200), QColor(0, 200, 0));
+    TFindDigForm* find = Finds->FindDialog();
+    find->WSizeLabeledEdit->setText(QStringLiteral("abc"));
+    EXPECT_EQ(find->WSizeLabeledEdit->palette().color(QPalette::Text), QColor(0, 0, 200));
+    find->WSizeLabeledEdit->setText(QStringLiteral("600"));
+    EXPECT_EQ(find->WSizeLabeledEdit->palette().color(QPalette::Text), find->palette().color(QPalette::Text));
+}
+
 TEST_F(FindDialogsTest, DialogSettingsAreKeptWhenTheyClose) {
     TFindDigForm* find = Finds->FindDialog();
     find->show();
