@@ -303,27 +303,54 @@ std::vector<TCanvas::TLine> TCanvas::BreakLines(const QString& text, std::int32_
             continued = true;
             if (start >= n) break;
             // The whole run is measured, so that kerning and rounding count as when drawn.
-            // A longer run is never narrower, so the first character that makes the run
-            // overflow is found by doubling the run and then halving the interval.
+            // A longer run is never narrower: the first character that makes the run
+            // overflow is searched from a guess (the sum of the characters' own widths),
+            // doubling the step away from it and then halving the interval.
             const QStringView view(par);
             const auto overflows = [&](qsizetype last) {
                 return FMetrics->TextWidth(font, view.mid(start, last - start + 1)) > width;
             };
-            qsizetype lo = start, hi = n; // the first overflowing index lies in [lo, hi]
-            for (qsizetype step = 1;; step *= 2) {
-                const qsizetype probe = start + step - 1;
-                if (probe >= n - 1) {
-                    if (overflows(n - 1))
-                        hi = n - 1;
-                    else
-                        lo = n;
-                    break;
+            qsizetype guess = start;
+            for (std::int64_t sum = 0; guess < n - 1; ++guess) {
+                if (!par[guess].isLowSurrogate()) {
+                    const qsizetype size = par[guess].isHighSurrogate() && guess + 1 < n ? 2 : 1;
+                    sum += FMetrics->TextWidth(font, view.mid(guess, size));
                 }
-                if (overflows(probe)) {
+                if (sum > width) break;
+            }
+            qsizetype lo, hi; // the first overflowing index lies in [lo, hi]; n: none
+            if (overflows(guess)) {
+                hi = guess;
+                for (qsizetype step = 1;; step *= 2) {
+                    const qsizetype probe = hi - step;
+                    if (probe < start) {
+                        lo = start;
+                        break;
+                    }
+                    if (!overflows(probe)) {
+                        lo = probe + 1;
+                        break;
+                    }
                     hi = probe;
-                    break;
                 }
-                lo = probe + 1;
+            } else {
+                lo = guess + 1;
+                hi = n;
+                for (qsizetype step = 1; lo < n; step *= 2) {
+                    const qsizetype probe = lo + step - 1;
+                    if (probe >= n - 1) {
+                        if (overflows(n - 1))
+                            hi = n - 1;
+                        else
+                            lo = n;
+                        break;
+                    }
+                    if (overflows(probe)) {
+                        hi = probe;
+                        break;
+                    }
+                    lo = probe + 1;
+                }
             }
             while (lo < hi && lo < n) {
                 const qsizetype mid = lo + (hi - lo) / 2;

@@ -291,8 +291,26 @@ void ExpectBreaksLikeTheReference(const TFontMetricsSource& metrics, std::int32_
     }
 }
 
+// Runs of two or more characters measure num/den of their characters' widths
+// plus extra: still never narrower when longer, but no longer the sum of the
+// characters, as with kerning and rounding.
+class TScaledRunMetrics : public TFixedFontMetrics {
+public:
+    TScaledRunMetrics(std::int32_t num, std::int32_t den, std::int32_t extra)
+        : FNum(num), FDen(den), FExtra(extra) {}
+    std::int32_t TextWidth(const TDrawFont& font, QStringView text) const override {
+        const std::int32_t w = TFixedFontMetrics::TextWidth(font, text);
+        return text.size() < 2 ? w : w * FNum / FDen + FExtra;
+    }
+
+private:
+    std::int32_t FNum, FDen, FExtra;
+};
+
 TEST_F(CanvasTest, WordBreakingFindsTheLinesOfGrowingTheRunCharacterByCharacter) {
     ExpectBreaksLikeTheReference(Metrics, 10, 3000);
+    ExpectBreaksLikeTheReference(TScaledRunMetrics(3, 2, 3), 10, 1500); // runs wider than their characters
+    ExpectBreaksLikeTheReference(TScaledRunMetrics(2, 3, 0), 10, 1500); // runs narrower
     Canvas.Font.Style = fsBold; // 6 and 11 wide: widths no multiple of the narrow width
     TRect rect{0, 0, 23, 100};
     Canvas.DrawText(QStringLiteral("abcdefgh"), rect, tfWordBreak | tfEditControl | tfNoPrefix);
