@@ -417,6 +417,57 @@
         </message>
     </context>
     <context>
+        <name>QObject</name>
+        <message>
+            <source>工程数優先</source>
+            <translation>Fewest processes</translation>
+        </message>
+        <message>
+            <source>残材長さ優先</source>
+            <translation>Longest remnants</translation>
+        </message>
+        <message>
+            <source>工程数優先(&amp;P)</source>
+            <translation>Fewest &amp;processes</translation>
+        </message>
+        <message>
+            <source>残材長さ優先(&amp;R)</source>
+            <translation>Longest &amp;remnants</translation>
+        </message>
+        <message>
+            <source>1次元テキスト(&amp;T)</source>
+            <translation>1D &amp;text</translation>
+        </message>
+        <message>
+            <source>デバッグ ビュー(&amp;D)</source>
+            <translation>&amp;Debug view</translation>
+        </message>
+        <message>
+            <source>拡大(&amp;I)</source>
+            <translation>Zoom &amp;in</translation>
+        </message>
+        <message>
+            <source>縮小(&amp;O)</source>
+            <translation>Zoom &amp;out</translation>
+        </message>
+        <message>
+            <source>ズーム率(&amp;C)...</source>
+            <translation>&amp;Custom zoom...</translation>
+        </message>
+        <message>
+            <source>表示(&amp;V)</source>
+            <translation>&amp;View</translation>
+        </message>
+        <message>
+            <source>次の図を検索(&amp;N)</source>
+            <translation>Find the &amp;next layout</translation>
+        </message>
+        <message>
+            <source>拡大率の指定(%)</source>
+            <translation>Zoom ratio (%)</translation>
+        </message>
+    </context>
+    <context>
         <name>RecoveryCopies</name>
         <message>
             <source>実行中のプログラムが使っています.</source>
@@ -677,6 +728,13 @@
         </message>
     </context>
     <context>
+        <name>tvm::TCandidateListView</name>
+        <message>
+            <source>コピー(&amp;C)</source>
+            <translation>&amp;Copy</translation>
+        </message>
+    </context>
+    <context>
         <name>tvm::TCreateRandomDataForm</name>
         <message>
             <source>テスト用ランダム(部材)データ生成</source>
@@ -789,137 +847,22 @@
         </message>
     </context>
     <context>
-        <name>tvm::TFigureExport</name>
+        <name>tvm::TLayoutView</name>
         <message>
-            <source>図が空のため保存できません: %1</source>
-            <translation>The picture is empty and cannot be saved: %1</translation>
+            <source>一番上に配置図を移動(&amp;T)</source>
+            <translation>Move the layout to the &amp;top</translation>
         </message>
         <message>
-            <source>図が大きすぎるため画像を作れません (%1 x %2): %3</source>
-            <translation>The picture is too large for an image (%1 x %2): %3</translation>
+            <source>ひとつ上に(&amp;U)</source>
+            <translation>One &amp;up</translation>
         </message>
         <message>
-            <source>画像を作れません: %1</source>
-            <translation>The image cannot be made: %1</translation>
+            <source>ひとつ下に(&amp;D)</source>
+            <translation>One &amp;down</translation>
         </message>
         <message>
-            <source>フォルダーにはファイルを保存できません: %1</source>
-            <translation>A folder cannot be saved as a file: %1</translation>
-        </message>
-        <message>
-            <source>図を描けません</source>
-            <translation>The layout cannot be drawn</translation>
-        </message>
-        <message>
-            <source>EMF, BMP, PNG, DXF のいずれかの拡張子を指定してください: %1</source>
-            <translation>Give the file the extension EMF, BMP, PNG or DXF: %1</translation>
-        </message>
-        <message>
-            <source>レイアウト %1: %2</source>
-            <translation>Layout %1: %2</translation>
-        </message>
-        <message>
-            <source>残材</source>
-            <translation>Remnant</translation>
-        </message>
-        <message>
-            <source>分割</source>
-            <translation>Split</translation>
-        </message>
-        <message>
-            <source>レイアウトがありません</source>
-            <translation>There is no layout</translation>
-        </message>
-        <message>
-            <source>DXF の文字コードが選ばれていません</source>
-            <translation>No encoding is chosen for DXF files</translation>
-        </message>
-        <message>
-            <source>DXF を作れません</source>
-            <translation>The DXF drawing cannot be made</translation>
-        </message>
-        <message>
-            <source>文字「%1」(U+%2) は Shift_JIS (ANSI) で書けません。UTF-8 を選んでください</source>
-            <translation>The character "%1" (U+%2) cannot be written in Shift_JIS (ANSI). Choose UTF-8.</translation>
-        </message>
-    </context>
-    <context>
-        <name>tvm::TResultExportActions</name>
-        <message>
-            <source>図をファイルに保存(&amp;S)...</source>
-            <translation>&amp;Save picture to file...</translation>
-        </message>
-        <message>
-            <source>図をクリップボードへコピー(&amp;E)...</source>
-            <translation>Copy picture to clipboard...</translation>
-        </message>
-        <message>
-            <source>画像ファイル(&amp;E)...</source>
-            <translation>Picture fil&amp;es...</translation>
-        </message>
-        <message>
-            <source>図を画像ファイルへエクスポート(&amp;E)...</source>
-            <translation>&amp;Export pictures to files...</translation>
-        </message>
-        <message>
-            <source>探索済み部材リスト(&amp;Q)...</source>
-            <translation>Placed parts list...</translation>
-        </message>
-        <message>
-            <source>探索済み原板リスト(&amp;T)...</source>
-            <translation>Used s&amp;tock list...</translation>
-        </message>
-        <message>
-            <source>端材リスト(&amp;U)...</source>
-            <translation>Remnants list...</translation>
-        </message>
-        <message>
-            <source>結果のテキストを保存(&amp;L)...</source>
-            <translation>Save result text...</translation>
-        </message>
-        <message>
-            <source>図の保存</source>
-            <translation>Save picture</translation>
-        </message>
-        <message>
-            <source>%1 枚の図を保存できませんでした。</source>
-            <translation>%1 pictures could not be saved.</translation>
-        </message>
-        <message>
-            <source>探索済み部材リストの保存</source>
-            <translation>Save placed parts list</translation>
-        </message>
-        <message>
-            <source>探索済み資材リストの保存</source>
-            <translation>Save used stock list</translation>
-        </message>
-        <message>
-            <source>「%1」リストをCSVファイルにエクスポート</source>
-            <translation>Export the "%1" list to a CSV file</translation>
-        </message>
-        <message>
-            <source>残材</source>
-            <translation>Remnants</translation>
-        </message>
-        <message>
-            <source>カンマ区切りファイル (*.CSV *.csv)</source>
-            <translation>Comma-separated files (*.CSV *.csv)</translation>
-        </message>
-        <message>
-            <source>テキスト ファイル (*.TXT *.txt)</source>
-            <translation>Text files (*.TXT *.txt)</translation>
-        </message>
-        <message>
-            <source>テキストファイル (*.TXT *.txt)</source>
-            <translation>Text files (*.TXT *.txt)</translation>
-        </message>
-        <message>
-            <source>すべてのファイル (*)</source>
-            <translation>All files (*)</translation>
-        </message>
-        <message>
-            <source>結果のテキストを保存</source>
-            <translation>Save result text</translation>
+            <source>一番下に(&amp;B)</source>
+            <translation>To the &amp;bottom</translation>
         </message>
     </context>
     <context>
@@ -1117,6 +1060,36 @@
         <message>
             <source>インポート(&amp;I)</source>
             <translation>&amp;Import</translation>
+        </message>
+        <message>
+            <source>例外テスト</source>
+            <translation>Exception test</translation>
+        </message>
+        <message>
+            <source>オプション(&amp;O)</source>
+            <translation>&amp;Options</translation>
+        </message>
+        <message>
+            <source>幅を合わせる(&amp;W)</source>
+            <translation>Fit the &amp;width</translation>
+        </message>
+        <message>
+            <source>結果のテキストを保存(&amp;L)...</source>
+            <translation>Save the result text (&amp;L)...</translation>
+        </message>
+        <message>
+            <source>ツール(&amp;T)</source>
+            <translation>&amp;Tools</translation>
+        </message>
+        <message>
+            <source>テスト用ランダムデータ生成(&amp;C)...</source>
+            <translation>Random test data (&amp;C)...</translation>
+        </message>
+        <message>
+            <source>最適化途中です.<byte value="xd" />
+強制終了させてから閉じてください.</source>
+            <translation>An optimisation is running.
+Stop it before closing.</translation>
         </message>
     </context>
     <context>
@@ -2030,6 +2003,85 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
         <message>
             <source>キャンセル</source>
             <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>tvm::TResultExportActions</name>
+        <message>
+            <source>図をファイルに保存(&amp;S)...</source>
+            <translation>&amp;Save picture to file...</translation>
+        </message>
+        <message>
+            <source>図をクリップボードへコピー(&amp;E)...</source>
+            <translation>Copy picture to clipboard...</translation>
+        </message>
+        <message>
+            <source>画像ファイル(&amp;E)...</source>
+            <translation>Picture fil&amp;es...</translation>
+        </message>
+        <message>
+            <source>図を画像ファイルへエクスポート(&amp;E)...</source>
+            <translation>&amp;Export pictures to files...</translation>
+        </message>
+        <message>
+            <source>探索済み部材リスト(&amp;Q)...</source>
+            <translation>Placed parts list...</translation>
+        </message>
+        <message>
+            <source>探索済み原板リスト(&amp;T)...</source>
+            <translation>Used s&amp;tock list...</translation>
+        </message>
+        <message>
+            <source>端材リスト(&amp;U)...</source>
+            <translation>Remnants list...</translation>
+        </message>
+        <message>
+            <source>結果のテキストを保存(&amp;L)...</source>
+            <translation>Save the result text (&amp;L)...</translation>
+        </message>
+        <message>
+            <source>図の保存</source>
+            <translation>Save picture</translation>
+        </message>
+        <message>
+            <source>%1 枚の図を保存できませんでした。</source>
+            <translation>%1 pictures could not be saved.</translation>
+        </message>
+        <message>
+            <source>探索済み部材リストの保存</source>
+            <translation>Save placed parts list</translation>
+        </message>
+        <message>
+            <source>探索済み資材リストの保存</source>
+            <translation>Save used stock list</translation>
+        </message>
+        <message>
+            <source>「%1」リストをCSVファイルにエクスポート</source>
+            <translation>Export the "%1" list to a CSV file</translation>
+        </message>
+        <message>
+            <source>残材</source>
+            <translation>Remnants</translation>
+        </message>
+        <message>
+            <source>カンマ区切りファイル (*.CSV *.csv)</source>
+            <translation>Comma-separated files (*.CSV *.csv)</translation>
+        </message>
+        <message>
+            <source>テキスト ファイル (*.TXT *.txt)</source>
+            <translation>Text files (*.TXT *.txt)</translation>
+        </message>
+        <message>
+            <source>テキストファイル (*.TXT *.txt)</source>
+            <translation>Text files (*.TXT *.txt)</translation>
+        </message>
+        <message>
+            <source>すべてのファイル (*)</source>
+            <translation>All files (*)</translation>
+        </message>
+        <message>
+            <source>結果のテキストを保存</source>
+            <translation>Save result text</translation>
         </message>
     </context>
     <context>
