@@ -69,7 +69,8 @@ struct TArgs : TCommonArgs {
     std::vector<std::string> Inputs;
     std::int32_t N = 0; // 0: every size
     bool Rotate = false;
-    bool Draw = false; // also time the drawing of every layout
+    bool Draw = false;  // also time the drawing of every layout
+    bool Stats = false; // print the search's counters after the summary
 };
 
 // The leading integers of each non-empty line.
@@ -314,6 +315,24 @@ json SolutionJson(const TJob& job, const TPrepared& prepared, TRectPacking& rp, 
     return j;
 }
 
+// One line of the search's counters with the shares they stand for.
+void PrintSearchCounters() {
+    const TRectSearchCounters& c = RectSearchCounters();
+    auto share = [](std::uint64_t part, std::uint64_t whole) {
+        return whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
+    };
+    const std::uint64_t steps = c.PanelSteps.load(), single = c.SingleAnswerSteps.load();
+    const std::uint64_t pushed = c.BranchesPushed.load(), taken = c.BranchesTakenUp.load();
+    const std::uint64_t popped = c.CandidatesPopped.load(), pruned = c.CandidatesPruned.load();
+    std::printf("stats: panel_steps=%llu single_answer=%llu (%.1f%%) branches_pushed=%llu taken_up=%llu "
+                "(%.1f%%) popped=%llu pruned_by_bound=%llu (%.1f%%)\n",
+                static_cast<unsigned long long>(steps), static_cast<unsigned long long>(single),
+                share(single, steps), static_cast<unsigned long long>(pushed),
+                static_cast<unsigned long long>(taken), share(taken, pushed),
+                static_cast<unsigned long long>(popped), static_cast<unsigned long long>(pruned),
+                share(pruned, popped));
+}
+
 bool ParseArgs(int argc, char** argv, TArgs& args) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -323,6 +342,8 @@ bool ParseArgs(int argc, char** argv, TArgs& args) {
             args.Rotate = true;
         } else if (a == "--draw") {
             args.Draw = true;
+        } else if (a == "--stats") {
+            args.Stats = true;
         } else if (a == "--n") {
             if (i + 1 >= argc) return false;
             args.N = std::atoi(argv[++i]);
@@ -343,7 +364,7 @@ int Run2d(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: tavelmorin-bench 2d FILE.2bp|JOB.json... [--n N] [--rotate] [--threads T] [--cjt S] "
-            "[--memory-mib M] [--json DIR] [--csv OUT] [--draw]\n");
+            "[--memory-mib M] [--json DIR] [--csv OUT] [--draw] [--stats]\n");
         return 2;
     }
     try {
@@ -358,6 +379,7 @@ int Run2d(int argc, char** argv) {
             }
         }
         TBenchRun run(args, "name,panels,best_known,lower_bound,ms");
+        RectSearchCounters().Reset();
         std::uint64_t panels = 0;
         std::int64_t reference = 0;
         std::vector<double> times, drawMs, drawWideMs;
@@ -405,6 +427,7 @@ int Run2d(int argc, char** argv) {
             jobs.size(), static_cast<unsigned long long>(panels), static_cast<long long>(reference), ratio,
             static_cast<long long>(PercentileMs(times, 0.5)),
             static_cast<long long>(PercentileMs(times, 0.9)), run.Threads, cjt.c_str());
+        if (args.Stats) PrintSearchCounters();
         if (args.Draw) {
             PrintDrawSummary("100%", drawMs);
             PrintDrawSummary("fit-1920", drawWideMs);

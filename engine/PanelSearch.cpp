@@ -58,6 +58,7 @@ void PushBranch(TPanelSaw& panel, TBranchBase& base, const TAC& ac, bool vertica
         for (std::size_t k = 0; k < own.size(); ++k)
             if (own[k] == ac.SpaceNode) strip.SpaceNode = copied[k];
     }
+    RectSearchCounters().BranchesPushed.fetch_add(1, std::memory_order_relaxed);
     auto& stacks = *panel.PanelStackList;
     stacks[std::min(stack, stacks.size() - 1)].emplace_back(base.Layout, std::move(strip), verticalFirst);
 }

@@ -181,6 +181,17 @@ void GetAnsList(TRectPacking& rp, std::size_t i, TLayouts& answers) {
 
 } // namespace
 
+void TRectSearchCounters::Reset() {
+    for (auto* c : {&PanelSteps, &SingleAnswerSteps, &BranchesPushed, &BranchesTakenUp, &CandidatesPopped,
+                    &CandidatesPruned})
+        c->store(0, std::memory_order_relaxed);
+}
+
+TRectSearchCounters& RectSearchCounters() {
+    static TRectSearchCounters counters;
+    return counters;
+}
+
 std::int32_t GetAnswerLimit(std::size_t usedMemory) {
     const std::uint64_t m = usedMemory;
     if (m < (std::uint64_t{1} << 29)) return 4;
@@ -248,6 +259,7 @@ std::unique_ptr<TPanelSaw> RootBoardSolve(TRectPacking& rp, std::int32_t sourceI
             break;
         }
         if (!branch) break;
+        RectSearchCounters().BranchesTakenUp.fetch_add(1, std::memory_order_relaxed);
         if (priorityContinuousPartsLayout) EliminationUcutPartsSolve(*branch, targetPartsIndex);
         Solve(*branch, targetPartsIndex);
         if (ComparePanelSaw(rp, *branch, *best) == 1) {
@@ -306,6 +318,11 @@ void Solve(TRectPacking& rp) {
             if (rp.Terminated) break;
         }
         if (answers.empty()) break;
+        if (!rp.RectStackList.empty()) {
+            TRectSearchCounters& counters = RectSearchCounters();
+            counters.PanelSteps.fetch_add(1, std::memory_order_relaxed);
+            if (answers.size() == 1) counters.SingleAnswerSteps.fetch_add(1, std::memory_order_relaxed);
+        }
 
         if (!rp.RectStackList.empty()) {
             for (std::size_t j = 1; j < answers.size(); ++j) {

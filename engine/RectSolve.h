@@ -5,6 +5,7 @@
 
 #include "engine/PanelSearch.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,19 @@ void PrioritySolve(TRectPacking& rp);
 
 // Builds (or continues) the solution; a cancelled solve leaves no layout.
 void Solve(TRectPacking& rp);
+
+// Counts of the 2D search over the whole process, for the benchmark's
+// summary; relaxed, read when the work is done.
+struct TRectSearchCounters {
+    std::atomic<std::uint64_t> PanelSteps{0};        // full search: steps of its solutions
+    std::atomic<std::uint64_t> SingleAnswerSteps{0}; // of them, steps that had one answer only
+    std::atomic<std::uint64_t> BranchesPushed{0};    // single-panel search: branches put on a stack
+    std::atomic<std::uint64_t> BranchesTakenUp{0};   // of them, branches taken up and solved
+    std::atomic<std::uint64_t> CandidatesPopped{0};  // full search: partial solutions taken up
+    std::atomic<std::uint64_t> CandidatesPruned{0};  // of them, dropped by the area bound
+    void Reset();
+};
+TRectSearchCounters& RectSearchCounters();
 
 // Answers kept per step for the process memory in use (bytes).
 std::int32_t GetAnswerLimit(std::size_t usedMemory);

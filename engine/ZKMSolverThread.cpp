@@ -691,6 +691,7 @@ void TZKMSolver::RectWorker() {
             continue;
         }
         THeld held(FHeld);
+        RectSearchCounters().CandidatesPopped.fetch_add(1, std::memory_order_relaxed);
         double factor = 1.0;
         std::uint64_t bound = 0;
         {
@@ -704,6 +705,7 @@ void TZKMSolver::RectWorker() {
         }
         if (bound > 0 && static_cast<double>(c->GetSumBoardArea() + c->GetTotalAreaUnplacedParts()) * factor >
                              static_cast<double>(bound)) {
+            RectSearchCounters().CandidatesPruned.fetch_add(1, std::memory_order_relaxed);
             c.reset();
             CountTrial();
             continue;
