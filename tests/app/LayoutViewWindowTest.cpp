@@ -9,8 +9,10 @@
 #include "sheets/widgets/BoardSizeSetFrame.h"
 #include "sheets/widgets/ListPages.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -130,6 +132,44 @@ TEST_F(LayoutViewWindowTest, HoverDoubleClickAndZoomOnTheWindow) {
     form.resize(50, 50);
     QCoreApplication::processEvents();
     view->PaintBox()->grab();
+}
+
+TEST_F(LayoutViewWindowTest, OneDSwitchShowsTheOtherResultAndKeepsEachScrollPosition) {
+    TMainForm form({QStringLiteral("tavelmorin"), QStringLiteral("/Problem=1D")}, nullptr, &Messages);
+    form.LoadCMDLineOption();
+    ASSERT_TRUE(form.Sheets->ActiveSheet->Options.LineMode);
+    Solve(form, {"A,1200,20", "B,800,15", "C,450,30", "D,2100,6"}, {"Bar,6000,100"});
+    TSheet& s = *form.Sheets->ActiveSheet;
+    ASSERT_TRUE(s.ProcessNumberPriorityRP && s.RemnantsLengthPriorityRP)
+        << (s.RectPacking ? s.RectPacking->PanelSawList.size() : 0) << " " << s.Options.LineMode;
+    EXPECT_FALSE(form.PlacementPriority1DPanel->isHidden());
+    EXPECT_FALSE(form.LineModeMemo->isHidden());
+    EXPECT_TRUE(form.LineModeMemo->toPlainText().startsWith(QStringLiteral("使用資材計(長さ * 本数)")));
+    TLayoutView* view = form.LayoutView;
+    // Bars keep their height at every zoom: zoomed in, the horizontal position is the one to keep.
+    QScrollBar* v = view->horizontalScrollBar();
+    view->SetZoomPercent(500);
+    ASSERT_GT(v->maximum(), 0);
+    const bool remnantsFirst = s.RectPacking == s.RemnantsLengthPriorityRP.get();
+    v->setValue(v->maximum() / 2);
+    const int first = v->value();
+    // The switch shows the other result; switching back restores where the first was left.
+    form.PlacementPriority1DToggleSwitch->click();
+    if (remnantsFirst) {
+        auto* other = form.PlacementPriority1DPanel->findChildren<QAbstractButton*>().value(0);
+        other->click();
+    }
+    EXPECT_EQ(s.RectPacking,
+              remnantsFirst ? s.ProcessNumberPriorityRP.get() : s.RemnantsLengthPriorityRP.get());
+    EXPECT_EQ(view->Result(), s.RectPacking);
+    v->setValue(0);
+    if (remnantsFirst)
+        form.PlacementPriority1DToggleSwitch->click();
+    else
+        form.PlacementPriority1DPanel->findChildren<QAbstractButton*>().value(0)->click();
+    EXPECT_EQ(s.RectPacking,
+              remnantsFirst ? s.RemnantsLengthPriorityRP.get() : s.ProcessNumberPriorityRP.get());
+    EXPECT_EQ(v->value(), first);
 }
 
 } // namespace

@@ -191,6 +191,28 @@ TEST_F(LayoutViewTest, DragMovesASplitGroupAsAWhole) {
     EXPECT_EQ(s.r.PanelSawList[2].get(), before[4]);
 }
 
+TEST_F(LayoutViewTest, SearchNextFigureScrollsToTheNextLayoutWithThePart) {
+    ManyLayouts m;
+    TLayoutView view;
+    view.resize(500, 300);
+    view.show();
+    view.SetFitWidth(false);
+    view.SetSheet(&m.job.s.sheet);
+    TRectPacking& r = *m.job.s.rp;
+    QScrollBar* v = view.verticalScrollBar();
+    EXPECT_FALSE(view.SearchNextFigure(true)); // nothing selected
+    view.SelectPart(0);
+    ASSERT_TRUE(view.SearchNextFigure(true));
+    EXPECT_EQ(v->value(), r.PanelSawList[0]->DrawnRect.Top);
+    ASSERT_TRUE(view.SearchNextFigure(true));
+    EXPECT_EQ(v->value(), r.PanelSawList[1]->DrawnRect.Top);
+    // Part 1 lies in the first layout only: nothing further down, the position stays.
+    view.SelectPart(1);
+    const int at = v->value();
+    EXPECT_FALSE(view.SearchNextFigure(true));
+    EXPECT_EQ(v->value(), at);
+}
+
 TEST_F(LayoutViewTest, NoResultOneLayoutAndTinyWindow) {
     TLayoutView view;
     view.resize(50, 50);
