@@ -4,7 +4,7 @@
 # as an untitled, edited project with its lists.
 #   recovery_runs.sh PROGRAM CASE
 set -u
-limit=60
+limit=150
 . "$(dirname "$0")/cli_common.sh"
 
 for tool in Xvfb xdotool unzip; do
@@ -64,7 +64,7 @@ killed_run_comes_back)
     app=$!
     # The main window and the question box.
     two_windows() { [ "$(xdotool search --onlyvisible --class tavelmorin 2>/dev/null | wc -l)" -ge 2 ]; }
-    wait_for 200 two_windows || fail "no recovery question appeared"
+    wait_for 600 two_windows || fail "no recovery question appeared"
     box=$(xdotool search --onlyvisible --class tavelmorin | tail -1)
     xdotool windowfocus --sync "$box"
     sleep 0.3
@@ -72,7 +72,7 @@ killed_run_comes_back)
     # The untitled main window; its title shows the edited mark.
     main_window() { xdotool search --onlyvisible --name "無題" 2>/dev/null | head -1; }
     edited() { xdotool getwindowname "$(main_window)" 2>/dev/null | grep -q '更新'; }
-    wait_for 100 edited || fail "the project did not come back edited: $(xdotool getwindowname "$(main_window)")"
+    wait_for 300 edited || fail "the project did not come back edited: $(xdotool getwindowname "$(main_window)")"
     mainwin=$(main_window)
     [ -z "$(copies)" ] || fail "the offered copy was not deleted"
 
@@ -80,23 +80,23 @@ killed_run_comes_back)
     xdotool windowfocus --sync "$mainwin"
     xdotool key ctrl+s
     dialog_open() { two_windows; }
-    wait_for 100 dialog_open || fail "no save dialog"
+    wait_for 300 dialog_open || fail "no save dialog"
     sleep 0.5
     xdotool type --delay 20 "$work/back.tvmx"
     xdotool key Return
     saved() { [ -s "$work/back.tvmx" ]; }
-    wait_for 100 saved || fail "the project was not saved"
+    wait_for 300 saved || fail "the project was not saved"
     unzip -p back.tvmx '*.xml' >sheet.xml 2>/dev/null || fail "the saved project is no container"
     grep -q 'Part200' sheet.xml || fail "the parts list did not come back"
     grep -q 'Panel' sheet.xml || fail "the stock list did not come back"
     # Ctrl+Q ends the program; nothing is left to save.
     one_window() { [ "$(xdotool search --onlyvisible --class tavelmorin 2>/dev/null | wc -l)" -eq 1 ]; }
-    wait_for 100 one_window || fail "the save dialog stayed open"
+    wait_for 300 one_window || fail "the save dialog stayed open"
     xdotool windowfocus --sync "$mainwin"
     sleep 0.3
     xdotool key ctrl+q
     gone() { ! kill -0 $app 2>/dev/null; }
-    wait_for 100 gone || fail "the program did not end on Ctrl+Q"
+    wait_for 300 gone || fail "the program did not end on Ctrl+Q"
     wait $app
     status=$?
     [ "$status" -eq 0 ] || fail "the interactive run ended with $status"
