@@ -62,8 +62,10 @@ struct TQtFontMetrics::TCache {
         std::size_t operator()(QStringView text) const { return qHash(text); }
     };
     // Layouts and tables measure the same labels over and over (and line
-    // breaking measures their prefixes): widths are kept per font and text.
+    // breaking measures their prefixes): widths are kept per font and text,
+    // at most MaxWidths over all fonts, none longer than MaxLength.
     static constexpr std::size_t MaxWidths = 1 << 16;
+    static constexpr qsizetype MaxLength = 256;
     struct TEntry {
         QFontMetrics Metrics;
         TFontMetricsValues Values;
@@ -72,6 +74,7 @@ struct TQtFontMetrics::TCache {
     std::unordered_map<TDrawFont, TEntry, TKeyHash> Map;
     TEntry* Last = nullptr;
     TDrawFont LastFont;
+    std::size_t Widths = 0;
 
     TEntry& Get(const TDrawFont& font) {
         if (Last && LastFont == font) return *Last;
@@ -80,6 +83,7 @@ struct TQtFontMetrics::TCache {
             if (Map.size() > 256) {
                 Map.clear();
                 Last = nullptr;
+                Widths = 0;
             }
             QFontMetrics fm(ToQFont(font));
             TFontMetricsValues m;
@@ -96,12 +100,18 @@ struct TQtFontMetrics::TCache {
 
     std::int32_t Width(const TDrawFont& font, QStringView text) {
         TEntry& e = Get(font);
+        if (text.size() > MaxLength) return e.Metrics.horizontalAdvance(text.toString());
         auto it = e.Widths.find(text);
         if (it != e.Widths.end()) return it->second;
-        if (e.Widths.size() >= MaxWidths) e.Widths.clear();
+        if (Widths >= MaxWidths) {
+            for (auto& [f, other] : Map)
+                other.Widths.clear();
+            Widths = 0;
+        }
         QString key = text.toString();
         const std::int32_t w = e.Metrics.horizontalAdvance(key);
         e.Widths.emplace(std::move(key), w);
+        ++Widths;
         return w;
     }
 };

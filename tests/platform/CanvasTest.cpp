@@ -345,6 +345,15 @@ TEST(CanvasQtMetricsTest, RememberedWidthsBelongToTheirFontAndText) {
     EXPECT_EQ(metrics.TextWidth(fonts[0], QStringView(longer).mid(4)), metrics.TextWidth(fonts[0], texts[1]));
     EXPECT_NE(metrics.TextWidth(fonts[0], texts[0]), metrics.TextWidth(fonts[0], texts[1]));
     EXPECT_NE(metrics.TextWidth(fonts[0], texts[0]), metrics.TextWidth(fonts[1], texts[0]));
+
+    // Long texts and the texts measured after the remembered ones were let go.
+    const QString page = QString(QStringLiteral("WiW ")).repeated(100);
+    EXPECT_EQ(metrics.TextWidth(fonts[1], page), QFontMetrics(ToQFont(fonts[1])).horizontalAdvance(page));
+    for (int i = 0; i < 70000; ++i)
+        metrics.TextWidth(fonts[static_cast<std::size_t>(i % 2)], QString::number(i));
+    for (const TDrawFont& font : fonts)
+        for (const QString& text : texts)
+            EXPECT_EQ(metrics.TextWidth(font, text), QFontMetrics(ToQFont(font)).horizontalAdvance(text));
 }
 
 TEST_F(CanvasTest, LinesJoinIntoPolylinesAndClearToolsRecordNothing) {
