@@ -21,6 +21,7 @@ void WriteListFile(const QString& fileName, const std::vector<std::string>& line
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <stdexcept>
 
 namespace tvm {
 
@@ -75,7 +76,18 @@ void TListFileCommands::ExportList(const TBoardSizeSetModel& frame, const QStrin
     StoreFolder(SavedDirValue(frame), fileName);
 }
 
+void TListFileCommands::CheckImportSize(const QString& fileName) const {
+    const QFileInfo info(fileName);
+    if (info.isFile() && info.size() > kMaxImportFileBytes)
+        throw std::runtime_error(
+            QCoreApplication::translate("TMainForm", "ファイルが大きすぎます (%1 MiB 以下): %2")
+                .arg(kMaxImportFileBytes / (1024 * 1024))
+                .arg(QDir::toNativeSeparators(fileName))
+                .toStdString());
+}
+
 void TListFileCommands::ImportList(TBoardSizeSetModel& frame, const QString& fileName, int encodingIndex) {
+    CheckImportSize(fileName);
     const std::vector<std::string> lines = ReadListFile(fileName, ImportEncodingFromIndex(encodingIndex));
     frame.ImportFromStringList(lines, -1);
     frame.Edited = true;
@@ -93,6 +105,7 @@ void TListFileCommands::ExportMemo(const std::vector<std::string>& lines, const 
 }
 
 std::vector<std::string> TListFileCommands::ImportMemo(const QString& fileName, int encodingIndex) {
+    CheckImportSize(fileName);
     std::vector<std::string> lines = ReadListFile(fileName, ImportEncodingFromIndex(encodingIndex));
     RI.WriteInteger(kSavedDir, QStringLiteral("ImportEncoding"), encodingIndex);
     StoreFolder("Memo", fileName);

@@ -25,6 +25,10 @@ class TSheetBook;
 
 // The list and memo export and import of the main window: the files, and the folders and
 // encodings kept in the settings section "SavedDir" (written only after a complete transfer).
+// Larger list or memo files are refused before they are read: a list of a million rows is far
+// smaller, and reading more would hold the window for minutes.
+inline constexpr qint64 kMaxImportFileBytes = 64LL * 1024 * 1024;
+
 class TListFileCommands {
 public:
     TListFileCommands(TSheetBook& book, TSettingsIniFile& ri) : Book(book), RI(ri) {}
@@ -47,6 +51,7 @@ public:
     std::vector<std::string> ImportMemo(const QString& fileName, int encodingIndex);
 
 private:
+    void CheckImportSize(const QString& fileName) const;
     void StoreFolder(const std::string& savedDirValue, const QString& fileName);
 
     TSheetBook& Book;

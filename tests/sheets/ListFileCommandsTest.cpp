@@ -3,6 +3,7 @@
 #include "sheets/ListFiles.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace tvm::testing {
 namespace {
@@ -80,14 +81,19 @@ TEST_F(ListFileCommandsTest, AFailedImportChangesNothing) {
     tvm::test::TTempFolder::Spit(Dir / "quote.csv", "a,\"unterminated\r\n");
     tvm::test::TTempFolder::Spit(Dir / "bytes.csv", "a,\xff\xfe\xfd\r\n");
     QDir().mkpath(Path("folder.csv"));
+    {
+        QFile big(Path("big.csv"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(kMaxImportFileBytes + 1));
+    }
     const TGridModel before = Parts().Grid;
     Ini->WriteInteger("SavedDir", "ImportEncoding", 6);
     struct TCase {
         const char* File;
         int Encoding;
     };
-    for (const TCase& c :
-         {TCase{"quote.csv", 4}, TCase{"bytes.csv", 1}, TCase{"folder.csv", 6}, TCase{"missing.csv", 6}}) {
+    for (const TCase& c : {TCase{"quote.csv", 4}, TCase{"bytes.csv", 1}, TCase{"folder.csv", 6},
+                           TCase{"missing.csv", 6}, TCase{"big.csv", 6}}) {
         EXPECT_ANY_THROW(Files.ImportList(Parts(), Path(c.File), c.Encoding)) << c.File;
         for (int r = 0; r < before.RowCount(); ++r)
             EXPECT_EQ(Parts().Grid.RowCells(r), before.RowCells(r)) << c.File;
