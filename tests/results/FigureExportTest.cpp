@@ -121,6 +121,20 @@ TEST(WriteDxfTest, UnitsScaleAndTextHeightByLengthFormat) {
         EXPECT_EQ(ys.at(0), c.Y.at(0));
         EXPECT_EQ(ys.at(2), c.Y.at(1));
         EXPECT_EQ(Values(lines, " 40").value(1), c.Height); // the first is the line type's
+        if (!HaveEzdxf()) continue;
+        // An outside reader sees the same units and coordinates.
+        TTempFolder folder;
+        const auto file = folder / "units.dxf";
+        TTempFolder::Spit(file, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toStdString());
+        const QJsonObject dxf = ReadWithEzdxf(Q(file), QStringLiteral("utf-8"));
+        EXPECT_EQ(dxf.value("insunits").toInt(), c.InsUnits);
+        const QJsonArray top = dxf.value("lines").toArray().at(0).toArray();
+        EXPECT_DOUBLE_EQ(top.at(0).toDouble(), c.X.at(0).toDouble());
+        EXPECT_DOUBLE_EQ(top.at(2).toDouble(), c.X.at(1).toDouble());
+        EXPECT_DOUBLE_EQ(top.at(1).toDouble(), c.Y.at(0).toDouble());
+        EXPECT_DOUBLE_EQ(dxf.value("lines").toArray().at(1).toArray().at(3).toDouble(), c.Y.at(1).toDouble());
+        ASSERT_EQ(dxf.value("texts").toArray().size(), 1);
+        EXPECT_DOUBLE_EQ(dxf.value("texts").toArray().at(0).toArray().at(3).toDouble(), c.Height.toDouble());
     }
 }
 
@@ -436,6 +450,11 @@ TEST_F(PictureFixture, SeriesNamesKindsAndFailures) {
     EXPECT_TRUE(ExportLayoutSeries(*job.s.rp, Q(folder / "p.dxf"), 0.05, Options(true)).isEmpty());
     EXPECT_TRUE(std::filesystem::is_regular_file(folder / "p_000.DXF"));
     EXPECT_TRUE(std::filesystem::is_regular_file(folder / "p_001.DXF"));
+    if (HaveEzdxf()) {
+        // Layout 0 has two pieces, layout 1 one: four lines each.
+        EXPECT_EQ(ReadWithEzdxf(Q(folder / "p_000.DXF")).value("lines").toArray().size(), 8);
+        EXPECT_EQ(ReadWithEzdxf(Q(folder / "p_001.DXF")).value("lines").toArray().size(), 4);
+    }
     EXPECT_EQ(folder.EntryCount(), 2u);
 
     // A folder in the way of the second file: the first is written, the second named.

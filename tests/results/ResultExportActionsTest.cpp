@@ -13,6 +13,8 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -124,6 +126,15 @@ TEST_F(ExportFixture, PicturesStoreFolderAndTypeOnlyAfterAWrite) {
     actions->ExportEMFExecute();
     EXPECT_TRUE(std::filesystem::is_regular_file(folder / "plan_000.EMF"));
     EXPECT_TRUE(std::filesystem::is_regular_file(folder / "plan_001.EMF"));
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("emf2svg-conv"));
+    for (const char* name : {"plan_000.EMF", "plan_001.EMF"}) {
+        if (tool.isEmpty()) break;
+        QProcess p;
+        p.start(tool,
+                {QStringLiteral("-i"), Q(folder / name), QStringLiteral("-o"), Q(folder / "check.svg")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << name;
+    }
     EXPECT_EQ(Saved("EMF"), Q(folder.Path));
     EXPECT_EQ(ri->ReadInteger(QStringLiteral("SavedDir"), QStringLiteral("SavePictureDialog"), 0), 1);
 
