@@ -13,6 +13,7 @@
 #include "results/widgets/LayoutView.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/BoardSizeSetFrame.h"
+#include "sheets/widgets/FindDialogs.h"
 #include "sheets/widgets/ListPages.h"
 
 #include <QAction>
@@ -102,6 +103,11 @@ void BindLayoutView(TMainForm& F) {
             }
         }
     });
+    // The find dialog's part search shows its part in the layouts.
+    if (F.Finds) {
+        F.Finds->SelNodeIndex = [&F] { return F.LayoutView->SelNodeIndex; };
+        F.Finds->SearchNextFigure = [&F](bool Down) { F.LayoutView->SearchNextFigure(Down); };
+    }
     F.ListPages->PartsRowDoubleClicked = [&F](int row) {
         const std::int32_t part = F.Sheets->GetPartsIndexOfRow(row);
         if (part >= 0) F.LayoutView->SelectPart(part);
