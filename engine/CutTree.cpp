@@ -11,6 +11,34 @@ namespace tvm {
 
 namespace {
 
+// Freed nodes of this thread, linked through their first bytes.
+struct TNodePool {
+    static constexpr std::size_t Limit = std::size_t{1} << 12;
+    struct TFree {
+        TFree* Next;
+    };
+    TFree* Head = nullptr;
+    std::size_t Size = 0;
+    ~TNodePool();
+};
+
+// Trivially destructible, so that it can still be read while the thread's
+// other objects are destroyed after the pool.
+thread_local bool NodePoolGone = false;
+thread_local TNodePool NodePool;
+
+TNodePool::~TNodePool() {
+    while (Head) {
+        TFree* next = Head->Next;
+        ::operator delete(Head, sizeof(TBoardNode));
+        Head = next;
+    }
+    Size = 0;
+    NodePoolGone = true;
+}
+
+static_assert(sizeof(TBoardNode) >= sizeof(TNodePool::TFree));
+
 // Frees a detached subtree: a node with a left piece is turned right until
 // it has none, then freed, and its right piece comes next.
 void FreeSubtree(TBoardNodePtr node) {
@@ -29,6 +57,28 @@ void FreeSubtree(TBoardNodePtr node) {
 }
 
 } // namespace
+
+void* TBoardNode::operator new(std::size_t size) {
+    if (size == sizeof(TBoardNode) && !NodePoolGone && NodePool.Head) {
+        TNodePool::TFree* block = NodePool.Head;
+        NodePool.Head = block->Next;
+        --NodePool.Size;
+        return block;
+    }
+    return ::operator new(size);
+}
+
+void TBoardNode::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    if (size != sizeof(TBoardNode) || NodePoolGone || NodePool.Size >= TNodePool::Limit) {
+        ::operator delete(p, size);
+        return;
+    }
+    auto* block = static_cast<TNodePool::TFree*>(p);
+    block->Next = NodePool.Head;
+    NodePool.Head = block;
+    ++NodePool.Size;
+}
 
 TBoardNode::~TBoardNode() {
     if (Child[0]) FreeSubtree(std::move(Child[0]));

@@ -41,6 +41,12 @@ struct TBoardNode {
     // Frees the subtree without recursion and without a stack.
     ~TBoardNode();
 
+    // Nodes come from a per-thread list of freed nodes, kept up to a bound:
+    // the branch searches make and free them by the million. A node may be
+    // freed on any thread.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     bool IsCut() const { return Category == cgVCut || Category == cgHCut; }
     bool IsPartsBlock() const { return Category == cgPartsSide || Category == cgPartsLength; }
     // Copies every field except the children and the parent.

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
+#include <thread>
+#include <vector>
 
 namespace tvm {
 namespace {
@@ -308,6 +311,32 @@ TEST(CutTreeNodeTest, DeepTreesAreFreedWithoutRecursion) {
     }
     DeleteNode(root);
     EXPECT_EQ(root, nullptr);
+}
+
+// Nodes freed on another thread are handed out again, each once, as fresh nodes.
+TEST(CutTreeNodeTest, NodesFreedOnAnyThreadAreReusedOnceEach) {
+    constexpr int kNodes = 10000;
+    std::vector<TBoardNodePtr> made(kNodes);
+    std::thread([&] {
+        for (auto& node : made) {
+            node = std::make_unique<TBoardNode>();
+            node->Category = cgVCut;
+            node->PartsIndex = 7;
+        }
+    }).join();
+    made.clear();
+    std::vector<TBoardNodePtr> again(kNodes);
+    std::set<const TBoardNode*> distinct;
+    for (auto& node : again) {
+        node = std::make_unique<TBoardNode>();
+        distinct.insert(node.get());
+        EXPECT_EQ(node->Category, cgSpace);
+        EXPECT_EQ(node->PartsIndex, 0);
+        EXPECT_EQ(node->Child[0], nullptr);
+    }
+    EXPECT_EQ(distinct.size(), static_cast<std::size_t>(kNodes));
+    std::thread([&] { again.clear(); }).join();
+    EXPECT_TRUE(again.empty());
 }
 
 // Deep chains down the first piece, and down alternating pieces with a leaf
