@@ -146,6 +146,15 @@ TEST(WriteDxfTest, HeaderCommentsAndFixedSections) {
     EXPECT_EQ(lines.mid(4, 6), (QStringList{"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER"}));
     EXPECT_EQ(Values(lines, "  3").value(0), QStringLiteral("ANSI_932"));
     EXPECT_EQ(lines.mid(lines.size() - 4), (QStringList{"  0", "ENDSEC", "  0", "EOF"}));
+    // Without the flip the y values keep the layout's sign, and labels still start at the top edge
+    // in drawing units (the larger y).
+    const auto rect = OneRect({100, 50, 6100, 3050}, QStringLiteral("A"));
+    ASSERT_TRUE(WriteDxf(&rect, &lines, ftDecimals, 1, 10, false, {}));
+    EXPECT_EQ(Values(lines, " 20").mid(0, 3), (QStringList{"5", "5", "305"}));
+    EXPECT_EQ(Values(lines, " 21").value(4), QStringLiteral("295"));
+    ASSERT_TRUE(WriteDxf(&rect, &lines, ftDecimals, 1, 10, true, {}));
+    EXPECT_EQ(Values(lines, " 20").mid(0, 3), (QStringList{"-5", "-5", "-305"}));
+    EXPECT_EQ(Values(lines, " 21").value(4), QStringLiteral("-15"));
     EXPECT_FALSE(WriteDxf(nullptr, &lines, ftDecimals, 0, 10, true, {}));
     EXPECT_FALSE(WriteDxf(&none, nullptr, ftDecimals, 0, 10, true, {}));
 }
