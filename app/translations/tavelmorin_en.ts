@@ -604,6 +604,10 @@
             <source>テキストファイル (*.TXT *.txt)</source>
             <translation>Text files (*.TXT *.txt)</translation>
         </message>
+        <message>
+            <source>ファイルが大きすぎます (%1 MiB 以下): %2</source>
+            <translation>The file is too large (%1 MiB at most): %2</translation>
+        </message>
     </context>
     <context>
         <name>TOptionForm</name>
