@@ -30,7 +30,7 @@ thread_local TNodePool NodePool;
 TNodePool::~TNodePool() {
     while (Head) {
         TFree* next = Head->Next;
-        ::operator delete(Head, sizeof(TBoardNode));
+        ::operator delete(Head);
         Head = next;
     }
     Size = 0;
@@ -71,7 +71,7 @@ void* TBoardNode::operator new(std::size_t size) {
 void TBoardNode::operator delete(void* p, std::size_t size) noexcept {
     if (!p) return;
     if (size != sizeof(TBoardNode) || NodePoolGone || NodePool.Size >= TNodePool::Limit) {
-        ::operator delete(p, size);
+        ::operator delete(p);
         return;
     }
     auto* block = static_cast<TNodePool::TFree*>(p);
