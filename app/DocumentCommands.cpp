@@ -56,7 +56,7 @@ QString Translate(const char* Text) {
 }
 
 QString EditedQuestion() {
-    return Translate("編集されています. 保存しますか?");
+    return Translate(QT_TRANSLATE_NOOP("TDocumentCommands", "編集されています. 保存しますか?"));
 }
 
 // The centred progress panel of the main window.
@@ -90,7 +90,8 @@ TShellMessages WindowShellMessages(TMainForm& Form) {
     TShellMessages m;
     TMainForm* form = &Form;
     m.OpenFileName = [form](const QString& Folder) {
-        QFileDialog dialog(form, Translate("開く"), Folder, OpenFilter);
+        QFileDialog dialog(form, Translate(QT_TRANSLATE_NOOP("TDocumentCommands", "開く")), Folder,
+                           OpenFilter);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setOption(QFileDialog::DontResolveSymlinks);
         dialog.setDefaultSuffix(QString::fromLatin1(ProjectExtension));
@@ -99,7 +100,8 @@ TShellMessages WindowShellMessages(TMainForm& Form) {
                    : QString();
     };
     m.SaveFileName = [form](const QString& Folder) {
-        QFileDialog dialog(form, Translate("名前を付けて保存"), Folder, SaveFilter);
+        QFileDialog dialog(form, Translate(QT_TRANSLATE_NOOP("TDocumentCommands", "名前を付けて保存")),
+                           Folder, SaveFilter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QString::fromLatin1(ProjectExtension));
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
@@ -151,12 +153,15 @@ void TDocumentCommands::BuildMenu() {
         F.addAction(a);
         return a;
     };
-    FileOpen = action("FileOpen", Tr("開く(&O)..."), {QKeySequence(Qt::CTRL | Qt::Key_O)});
-    FileSave = action("FileSave", Tr("上書保存(&S)"), {QKeySequence(Qt::CTRL | Qt::Key_S)});
-    FileSaveAs =
-        action("FileSaveAs", Tr("名前を付けて保存(&A)..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
-    FileNew = action("FileNew", Tr("新規作成(&N)"), {QKeySequence(Qt::CTRL | Qt::Key_N)});
-    FileExitAction = action("FileExitAction", Tr("終了(&X)"),
+    FileOpen = action("FileOpen", Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "開く(&O)...")),
+                      {QKeySequence(Qt::CTRL | Qt::Key_O)});
+    FileSave = action("FileSave", Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "上書保存(&S)")),
+                      {QKeySequence(Qt::CTRL | Qt::Key_S)});
+    FileSaveAs = action("FileSaveAs", Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "名前を付けて保存(&A)...")),
+                        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    FileNew = action("FileNew", Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "新規作成(&N)")),
+                     {QKeySequence(Qt::CTRL | Qt::Key_N)});
+    FileExitAction = action("FileExitAction", Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "終了(&X)")),
                             {QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_Q)});
     connect(FileOpen, &QAction::triggered, this, &TDocumentCommands::FileOpenExecute);
     connect(FileSave, &QAction::triggered, this, [this] { FileSaveExecute(); });
@@ -165,7 +170,7 @@ void TDocumentCommands::BuildMenu() {
     connect(FileExitAction, &QAction::triggered, &F, &QWidget::close);
 
     QMenuBar* bar = F.menuBar();
-    MenuFile = new QMenu(Tr("ファイル(&F)"), &F);
+    MenuFile = new QMenu(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "ファイル(&F)")), &F);
     MenuFile->setObjectName(QStringLiteral("MenuFile"));
     const QList<QAction*> existing = bar->actions();
     bar->insertMenu(existing.isEmpty() ? nullptr : existing.front(), MenuFile);
@@ -281,14 +286,15 @@ bool TDocumentCommands::FileOpenAccept(const QString& Name) {
         if (runSwitch)
             F.AddExitCode(ecFileOpen);
         else
-            Tell(Tr("開けないファイル形式です.") + QStringLiteral("\r\n") + QDir::toNativeSeparators(Name),
+            Tell(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "開けないファイル形式です.")) +
+                     QStringLiteral("\r\n") + QDir::toNativeSeparators(Name),
                  TMessageIcon::Information);
         return false;
     }
     TProjectFilesHost* host = F.ProjectFiles();
     if (!host) return false;
 
-    ShowProgress(Tr("ファイル オープン中..."));
+    ShowProgress(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "ファイル オープン中...")));
     // Empty the document: its view, its results, its name and its marks.
     F.Sheets->UniqueTabCaptionNumber = 1;
     F.SheetMemo->clear();
@@ -317,7 +323,9 @@ bool TDocumentCommands::FileOpenAccept(const QString& Name) {
     } catch (const std::exception& e) {
         opened = false;
         F.Sheets->FreeAllSheets();
-        container.ReportOpenFailure(Tr("再計算が必要です.").toStdString() + "\r\n" + e.what());
+        container.ReportOpenFailure(
+            Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "再計算が必要です.")).toStdString() + "\r\n" +
+            e.what());
     }
     if (F.Sheets->Tabs.empty()) container.AppendDefaultSheet();
     container.RenumberTabIndexes();
@@ -360,21 +368,22 @@ bool TDocumentCommands::FileSaveAsAccept(const QString& Name) {
     if (F.SolveActive()) return false;
     const QString file = ProjectSaveName(Name);
     if (file != Name && QFileInfo::exists(file) &&
-        Ask(QDir::toNativeSeparators(file) + QStringLiteral("\r\n") + Tr("は既に存在します. 上書きしますか?"),
+        Ask(QDir::toNativeSeparators(file) + QStringLiteral("\r\n") +
+                Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "は既に存在します. 上書きしますか?")),
             false) != saYes)
         return false;
     TProjectFilesHost* host = F.ProjectFiles();
     if (!host) return false;
     F.Sheets->SaveGridData(F.Sheets->ActiveSheet);
-    ShowProgress(Tr("ファイル保存中..."));
+    ShowProgress(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "ファイル保存中...")));
     host->Progress().SumPanelSawCount = GetTotalSumPanelSawCount(*F.Sheets);
     try {
         TSheetBookContainerHost container(*host);
         SaveToFile(container, FsPath(file));
     } catch (const std::exception& e) {
         HideProgress();
-        Tell(Tr("保存できませんでした.") + QStringLiteral("\r\n") + QDir::toNativeSeparators(file) +
-                 QStringLiteral("\r\n") + QString::fromUtf8(e.what()),
+        Tell(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "保存できませんでした.")) + QStringLiteral("\r\n") +
+                 QDir::toNativeSeparators(file) + QStringLiteral("\r\n") + QString::fromUtf8(e.what()),
              TMessageIcon::Error);
         UpdateCaption();
         return false;
@@ -395,7 +404,8 @@ void TDocumentCommands::FileNewExecute() {
     F.RI->WriteString(QString(), QStringLiteral("Version"), GetVersionInfo(QStringLiteral("ProductVersion")));
     F.RI->UpdateFile();
     if (!Messages.StartProgram(QCoreApplication::applicationFilePath(), {QStringLiteral("/DefaultPosition")}))
-        Tell(Tr("新しいウィンドウを開けませんでした."), TMessageIcon::Error);
+        Tell(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "新しいウィンドウを開けませんでした.")),
+             TMessageIcon::Error);
 }
 
 // ---- Dropped files ----
@@ -425,7 +435,8 @@ void TDocumentCommands::DropFiles(const QStringList& Files, QPoint Point) {
     case TDropAction::Ignored:
         return;
     case TDropAction::TooManyFiles:
-        Tell(Tr("ドロップするファイルは１個にしてください."), TMessageIcon::Information);
+        Tell(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "ドロップするファイルは１個にしてください.")),
+             TMessageIcon::Information);
         return;
     case TDropAction::OpenDocument:
         if (AskFileSave() == saCancel) return;
@@ -434,8 +445,8 @@ void TDocumentCommands::DropFiles(const QStringList& Files, QPoint Point) {
         F.activateWindow();
         return;
     case TDropAction::NotImportable:
-        Tell(Tr("インポートできないファイル形式です.") + QStringLiteral("\r\n") +
-                 QDir::toNativeSeparators(Files.front()),
+        Tell(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "インポートできないファイル形式です.")) +
+                 QStringLiteral("\r\n") + QDir::toNativeSeparators(Files.front()),
              TMessageIcon::Information);
         return;
     case TDropAction::LoadList:
@@ -482,7 +493,8 @@ void TDocumentCommands::DropFiles(const QStringList& Files, QPoint Point) {
 void TDocumentCommands::LoadListInto(TBoardSizeSetModel& Frame, const QString& File) {
     const std::optional<QStringList> lines = ReadTextFileLines(File);
     if (!lines) {
-        Tell(Tr("ファイルを読み込めませんでした.") + QStringLiteral("\r\n") + QDir::toNativeSeparators(File),
+        Tell(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "ファイルを読み込めませんでした.")) +
+                 QStringLiteral("\r\n") + QDir::toNativeSeparators(File),
              TMessageIcon::Error);
         return;
     }
@@ -500,7 +512,8 @@ void TDocumentCommands::LoadListInto(TBoardSizeSetModel& Frame, const QString& F
 void TDocumentCommands::LoadMemo(const QString& File) {
     const std::optional<QStringList> lines = ReadTextFileLines(File);
     if (!lines) {
-        Tell(Tr("ファイルを読み込めませんでした.") + QStringLiteral("\r\n") + QDir::toNativeSeparators(File),
+        Tell(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "ファイルを読み込めませんでした.")) +
+                 QStringLiteral("\r\n") + QDir::toNativeSeparators(File),
              TMessageIcon::Error);
         return;
     }
@@ -573,7 +586,8 @@ void TDocumentCommands::FileHistoryMenuItemClick(int Tag) {
         FileOpenAccept(file);
         return;
     }
-    Tell(Tr("指定のファイルは存在しません.") + QStringLiteral("\r\n") + QDir::toNativeSeparators(file),
+    Tell(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "指定のファイルは存在しません.")) +
+             QStringLiteral("\r\n") + QDir::toNativeSeparators(file),
          TMessageIcon::Information);
     FileHistoryList = RemovedFromFileHistory(FileHistoryList, file);
     WriteFileHistory(*F.RI, FileHistoryList);
@@ -594,7 +608,9 @@ void TDocumentCommands::CheckDataReproduction() {
     }
     QString kept;
     if (chosen && !F.IsRunOrPrint() &&
-        Ask(Tr("前回正常終了しなかった可能性のあるデータファイルを再現しますか？"), false) == saYes) {
+        Ask(Tr(QT_TRANSLATE_NOOP("TDocumentCommands",
+                                 "前回正常終了しなかった可能性のあるデータファイルを再現しますか？")),
+            false) == saYes) {
         const QString copy = copies[*chosen].Path;
         if (FileOpenAccept(copy)) {
             F.Sheets->FileName.clear();
@@ -610,12 +626,14 @@ void TDocumentCommands::CheckDataReproduction() {
         if (!DeleteOrphanedCopy(c.Path, &error)) problems << error;
     }
     if (!kept.isEmpty())
-        Tell(Tr("復元用のデータファイルを開けませんでした. ファイルは次の場所に残してあります:") +
+        Tell(Tr(QT_TRANSLATE_NOOP(
+                 "TDocumentCommands",
+                 "復元用のデータファイルを開けませんでした. ファイルは次の場所に残してあります:")) +
                  QStringLiteral("\r\n") + QDir::toNativeSeparators(kept),
              TMessageIcon::Warning);
     if (!problems.isEmpty())
-        Tell(Tr("復元用のデータファイルを削除できませんでした:") + QStringLiteral("\r\n") +
-                 problems.join(QStringLiteral("\r\n")),
+        Tell(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "復元用のデータファイルを削除できませんでした:")) +
+                 QStringLiteral("\r\n") + problems.join(QStringLiteral("\r\n")),
              TMessageIcon::Warning);
 }
 

@@ -3,6 +3,8 @@
 #include "engine/LengthValue.h"
 #include "engine/RectPacking.h"
 
+#include <QCoreApplication>
+
 namespace tvm {
 
 TSheet::TSheet() = default;
@@ -46,8 +48,9 @@ std::string GetDescriptionTitle(const TSheet* sheet, int num) {
     if (num >= 0 && static_cast<std::size_t>(num) < sheet->DescriptionTitle.size())
         title = TrimSpaces(sheet->DescriptionTitle[static_cast<std::size_t>(num)]);
     if (!title.empty()) return title;
-    if (sheet->DescriptionCount < 2) return "コメント";
-    return "コメント " + std::to_string(num + 1);
+    const std::string comment = QCoreApplication::translate("TSheet", "コメント").toStdString();
+    if (sheet->DescriptionCount < 2) return comment;
+    return comment + " " + std::to_string(num + 1);
 }
 
 void ResetScrollPositions(TSheet& sheet) {
