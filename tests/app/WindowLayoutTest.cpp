@@ -46,7 +46,7 @@ TEST(WindowLayoutTest, BoundsAndSwitchExtents) {
 
     EXPECT_EQ(PercentOf(1000, 38), 380);
     EXPECT_EQ(PercentOf(50, 1), 0);  // 0.5: halves to the even number
-    EXPECT_EQ(PercentOf(150, 1), 2); // 1.5
+    EXPECT_EQ(PercentOf(150, 1), 2); // 1.5 rounded up
     EXPECT_EQ(PercentOf(500, 61.8), 309);
 }
 
