@@ -10,6 +10,7 @@
 #include "app/UpdateCheck.h"
 #include "engine/RectPacking.h"
 #include "platform/CommandSwitches.h"
+#include "platform/QtColor.h"
 #include "platform/SettingsStore.h"
 #include "platform/widgets/WindowPosition.h"
 #include "results/widgets/SetPartsColorForm.h"
@@ -49,11 +50,6 @@ namespace tvm {
 TOptionForm* OptionForm = nullptr;
 
 namespace {
-
-QColor ToQColor(TColor c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
-}
 
 Qt::PenStyle QtPenStyle(TPenStyle Style) {
     switch (Style) {
