@@ -39,6 +39,8 @@ killed_run_comes_back)
     crlf 'Panel,2440,1220,50,10' >stocks.csv
     config="$work/config"
     mkdir -p "$config"
+    # The window title checked below is the built-in Japanese one, whatever the locale.
+    printf '%s\t%s\n' "$(realpath "$program")" JA >"$config/Locales"
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
         TAVELMORIN_CONFIG_DIR="$config" XDG_RUNTIME_DIR="$work/runtime" \
         "$program" /Problem=2D /ConvergenceJudgmentTime=3000 /PartsPanel=parts.csv /StocksPanel=stocks.csv \
@@ -75,11 +77,13 @@ killed_run_comes_back)
         xdotool key Return
     }
     answer_question
-    # The untitled main window; its title shows the edited mark.
-    main_window() { xdotool search --onlyvisible --name "無題" 2>/dev/null | head -1; }
-    edited() { xdotool getwindowname "$(main_window)" 2>/dev/null | grep -q '更新'; }
+    # The untitled main window; its title shows the edited mark. The titles are
+    # matched here, not by xdotool's pattern, which fails on these characters
+    # when the locale in force is not installed.
+    titles() { for w in $(xdotool search --onlyvisible --class tavelmorin 2>/dev/null); do xdotool getwindowname "$w" 2>/dev/null; done; }
+    edited() { titles | grep -q '無題.*更新'; }
     wait_for 100 edited || { two_windows && answer_question; wait_for 200 edited; } ||
-        fail "the project did not come back edited: $(xdotool getwindowname "$(main_window)")"
+        fail "the project did not come back edited: $(titles | tr '\n' '|')"
     [ -z "$(copies)" ] || fail "the offered copy was not deleted"
     kill $app 2>/dev/null
     wait $app 2>/dev/null
