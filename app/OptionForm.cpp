@@ -51,21 +51,6 @@ TOptionForm* OptionForm = nullptr;
 
 namespace {
 
-Qt::PenStyle QtPenStyle(TPenStyle Style) {
-    switch (Style) {
-    case psDash:
-        return Qt::DashLine;
-    case psDot:
-        return Qt::DotLine;
-    case psDashDot:
-        return Qt::DashDotLine;
-    case psDashDotDot:
-        return Qt::DashDotDotLine;
-    default:
-        return Qt::SolidLine;
-    }
-}
-
 // One line across the item, in the pen of the combo's group.
 QIcon LineStyleIcon(int Index, int Width, const QColor& Color, const QSize& Size) {
     QPixmap pixmap(Size);

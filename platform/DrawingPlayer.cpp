@@ -1,6 +1,7 @@
 #include "platform/DrawingPlayer.h"
 
 #include "platform/FontMetrics.h"
+#include "platform/QtColor.h"
 
 #include <QPainterPath>
 #include <QPen>
@@ -11,44 +12,6 @@
 namespace tvm {
 
 namespace {
-
-Qt::PenStyle QtPenStyle(TPenStyle style) {
-    switch (style) {
-    case psDash:
-        return Qt::DashLine;
-    case psDot:
-        return Qt::DotLine;
-    case psDashDot:
-        return Qt::DashDotLine;
-    case psDashDotDot:
-        return Qt::DashDotDotLine;
-    case psClear:
-        return Qt::NoPen;
-    default:
-        return Qt::SolidLine;
-    }
-}
-
-Qt::BrushStyle QtBrushStyle(TBrushStyle style) {
-    switch (style) {
-    case bsHorizontal:
-        return Qt::HorPattern;
-    case bsVertical:
-        return Qt::VerPattern;
-    case bsFDiagonal:
-        return Qt::FDiagPattern;
-    case bsBDiagonal:
-        return Qt::BDiagPattern;
-    case bsCross:
-        return Qt::CrossPattern;
-    case bsDiagCross:
-        return Qt::DiagCrossPattern;
-    case bsClear:
-        return Qt::NoBrush;
-    default:
-        return Qt::SolidPattern;
-    }
-}
 
 QColor Color(TDrawColor c) {
     return QColor::fromRgba(c);

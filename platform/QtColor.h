@@ -1,9 +1,10 @@
 #pragma once
-// Colours of the records (0x00BBGGRR) as Qt colours and back.
+// Colours (0x00BBGGRR), line and fill styles of the records as Qt values.
 
 #include "engine/Records.h"
 
 #include <QColor>
+#include <QtCore/qnamespace.h>
 
 namespace tvm {
 
@@ -15,6 +16,44 @@ inline QColor ToQColor(TColor c) {
 inline TColor FromQColor(const QColor& c) {
     return static_cast<TColor>(c.red()) | (static_cast<TColor>(c.green()) << 8) |
            (static_cast<TColor>(c.blue()) << 16);
+}
+
+inline Qt::PenStyle QtPenStyle(TPenStyle style) {
+    switch (style) {
+    case psDash:
+        return Qt::DashLine;
+    case psDot:
+        return Qt::DotLine;
+    case psDashDot:
+        return Qt::DashDotLine;
+    case psDashDotDot:
+        return Qt::DashDotDotLine;
+    case psClear:
+        return Qt::NoPen;
+    default:
+        return Qt::SolidLine;
+    }
+}
+
+inline Qt::BrushStyle QtBrushStyle(TBrushStyle style) {
+    switch (style) {
+    case bsHorizontal:
+        return Qt::HorPattern;
+    case bsVertical:
+        return Qt::VerPattern;
+    case bsFDiagonal:
+        return Qt::FDiagPattern;
+    case bsBDiagonal:
+        return Qt::BDiagPattern;
+    case bsCross:
+        return Qt::CrossPattern;
+    case bsDiagCross:
+        return Qt::DiagCrossPattern;
+    case bsClear:
+        return Qt::NoBrush;
+    default:
+        return Qt::SolidPattern;
+    }
 }
 
 } // namespace tvm

@@ -1,6 +1,7 @@
 #include "results/widgets/SetPartsColorForm.h"
 
 #include "platform/Canvas.h"
+#include "platform/QtColor.h"
 #include "platform/SettingsStore.h"
 #include "platform/widgets/WindowPosition.h"
 
@@ -95,31 +96,7 @@ private:
 } // namespace
 
 QColor ListColor(TColor Color) {
-    const auto v = static_cast<std::uint32_t>(StyleSystemColor(Color));
-    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
-                  static_cast<int>((v >> 16) & 0xFF));
-}
-
-Qt::BrushStyle QtBrushStyle(TBrushStyle Style) {
-    switch (Style) {
-    case bsSolid:
-        return Qt::SolidPattern;
-    case bsClear:
-        return Qt::NoBrush;
-    case bsHorizontal:
-        return Qt::HorPattern;
-    case bsVertical:
-        return Qt::VerPattern;
-    case bsFDiagonal:
-        return Qt::FDiagPattern;
-    case bsBDiagonal:
-        return Qt::BDiagPattern;
-    case bsCross:
-        return Qt::CrossPattern;
-    case bsDiagCross:
-        return Qt::DiagCrossPattern;
-    }
-    return Qt::NoBrush;
+    return ToQColor(StyleSystemColor(Color));
 }
 
 class TColorButton : public QPushButton {

@@ -110,7 +110,5 @@ extern TSetPartsColorForm* SetPartsColorForm;
 
 // A list colour as the screen shows it (system colours by the style).
 QColor ListColor(TColor Color);
-// The brush of a style.
-Qt::BrushStyle QtBrushStyle(TBrushStyle Style);
 
 } // namespace tvm
