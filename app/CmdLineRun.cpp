@@ -108,11 +108,11 @@ void TMainForm::LoadListFiles() {
 }
 
 void TMainForm::ShowActiveSheet() {
-    if (Sheets->Tabs.empty()) {
+    if (Sheets->Tabs().empty()) {
         SheetCommands->SyncTabBar();
         return;
     }
-    PSheet sheet = Sheets->Tabs.front().Sheet;
+    PSheet sheet = Sheets->Tabs().front().Sheet;
     Sheets->ActiveSheet = sheet;
     // The tabs of the window follow the book's.
     SheetCommands->SyncTabBar();
@@ -213,7 +213,7 @@ void TMainForm::LoadCMDLineOption() {
         if (TProjectFilesHost* host = ProjectFiles()) host->SetBoardSizeSetFrameMode(sheet);
         LoadListFiles();
         Sheets->SaveGridData(sheet);
-        if (!Sheets->Tabs.empty()) {
+        if (!Sheets->Tabs().empty()) {
             Sheets->SetTabCaption(0, GetSheetName(sheet));
             SheetCommands->SyncTabBar();
         }

@@ -318,7 +318,7 @@ bool TDocumentCommands::FileOpenAccept(const QString& Name) {
                 LoadFromXML(*host, FsPath(Name), sheet);
             else
                 LoadFromTvmp(*host, FsPath(Name), sheet);
-            F.Sheets->SetTabCaption(static_cast<int>(F.Sheets->Tabs.size()) - 1, GetSheetName(sheet));
+            F.Sheets->SetTabCaption(static_cast<int>(F.Sheets->Tabs().size()) - 1, GetSheetName(sheet));
         }
     } catch (const std::exception& e) {
         opened = false;
@@ -327,7 +327,7 @@ bool TDocumentCommands::FileOpenAccept(const QString& Name) {
             Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "再計算が必要です.")).toStdString() + "\r\n" +
             e.what());
     }
-    if (F.Sheets->Tabs.empty()) container.AppendDefaultSheet();
+    if (F.Sheets->Tabs().empty()) container.AppendDefaultSheet();
     container.RenumberTabIndexes();
     if (!opened) F.Sheets->RectPackingFreeSub(F.Sheets->ActiveSheet);
     // An older project put its settings into the options: they apply as after OK.

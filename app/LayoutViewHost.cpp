@@ -69,7 +69,7 @@ void BindLayoutView(TMainForm& F) {
     TLayoutView* v = F.LayoutView;
     v->RunActive = [&F] { return F.SolveActive(); };
     v->SheetAlive = [&F](const TSheet* S) {
-        for (const TSheetTab& t : F.Sheets->Tabs)
+        for (const TSheetTab& t : F.Sheets->Tabs())
             if (t.Sheet == S) return true;
         return false;
     };

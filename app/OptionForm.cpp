@@ -903,10 +903,11 @@ void TOptionForm::ApplyButtonClick() {
     if (main && main->Sheets) {
         const TColor face = main->Sheets->Shell.ButtonFaceColor();
         constexpr TColor SymbolicButtonFace = 0xFF00000F;
-        for (TSheetTab& tab : main->Sheets->Tabs) {
-            if (tab.Color != face) continue;
-            tab.Color = SymbolicButtonFace;
-            if (tab.Sheet) tab.Sheet->Color = SymbolicButtonFace;
+        const std::vector<TSheetTab>& tabs = main->Sheets->Tabs();
+        for (std::size_t i = 0; i < tabs.size(); ++i) {
+            if (tabs[i].Color != face) continue;
+            if (tabs[i].Sheet) tabs[i].Sheet->Color = SymbolicButtonFace;
+            main->Sheets->SetTabColor(static_cast<int>(i), SymbolicButtonFace);
         }
     }
     if (main) main->setUpdatesEnabled(false);
@@ -918,7 +919,7 @@ void TOptionForm::ApplyButtonClick() {
     if (style) {
         QApplication::setStyle(style);
         if (Main() && Main()->Sheets) {
-            for (const TSheetTab& tab : Main()->Sheets->Tabs) {
+            for (const TSheetTab& tab : Main()->Sheets->Tabs()) {
                 if (!tab.Sheet) continue;
                 std::vector<TRectPacking*> results;
                 for (const std::unique_ptr<TRectPacking>& rp : tab.Sheet->RectPackingList)

@@ -30,7 +30,7 @@ TReCalcOptions TReCalcOptions::Of(const TOptionsModel& Options, const QString& L
 }
 
 void SortAllRectPacking(TSheetBook& Book, const TOptionsModel& Options) {
-    for (const TSheetTab& tab : Book.Tabs) {
+    for (const TSheetTab& tab : Book.Tabs()) {
         TSheet* sheet = tab.Sheet;
         if (!sheet || !sheet->RectPacking) continue;
         if (IsLineSheet(*sheet)) {
@@ -62,7 +62,7 @@ bool ApplyOptionsToSheets(TSheetBook& Book, const TOptionsModel& Options, const 
                                                                     : Options.PartsAlignment2D());
 
     // Display settings into every sheet, and into its shown result so drawings follow at once.
-    for (const TSheetTab& tab : Book.Tabs) {
+    for (const TSheetTab& tab : Book.Tabs()) {
         TSheet* sheet = tab.Sheet;
         if (!sheet) continue;
         TRectPackingOptions& o = sheet->Options;
@@ -78,7 +78,7 @@ bool ApplyOptionsToSheets(TSheetBook& Book, const TOptionsModel& Options, const 
     // Split drawing switched: 2D results are drawn anew from a new solve.
     bool discarded = false;
     if (Options.SplitDrawingCheckBox != Shown.ropSplitDrawing) {
-        for (const TSheetTab& tab : Book.Tabs) {
+        for (const TSheetTab& tab : Book.Tabs()) {
             TSheet* sheet = tab.Sheet;
             if (!sheet || !sheet->RectPacking || IsLineSheet(*sheet)) continue;
             Book.RectPackingFreeSub(sheet);

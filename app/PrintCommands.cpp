@@ -93,7 +93,7 @@ TPrintCommands::TPrintCommands(TMainForm& Main)
         s.Store = store;
         s.Sheets = [this] {
             std::vector<TPrintSheetChoice> list;
-            for (const TSheetTab& tab : F.Sheets->Tabs)
+            for (const TSheetTab& tab : F.Sheets->Tabs())
                 list.push_back({QString::fromStdString(tab.Caption), tab.Sheet, HasLayouts(tab.Sheet)});
             return list;
         };
@@ -138,14 +138,14 @@ TPrintCommands::TPrintCommands(TMainForm& Main)
 
 std::vector<TPrintSheetEntry> TPrintCommands::PrintSheets() const {
     std::vector<TPrintSheetEntry> list;
-    for (const TSheetTab& tab : F.Sheets->Tabs)
+    for (const TSheetTab& tab : F.Sheets->Tabs())
         list.push_back({tab.Sheet, tab.Sheet && tab.Sheet->PrintingTarget && HasLayouts(tab.Sheet)});
     return list;
 }
 
 void TPrintCommands::UpdatePrintActions() {
     bool any = false;
-    for (const TSheetTab& tab : F.Sheets->Tabs)
+    for (const TSheetTab& tab : F.Sheets->Tabs())
         any = any || HasLayouts(tab.Sheet);
     // The built-in printer is always there, so no printer list is asked for.
     const bool idle = !F.SolveActive() && !FPrinting;
@@ -205,7 +205,7 @@ void TPrintCommands::FilePageSetUpExecute() {
 
 void TPrintCommands::FilePrintPreViewExecute() {
     bool any = false;
-    for (const TSheetTab& tab : F.Sheets->Tabs)
+    for (const TSheetTab& tab : F.Sheets->Tabs())
         any = any || HasLayouts(tab.Sheet);
     if (!any || !PrintPreViewForm || !CheckPrinter()) return;
     try {

@@ -77,7 +77,7 @@ void TPrintServices::ColourSheet(TSheet* Sheet) {
 
 void TPrintServices::ColourAllSheets() {
     if (!F.Sheets) return;
-    for (const TSheetTab& tab : F.Sheets->Tabs)
+    for (const TSheetTab& tab : F.Sheets->Tabs())
         ColourSheet(tab.Sheet);
 }
 

@@ -25,8 +25,7 @@ void TProjectFilesHost::WriteOptionSettings() {
 }
 
 void TProjectFilesHost::RefreshTabColors() {
-    for (TSheetTab& tab : FBook.Tabs)
-        if (tab.Sheet) tab.Color = tab.Sheet->Color;
+    FBook.TakeSheetColors();
     if (FWindow.RefreshTabColors) FWindow.RefreshTabColors();
 }
 

@@ -57,9 +57,9 @@ void TUnattendedFinish::SaveProject(TSheet& Active) {
         if (ext == QLatin1String("tvmx") && FOutput.SaveProject) {
             FOutput.SaveProject(save);
         } else if (ext == QLatin1String("xml") && FOutput.SaveSheetDocument) {
-            const auto tab = std::find_if(FBook.Tabs.begin(), FBook.Tabs.end(),
+            const auto tab = std::find_if(FBook.Tabs().begin(), FBook.Tabs().end(),
                                           [&Active](const TSheetTab& t) { return t.Sheet == &Active; });
-            FOutput.SaveSheetDocument(save, static_cast<int>(tab - FBook.Tabs.begin()));
+            FOutput.SaveSheetDocument(save, static_cast<int>(tab - FBook.Tabs().begin()));
         } else {
             FCodes.AddExitCode(ecFileOpen);
         }
@@ -69,7 +69,7 @@ void TUnattendedFinish::SaveProject(TSheet& Active) {
 }
 
 TSheet* TUnattendedFinish::FirstSheet() const {
-    return FBook.Tabs.empty() ? nullptr : FBook.Tabs.front().Sheet;
+    return FBook.Tabs().empty() ? nullptr : FBook.Tabs().front().Sheet;
 }
 
 void TUnattendedFinish::WriteResultFiles(TSheet& Active) {

@@ -508,16 +508,17 @@ int GetSumPanelSawCount(const TSheet* Sheet) {
 
 int GetTotalSumPanelSawCount(const TSheetBook& Book) {
     int n = 0;
-    for (const TSheetTab& tab : Book.Tabs)
+    for (const TSheetTab& tab : Book.Tabs())
         n += GetSumPanelSawCount(tab.Sheet);
     return n;
 }
 
 std::string SaveToXML(ISheetXmlHost& Host, int TabIndex) {
     TSheetBook& book = Host.Book();
-    if (TabIndex < 0 || static_cast<std::size_t>(TabIndex) >= book.Tabs.size() || !book.Tabs[TabIndex].Sheet)
+    if (TabIndex < 0 || static_cast<std::size_t>(TabIndex) >= book.Tabs().size() ||
+        !book.Tabs()[TabIndex].Sheet)
         return {};
-    return BuildDocument(Host, *book.Tabs[TabIndex].Sheet);
+    return BuildDocument(Host, *book.Tabs()[TabIndex].Sheet);
 }
 
 void SaveToXML(ISheetXmlHost& Host, const std::filesystem::path& FileName, int TabIndex) {
@@ -621,19 +622,19 @@ TSheetBookContainerHost::TSheetBookContainerHost(ISheetXmlHost& Host)
     : FHost(Host), FSettingsBatch(Host.Book().RI) {}
 
 int TSheetBookContainerHost::TabCount() const {
-    return static_cast<int>(FHost.Book().Tabs.size());
+    return static_cast<int>(FHost.Book().Tabs().size());
 }
 
 std::string TSheetBookContainerHost::TabCaption(int TabIndex) const {
-    return FHost.Book().Tabs[TabIndex].Caption;
+    return FHost.Book().Tabs()[TabIndex].Caption;
 }
 
 bool TSheetBookContainerHost::TabHasSheet(int TabIndex) const {
-    return FHost.Book().Tabs[TabIndex].Sheet != nullptr;
+    return FHost.Book().Tabs()[TabIndex].Sheet != nullptr;
 }
 
 int TSheetBookContainerHost::SumPanelSawCount(int TabIndex) const {
-    return GetSumPanelSawCount(FHost.Book().Tabs[TabIndex].Sheet);
+    return GetSumPanelSawCount(FHost.Book().Tabs()[TabIndex].Sheet);
 }
 
 std::string TSheetBookContainerHost::SaveSheetDocument(int TabIndex) {
@@ -648,7 +649,7 @@ void TSheetBookContainerHost::AppendSheetFromDocument(std::string_view Document)
     book.AppendTab({std::string(), sheet->Color, sheet});
     const PSheet previous = book.ActiveSheet;
     book.ActiveSheet = sheet;
-    const int last = static_cast<int>(book.Tabs.size()) - 1;
+    const int last = static_cast<int>(book.Tabs().size()) - 1;
     try {
         LoadFromXML(FHost, Document, sheet);
     } catch (...) {
@@ -672,14 +673,14 @@ void TSheetBookContainerHost::AppendDefaultSheet() {
 
 void TSheetBookContainerHost::RenumberTabIndexes() {
     TSheetBook& book = FHost.Book();
-    for (std::size_t i = 0; i < book.Tabs.size(); ++i)
-        if (book.Tabs[i].Sheet) book.Tabs[i].Sheet->TabIndex = static_cast<int>(i);
+    for (std::size_t i = 0; i < book.Tabs().size(); ++i)
+        if (book.Tabs()[i].Sheet) book.Tabs()[i].Sheet->TabIndex = static_cast<int>(i);
 }
 
 void TSheetBookContainerHost::ActivateTab(int TabIndex) {
     TSheetBook& book = FHost.Book();
-    if (TabIndex >= 0 && static_cast<std::size_t>(TabIndex) < book.Tabs.size())
-        book.ActiveSheet = book.Tabs[TabIndex].Sheet;
+    if (TabIndex >= 0 && static_cast<std::size_t>(TabIndex) < book.Tabs().size())
+        book.ActiveSheet = book.Tabs()[TabIndex].Sheet;
 }
 
 void TSheetBookContainerHost::ReportOpenFailure(const std::string& Message) {

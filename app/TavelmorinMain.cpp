@@ -728,7 +728,7 @@ void TMainForm::FormDestroy() {
     FUnattendedFinish.reset();
     FProjectFiles.reset();
     if (Sheets) {
-        for (int i = 0; i < int(Sheets->Tabs.size()); ++i)
+        for (int i = 0; i < int(Sheets->Tabs().size()); ++i)
             Sheets->FreeSheet(i);
     }
     if (RzTabControl) {

@@ -173,7 +173,7 @@ void TRunLifecycle::SetPlacementPriority1D(bool On) {
 }
 
 void TRunLifecycle::ToolRecalculationExecute() {
-    for (const TSheetTab& tab : S.Sheets->Tabs)
+    for (const TSheetTab& tab : S.Sheets->Tabs())
         if (tab.Sheet && tab.Sheet->RectPacking) S.Sheets->RectPackingFreeSub(tab.Sheet);
     S.Sheets->RectPackingFree();
     S.Sheets->SetEdited(true);
@@ -183,9 +183,9 @@ void TRunLifecycle::ToolRecalculationExecute() {
 bool TRunLifecycle::ToolSolveEnabled() const {
     if (FSolveingPanel) return false;
     bool allSolved = true;
-    for (const TSheetTab& tab : S.Sheets->Tabs)
+    for (const TSheetTab& tab : S.Sheets->Tabs())
         if (tab.Sheet && !tab.Sheet->RectPacking) allSolved = false;
-    return S.Sheets->Tabs.empty() || !allSolved;
+    return S.Sheets->Tabs().empty() || !allSolved;
 }
 
 void TRunLifecycle::ToolSolveExecute() {
@@ -196,7 +196,7 @@ void TRunLifecycle::ToolSolveExecute() {
     // A shown result without yield is computed again.
     if (active && active->RectPacking && NoYield(*active->RectPacking)) book.RectPackingFree();
     // So are results with unplaced parts or of another version.
-    for (const TSheetTab& tab : book.Tabs) {
+    for (const TSheetTab& tab : book.Tabs()) {
         TSheet* s = tab.Sheet;
         if (!s || !s->RectPacking) continue;
         if (s->RectPacking->RemainingSumParts.load() > 0 ||
@@ -209,7 +209,7 @@ void TRunLifecycle::ToolSolveExecute() {
     // The visible grids into the active sheet when it has no result.
     if (active && !active->RectPacking) book.SaveGridData(active);
     // Each sheet's precision from its length texts.
-    for (const TSheetTab& tab : book.Tabs)
+    for (const TSheetTab& tab : book.Tabs())
         if (tab.Sheet) tab.Sheet->Options.Precision = book.GetRequiredPrecision(tab.Sheet);
     // The solver input of every sheet without a result.
     try {
@@ -220,7 +220,7 @@ void TRunLifecycle::ToolSolveExecute() {
     }
     // Nothing to solve without a sheet with parts and stock.
     bool any = false;
-    for (const TSheetTab& tab : book.Tabs)
+    for (const TSheetTab& tab : book.Tabs())
         any = any || (tab.Sheet && HasData(*tab.Sheet));
     if (!any) {
         // An unattended caller learns that nothing was solved: unless a failure is recorded
@@ -238,7 +238,7 @@ bool TRunLifecycle::StartChecks() {
     TSheetBook& book = *S.Sheets;
     const bool run = RunSwitch();
     // End processing.
-    for (const TSheetTab& tab : book.Tabs) {
+    for (const TSheetTab& tab : book.Tabs()) {
         TSheet* s = tab.Sheet;
         if (!s || !s->Options.LineMode || !s->Options.EdgeProcessing) continue;
         const TRectPackingOptions& o = s->Options;
@@ -263,13 +263,13 @@ bool TRunLifecycle::StartChecks() {
     }
     // Costs.
     if (run) {
-        for (const TSheetTab& tab : book.Tabs)
+        for (const TSheetTab& tab : book.Tabs())
             if (tab.Sheet && tab.Sheet->Options.MinimizeCost)
                 tab.Sheet->Options.MinimizeCost = FullyPriced(tab.Sheet->Options);
         return true;
     }
     QStringList missing;
-    for (const TSheetTab& tab : book.Tabs) {
+    for (const TSheetTab& tab : book.Tabs()) {
         const TSheet* s = tab.Sheet;
         if (!s) continue;
         const TRectPackingOptions& o = s->Options;
@@ -286,7 +286,7 @@ bool TRunLifecycle::StartChecks() {
         return false;
     }
     QStringList disordered;
-    for (const TSheetTab& tab : book.Tabs) {
+    for (const TSheetTab& tab : book.Tabs()) {
         const TSheet* s = tab.Sheet;
         if (!s || !s->Options.MinimizeCost || s->Options.Source.size() == 1) continue;
         const TRectPackingOptions& o = s->Options;
@@ -392,18 +392,18 @@ void TRunLifecycle::TimerTimer() {
     const double load = FCPUUsageMonitor.GetUsageRate();
     S.Sheets->CPU_UsageRate.store(load);
     TSheetBook& book = *S.Sheets;
-    if (run.TabIndex < 0 || run.TabIndex >= static_cast<int>(book.Tabs.size()) ||
-        !book.Tabs[run.TabIndex].Sheet)
+    if (run.TabIndex < 0 || run.TabIndex >= static_cast<int>(book.Tabs().size()) ||
+        !book.Tabs()[run.TabIndex].Sheet)
         return;
-    const TSheet& sheet = *book.Tabs[run.TabIndex].Sheet;
+    const TSheet& sheet = *book.Tabs()[run.TabIndex].Sheet;
     FSolver->ConvergenceTick(now);
     TTickSheet ts;
     ts.ConvergenceJudgmentTime = sheet.Options.ConvergenceJudgmentTime;
     ts.LineMode = sheet.Options.LineMode;
     ts.MultipleRectPacking = sheet.MultipleRectPacking;
     ts.StradPointReducSearch = sheet.StradPointReducSearch;
-    ts.Caption = S.TabCaption ? S.TabCaption(run.TabIndex) : Utf8(book.Tabs[run.TabIndex].Caption);
-    ts.TabCount = static_cast<int>(book.Tabs.size());
+    ts.Caption = S.TabCaption ? S.TabCaption(run.TabIndex) : Utf8(book.Tabs()[run.TabIndex].Caption);
+    ts.TabCount = static_cast<int>(book.Tabs().size());
     const std::optional<TTickTexts> texts = TickTexts(run, ts, now, SolvingStartedTime, QLocale());
     if (!texts) return;
     S.Views->SetSolvingLabel(texts->SolvingLabel);

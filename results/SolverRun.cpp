@@ -25,7 +25,7 @@ void TBookSolverSheet::SetResults(TSheetResults Results) {
 TBookSolverHost::TBookSolverHost(TSheetBook& Book, IRunShell& Shell, QObject* Receiver,
                                  TSolverFailureHandler OnFailure)
     : FShell(Shell), FReceiver(Receiver), FOnFailure(std::move(OnFailure)) {
-    for (const TSheetTab& tab : Book.Tabs) {
+    for (const TSheetTab& tab : Book.Tabs()) {
         FSheets.push_back(tab.Sheet ? std::make_unique<TBookSolverSheet>(*tab.Sheet) : nullptr);
         FNames.push_back(tvm::GetSheetName(tab.Sheet));
     }

@@ -250,7 +250,7 @@ void TSheetBook::RectPackingFreeSub(PSheet sheet) {
 }
 
 void TSheetBook::RectPackingFree() {
-    if (!Tabs.empty() && ActiveSheet != nullptr) RectPackingFreeSub(ActiveSheet);
+    if (!FTabs.empty() && ActiveSheet != nullptr) RectPackingFreeSub(ActiveSheet);
 }
 
 void TSheetBook::DisposeSheet(PSheet sheet) {
@@ -260,16 +260,16 @@ void TSheetBook::DisposeSheet(PSheet sheet) {
 }
 
 void TSheetBook::FreeSheet(int tabIndex) {
-    if (tabIndex < 0 || tabIndex >= static_cast<int>(Tabs.size())) return;
-    PSheet sheet = Tabs[static_cast<std::size_t>(tabIndex)].Sheet;
+    if (tabIndex < 0 || tabIndex >= static_cast<int>(FTabs.size())) return;
+    PSheet sheet = FTabs[static_cast<std::size_t>(tabIndex)].Sheet;
     if (sheet == nullptr) return;
     RectPackingFreeSub(sheet);
     DisposeSheet(sheet);
-    Tabs[static_cast<std::size_t>(tabIndex)].Sheet = nullptr;
+    FTabs[static_cast<std::size_t>(tabIndex)].Sheet = nullptr;
 }
 
 void TSheetBook::FreeAllSheets() {
-    for (int i = 0; i < static_cast<int>(Tabs.size()); ++i)
+    for (int i = 0; i < static_cast<int>(FTabs.size()); ++i)
         FreeSheet(i);
     ActiveSheet = nullptr;
     ClearTabs();
@@ -322,52 +322,58 @@ TSheetBook::TTabsBatch::~TTabsBatch() {
 }
 
 void TSheetBook::InsertTab(int index, TSheetTab tab) {
-    const auto at = index < 0 || index > static_cast<int>(Tabs.size()) ? Tabs.end() : Tabs.begin() + index;
-    Tabs.insert(at, std::move(tab));
+    const auto at = index < 0 || index > static_cast<int>(FTabs.size()) ? FTabs.end() : FTabs.begin() + index;
+    FTabs.insert(at, std::move(tab));
     TabsChange();
 }
 
 void TSheetBook::RemoveTab(int index) {
-    if (index < 0 || index >= static_cast<int>(Tabs.size())) return;
-    Tabs.erase(Tabs.begin() + index);
+    if (index < 0 || index >= static_cast<int>(FTabs.size())) return;
+    FTabs.erase(FTabs.begin() + index);
     TabsChange();
 }
 
 void TSheetBook::RemoveFreedTabs() {
-    const auto gone = std::remove_if(Tabs.begin(), Tabs.end(), [](const TSheetTab& t) { return !t.Sheet; });
-    if (gone == Tabs.end()) return;
-    Tabs.erase(gone, Tabs.end());
+    const auto gone = std::remove_if(FTabs.begin(), FTabs.end(), [](const TSheetTab& t) { return !t.Sheet; });
+    if (gone == FTabs.end()) return;
+    FTabs.erase(gone, FTabs.end());
     TabsChange();
 }
 
 void TSheetBook::MoveTab(int from, int to) {
-    const int n = static_cast<int>(Tabs.size());
+    const int n = static_cast<int>(FTabs.size());
     if (from < 0 || to < 0 || from >= n || to >= n || from == to) return;
-    TSheetTab moved = std::move(Tabs[static_cast<std::size_t>(from)]);
-    Tabs.erase(Tabs.begin() + from);
-    Tabs.insert(Tabs.begin() + to, std::move(moved));
+    TSheetTab moved = std::move(FTabs[static_cast<std::size_t>(from)]);
+    FTabs.erase(FTabs.begin() + from);
+    FTabs.insert(FTabs.begin() + to, std::move(moved));
     TabsChange();
 }
 
 void TSheetBook::SetTabCaption(int index, std::string caption) {
-    if (index < 0 || index >= static_cast<int>(Tabs.size())) return;
-    TSheetTab& tab = Tabs[static_cast<std::size_t>(index)];
+    if (index < 0 || index >= static_cast<int>(FTabs.size())) return;
+    TSheetTab& tab = FTabs[static_cast<std::size_t>(index)];
     if (tab.Caption == caption) return;
     tab.Caption = std::move(caption);
     TabsChange();
 }
 
 void TSheetBook::SetTabColor(int index, TColor color) {
-    if (index < 0 || index >= static_cast<int>(Tabs.size())) return;
-    TSheetTab& tab = Tabs[static_cast<std::size_t>(index)];
+    if (index < 0 || index >= static_cast<int>(FTabs.size())) return;
+    TSheetTab& tab = FTabs[static_cast<std::size_t>(index)];
     if (tab.Color == color) return;
     tab.Color = color;
     TabsChange();
 }
 
+void TSheetBook::TakeSheetColors() {
+    const TTabsBatch batch(*this);
+    for (std::size_t i = 0; i < FTabs.size(); ++i)
+        if (FTabs[i].Sheet != nullptr) SetTabColor(static_cast<int>(i), FTabs[i].Sheet->Color);
+}
+
 void TSheetBook::ClearTabs() {
-    if (Tabs.empty()) return;
-    Tabs.clear();
+    if (FTabs.empty()) return;
+    FTabs.clear();
     TabsChange();
 }
 
@@ -378,7 +384,7 @@ bool TSheetBook::ExistTabCaption(const std::string& s) const {
     };
     const bool wantedAscii = ascii(s);
     const QString wanted = Q(s);
-    for (const TSheetTab& tab : Tabs) {
+    for (const TSheetTab& tab : FTabs) {
         // Two ASCII texts compare without conversion (a project of many sheets asks once per sheet).
         if (wantedAscii && ascii(tab.Caption)) {
             if (SameTextAscii(s, tab.Caption)) return true;

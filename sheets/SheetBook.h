@@ -52,7 +52,6 @@ public:
     TBoardSizeSetModel CanNotArrangementSetFrame;
     std::vector<std::string> SheetMemo;
     bool SheetMemoModified = false;
-    std::vector<TSheetTab> Tabs;
     PSheet ActiveSheet = nullptr;
     std::int32_t UniqueTabCaptionNumber = 1;
     std::string FileName;
@@ -88,6 +87,7 @@ public:
     // Tabs change only through these, and each change calls TabsChanged (once
     // for all the changes made while a TTabsBatch is open), so that the tab
     // bar follows the book.
+    const std::vector<TSheetTab>& Tabs() const { return FTabs; }
     void InsertTab(int index, TSheetTab tab); // index < 0 or past the end: at the end
     void AppendTab(TSheetTab tab) { InsertTab(-1, std::move(tab)); }
     void RemoveTab(int index);
@@ -96,6 +96,8 @@ public:
     void MoveTab(int from, int to);
     void SetTabCaption(int index, std::string caption);
     void SetTabColor(int index, TColor color);
+    // Gives every tab the colour of its sheet record.
+    void TakeSheetColors();
     void ClearTabs();
     std::function<void()> TabsChanged;
     // Holds the notification of tab changes back until the outermost batch ends.
@@ -160,6 +162,7 @@ public:
     void ListColumnMoved(TBoardSizeSetModel& frame, int fromCol, int toCol) override;
 
 private:
+    std::vector<TSheetTab> FTabs;
     void TabsChange();
     int FTabsBatches = 0;
     bool FTabsPending = false;

@@ -251,8 +251,8 @@ void TSheetBook::GetSheetData(PSheet aSheet) {
         GetSheetDataSub(aSheet);
         return;
     }
-    for (std::size_t i = 0; i < Tabs.size(); ++i) {
-        PSheet sheet = Tabs[i].Sheet;
+    for (std::size_t i = 0; i < Tabs().size(); ++i) {
+        PSheet sheet = Tabs()[i].Sheet;
         if (sheet == nullptr || sheet->RectPacking != nullptr) continue;
         sheet->TabIndex = static_cast<std::int32_t>(i);
         GetSheetDataSub(sheet);

@@ -653,14 +653,14 @@ bool TSheetPropertyModel::OKButtonClick(bool runSwitch) {
     }
 
     if (!addingSheet && Book.ActiveSheet != nullptr) {
-        for (const TSheetTab& tab : Book.Tabs) {
+        for (const TSheetTab& tab : Book.Tabs()) {
             if (tab.Sheet == Book.ActiveSheet && tab.Caption == name) {
                 WriteReg();
                 return true;
             }
         }
     }
-    for (const TSheetTab& tab : Book.Tabs) {
+    for (const TSheetTab& tab : Book.Tabs()) {
         if (Q(tab.Caption).compare(Q(name), Qt::CaseInsensitive) != 0) continue;
         if (!runSwitch) {
             Host.ShowError(invalid + "\r\n" + Tr("シート名が既存と重複しています."));
@@ -743,14 +743,14 @@ void TSheetPropertyModel::ApplyToAllSheets(TSheetSetting setting, const std::str
     const bool edge = V.EdgeProcessing;
     if (setting == TSheetSetting::EdgeProcessing && !edge) {
         // One question for every sheet that loses end processing; a refusal changes nothing.
-        const bool anyOff = std::any_of(Book.Tabs.begin(), Book.Tabs.end(), [](const TSheetTab& t) {
+        const bool anyOff = std::any_of(Book.Tabs().begin(), Book.Tabs().end(), [](const TSheetTab& t) {
             return t.Sheet != nullptr && t.Sheet->Options.LineMode && t.Sheet->Options.EdgeProcessing;
         });
         if (anyOff && !Host.AskOkCancel(EdgeProcessingOffQuestion())) return;
     }
     bool applied = false;
     std::vector<std::string> skipped;
-    for (TSheetTab& tab : Book.Tabs) {
+    for (const TSheetTab& tab : Book.Tabs()) {
         PSheet sheet = tab.Sheet;
         if (sheet == nullptr) continue;
         TRectPackingOptions& o = sheet->Options;

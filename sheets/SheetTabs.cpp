@@ -94,7 +94,7 @@ void MoveColumnInRows(std::vector<std::string>& rows, int fromCol, int toCol) {
 void MoveStringGridColumn(TSheetBook& book, const TBoardSizeSetModel* frame, int fromCol, int toCol) {
     const TSheet* active = book.ActiveSheet;
     if (active == nullptr || frame == nullptr) return;
-    for (const TSheetTab& tab : book.Tabs) {
+    for (const TSheetTab& tab : book.Tabs()) {
         PSheet s = tab.Sheet;
         if (s == nullptr || s == active) continue;
         if (frame == &book.PartsBoardSizeSetFrame &&

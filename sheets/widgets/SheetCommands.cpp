@@ -92,20 +92,20 @@ TSheetPropertyForm* TSheetCommands::Dialog() {
 }
 
 int TSheetCommands::CurrentTab() const {
-    for (std::size_t i = 0; i < Book.Tabs.size(); ++i)
-        if (Book.Tabs[i].Sheet != nullptr && Book.Tabs[i].Sheet == Book.ActiveSheet)
+    for (std::size_t i = 0; i < Book.Tabs().size(); ++i)
+        if (Book.Tabs()[i].Sheet != nullptr && Book.Tabs()[i].Sheet == Book.ActiveSheet)
             return static_cast<int>(i);
-    return Book.Tabs.empty() ? -1 : 0;
+    return Book.Tabs().empty() ? -1 : 0;
 }
 
 void TSheetCommands::SyncTabBar() {
     FSyncing = true;
     const int current = CurrentTab();
     Bar.BeginFill();
-    while (Bar.count() > static_cast<int>(Book.Tabs.size()))
+    while (Bar.count() > static_cast<int>(Book.Tabs().size()))
         Bar.removeTab(Bar.count() - 1);
-    for (std::size_t i = 0; i < Book.Tabs.size(); ++i) {
-        const TSheetTab& tab = Book.Tabs[i];
+    for (std::size_t i = 0; i < Book.Tabs().size(); ++i) {
+        const TSheetTab& tab = Book.Tabs()[i];
         const int index = static_cast<int>(i);
         if (index >= Bar.count()) Bar.AddSheetTab(tab.Sheet, QString());
         Bar.setTabText(index, QString::fromStdString(tab.Caption));
@@ -120,24 +120,23 @@ void TSheetCommands::SyncTabBar() {
 }
 
 void TSheetCommands::SetRzTabSelectedColor() {
-    for (TSheetTab& tab : Book.Tabs)
-        if (tab.Sheet != nullptr) tab.Color = tab.Sheet->Color;
+    Book.TakeSheetColors();
     Bar.update();
 }
 
 void TSheetCommands::RenumberTabs() {
-    for (std::size_t i = 0; i < Book.Tabs.size(); ++i)
-        if (Book.Tabs[i].Sheet != nullptr) Book.Tabs[i].Sheet->TabIndex = static_cast<int>(i);
+    for (std::size_t i = 0; i < Book.Tabs().size(); ++i)
+        if (Book.Tabs()[i].Sheet != nullptr) Book.Tabs()[i].Sheet->TabIndex = static_cast<int>(i);
 }
 
 void TSheetCommands::UpdateActions() {
     const bool run = Host.RunActive();
-    const int n = static_cast<int>(Book.Tabs.size());
+    const int n = static_cast<int>(Book.Tabs().size());
     const int current = Bar.currentIndex();
     bool otherSelected = false;
     for (int i = 0; i < n; ++i)
-        if (i != current && Book.Tabs[static_cast<std::size_t>(i)].Sheet != nullptr &&
-            Book.Tabs[static_cast<std::size_t>(i)].Sheet->Selected)
+        if (i != current && Book.Tabs()[static_cast<std::size_t>(i)].Sheet != nullptr &&
+            Book.Tabs()[static_cast<std::size_t>(i)].Sheet->Selected)
             otherSelected = true;
     SheetDeleteStocksType->setEnabled(n >= 2 && !run);
     SheetChangeStocksType->setEnabled(!otherSelected && !run && Book.ActiveSheet != nullptr);
@@ -161,7 +160,7 @@ bool TSheetCommands::TabChanging(int current, int target, const TRzTabMouse& pre
     if (Host.RunActive()) return false;
     StoreActiveSheet();
     std::vector<PSheet> sheets;
-    for (const TSheetTab& tab : Book.Tabs)
+    for (const TSheetTab& tab : Book.Tabs())
         sheets.push_back(tab.Sheet);
     const bool allowed = TabChangeAllowed(sheets, current, target, press, std::chrono::steady_clock::now());
     SetRzTabSelectedColor();
@@ -171,8 +170,8 @@ bool TSheetCommands::TabChanging(int current, int target, const TRzTabMouse& pre
 
 void TSheetCommands::TabChanged(int index) {
     if (FSyncing) return;
-    if (index < 0 || index >= static_cast<int>(Book.Tabs.size())) return;
-    PSheet sheet = Book.Tabs[static_cast<std::size_t>(index)].Sheet;
+    if (index < 0 || index >= static_cast<int>(Book.Tabs().size())) return;
+    PSheet sheet = Book.Tabs()[static_cast<std::size_t>(index)].Sheet;
     Book.ActiveSheet = sheet;
     if (sheet == nullptr) return;
     sheet->Selected = true;
@@ -184,8 +183,8 @@ void TSheetCommands::TabChanged(int index) {
 }
 
 void TSheetCommands::TabMoved(int from, int to) {
-    if (FSyncing || from < 0 || to < 0 || from >= static_cast<int>(Book.Tabs.size()) ||
-        to >= static_cast<int>(Book.Tabs.size()))
+    if (FSyncing || from < 0 || to < 0 || from >= static_cast<int>(Book.Tabs().size()) ||
+        to >= static_cast<int>(Book.Tabs().size()))
         return;
     Book.MoveTab(from, to);
     RenumberTabs();
@@ -193,17 +192,17 @@ void TSheetCommands::TabMoved(int from, int to) {
 }
 
 void TSheetCommands::SwitchTo(int index) {
-    if (index < 0 || index >= static_cast<int>(Book.Tabs.size()) || index == Bar.currentIndex()) return;
+    if (index < 0 || index >= static_cast<int>(Book.Tabs().size()) || index == Bar.currentIndex()) return;
     if (Host.RunActive()) return;
     StoreActiveSheet();
-    for (TSheetTab& tab : Book.Tabs)
+    for (const TSheetTab& tab : Book.Tabs())
         if (tab.Sheet != nullptr) tab.Sheet->Selected = false;
     Bar.setCurrentIndex(index);
 }
 
 void TSheetCommands::NextSheet() {
     const int current = Bar.currentIndex();
-    if (current < static_cast<int>(Book.Tabs.size()) - 1) SwitchTo(current + 1);
+    if (current < static_cast<int>(Book.Tabs().size()) - 1) SwitchTo(current + 1);
 }
 
 void TSheetCommands::PriorSheet() {
@@ -224,9 +223,9 @@ bool TSheetCommands::AddSheet() {
     }
     // The leaving sheet keeps what was typed into its grids.
     StoreActiveSheet();
-    for (TSheetTab& tab : Book.Tabs)
+    for (const TSheetTab& tab : Book.Tabs())
         if (tab.Sheet != nullptr) tab.Sheet->Selected = false;
-    const int at = Book.Tabs.empty() ? 0 : CurrentTab() + 1;
+    const int at = Book.Tabs().empty() ? 0 : CurrentTab() + 1;
     Book.InsertTab(at, TSheetTab{GetSheetName(sheet), sheet->Color, sheet});
     for (TBoardSizeSetModel* frame :
          {&Book.PartsBoardSizeSetFrame, &Book.SourceBoardSizeSetFrame, &Book.StockBoardSizeSetFrame,
@@ -258,17 +257,17 @@ bool TSheetCommands::ChangeSheetProperties() {
 }
 
 void TSheetCommands::DeleteSheets() {
-    if (Book.Tabs.size() < 2 || Host.RunActive()) return;
+    if (Book.Tabs().size() < 2 || Host.RunActive()) return;
     const int current = CurrentTab();
     std::vector<PSheet> sheets;
-    for (const TSheetTab& tab : Book.Tabs)
+    for (const TSheetTab& tab : Book.Tabs())
         sheets.push_back(tab.Sheet);
     std::vector<int> doomed = TabsToDelete(sheets, current);
     // The last sheet always stays: with every tab marked, the current one is kept.
-    if (doomed.size() >= Book.Tabs.size()) doomed.erase(std::find(doomed.begin(), doomed.end(), current));
+    if (doomed.size() >= Book.Tabs().size()) doomed.erase(std::find(doomed.begin(), doomed.end(), current));
     std::vector<std::string> captions;
     for (const int i : doomed)
-        captions.push_back(Book.Tabs[static_cast<std::size_t>(i)].Caption);
+        captions.push_back(Book.Tabs()[static_cast<std::size_t>(i)].Caption);
     const QString question = QString::fromStdString(DeleteSheetsQuestion(captions));
     if (!Host.Messages().AskYesNo(question, QString(), false, TMessageIcon::Information)) {
         RenumberTabs();
@@ -284,8 +283,8 @@ void TSheetCommands::DeleteSheets() {
         int next = 0;
         for (const int i : doomed)
             if (i < current) ++next;
-        next = std::min(current - next, static_cast<int>(Book.Tabs.size()) - 1);
-        Book.ActiveSheet = Book.Tabs[static_cast<std::size_t>(std::max(next, 0))].Sheet;
+        next = std::min(current - next, static_cast<int>(Book.Tabs().size()) - 1);
+        Book.ActiveSheet = Book.Tabs()[static_cast<std::size_t>(std::max(next, 0))].Sheet;
         SyncTabBar();
         TabChanged(Bar.currentIndex());
     } else {
@@ -324,7 +323,7 @@ void TSheetCommands::InsertFromFile(const QString& fileName) {
     } else if (suffix == QLatin1String("xml")) {
         StoreActiveSheet();
         PSheet sheet = Book.CreateSheet();
-        const int at = Book.Tabs.empty() ? 0 : CurrentTab() + 1;
+        const int at = Book.Tabs().empty() ? 0 : CurrentTab() + 1;
         Book.InsertTab(at, TSheetTab{GetSheetName(sheet), sheet->Color, sheet});
         Book.ActiveSheet = sheet;
         SyncTabBar();

@@ -253,7 +253,7 @@ TEST_F(DocumentCommandsTest, FilesThatCannotBeReadNeverBecomeTheDocument) {
     EXPECT_FALSE(form.Documents->FileOpenAccept(PathOf(QStringLiteral("damaged.tvmx"))));
     EXPECT_FALSE(Talk->Shown().isEmpty());
     EXPECT_TRUE(form.Sheets->FileName.empty());
-    EXPECT_EQ(form.Sheets->Tabs.size(), 1u);
+    EXPECT_EQ(form.Sheets->Tabs().size(), 1u);
     EXPECT_EQ(form.Documents->FileHistoryList, QStringList{PathOf(QStringLiteral("good.tvmx"))});
 }
 

@@ -50,9 +50,9 @@ TEST_F(MainFormTest, FormCreateSetsUpTheWindow) {
     EXPECT_TRUE(form.Sheets->FileName.empty());
     // The first sheet: one tab whose data is the active sheet's record.
     EXPECT_EQ(form.RzTabControl->count(), 1);
-    ASSERT_EQ(form.Sheets->Tabs.size(), 1u);
+    ASSERT_EQ(form.Sheets->Tabs().size(), 1u);
     ASSERT_NE(form.Sheets->ActiveSheet, nullptr);
-    EXPECT_EQ(form.Sheets->Tabs[0].Sheet, form.Sheets->ActiveSheet);
+    EXPECT_EQ(form.Sheets->Tabs()[0].Sheet, form.Sheets->ActiveSheet);
     EXPECT_EQ(form.RzTabControl->tabData(0).value<quintptr>(), quintptr(form.Sheets->ActiveSheet));
     EXPECT_EQ(form.RzTabControl->tabText(0), QStringLiteral("Sheet1"));
     EXPECT_EQ(form.RzTabControl->currentIndex(), 0);
@@ -235,7 +235,7 @@ TEST_F(MainFormTest, ProjectThatCannotBeReadStaysUntitled) {
         EXPECT_TRUE(form.Sheets->FileName.empty()) << c.Name;
         const std::vector<int> codes = form.ExitCodeList.Codes();
         EXPECT_NE(std::find(codes.begin(), codes.end(), 100), codes.end()) << c.Name;
-        ASSERT_EQ(form.Sheets->Tabs.size(), 1u) << c.Name;
+        ASSERT_EQ(form.Sheets->Tabs().size(), 1u) << c.Name;
         QFile again(path);
         ASSERT_TRUE(again.open(QIODevice::ReadOnly));
         EXPECT_EQ(again.readAll(), c.Bytes) << c.Name;

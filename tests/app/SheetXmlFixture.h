@@ -92,9 +92,10 @@ protected:
     // Reads a document into a new sheet, the way the container does.
     PSheet Read(const std::string& doc) {
         PSheet s = NewActiveSheet();
-        Book->Tabs.back().Caption.clear();
+        const int tab = static_cast<int>(Book->Tabs().size()) - 1;
+        Book->SetTabCaption(tab, std::string());
         LoadFromXML(Host, std::string_view(doc), s);
-        Book->Tabs.back().Caption = GetSheetName(s);
+        Book->SetTabCaption(tab, GetSheetName(s));
         return s;
     }
     void FreeAll() { Book->FreeAllSheets(); }

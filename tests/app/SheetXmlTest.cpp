@@ -632,28 +632,28 @@ TEST_F(SheetDocumentTest, ProjectContainerRoundTripsThroughTheSheetBook) {
     PSheet a = Make2D();
     a->SetSingleResult(Result2D(a->Options));
     Make2D();
-    Book->Tabs[1].Caption = Book->Tabs[0].Caption; // two tabs of one caption
+    Book->SetTabCaption(1, Book->Tabs()[0].Caption); // two tabs of one caption
     TSheetBookContainerHost container(Host);
     SaveToFile(container, dir / "p.tvmx");
-    const std::string firstDoc = WithoutVersions(Save(Book->Tabs[0].Sheet));
+    const std::string firstDoc = WithoutVersions(Save(Book->Tabs()[0].Sheet));
     FreeAll();
     ASSERT_TRUE(LoadFromZipFile(container, dir / "p.tvmx"));
-    ASSERT_EQ(Book->Tabs.size(), 2u);
-    EXPECT_TRUE(Book->Tabs[0].Sheet->RectPacking);
-    EXPECT_FALSE(Book->Tabs[1].Sheet->RectPacking);
-    EXPECT_EQ(Book->Tabs[1].Sheet->TabIndex, 1);
-    EXPECT_EQ(WithoutVersions(Save(Book->Tabs[0].Sheet)), firstDoc);
+    ASSERT_EQ(Book->Tabs().size(), 2u);
+    EXPECT_TRUE(Book->Tabs()[0].Sheet->RectPacking);
+    EXPECT_FALSE(Book->Tabs()[1].Sheet->RectPacking);
+    EXPECT_EQ(Book->Tabs()[1].Sheet->TabIndex, 1);
+    EXPECT_EQ(WithoutVersions(Save(Book->Tabs()[0].Sheet)), firstDoc);
     EXPECT_EQ(Host.Counts.SumPanelSawCount, 1);
     EXPECT_EQ(GetTotalSumPanelSawCount(*Book), 1);
 
     // A container holding one broken sheet: the good sheet stays with its result, the failure is told.
-    const std::string good = Save(Book->Tabs[0].Sheet);
+    const std::string good = Save(Book->Tabs()[0].Sheet);
     test::TTempFolder::Spit(dir / "bad.tvmx", BuildZipArchive({{"a.xml", good}, {"b.xml", "<Other/>"}}));
     FreeAll();
     EXPECT_FALSE(LoadFromZipFile(container, dir / "bad.tvmx"));
-    ASSERT_EQ(Book->Tabs.size(), 1u);
-    EXPECT_TRUE(Book->Tabs[0].Sheet->RectPacking);
-    EXPECT_EQ(Book->ActiveSheet, Book->Tabs[0].Sheet);
+    ASSERT_EQ(Book->Tabs().size(), 1u);
+    EXPECT_TRUE(Book->Tabs()[0].Sheet->RectPacking);
+    EXPECT_EQ(Book->ActiveSheet, Book->Tabs()[0].Sheet);
     ASSERT_EQ(Host.Messages.size(), 1u);
     EXPECT_NE(Host.Messages[0].first.find("bad.tvmx"), std::string::npos);
     EXPECT_EQ(Host.Messages[0].second, TMessageIcon::Error);
@@ -725,8 +725,8 @@ TEST_F(SheetDocumentTest, DamagedContainersNeverBreakTheReader) {
         test::TTempFolder::Spit(file, bytes);
         FreeAll();
         LoadFromZipFile(container, file);
-        ASSERT_FALSE(Book->Tabs.empty()) << "round " << round;
-        for (const TSheetTab& tab : Book->Tabs) {
+        ASSERT_FALSE(Book->Tabs().empty()) << "round " << round;
+        for (const TSheetTab& tab : Book->Tabs()) {
             if (tab.Sheet && tab.Sheet->RectPacking) {
                 ASSERT_TRUE(tab.Sheet->RectPacking->Check()) << "round " << round;
             }

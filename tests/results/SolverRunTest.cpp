@@ -56,7 +56,7 @@ TEST_F(SolverRunTest, ResultsHandedToTheSheetAreOwnedOnce) {
 
 TEST_F(SolverRunTest, HostSeesTheTabsAsTheyStoodAtTheStart) {
     PSheet a = AddSheet();
-    Book->Tabs.push_back({"empty", 0, nullptr});
+    Book->AppendTab({"empty", 0, nullptr});
     a->Name2 = QString::fromUtf8("18").toStdString();
     test::TRecordingShell shell;
     QObject receiver;

@@ -74,7 +74,7 @@ protected:
     }
     QStringList Captions() const {
         QStringList c;
-        for (const TSheetTab& t : Book->Tabs)
+        for (const TSheetTab& t : Book->Tabs())
             c << QString::fromStdString(t.Caption);
         return c;
     }
@@ -97,22 +97,22 @@ TEST_F(SheetCommandsTest, AddDeleteAddNamesSheetsWithAGrowingCounter) {
     Commands->SwitchTo(1);
     Commands->DeleteSheets();
     EXPECT_EQ(Captions(), QStringList({"Sheet1", "Sheet3"}));
-    EXPECT_EQ(Book->ActiveSheet, Book->Tabs[1].Sheet);
+    EXPECT_EQ(Book->ActiveSheet, Book->Tabs()[1].Sheet);
     ASSERT_TRUE(Commands->AddSheet());
     EXPECT_EQ(Captions(), QStringList({"Sheet1", "Sheet3", "Sheet4"}));
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Book->Tabs[static_cast<std::size_t>(i)].Sheet->TabIndex, i);
+        EXPECT_EQ(Book->Tabs()[static_cast<std::size_t>(i)].Sheet->TabIndex, i);
 }
 
 TEST_F(SheetCommandsTest, CancelledAddAndRefusedDeleteChangeNothing) {
     Accept = false;
     EXPECT_FALSE(Commands->AddSheet());
-    EXPECT_EQ(Book->Tabs.size(), 1u);
+    EXPECT_EQ(Book->Tabs().size(), 1u);
     Accept = true;
     Commands->AddSheet();
     Host.Boxes.Answer = mbNo;
     Commands->DeleteSheets();
-    EXPECT_EQ(Book->Tabs.size(), 2u);
+    EXPECT_EQ(Book->Tabs().size(), 2u);
     ASSERT_EQ(Host.Boxes.Asked.size(), 1);
     EXPECT_TRUE(Host.Boxes.Asked[0].startsWith(QStringLiteral("Sheet2\r\nを削除しますか？")));
 }
@@ -120,12 +120,12 @@ TEST_F(SheetCommandsTest, CancelledAddAndRefusedDeleteChangeNothing) {
 TEST_F(SheetCommandsTest, DeletingWithEveryTabMarkedKeepsTheCurrentSheet) {
     Commands->AddSheet();
     Commands->AddSheet();
-    for (const TSheetTab& t : Book->Tabs)
+    for (const TSheetTab& t : Book->Tabs())
         t.Sheet->Selected = true;
     PSheet current = Book->ActiveSheet;
     Commands->DeleteSheets();
-    ASSERT_EQ(Book->Tabs.size(), 1u);
-    EXPECT_EQ(Book->Tabs[0].Sheet, current);
+    ASSERT_EQ(Book->Tabs().size(), 1u);
+    EXPECT_EQ(Book->Tabs()[0].Sheet, current);
     EXPECT_EQ(Book->ActiveSheet, current);
     EXPECT_FALSE(Commands->SheetDeleteStocksType->isEnabled());
 }
@@ -150,7 +150,7 @@ TEST_F(SheetCommandsTest, ArrowKeysOnTheTabBarStoreTheLeavingSheetAndStopDuringA
     parts.Grid.SetCell(parts.DataItemColNum.colSizeX, 0, "456"); // typed, not yet stored
     QTest::keyClick(Bar, Qt::Key_Right);
     ASSERT_EQ(Bar->currentIndex(), 1);
-    EXPECT_EQ(Book->ActiveSheet, Book->Tabs[1].Sheet);
+    EXPECT_EQ(Book->ActiveSheet, Book->Tabs()[1].Sheet);
     ASSERT_FALSE(first->PartsGridData.empty());
     EXPECT_NE(first->PartsGridData[0].find("456"), std::string::npos);
     QTest::keyClick(Bar, Qt::Key_Left);
@@ -169,7 +169,7 @@ TEST_F(SheetCommandsTest, DraggedTabsReorderTheBookAndARunLocksEverything) {
     Commands->AddSheet();
     Bar->moveTab(0, 2);
     EXPECT_EQ(Captions(), QStringList({"Sheet2", "Sheet3", "Sheet1"}));
-    EXPECT_EQ(Book->Tabs[2].Sheet->TabIndex, 2);
+    EXPECT_EQ(Book->Tabs()[2].Sheet->TabIndex, 2);
     Host.Running = true;
     Commands->UpdateActions();
     EXPECT_FALSE(Commands->SheetAddStocksType->isEnabled());
@@ -186,7 +186,7 @@ TEST_F(SheetCommandsTest, InsertTakesSheetDocumentsAndRefusesOtherFiles) {
     EXPECT_EQ(Captions(), QStringList({"Sheet1", "Loaded"}));
     EXPECT_EQ(Bar->currentIndex(), 1);
     Commands->InsertFromFile(QStringLiteral("list.csv"));
-    EXPECT_EQ(Book->Tabs.size(), 2u);
+    EXPECT_EQ(Book->Tabs().size(), 2u);
     ASSERT_EQ(Host.Boxes.Told.size(), 1);
     EXPECT_TRUE(Host.Boxes.Told[0].contains(QStringLiteral("list.csv")));
     EXPECT_FALSE(Commands->ExportSheet(QStringLiteral("bad.xml")));

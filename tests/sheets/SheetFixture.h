@@ -57,8 +57,8 @@ protected:
     // A new sheet in a new tab, made active, its frames set to its column sets.
     PSheet AddSheet() {
         PSheet s = Book->CreateSheet();
-        Book->Tabs.push_back({GetSheetName(s), s->Color, s});
-        s->TabIndex = static_cast<int>(Book->Tabs.size()) - 1;
+        Book->AppendTab({GetSheetName(s), s->Color, s});
+        s->TabIndex = static_cast<int>(Book->Tabs().size()) - 1;
         return s;
     }
 

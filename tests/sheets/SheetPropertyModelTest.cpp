@@ -62,7 +62,7 @@ TEST_F(SheetPropertyTest, UnchangedDialogChangesNothingAndRenameOnlyFollowsTheTa
     Model.V.SheetColor = 0x0000FF;
     Model.SheetChangeOK(s, 0);
     EXPECT_FALSE(Book->Edited());
-    EXPECT_EQ(Book->Tabs[0].Caption, "Oak_18");
+    EXPECT_EQ(Book->Tabs()[0].Caption, "Oak_18");
     EXPECT_EQ(s->Color, 0x0000FFu);
 }
 

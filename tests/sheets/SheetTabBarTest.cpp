@@ -52,8 +52,8 @@ TEST_F(SheetTabBarTest, AFillLaysTheTabsOutWithTheirRealSizesAtItsEnd) {
     Bar->BeginFill();
     while (Bar->count() > 0)
         Bar->removeTab(Bar->count() - 1);
-    for (std::size_t i = 0; i < Book->Tabs.size(); ++i)
-        Bar->AddSheetTab(Book->Tabs[i].Sheet, QString::fromStdString(GetSheetName(Book->Tabs[i].Sheet)));
+    for (std::size_t i = 0; i < Book->Tabs().size(); ++i)
+        Bar->AddSheetTab(Book->Tabs()[i].Sheet, QString::fromStdString(GetSheetName(Book->Tabs()[i].Sheet)));
     Bar->EndFill();
     ASSERT_EQ(Bar->count(), static_cast<int>(before.size()));
     for (int i = 0; i < Bar->count(); ++i) {

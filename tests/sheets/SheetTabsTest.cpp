@@ -69,7 +69,7 @@ TEST_F(SheetTabsTest, CountersOnlyGrow) {
     AddSheet();
     PSheet second = AddSheet();
     AddSheet();
-    Book->Tabs.erase(Book->Tabs.begin() + 1);
+    Book->RemoveTab(1);
     Book->DisposeSheet(second);
     EXPECT_EQ(Book->GetUniqueTabCaption("Sheet"), "Sheet4");
 }

@@ -204,7 +204,7 @@ TEST_F(SheetBookTest, FreeingResultsFreesEachOnce) {
     s->SetSingleResult(std::make_unique<TCountedResult>(log, "last"));
     Book->FreeAllSheets();
     EXPECT_EQ(log.back(), "last");
-    EXPECT_TRUE(Book->Tabs.empty());
+    EXPECT_TRUE(Book->Tabs().empty());
     EXPECT_EQ(Book->ActiveSheet, nullptr);
 }
 
@@ -216,8 +216,8 @@ TEST_F(SheetBookTest, TabChangesAreToldOnceEachOrOncePerBatch) {
     Book->AppendTab({"A", 0, a});
     Book->InsertTab(0, {"B", 0, b});
     EXPECT_EQ(told, 2);
-    ASSERT_EQ(Book->Tabs.size(), 2u);
-    EXPECT_EQ(Book->Tabs[0].Sheet, b);
+    ASSERT_EQ(Book->Tabs().size(), 2u);
+    EXPECT_EQ(Book->Tabs()[0].Sheet, b);
 
     // Changes that change nothing are not told.
     Book->SetTabCaption(0, "B");
@@ -238,16 +238,26 @@ TEST_F(SheetBookTest, TabChangesAreToldOnceEachOrOncePerBatch) {
         EXPECT_EQ(told, 2) << "held back until the outermost batch ends";
     }
     EXPECT_EQ(told, 3);
-    EXPECT_EQ(Book->Tabs[0].Caption, "First");
-    EXPECT_EQ(Book->Tabs[1].Sheet, b);
-    EXPECT_EQ(Book->Tabs[1].Color, 0x0000FFu);
+    EXPECT_EQ(Book->Tabs()[0].Caption, "First");
+    EXPECT_EQ(Book->Tabs()[1].Sheet, b);
+    EXPECT_EQ(Book->Tabs()[1].Color, 0x0000FFu);
+
+    // The tabs take their sheets' colours in one change, and none when they already have them.
+    a->Color = 0x00FF00;
+    b->Color = 0x123456;
+    Book->TakeSheetColors();
+    EXPECT_EQ(told, 4);
+    EXPECT_EQ(Book->Tabs()[0].Color, 0x00FF00u);
+    EXPECT_EQ(Book->Tabs()[1].Color, 0x123456u);
+    Book->TakeSheetColors();
+    EXPECT_EQ(told, 4);
 
     // An empty batch tells nothing; freeing every sheet tells once.
     { const TSheetBook::TTabsBatch idle(*Book); }
-    EXPECT_EQ(told, 3);
-    Book->FreeAllSheets();
     EXPECT_EQ(told, 4);
-    EXPECT_TRUE(Book->Tabs.empty());
+    Book->FreeAllSheets();
+    EXPECT_EQ(told, 5);
+    EXPECT_TRUE(Book->Tabs().empty());
 }
 
 TEST_F(SheetBookTest, GridDataRoundTripAndIndexLists) {
@@ -281,8 +291,8 @@ TEST_F(SheetBookTest, GridDataRoundTripAndIndexLists) {
 }
 
 TEST_F(SheetBookTest, UniqueTabCaptions) {
-    Book->Tabs.push_back({"sheet1", 0, nullptr});
-    Book->Tabs.push_back({"Sheet2", 0, nullptr});
+    Book->AppendTab({"sheet1", 0, nullptr});
+    Book->AppendTab({"Sheet2", 0, nullptr});
     EXPECT_TRUE(Book->ExistTabCaption("SHEET1"));
     EXPECT_EQ(Book->GetUniqueTabCaption("Sheet"), "Sheet3");
     EXPECT_EQ(Book->GetUniqueTabCaption("Sheet42"), "Sheet3");
