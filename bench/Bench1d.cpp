@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -336,6 +337,8 @@ int Run1d(int argc, char** argv) {
         std::uint64_t bars = 0;
         std::int64_t optimum = 0;
         std::vector<double> times;
+        std::int64_t waitingPeak = 0, waitingSum = 0;
+        double waitingHeap = 0.0;
         for (const TJob& job : jobs) {
             const TPrepared prepared = Prepare(job, &run.Memory);
             const TJobSolve solve = SolveJob(prepared.Options, args, run, job.Name, [&](double& ms) {
@@ -351,10 +354,22 @@ int Run1d(int argc, char** argv) {
             const double ms = solve.Ms;
             const std::uint64_t used = UsedStockCount(rp);
             const std::int64_t reference = job.Optimum.value_or(LengthLowerBound(prepared.Options));
-            std::printf("%s bars=%llu optimum=%lld ms=%.1f trials=%u peak_rss_mib=%.1f%s\n", job.Name.c_str(),
-                        static_cast<unsigned long long>(used), static_cast<long long>(reference), ms,
+            std::string waiting;
+            if (args.Cjt >= 0) {
+                const TSolverRun& s = solve.Search;
+                waiting = " waiting=" + std::to_string(s.WaitingPeak) + " bytes_per_waiting=" +
+                          std::to_string(s.WaitingPeak > 0 ? std::llround(s.HeapAtWaitingPeak /
+                                                                          static_cast<double>(s.WaitingPeak))
+                                                           : 0);
+                waitingPeak = std::max(waitingPeak, s.WaitingPeak);
+                waitingSum += s.WaitingPeak;
+                waitingHeap += s.HeapAtWaitingPeak;
+            }
+            std::printf("%s bars=%llu optimum=%lld ms=%.1f trials=%u peak_rss_mib=%.1f%s%s\n",
+                        job.Name.c_str(), static_cast<unsigned long long>(used),
+                        static_cast<long long>(reference), ms,
                         solve.Search.Sheet ? solve.Search.Sheet->Results.TrialsCount : 0u, PeakResidentMiB(),
-                        rp.RemainingSumParts != 0 ? " unplaced" : "");
+                        waiting.c_str(), rp.RemainingSumParts != 0 ? " unplaced" : "");
             std::fflush(stdout);
             if (run.Csv) *run.Csv << job.Name << ',' << used << ',' << reference << ',' << ms << '\n';
             if (run.WantsJson()) run.WriteJson(job.Name, SolutionJson(job, prepared, rp, ms));
@@ -363,11 +378,16 @@ int Run1d(int argc, char** argv) {
             times.push_back(ms);
         }
         const double ratio = optimum > 0 ? static_cast<double>(bars) / static_cast<double>(optimum) : 0.0;
+        std::string waiting;
+        if (args.Cjt >= 0)
+            waiting = " waiting_peak=" + std::to_string(waitingPeak) + " bytes_per_waiting=" +
+                      std::to_string(
+                          waitingSum > 0 ? std::llround(waitingHeap / static_cast<double>(waitingSum)) : 0);
         std::printf("summary: instances=%zu bars=%llu optimum=%lld ratio=%.4f median_ms=%lld p90_ms=%lld "
-                    "threads=%d cjt=%d\n",
+                    "threads=%d cjt=%d%s\n",
                     jobs.size(), static_cast<unsigned long long>(bars), static_cast<long long>(optimum),
                     ratio, static_cast<long long>(PercentileMs(times, 0.5)),
-                    static_cast<long long>(PercentileMs(times, 0.9)), run.Threads, args.Cjt);
+                    static_cast<long long>(PercentileMs(times, 0.9)), run.Threads, args.Cjt, waiting.c_str());
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tavelmorin-bench: %s\n", e.what());

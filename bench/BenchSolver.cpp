@@ -1,9 +1,11 @@
 #include "bench/BenchSolver.h"
 
 #include "bench/BenchCommon.h"
+#include "engine/LongMaterialOptimizer.h"
 
 #include <chrono>
 #include <fstream>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace tvm::bench {
@@ -15,6 +17,12 @@ std::size_t ResidentBytes() {
     std::size_t pages = 0, resident = 0;
     in >> pages >> resident;
     return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Bytes handed out by the allocator and not yet freed, over every arena.
+double HeapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks) + static_cast<double>(m.hblkhd);
 }
 
 } // namespace
@@ -32,8 +40,16 @@ TSolverRun SolveThroughSolver(const TRectPackingOptions& Options, std::int32_t C
     if (MemoryBytes != 0) measure = [MemoryBytes] { return static_cast<std::size_t>(MemoryBytes); };
     run.Host->UsedMemory.store(measure());
     TZKMSolver solver(*run.Host, {});
+    const std::int64_t waitingBefore = LengthSearchCounters().Waiting.load();
+    const double heapBefore = HeapInUse();
+    const auto sample = [&](TZKMSolver&) {
+        const std::int64_t waiting = LengthSearchCounters().Waiting.load() - waitingBefore;
+        if (waiting <= run.WaitingPeak) return;
+        run.WaitingPeak = waiting;
+        run.HeapAtWaitingPeak = HeapInUse() - heapBefore;
+    };
     const auto start = std::chrono::steady_clock::now();
-    run.Host->RunSolver(solver, 500, measure);
+    run.Host->RunSolver(solver, 500, measure, sample);
     run.Ms = MillisecondsSince(start);
     return run;
 }

@@ -19,6 +19,10 @@ struct TSolverRun {
     TMemorySheet* Sheet = nullptr;
     TRectPacking* Shown() const { return Sheet ? Sheet->Results.RectPacking : nullptr; }
     double Ms = 0.0;
+    // 1D: the most candidates seen waiting at a tick, and the heap the run
+    // held then beyond what the process held before it started.
+    std::int64_t WaitingPeak = 0;
+    double HeapAtWaitingPeak = 0.0;
 };
 
 // Solves with convergence time Cjt on a machine of Processors logical

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs two builds of the benchmark driver on one set and prints the ratios
-# new / old of the summary figures: time, peak memory, panels or bars, trials.
+# new / old of the summary figures: time, peak memory, panels or bars, trials,
+# and for the 1D search the memory held per waiting candidate.
 #
 #   bench/compare.sh [--runs R] OLD_DRIVER NEW_DRIVER -- ARGS...
 #
@@ -84,6 +85,10 @@ if grep -q ' trials=' "$work/old.0.out"; then
     line trials "$ot" "$nt"
     line trials_per_s "$(awk -v t="$ot" -v s="$(wall old)" 'BEGIN {printf "%.1f", t / s}')" \
         "$(awk -v t="$nt" -v s="$(wall new)" 'BEGIN {printf "%.1f", t / s}')"
+fi
+if grep -q '^summary:.* bytes_per_waiting=' "$work/old.0.out"; then
+    line waiting_peak "$(field old waiting_peak)" "$(field new waiting_peak)"
+    line bytes_per_waiting "$(field old bytes_per_waiting)" "$(field new bytes_per_waiting)"
 fi
 echo "runs=$runs load=$(cut -d' ' -f1-3 /proc/loadavg)"
 

@@ -42,6 +42,13 @@ using TLengthPackingThreadListDynArray = std::vector<TLengthPackingThreadList*>;
 // Stack lists of a run: branch i of a step goes to list i - 1.
 inline constexpr std::size_t LengthPackingStackCount = 6;
 
+// Candidates put on a run's stack lists less those the run took off or
+// dropped, over the whole process; read by the benchmark while a run goes on.
+struct TLengthSearchCounters {
+    std::atomic<std::int64_t> Waiting{0};
+};
+TLengthSearchCounters& LengthSearchCounters();
+
 // One 1D solution in the making.
 class TLengthPacking {
 public:

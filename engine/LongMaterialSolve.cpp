@@ -37,6 +37,11 @@ constexpr TPass AnyPass{FilterAll, FilterAll, FilterAll};
 
 } // namespace
 
+TLengthSearchCounters& LengthSearchCounters() {
+    static TLengthSearchCounters counters;
+    return counters;
+}
+
 void TLengthPacking::Solve() {
     Solving = true;
     const auto releaseSearch = [this] {
@@ -267,6 +272,7 @@ bool TLengthPacking::CrosscutStep() {
             continue;
         }
         StackList[i - 1]->Add(CreateBranch(std::move(list[i])));
+        LengthSearchCounters().Waiting.fetch_add(1, std::memory_order_relaxed);
     }
     TCrosscutOwner first = std::move(list.front());
     list.clear();

@@ -480,11 +480,13 @@ void TZKMSolver::LengthSolve(TSolverSheet& Sheet, TSheetResults& Results) {
         thOption.LengthPackingStackLists.push_back(FLengthStacks.back().get());
     }
     FLengthStacks[0]->Add(std::make_unique<TLengthPacking>(opts, nullptr, thOption.LengthPackingStackLists));
+    LengthSearchCounters().Waiting.fetch_add(1, std::memory_order_relaxed);
     if (opts.SearchLevel > 1 && opts.Parts.size() > 1000) {
         TRectPackingOptions level1 = opts;
         level1.SearchLevel = 1;
         FLengthStacks[0]->Add(
             std::make_unique<TLengthPacking>(level1, nullptr, thOption.LengthPackingStackLists));
+        LengthSearchCounters().Waiting.fetch_add(1, std::memory_order_relaxed);
     }
     Run(GetWorkerCount(true, FSettings.ThreadCount, FLogicalCPUCount, FPhysicalCPUCount));
 
@@ -608,7 +610,12 @@ void TZKMSolver::DeleteRectStackLists() {
 
 void TZKMSolver::DeleteLengthStackLists() {
     for (TLengthPackingThreadList* stack : thOption.LengthPackingStackLists)
-        if (stack) ClearList(*stack);
+        if (stack)
+            stack->Locked([](std::vector<std::unique_ptr<TLengthPacking>>& items) {
+                LengthSearchCounters().Waiting.fetch_sub(static_cast<std::int64_t>(items.size()),
+                                                         std::memory_order_relaxed);
+                items.clear();
+            });
 }
 
 template <class T, class F>
@@ -664,7 +671,10 @@ std::unique_ptr<TLengthPacking> TZKMSolver::PopLengthCandidate() {
         return nullptr;
     }
     for (TLengthPackingThreadList* stack : thOption.LengthPackingStackLists) {
-        if (auto c = PopTop(*stack)) return c;
+        if (auto c = PopTop(*stack)) {
+            LengthSearchCounters().Waiting.fetch_sub(1, std::memory_order_relaxed);
+            return c;
+        }
     }
     return nullptr;
 }
