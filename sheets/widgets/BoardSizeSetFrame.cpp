@@ -470,6 +470,38 @@ void TBoardSizeSetFrame::SectionResized(int logical, int oldSize, int newSize) {
     FApplyingWidths = false;
 }
 
+QAction* TBoardSizeSetFrame::ActionOfKey(const QKeyEvent& key) const {
+    if (key.key() == 0 || key.key() == Qt::Key_unknown) return nullptr;
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    // Ctrl++ is typed with Shift on most keyboards; the shortcut is written without it.
+    const QKeySequence typed(QKeyCombination(mods, Qt::Key(key.key())));
+    const QKeySequence unshifted(QKeyCombination(mods & ~Qt::ShiftModifier, Qt::Key(key.key())));
+    // Only the line commands: the grid and its editor handle the editing keys
+    // themselves, and the window uses Ctrl++ and Ctrl+- for zooming.
+    for (QAction* a : {EditInsertLine, EditDeleteLine}) {
+        if (!a->isEnabled() || a->shortcut().isEmpty()) continue;
+        if (a->shortcut() == typed || a->shortcut() == unshifted) return a;
+    }
+    return nullptr;
+}
+
+bool TBoardSizeSetFrame::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && ActionOfKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TBoardSizeSetFrame::keyPressEvent(QKeyEvent* event) {
+    if (QAction* a = ActionOfKey(*event)) {
+        a->trigger();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 bool TBoardSizeSetFrame::eventFilter(QObject* object, QEvent* event) {
     if (object == FGrid->viewport() && event->type() == QEvent::Resize) FrameResize();
     return QWidget::eventFilter(object, event);

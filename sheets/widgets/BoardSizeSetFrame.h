@@ -109,6 +109,10 @@ signals:
     void FrameEntered(TBoardSizeSetFrame* frame);
 
 protected:
+    // The line commands' keys win over the window's while the focus is inside
+    // the frame (Ctrl++ inserts a line here, and zooms the layout view elsewhere).
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* object, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -116,6 +120,8 @@ protected:
 
 private:
     friend class TStringGrid;
+    // The enabled line command whose shortcut the key is, nil for none.
+    QAction* ActionOfKey(const QKeyEvent& key) const;
     void CreateActions();
     void UpdateRowHeights(int first, int last);
     void SyncSortIndicator();

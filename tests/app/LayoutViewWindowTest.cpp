@@ -134,6 +134,36 @@ TEST_F(LayoutViewWindowTest, HoverDoubleClickAndZoomOnTheWindow) {
     view->PaintBox()->grab();
 }
 
+// Ctrl++ and Ctrl+- zoom the layout view, and insert and delete lines while a list has the focus.
+TEST_F(LayoutViewWindowTest, ZoomKeysAndLineKeysServeWhereTheFocusIs) {
+    TMainForm form({QStringLiteral("tavelmorin")}, nullptr, &Messages);
+    Solve(form, {"A,600,400,4", "B,500,300,4"}, {"S,1200,800,6,"});
+    TLayoutView* view = form.LayoutView;
+    view->PaintBox()->setFocus();
+    QCoreApplication::processEvents();
+    const double fit = form.Sheets->ActiveSheet->ZoomRatio;
+    QTest::keyClick(view->PaintBox(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_NEAR(form.Sheets->ActiveSheet->ZoomRatio, fit * 1.05, fit * 1e-9);
+    QTest::keyClick(view->PaintBox(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_NEAR(form.Sheets->ActiveSheet->ZoomRatio, fit * 1.05 * 0.95, fit * 1e-9);
+
+    TBoardSizeSetFrame* frame = form.ListPages->PartsBoardSizeSetFrame;
+    form.BoardEditPageControl->setCurrentWidget(form.PartsTabSheet);
+    frame->SelectBlock(TGridRect{0, 0, 0, 0});
+    frame->StringGrid()->setFocus();
+    QCoreApplication::processEvents();
+    const double zoom = form.Sheets->ActiveSheet->ZoomRatio;
+    const TBoardSizeSetModel& parts = form.Sheets->PartsBoardSizeSetFrame;
+    ASSERT_EQ(parts.Grid.Cell(0, 0), "A");
+    QTest::keyClick(frame->StringGrid(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(parts.Grid.Cell(0, 0), "") << "a line is inserted above A";
+    EXPECT_EQ(parts.Grid.Cell(0, 1), "A");
+    frame->SelectBlock(TGridRect{0, 0, 0, 0});
+    QTest::keyClick(frame->StringGrid(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(parts.Grid.Cell(0, 0), "A") << "the inserted line is deleted again";
+    EXPECT_EQ(form.Sheets->ActiveSheet->ZoomRatio, zoom) << "the list keys do not zoom";
+}
+
 TEST_F(LayoutViewWindowTest, OneDSwitchShowsTheOtherResultAndKeepsEachScrollPosition) {
     TMainForm form({QStringLiteral("tavelmorin"), QStringLiteral("/Problem=1D")}, nullptr, &Messages);
     form.LoadCMDLineOption();
