@@ -2,6 +2,7 @@
 
 #include "engine/SolutionCompare.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -77,41 +78,55 @@ std::string ComparisonOrderText(const TComparisonOrder& Order) {
     return s;
 }
 
+namespace {
+
+// Translated at the point of use, in the context "CandidateList".
+const char* const CaptionSources[] = {
+    QT_TRANSLATE_NOOP("CandidateList", "歩留まり"),   QT_TRANSLATE_NOOP("CandidateList", "図数"),
+    QT_TRANSLATE_NOOP("CandidateList", "連続配置"),   QT_TRANSLATE_NOOP("CandidateList", "板またがり"),
+    QT_TRANSLATE_NOOP("CandidateList", "回転工程数"), QT_TRANSLATE_NOOP("CandidateList", "最大残材サイズ"),
+};
+const char* const CostCaptionSource = QT_TRANSLATE_NOOP("CandidateList", "資材価格合計");
+
+QString Translated(const char* Source) {
+    return QCoreApplication::translate("CandidateList", Source);
+}
+
+} // namespace
+
 QString RectCompTypeToColumnCaption(TRectCompType Criterion, bool MinimizeCost) {
-    switch (Criterion) {
-    case rtYield:
-        return MinimizeCost ? QStringLiteral("資材価格合計") : QStringLiteral("歩留まり");
-    case rtDrawingsQty:
-        return QStringLiteral("図数");
-    case rtContiPartsArrange:
-        return QStringLiteral("連続配置");
-    case rtPartsStraddlingPoint:
-        return QStringLiteral("板またがり");
-    case rtRotationalRrocesses:
-        return QStringLiteral("回転工程数");
-    case rtMaxRemainingSize:
-        return QStringLiteral("最大残材サイズ");
-    }
-    return {};
+    const auto i = static_cast<std::size_t>(Criterion);
+    if (i >= std::size(CaptionSources)) return {};
+    if (Criterion == rtYield && MinimizeCost) return Translated(CostCaptionSource);
+    return Translated(CaptionSources[i]);
 }
 
 std::optional<TRectCompType> ColumnCaptionToRectCompType(const QString& Caption) {
-    if (Caption == QStringLiteral("資材価格合計")) return rtYield;
-    for (int i = 0; i < 6; ++i)
-        if (Caption == RectCompTypeToColumnCaption(static_cast<TRectCompType>(i), false))
+    if (Caption.isEmpty()) return std::nullopt;
+    if (Caption == QString::fromUtf8(CostCaptionSource) || Caption == Translated(CostCaptionSource))
+        return rtYield;
+    for (std::size_t i = 0; i < std::size(CaptionSources); ++i)
+        if (Caption == QString::fromUtf8(CaptionSources[i]) || Caption == Translated(CaptionSources[i]))
             return static_cast<TRectCompType>(i);
     return std::nullopt;
 }
 
-TComparisonOrder ColumnsToComparisonOrder(const std::vector<QString>& Captions) {
+TComparisonOrder ColumnIdsToComparisonOrder(const std::vector<std::optional<TRectCompType>>& Columns) {
     TComparisonOrder order;
     order.fill(rtYield);
     std::size_t n = 0;
-    for (const QString& c : Captions) {
+    for (const auto& c : Columns) {
         if (n >= order.size()) break;
-        if (const auto t = ColumnCaptionToRectCompType(c)) order[n++] = *t;
+        if (c) order[n++] = *c;
     }
     return order;
+}
+
+TComparisonOrder ColumnsToComparisonOrder(const std::vector<QString>& Captions) {
+    std::vector<std::optional<TRectCompType>> ids;
+    for (const QString& c : Captions)
+        ids.push_back(ColumnCaptionToRectCompType(c));
+    return ColumnIdsToComparisonOrder(ids);
 }
 
 QString CandidateValueText(TRectPacking& R, TRectCompType Criterion, const QLocale& Locale) {
@@ -183,6 +198,79 @@ int CompareCandidateLines(TRectPacking& A, TRectPacking& B, const TComparisonOrd
     for (std::size_t i = 0; r == 0 && i < Order.size(); ++i)
         if (i != key) r = by(Order[i]);
     return Reversed ? -r : r;
+}
+
+int RankDigits(int Rank) {
+    int digits = 1;
+    for (long long r = std::abs(static_cast<long long>(Rank)); r >= 10; r /= 10)
+        ++digits;
+    return digits;
+}
+
+QString RankReserveText(int Digits) {
+    return QStringLiteral("[ ]") + QString(std::max(Digits, 0), QLatin1Char('8'));
+}
+
+TColumnLimits CandidateColumnLimits(int WWWidth, int CaptionWidth, int WidestValue, int RankReserve,
+                                    int CellMargins) {
+    TColumnLimits l;
+    l.Min = WWWidth;
+    l.Max = std::max(WWWidth + CaptionWidth, WidestValue + RankReserve + CellMargins);
+    return l;
+}
+
+std::vector<int> FitCandidateColumns(int Available, const std::vector<TColumnLimits>& Limits) {
+    const std::size_t n = Limits.size();
+    std::vector<int> widths(n, 0);
+    std::vector<bool> fixed(n, false);
+    for (std::size_t round = 0; round <= n; ++round) {
+        long long left = Available;
+        std::size_t open = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (fixed[i])
+                left -= widths[i];
+            else
+                ++open;
+        }
+        if (open == 0) break;
+        const long long share = std::max(left, 0LL) / static_cast<long long>(open);
+        // Columns held at their maximum first, then those held at their minimum.
+        bool changed = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!fixed[i] && share > std::max(Limits[i].Max, Limits[i].Min)) {
+                widths[i] = std::max(Limits[i].Max, Limits[i].Min);
+                fixed[i] = changed = true;
+            }
+        }
+        if (!changed) {
+            for (std::size_t i = 0; i < n; ++i) {
+                if (!fixed[i] && share < Limits[i].Min) {
+                    widths[i] = Limits[i].Min;
+                    fixed[i] = changed = true;
+                }
+            }
+        }
+        if (changed) continue;
+        long long rest = std::max(left, 0LL) - share * static_cast<long long>(open);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (fixed[i]) continue;
+            widths[i] = static_cast<int>(share + (rest > 0 ? 1 : 0));
+            if (rest > 0) --rest;
+        }
+        break;
+    }
+    return widths;
+}
+
+int CandidateListHeight(int Stored, int MinSize, int Chrome, int Lines, int MaxLines, int HalfPane,
+                        int QuarterLetter) {
+    if (Stored < MinSize) {
+        int h = std::max(Chrome + Lines, MinSize);
+        h = std::min(h, Chrome + MaxLines);
+        return std::min(h, HalfPane);
+    }
+    // The stored height, never more than the lines need: repeated refreshes do not let it creep.
+    return std::min(Chrome + Lines + QuarterLetter, Stored);
 }
 
 } // namespace tvm

@@ -25,11 +25,14 @@ inline constexpr TComparisonOrder DefaultCandidateOrder{
 TComparisonOrder StrToRectCompType(std::string_view Text);
 std::string ComparisonOrderText(const TComparisonOrder& Order);
 
-// Column captions; under the cost objective the yield column is the total cost.
+// Column captions (translated); under the cost objective the yield column is the total cost.
 QString RectCompTypeToColumnCaption(TRectCompType Criterion, bool MinimizeCost);
+// The criterion of a caption, translated or not; none for any other text.
 std::optional<TRectCompType> ColumnCaptionToRectCompType(const QString& Caption);
-// The criteria of captions in display order; positions without a criterion
-// caption stay rtYield.
+// The criteria of columns in display order (none: a column of no criterion);
+// positions left over stay rtYield.
+TComparisonOrder ColumnIdsToComparisonOrder(const std::vector<std::optional<TRectCompType>>& Columns);
+// The same, the columns named by their captions.
 TComparisonOrder ColumnsToComparisonOrder(const std::vector<QString>& Captions);
 
 // The value text of a candidate under a criterion.
@@ -44,5 +47,34 @@ void SetCandidateRanks(const std::vector<TRectPacking*>& Candidates);
 // Negative puts A first.
 int CompareCandidateLines(TRectPacking& A, TRectPacking& B, const TComparisonOrder& Order, int KeyColumn,
                           bool Reversed);
+
+// ---- The cells: the value and, right of it, "[rank]" in a reserved width ----
+
+// The decimal digits of a rank (at least 1).
+int RankDigits(int Rank);
+// The text whose width a column reserves for its ranks: "[ ]" and one "8" per digit.
+QString RankReserveText(int Digits);
+
+// A criterion column's width limits: at least the width of "WW"; at most that
+// width plus the caption's, or the widest value with the rank reserve and the
+// cell margins when that is wider.
+struct TColumnLimits {
+    int Min = 0;
+    int Max = 0;
+};
+TColumnLimits CandidateColumnLimits(int WWWidth, int CaptionWidth, int WidestValue, int RankReserve,
+                                    int CellMargins);
+// Shares the available width among the columns, each held within its limits:
+// columns that reach a limit keep it and the rest share what is left.
+std::vector<int> FitCandidateColumns(int Available, const std::vector<TColumnLimits>& Limits);
+
+// The list's height. Lines: the height of the lines and a quarter line;
+// Chrome: the header and the frame; MaxLines: the height of six and a quarter
+// lines. Without a stored height of at least MinSize, the lines within
+// MinSize..MaxLines and half the pane; with one, the stored height, not more
+// than the lines and a quarter letter height. The height is also the new
+// stored height.
+int CandidateListHeight(int Stored, int MinSize, int Chrome, int Lines, int MaxLines, int HalfPane,
+                        int QuarterLetter);
 
 } // namespace tvm

@@ -2,6 +2,7 @@
 
 #include "results/ResultTexts.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,10 @@ bool IsRemnantOnly(const TPanelSaw& L) {
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+QString Tr(const char* Source) {
+    return QCoreApplication::translate("SolutionDrawing", Source);
 }
 
 QString JoinComments(const std::vector<std::string>& c) {
@@ -149,7 +154,10 @@ THeadingTexts HeadingTexts(const TRectPacking& R, std::size_t i, bool ShowRatio,
         if (L.SourceIndex >= 0 && si < src.size())
             t.Size += QStringLiteral(" [") + Q(R.TvmpSizeToStr(src[si].Size, R.Precision(), L.SourceIndex)) +
                       QStringLiteral("]");
-        t.Tag = QStringLiteral("分割 %1/%2 [%3] ").arg(L.PartitionIndex + 1).arg(L.PartitionCount).arg(count);
+        t.Tag = (Tr(QT_TRANSLATE_NOOP("SolutionDrawing", "分割")) + QStringLiteral(" %1/%2 [%3] "))
+                    .arg(L.PartitionIndex + 1)
+                    .arg(L.PartitionCount)
+                    .arg(count);
     } else {
         t.Tag = QStringLiteral("[") + count + QStringLiteral("]");
     }
@@ -168,7 +176,7 @@ void DrawHeadings(TRectPacking& R, const TSolutionPlan& Plan, TCanvas& C, std::i
     if (Plan.UnplacedNotice && Position < th * 2) {
         C.Font.Style |= fsBold;
         C.Font.Color = Style.CannotConvertNumberColor;
-        C.TextOut(0, 0, QStringLiteral("配置不可能部材があります."));
+        C.TextOut(0, 0, Tr(QT_TRANSLATE_NOOP("SolutionDrawing", "配置不可能部材があります.")));
         C.Font = normal;
     }
     for (std::size_t i : VisibleLayouts(Plan, Position, Extent)) {
@@ -188,7 +196,9 @@ void DrawHeadings(TRectPacking& R, const TSolutionPlan& Plan, TCanvas& C, std::i
             if (rc.Right > rc.Left)
                 C.DrawText(t.Comment, rc, tfSingleLine | tfEditControl | tfEndEllipsis | tfNoPrefix);
         }
-        if (p.RemnantOnly) C.TextOut(0, p.D.Top - th / 2, QStringLiteral("残材のみのため図を省略"));
+        if (p.RemnantOnly)
+            C.TextOut(0, p.D.Top - th / 2,
+                      Tr(QT_TRANSLATE_NOOP("SolutionDrawing", "残材のみのため図を省略")));
         if (p.SeparatorY >= 0) {
             C.Pen = TCanvasPen{clWindowText, 1, psSolid};
             C.MoveTo(0, p.SeparatorY);
@@ -298,7 +308,8 @@ std::int32_t LayoutAt(const TRectPacking& Result, TPoint Point) {
 QString HoverText(const TRectPacking& R, PBoardNode Node) {
     if (!Node) return {};
     if (Node->Category == cgSpace)
-        return QStringLiteral("残材 ") + Q(R.TvmpSizeToStr(Node->Size, R.Precision(), -1));
+        return Tr(QT_TRANSLATE_NOOP("SolutionDrawing", "残材")) + QLatin1Char(' ') +
+               Q(R.TvmpSizeToStr(Node->Size, R.Precision(), -1));
     if (!Node->IsPartsBlock()) return {};
     const auto& parts = R.PartsList();
     const auto p = static_cast<std::size_t>(Node->PartsIndex);
@@ -308,13 +319,21 @@ QString HoverText(const TRectPacking& R, PBoardNode Node) {
     if (!R.LineMode()) {
         const std::int32_t cols = std::max(Node->colCount, 1);
         const bool asListed = Node->Size.cx / cols == part.Size.cx;
-        s = asListed ? QStringLiteral("横置き ") : QStringLiteral("縦置き ");
+        s = (asListed ? Tr(QT_TRANSLATE_NOOP("SolutionDrawing", "横置き"))
+                      : Tr(QT_TRANSLATE_NOOP("SolutionDrawing", "縦置き"))) +
+            QLatin1Char(' ');
     }
     s += QString::number(Node->PartsIndex + 1) + QStringLiteral(". ") +
          Q(R.TvmpSizeToStr(part.Size, R.Precision(), -1)) + QStringLiteral(" ");
-    s += (R.LineMode() ? QStringLiteral("本数: ") : QStringLiteral("枚数: ")) + QString::number(part.Count) +
-         QStringLiteral(" ") + JoinComments(part.Comment);
-    if (!R.LineMode()) s += part.CanRotate ? QStringLiteral(" [回転可]") : QStringLiteral(" [回転不可]");
+    s += (R.LineMode() ? Tr(QT_TRANSLATE_NOOP("SolutionDrawing", "本数"))
+                       : Tr(QT_TRANSLATE_NOOP("SolutionDrawing", "枚数"))) +
+         QStringLiteral(": ") + QString::number(part.Count) + QStringLiteral(" ") +
+         JoinComments(part.Comment);
+    if (!R.LineMode())
+        s += QStringLiteral(" [") +
+             (part.CanRotate ? Tr(QT_TRANSLATE_NOOP("SolutionDrawing", "回転可"))
+                             : Tr(QT_TRANSLATE_NOOP("SolutionDrawing", "回転不可"))) +
+             QLatin1Char(']');
     return s;
 }
 

@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ja_JP">
 <context>
+    <name>CandidateList</name>
+    <message>
+        <source>歩留まり</source>
+        <translation>Yield</translation>
+    </message>
+    <message>
+        <source>図数</source>
+        <translation>Layouts</translation>
+    </message>
+    <message>
+        <source>連続配置</source>
+        <translation>Consecutive parts</translation>
+    </message>
+    <message>
+        <source>板またがり</source>
+        <translation>Parts across panels</translation>
+    </message>
+    <message>
+        <source>回転工程数</source>
+        <translation>Rotations</translation>
+    </message>
+    <message>
+        <source>最大残材サイズ</source>
+        <translation>Largest remnant</translation>
+    </message>
+    <message>
+        <source>資材価格合計</source>
+        <translation>Total stock cost</translation>
+    </message>
+</context>
+<context>
     <name>ExitCode</name>
     <message>
         <source>内部エラーが発生しました.</source>
@@ -472,6 +503,49 @@
     <message>
         <source>実行中のプログラムが使っています.</source>
         <translation>A running instance of the program is using it.</translation>
+    </message>
+</context>
+<context>
+    <name>SolutionDrawing</name>
+    <message>
+        <source>分割</source>
+        <translation>Split</translation>
+    </message>
+    <message>
+        <source>配置不可能部材があります.</source>
+        <translation>Some parts could not be placed.</translation>
+    </message>
+    <message>
+        <source>残材のみのため図を省略</source>
+        <translation>Remnant only: no drawing</translation>
+    </message>
+    <message>
+        <source>残材</source>
+        <translation>Remnant</translation>
+    </message>
+    <message>
+        <source>横置き</source>
+        <translation>As listed</translation>
+    </message>
+    <message>
+        <source>縦置き</source>
+        <translation>Rotated</translation>
+    </message>
+    <message>
+        <source>本数</source>
+        <translation>Qty</translation>
+    </message>
+    <message>
+        <source>枚数</source>
+        <translation>Qty</translation>
+    </message>
+    <message>
+        <source>回転可</source>
+        <translation>may rotate</translation>
+    </message>
+    <message>
+        <source>回転不可</source>
+        <translation>no rotation</translation>
     </message>
 </context>
 <context>

@@ -7,15 +7,78 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QSplitter>
+#include <QStyledItemDelegate>
 #include <algorithm>
+#include <cmath>
 
 namespace tvm {
 
 namespace {
 constexpr int CandidateRole = Qt::UserRole + 1;
+constexpr int RankRole = Qt::UserRole + 2;
+// The header's item data: the criterion of a column, -1 for none.
+constexpr int CriterionRole = Qt::UserRole + 3;
 const QString OrderSection = QStringLiteral("Option");
 const QString OrderIdent = QStringLiteral("ListViewColumnsOrder");
+
+// Left of the rank and right of it: 3 pixels, and a blank and a pixel.
+int CellMargins(const QFontMetrics& M) {
+    return 3 + M.horizontalAdvance(QLatin1Char(' ')) + 1;
+}
+
+// A cell: the current line in the highlight colours, the others on the button
+// face; "[rank]" right-aligned, the value right-aligned left of the reserve.
+class TCandidateCellDelegate : public QStyledItemDelegate {
+public:
+    TCandidateCellDelegate(TCandidateListView& List) : QStyledItemDelegate(&List), L(List) {}
+
+    void paint(QPainter* P, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+        const QPalette& pal = Option.palette;
+        const bool current = Index.row() == L.currentIndex().row() && L.currentIndex().isValid();
+        QColor back, text;
+        if (current) {
+            back = pal.color(QPalette::Highlight);
+            text = pal.color(QPalette::HighlightedText);
+        } else if (!(Option.state & QStyle::State_Selected)) {
+            back = pal.color(QPalette::Button);
+            text = pal.color(QPalette::WindowText);
+        } else {
+            back = pal.color(QPalette::Base);
+            text = pal.color(QPalette::WindowText);
+        }
+        P->save();
+        QRect cell = Option.rect;
+        if (back != pal.color(QPalette::Base))
+            P->fillRect(L.header()->visualIndex(Index.column()) == 0 ? cell.adjusted(3, 0, 0, 0) : cell,
+                        back);
+        const QFontMetrics& m = Option.fontMetrics;
+        cell.setLeft(cell.left() + 3);
+        cell.setRight(cell.right() - m.horizontalAdvance(QLatin1Char(' ')) - 1);
+        P->setPen(text);
+        P->setFont(Option.font);
+        const QString value = Index.data(Qt::DisplayRole).toString();
+        const QVariant rank = Index.data(RankRole);
+        if (rank.isValid()) {
+            const QString r = QStringLiteral("[%1]").arg(rank.toInt());
+            P->drawText(cell, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                        m.elidedText(r, Qt::ElideRight, std::max(cell.width(), 0)));
+            cell.setRight(cell.right() -
+                          m.horizontalAdvance(RankReserveText(L.RankDigitsOf(Index.column()))));
+        }
+        if (cell.width() > 0)
+            P->drawText(cell, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                        m.elidedText(value, Qt::ElideRight, cell.width()));
+        P->restore();
+    }
+
+private:
+    TCandidateListView& L;
+};
+
 } // namespace
 
 TCandidateListView::TCandidateListView(QWidget* Parent) : QTreeWidget(Parent) {
@@ -28,6 +91,9 @@ TCandidateListView::TCandidateListView(QWidget* Parent) : QTreeWidget(Parent) {
     header()->setSectionsMovable(true);
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Interactive);
+    setItemDelegate(new TCandidateCellDelegate(*this));
+    setMinimumHeight(FMinSize);
     connect(header(), &QHeaderView::sectionClicked, this, &TCandidateListView::ColumnClick);
     connect(header(), &QHeaderView::sectionMoved, this, [this] { ColumnMoved(); });
     connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
@@ -48,10 +114,33 @@ QString TCandidateListView::StoredOrder() const {
 TComparisonOrder TCandidateListView::ComparisonOrder() const {
     // Before the columns exist the stored order is the user's.
     if (columnCount() != 7) return StrToRectCompType(StoredOrder().toStdString());
-    std::vector<QString> captions;
+    std::vector<std::optional<TRectCompType>> columns;
     for (int visual = 0; visual < 7; ++visual)
-        captions.push_back(headerItem()->text(header()->logicalIndex(visual)));
-    return ColumnsToComparisonOrder(captions);
+        columns.push_back(ColumnCriterion(header()->logicalIndex(visual)));
+    return ColumnIdsToComparisonOrder(columns);
+}
+
+std::optional<TRectCompType> TCandidateListView::ColumnCriterion(int Column) const {
+    if (Column < 0 || Column >= columnCount()) return std::nullopt;
+    const QVariant v = headerItem()->data(Column, CriterionRole);
+    if (!v.isValid() || v.toInt() < 0 || v.toInt() > 5) return std::nullopt;
+    return static_cast<TRectCompType>(v.toInt());
+}
+
+int TCandidateListView::Rank(int Line, int Column) const {
+    const QTreeWidgetItem* it = topLevelItem(Line);
+    return it ? it->data(Column, RankRole).toInt() : 0;
+}
+
+int TCandidateListView::RankDigitsOf(int Column) const {
+    return Column >= 0 && static_cast<std::size_t>(Column) < FDigits.size()
+               ? FDigits[static_cast<std::size_t>(Column)]
+               : 0;
+}
+
+void TCandidateListView::SetMinSize(int Pixels) {
+    FMinSize = std::max(Pixels, 1);
+    setMinimumHeight(FMinSize);
 }
 
 int TCandidateListView::SortMark(int Column) const {
@@ -81,6 +170,9 @@ void TCandidateListView::BuildColumns(bool MinimizeCost) {
         const QSignalBlocker block(header());
         setColumnCount(7);
         setHeaderLabels(captions);
+        headerItem()->setData(0, CriterionRole, -1);
+        for (int i = 1; i < 7; ++i)
+            headerItem()->setData(i, CriterionRole, static_cast<int>(FColumnOrder[std::size_t(i - 1)]));
         // Visual order back to logical order after an earlier drag.
         for (int i = 0; i < 7; ++i)
             header()->moveSection(header()->visualIndex(i), i);
@@ -90,7 +182,62 @@ void TCandidateListView::BuildColumns(bool MinimizeCost) {
     for (int i = 1; i < 7; ++i)
         headerItem()->setTextAlignment(i, Qt::AlignCenter);
     FMarks.assign(7, -1);
+    FDigits.assign(7, 0);
+    FLimits.clear();
     header()->setSortIndicatorShown(false);
+}
+
+void TCandidateListView::FitColumns() {
+    if (columnCount() != 7 || FLimits.size() != 6) return;
+    header()->resizeSection(0, 0);
+    std::vector<TColumnLimits> limits;
+    for (int visual = 1; visual < 7; ++visual)
+        limits.push_back(FLimits[static_cast<std::size_t>(header()->logicalIndex(visual) - 1)]);
+    const std::vector<int> widths = FitCandidateColumns(viewport()->width(), limits);
+    for (int visual = 1; visual < 7; ++visual)
+        header()->resizeSection(header()->logicalIndex(visual), widths[static_cast<std::size_t>(visual - 1)]);
+}
+
+void TCandidateListView::resizeEvent(QResizeEvent* Event) {
+    QTreeWidget::resizeEvent(Event);
+    FitColumns();
+}
+
+void TCandidateListView::ApplyHeight(TSheet& Sheet) {
+    auto* splitter = qobject_cast<QSplitter*>(parentWidget());
+    if (splitter && !FSplitterBound) {
+        // A height the user gives the list belongs to the shown sheet.
+        FSplitterBound = true;
+        connect(splitter, &QSplitter::splitterMoved, this, [this] {
+            if (FSheet && isVisible()) FSheet->ListViewHeight = std::max(height(), FMinSize);
+        });
+    }
+    const int n = topLevelItemCount();
+    if (n == 0) return;
+    const int h1 = std::max(visualItemRect(topLevelItem(0)).height(), sizeHintForRow(0));
+    const int chrome = header()->sizeHint().height() + 2 * frameWidth() +
+                       (horizontalScrollBar()->isVisible() ? horizontalScrollBar()->height() : 0);
+    const int lines = static_cast<int>(std::lround(h1 * (n + 0.25)));
+    const int maxLines = static_cast<int>(std::lround(h1 * 6.25));
+    const int pane = splitter ? splitter->height() : parentWidget() ? parentWidget()->height() : 2 * lines;
+    const int quarter = QFontMetrics(window()->font()).height() / 4;
+    const int h = CandidateListHeight(Sheet.ListViewHeight, FMinSize, chrome, lines, maxLines,
+                                      std::max(pane / 2, FMinSize), quarter);
+    Sheet.ListViewHeight = h;
+    if (splitter && splitter->indexOf(this) == 0 && splitter->count() > 1) {
+        QList<int> sizes = splitter->sizes();
+        int total = 0;
+        for (int v : sizes)
+            total += v;
+        if (total <= 0) total = pane;
+        sizes[0] = h;
+        sizes[1] = std::max(total - h, 0);
+        for (int i = 2; i < sizes.size(); ++i)
+            sizes[i] = 0;
+        splitter->setSizes(sizes);
+    } else {
+        resize(width(), h);
+    }
 }
 
 void TCandidateListView::Refresh(TSheet& Sheet) {
@@ -112,7 +259,8 @@ void TCandidateListView::Refresh(TSheet& Sheet) {
     if (!current) {
         SetCandidateRanks(list);
         BuildColumns(Sheet.RectPacking && Sheet.RectPacking->Options.MinimizeCost);
-        int maxRank = 1;
+        const QFontMetrics m = fontMetrics();
+        std::vector<int> widest(7, 0);
         for (TRectPacking* c : list) {
             if (!c) continue;
             auto* it = new QTreeWidgetItem(this);
@@ -120,18 +268,23 @@ void TCandidateListView::Refresh(TSheet& Sheet) {
             for (int col = 1; col < 7; ++col) {
                 const TRectCompType k = FColumnOrder[static_cast<std::size_t>(col - 1)];
                 const int rank = c->Ranks[static_cast<std::size_t>(k)];
-                maxRank = std::max(maxRank, rank);
-                it->setText(col, CandidateValueText(*c, k, locale()) + QStringLiteral(" [%1]").arg(rank));
+                const QString value = CandidateValueText(*c, k, locale());
+                it->setText(col, value);
+                it->setData(col, RankRole, rank);
                 it->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+                FDigits[std::size_t(col)] = std::max({FDigits[std::size_t(col)], 1, RankDigits(rank)});
+                widest[std::size_t(col)] = std::max(widest[std::size_t(col)], m.horizontalAdvance(value));
             }
         }
+        // The widths: each column between "WW" and its caption or its widest value with the ranks.
+        const int ww = m.horizontalAdvance(QStringLiteral("WW"));
+        const QFontMetrics hm = header()->fontMetrics();
+        for (int col = 1; col < 7; ++col)
+            FLimits.push_back(CandidateColumnLimits(
+                ww, hm.horizontalAdvance(headerItem()->text(col)), widest[std::size_t(col)],
+                m.horizontalAdvance(RankReserveText(FDigits[std::size_t(col)])), CellMargins(m)));
         Sort();
-        const int min = fontMetrics().horizontalAdvance(QStringLiteral("AAAA"));
-        for (int col = 1; col < 7; ++col) {
-            resizeColumnToContents(col);
-            if (columnWidth(col) < min) setColumnWidth(col, min);
-        }
-        setColumnWidth(0, 0);
+        FitColumns();
     }
     for (int i = 0; i < topLevelItemCount(); ++i) {
         if (Candidate(i) == Sheet.RectPacking) {
@@ -140,12 +293,7 @@ void TCandidateListView::Refresh(TSheet& Sheet) {
         }
     }
     FBuilding = false;
-    // The height: the lines and a quarter more, at most seven and a quarter lines.
-    const int h1 = std::max(sizeHintForRow(0), fontMetrics().height());
-    const int lines = static_cast<int>(list.size());
-    const int height = header()->sizeHint().height() + h1 * std::min(lines, 6) + h1 / 4 + 2 * frameWidth();
-    setMinimumHeight(30);
-    setMaximumHeight(std::max(height, 30));
+    ApplyHeight(Sheet);
 }
 
 void TCandidateListView::Sort() {

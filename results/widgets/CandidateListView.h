@@ -1,5 +1,6 @@
 // The candidate list above the layout view: one line per candidate, one
-// column per criterion in the user's order, each cell the value and the rank;
+// column per criterion in the user's order, each cell drawn as the value and,
+// in a width reserved for the column's largest rank, "[rank]";
 // sorted by column click, columns dragged into a stored order, the selected
 // line's candidate shown, its summary copied.
 #pragma once
@@ -9,6 +10,7 @@
 
 #include <QTreeWidget>
 #include <functional>
+#include <optional>
 
 class QMenu;
 
@@ -40,6 +42,14 @@ public:
     QString StoredOrder() const;
     // The sort marks: -1 none, 0 natural, 1 reversed, per column.
     int SortMark(int Column) const;
+    // The criterion of a column (none for the blank first column).
+    std::optional<TRectCompType> ColumnCriterion(int Column) const;
+    // A cell's rank, and the digits a column reserves for its ranks.
+    int Rank(int Line, int Column) const;
+    int RankDigitsOf(int Column) const;
+    // The smallest height of the list and of the pane below it (the splitter's minimum).
+    void SetMinSize(int Pixels);
+    int MinSize() const { return FMinSize; }
 
 signals:
     // The user chose another candidate.
@@ -47,13 +57,20 @@ signals:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
 
 private:
     void BuildColumns(bool MinimizeCost);
+    void FitColumns();
+    void ApplyHeight(TSheet& Sheet);
     void Sort();
     void ColumnMoved();
     TComparisonOrder FColumnOrder{}; // the criterion of each column 1..6 in logical order
     std::vector<int> FMarks;
+    std::vector<int> FDigits;           // the rank digits reserved, per column
+    std::vector<TColumnLimits> FLimits; // per criterion column 1..6
+    int FMinSize = 30;
+    bool FSplitterBound = false;
     bool FBuilding = false;
     TSheet* FSheet = nullptr;
 };

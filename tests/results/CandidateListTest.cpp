@@ -57,6 +57,69 @@ TEST(CandidateOrder, CaptionsNameTheirCriteria) {
     EXPECT_EQ(ColumnsToComparisonOrder({QString(), QStringLiteral("図数")})[0], rtDrawingsQty);
 }
 
+TEST(CandidateCells, RanksReserveTheirDigits) {
+    struct Case {
+        int rank, digits;
+        const char* reserve;
+    };
+    const Case cases[] = {
+        {1, 1, "[ ]8"}, {9, 1, "[ ]8"}, {10, 2, "[ ]88"}, {123, 3, "[ ]888"}, {0, 1, "[ ]8"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(RankDigits(c.rank), c.digits) << c.rank;
+        EXPECT_EQ(RankReserveText(RankDigits(c.rank)), QString::fromLatin1(c.reserve)) << c.rank;
+    }
+    // Limits: "WW" at least; at most "WW" and the caption, or the value with its ranks when wider.
+    const TColumnLimits byCaption = CandidateColumnLimits(20, 60, 30, 25, 8);
+    EXPECT_EQ(byCaption.Min, 20);
+    EXPECT_EQ(byCaption.Max, 80);
+    EXPECT_EQ(CandidateColumnLimits(20, 10, 50, 25, 8).Max, 83);
+}
+
+TEST(CandidateCells, ColumnsShareTheWidthWithinTheirLimits) {
+    struct Case {
+        const char* what;
+        int available;
+        std::vector<TColumnLimits> limits;
+        std::vector<int> widths;
+    };
+    const std::vector<TColumnLimits> three{{10, 50}, {10, 100}, {10, 100}};
+    const Case cases[] = {
+        {"equal shares", 90, three, {30, 30, 30}},
+        {"a column at its maximum gives the rest to the others", 210, three, {50, 80, 80}},
+        {"all at their maximum leave the rest unused", 1000, three, {50, 100, 100}},
+        {"too narrow: every column at its minimum", 12, three, {10, 10, 10}},
+        {"a wide minimum takes its share first", 100, {{60, 200}, {10, 100}}, {60, 40}},
+        {"the remainder goes to the first columns", 10, {{0, 100}, {0, 100}, {0, 100}}, {4, 3, 3}},
+        {"no width at all", -5, {{0, 10}, {0, 10}}, {0, 0}},
+        {"no columns", 100, {}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitCandidateColumns(c.available, c.limits), c.widths) << c.what;
+}
+
+TEST(CandidateCells, ListHeightFollowsTheLinesOrTheStoredHeight) {
+    struct Case {
+        const char* what;
+        int stored, lines, halfPane, height;
+    };
+    // Minimum 30, header and frame 24, six and a quarter lines 125, a quarter letter 3.
+    const Case cases[] = {
+        {"no stored height: the lines", 0, 45, 500, 69},
+        {"no stored height: at most six and a quarter lines", 0, 400, 500, 149},
+        {"no stored height: at most half the pane", 0, 400, 100, 100},
+        {"a stored height below the lines stays", 50, 100, 500, 50},
+        {"a stored height above the lines shrinks to them", 300, 45, 500, 72},
+        {"a stored height below the minimum counts as none", 29, 45, 500, 69},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CandidateListHeight(c.stored, 30, 24, c.lines, 125, c.halfPane, 3), c.height) << c.what;
+    // Refreshing again and again keeps a height, it does not creep.
+    int h = CandidateListHeight(0, 30, 24, 45, 125, 500, 3);
+    for (int i = 0; i < 5; ++i)
+        h = CandidateListHeight(h, 30, 24, 45, 125, 500, 3);
+    EXPECT_EQ(h, 69);
+}
+
 // Three candidates: two alike, one with an extra layout (lower yield, more layouts).
 struct Candidates {
     PanelJob a, b, c;
@@ -112,7 +175,11 @@ TEST_F(CandidateListViewTest, StoredOrderBeforeColumnsAndAfterADrag) {
     EXPECT_EQ(list.ComparisonOrder(), stored);
     // Sorted better first; the shown candidate selected.
     EXPECT_EQ(list.Candidate(0), sheet.RectPackingList[0].get());
-    EXPECT_TRUE(list.topLevelItem(1)->text(1).endsWith(QStringLiteral("[2]")));
+    // The value alone is the text; the rank is drawn beside it.
+    EXPECT_EQ(list.topLevelItem(1)->text(1), QStringLiteral("3"));
+    EXPECT_EQ(list.Rank(1, 1), 2);
+    EXPECT_EQ(list.Rank(0, 1), 1);
+    EXPECT_EQ(list.RankDigitsOf(1), 1);
     EXPECT_EQ(list.currentItem(), list.topLevelItem(1));
     // Column clicks: natural, reversed, and another column clears the mark.
     list.ColumnClick(1);
@@ -132,6 +199,72 @@ TEST_F(CandidateListViewTest, StoredOrderBeforeColumnsAndAfterADrag) {
     for (int i = 0; i < 2; ++i)
         if (list.Candidate(i) != sheet.RectPacking) list.setCurrentItem(list.topLevelItem(i));
     EXPECT_EQ(chosen, sheet.RectPackingList[0].get());
+    sheet.RectPacking = nullptr;
+}
+
+TEST_F(CandidateListViewTest, ColumnsKnowTheirCriterionWhateverTheirCaption) {
+    TSettingsIniFile store;
+    TCandidateListView list;
+    list.Store = &store;
+    Candidates k;
+    TSheet sheet;
+    sheet.RectPackingList.push_back(std::move(k.a.s.rp));
+    sheet.RectPackingList.push_back(std::move(k.c.s.rp));
+    sheet.RectPacking = sheet.RectPackingList[0].get();
+    list.resize(600, 200);
+    list.show();
+    list.Refresh(sheet);
+    ASSERT_EQ(list.columnCount(), 7);
+    EXPECT_FALSE(list.ColumnCriterion(0).has_value());
+    // A translated caption changes nothing of the order.
+    list.headerItem()->setText(2, QStringLiteral("Layouts"));
+    EXPECT_EQ(list.ColumnCriterion(2), rtDrawingsQty);
+    list.header()->moveSection(2, 1);
+    EXPECT_EQ(list.ComparisonOrder()[0], rtDrawingsQty);
+    EXPECT_EQ(StrToRectCompType(list.StoredOrder().toStdString())[0], rtDrawingsQty);
+    // The blank column takes no width; the others share the list's width.
+    EXPECT_EQ(list.columnWidth(0), 0);
+    int sum = 0;
+    for (int c = 1; c < 7; ++c) {
+        EXPECT_GE(list.columnWidth(c), list.fontMetrics().horizontalAdvance(QStringLiteral("WW"))) << c;
+        sum += list.columnWidth(c);
+    }
+    EXPECT_LE(sum, list.viewport()->width());
+    sheet.RectPacking = nullptr;
+}
+
+TEST_F(CandidateListViewTest, ElevenCandidatesReserveTwoRankDigitsAndHoldTheirHeight) {
+    TSettingsIniFile store;
+    TCandidateListView list;
+    list.Store = &store;
+    TSheet sheet;
+    std::vector<std::unique_ptr<PanelJob>> jobs;
+    for (int i = 0; i < 11; ++i) {
+        auto job = std::make_unique<PanelJob>();
+        for (int extra = 0; extra < i; ++extra)
+            job->s.AddLayout(1, 1);
+        sheet.RectPackingList.push_back(std::move(job->s.rp));
+        jobs.push_back(std::move(job));
+    }
+    sheet.RectPacking = sheet.RectPackingList[10].get();
+    list.resize(700, 100);
+    list.show();
+    list.Refresh(sheet);
+    ASSERT_EQ(list.topLevelItemCount(), 11);
+    const int qty = [&] {
+        for (int c = 1; c < 7; ++c)
+            if (list.ColumnCriterion(c) == rtDrawingsQty) return c;
+        return -1;
+    }();
+    ASSERT_GT(qty, 0);
+    // Fewest layouts first; the last has rank 11 and its column reserves two digits.
+    EXPECT_EQ(list.Rank(10, qty), 11);
+    EXPECT_EQ(list.RankDigitsOf(qty), 2);
+    // A list of more than six lines: six and a quarter lines at most, stored on the sheet.
+    EXPECT_GE(sheet.ListViewHeight, list.MinSize());
+    const int stored = sheet.ListViewHeight;
+    list.Refresh(sheet);
+    EXPECT_EQ(sheet.ListViewHeight, stored);
     sheet.RectPacking = nullptr;
 }
 
