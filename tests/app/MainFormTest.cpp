@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace tvm {
 namespace {
@@ -67,6 +68,25 @@ TEST_F(MainFormTest, FormCreateSetsUpTheWindow) {
     EXPECT_FALSE(form.SolveActive());
     EXPECT_FALSE(form.ReCalcMenu->isVisible());
     EXPECT_EQ(form.ErrorLogMemo->toPlainText(), QString());
+}
+
+// A key that two window-wide commands share does neither: Qt reports it as
+// ambiguous. Every command's key must be its own.
+TEST_F(MainFormTest, WindowWideShortcutsAreUnique) {
+    TMainForm form({QStringLiteral("tavelmorin"), QStringLiteral("/DebugMode")});
+    std::map<QString, QStringList> owners;
+    for (QAction* a : form.findChildren<QAction*>()) {
+        const Qt::ShortcutContext c = a->shortcutContext();
+        if (c != Qt::WindowShortcut && c != Qt::ApplicationShortcut) continue;
+        if (a->associatedObjects().isEmpty()) continue; // never active
+        for (const QKeySequence& key : a->shortcuts())
+            owners[key.toString(QKeySequence::PortableText)]
+                << a->objectName() + QLatin1Char('/') + a->text();
+    }
+    ASSERT_GT(owners.size(), 10u) << "the window's commands have keys";
+    for (const auto& [key, names] : owners)
+        EXPECT_EQ(names.size(), 1) << key.toStdString() << ": "
+                                   << names.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(MainFormTest, FirstSheetTakesTheStoredDefaults) {
