@@ -8,9 +8,62 @@
 
 namespace tvm {
 
+TPatternNode::TPatternNode(std::shared_ptr<TPatternNode> previous, const TCrosscut& crosscut)
+    : SourceIndex(crosscut.SourceIndex), Count(crosscut.Count), SumPartsLength(crosscut.SumPartsLength),
+      SqrValue(crosscut.SqrValue), FPrevious(std::move(previous)) {
+    if (FPrevious) FDepth = FPrevious->FDepth + 1;
+    Pieces.reserve(crosscut.PartsItems.size());
+    for (const TPartsItem& item : crosscut.PartsItems)
+        Pieces.push_back(TPatternPiece{item.Index, item.Count});
+}
+
+TPatternNode::~TPatternNode() {
+    // Unlink the nodes only this one holds, one by one, instead of letting
+    // each destructor free the next.
+    std::shared_ptr<TPatternNode> next = std::move(FPrevious);
+    while (next && next.use_count() == 1)
+        next = std::move(next->FPrevious);
+}
+
+TLengthBranch::TLengthBranch(std::unique_ptr<TLengthPacking> solution) : FSolution(std::move(solution)) {}
+
+TLengthBranch::TLengthBranch(std::shared_ptr<const TLengthSearchShared> shared, TPatternChain patterns,
+                             std::int64_t sumSourceLength, std::int64_t remainingSumLength)
+    : FShared(std::move(shared)), FPatterns(std::move(patterns)), FSumSourceLength(sumSourceLength),
+      FRemainingSumLength(remainingSumLength) {}
+
+TLengthBranch::~TLengthBranch() = default;
+
+std::unique_ptr<TLengthPacking> TLengthBranch::TakeUp() {
+    if (FSolution) return std::move(FSolution);
+    auto lp = std::make_unique<TLengthPacking>(FShared, FPatterns);
+    FPatterns.reset();
+    FShared.reset();
+    return lp;
+}
+
+std::size_t TLengthBranch::PatternCount() const {
+    if (FSolution) return FSolution->CrosscutList.size();
+    return FPatterns ? FPatterns->Depth() : 0;
+}
+
+std::int64_t TLengthBranch::SumSourceLength() const {
+    return FSolution ? FSolution->SumSourceLength() : FSumSourceLength;
+}
+
+std::int64_t TLengthBranch::RemainingSumLength() const {
+    return FSolution ? FSolution->RemainingSumLength : FRemainingSumLength;
+}
+
+std::int32_t TLengthBranch::KerfSize() const {
+    return FSolution ? FSolution->Options().KerfSize : FShared->Options.KerfSize;
+}
+
 TLengthPacking::TLengthPacking(const TRectPackingOptions& inOptions, const TLengthPacking* parent,
                                const TLengthPackingThreadListDynArray& lengthPackingStackLists)
-    : StackList(lengthPackingStackLists), FOptions(inOptions) {
+    : FShared(std::make_shared<const TLengthSearchShared>(
+          TLengthSearchShared{inOptions, lengthPackingStackLists})),
+      FOptions(FShared->Options), StackList(FShared->StackList) {
     RemainingParts.assign(FOptions.Parts.size(), 0);
     RemainingSource.assign(FOptions.Source.size(), 0);
     if (parent) {
@@ -33,6 +86,57 @@ TLengthPacking::TLengthPacking(const TRectPackingOptions& inOptions, const TLeng
     for (const TBoard& part : FOptions.Parts)
         length += std::int64_t{part.Length} * part.Count;
     RemainingSumLength = length;
+}
+
+TLengthPacking::TLengthPacking(std::shared_ptr<const TLengthSearchShared> shared,
+                               const TPatternChain& patterns)
+    : FShared(std::move(shared)), FOptions(FShared->Options), StackList(FShared->StackList) {
+    FLevel = 1;
+    RemainingParts.resize(FOptions.Parts.size());
+    for (std::size_t i = 0; i < FOptions.Parts.size(); ++i)
+        RemainingParts[i] = FOptions.Parts[i].Count;
+    const std::uint32_t total = SumCardinals(RemainingParts);
+    SumPartsCount.store(total);
+    RemainingSource.resize(FOptions.Source.size());
+    for (std::size_t i = 0; i < FOptions.Source.size(); ++i)
+        RemainingSource[i] = FOptions.Source[i].Count;
+    std::int64_t length = 0;
+    for (const TBoard& part : FOptions.Parts)
+        length += std::int64_t{part.Length} * part.Count;
+
+    const std::size_t depth = patterns ? patterns->Depth() : 0;
+    CrosscutList.resize(depth);
+    std::uint32_t remainingSum = total;
+    std::size_t k = depth;
+    for (const TPatternNode* node = patterns.get(); node; node = node->Previous()) {
+        auto c = std::make_unique<TCrosscut>();
+        c->SourceIndex = node->SourceIndex;
+        c->Count = node->Count;
+        c->SumPartsLength = node->SumPartsLength;
+        c->SqrValue = node->SqrValue;
+        const std::int32_t barLength = Stock(node->SourceIndex).Length;
+        c->Ratio = barLength == 0
+                       ? std::numeric_limits<double>::quiet_NaN()
+                       : static_cast<double>(node->SumPartsLength) / static_cast<double>(barLength);
+        c->PartsItems.reserve(node->Pieces.size());
+        std::uint32_t pieces = 0;
+        for (const TPatternPiece& piece : node->Pieces) {
+            const std::int32_t pieceLength = Part(piece.Index).Length;
+            c->PartsItems.push_back(TPartsItem{pieceLength, piece.Index, piece.Count, 0.0});
+            RemainingParts[static_cast<std::size_t>(piece.Index)] -=
+                static_cast<std::uint32_t>(piece.Count) * c->Count;
+            pieces += static_cast<std::uint32_t>(piece.Count);
+            length -= std::int64_t{pieceLength} * piece.Count * c->Count;
+        }
+        remainingSum -= pieces * c->Count;
+        RemainingSource[static_cast<std::size_t>(c->SourceIndex)] -= c->Count;
+        FSumSourceLength += std::int64_t{Stock(c->SourceIndex).Size.cx} * c->Count;
+        CrosscutList[--k] = std::move(c);
+    }
+    RemainingSumParts.store(remainingSum);
+    RemainingSumLength = length;
+    FChain = patterns;
+    FChainLength = depth;
 }
 
 TLengthPacking::~TLengthPacking() = default;
@@ -242,19 +346,14 @@ void TLengthPacking::SetCrosscutCount(TCrosscut& crosscut, std::uint32_t newCoun
     crosscut.Count = newCount;
 }
 
-TCrosscutOwner TLengthPacking::CopyCrosscut(const TCrosscut* crosscut) {
-    if (!crosscut) return nullptr;
-    return std::make_unique<TCrosscut>(*crosscut);
-}
-
-std::unique_ptr<TLengthPacking> TLengthPacking::CreateBranch(TCrosscutOwner crosscut) const {
-    auto child = std::make_unique<TLengthPacking>(FOptions, this, StackList);
-    child->CrosscutList.reserve(CrosscutList.size() + 1);
-    for (const TCrosscutOwner& c : CrosscutList)
-        child->CrosscutList.push_back(CopyCrosscut(c.get()));
-    child->RemainingSource = RemainingSource;
-    child->ApplyCrosscut(std::move(crosscut));
-    return child;
+std::unique_ptr<TLengthBranch> TLengthPacking::CreateBranch(TCrosscutOwner crosscut) {
+    for (; FChainLength < CrosscutList.size(); ++FChainLength)
+        FChain = std::make_shared<TPatternNode>(std::move(FChain), *CrosscutList[FChainLength]);
+    const std::int64_t sumSource =
+        FSumSourceLength + std::int64_t{Stock(crosscut->SourceIndex).Size.cx} * crosscut->Count;
+    const std::int64_t remainingLength = RemainingSumLength - PiecesLength(*crosscut) * crosscut->Count;
+    return std::make_unique<TLengthBranch>(FShared, std::make_shared<TPatternNode>(FChain, *crosscut),
+                                           sumSource, remainingLength);
 }
 
 std::unique_ptr<TRectPacking> TLengthPacking::ToCreateRectPacking() const {

@@ -33,11 +33,77 @@ using TCrosscutOwner = std::unique_ptr<TCrosscut>;
 using TCrosscutList = std::vector<TCrosscutOwner>;
 
 class TLengthPacking;
+class TLengthBranch;
 
 // Stacks of pending branches shared by the workers of a run (index 0 first).
-// The lists own the solutions they hold; the array does not own the lists.
-using TLengthPackingThreadList = TThreadList<std::unique_ptr<TLengthPacking>>;
+// The lists own the branches they hold; the array does not own the lists.
+using TLengthPackingThreadList = TThreadList<std::unique_ptr<TLengthBranch>>;
 using TLengthPackingThreadListDynArray = std::vector<TLengthPackingThreadList*>;
+
+// What every solution of one search shares: the job and the run's stack lists.
+struct TLengthSearchShared {
+    TRectPackingOptions Options;
+    TLengthPackingThreadListDynArray StackList;
+};
+
+// One piece of a kept pattern: part row and pieces on one bar.
+struct TPatternPiece {
+    std::int32_t Index = 0;
+    std::int32_t Count = 0;
+};
+
+// A pattern applied to a solution, as its waiting branches keep it: each node
+// holds one pattern and shares the patterns before it with every branch made
+// from the same solution. Freed without recursion however long the chain.
+class TPatternNode {
+public:
+    TPatternNode(std::shared_ptr<TPatternNode> previous, const TCrosscut& crosscut);
+    ~TPatternNode();
+    TPatternNode(const TPatternNode&) = delete;
+    TPatternNode& operator=(const TPatternNode&) = delete;
+
+    const TPatternNode* Previous() const { return FPrevious.get(); }
+    std::uint32_t Depth() const { return FDepth; } // patterns up to this one
+
+    std::int32_t SourceIndex = 0;
+    std::uint32_t Count = 0;
+    std::int32_t SumPartsLength = 0;
+    double SqrValue = 0.0;
+    std::vector<TPatternPiece> Pieces;
+
+private:
+    std::shared_ptr<TPatternNode> FPrevious;
+    std::uint32_t FDepth = 1;
+};
+using TPatternChain = std::shared_ptr<TPatternNode>;
+
+// A candidate waiting on a stack: either a solution made whole (a root) or a
+// branch kept as its chain of patterns and the figures the run looks at
+// before taking it up; the solution is built from them when taken up.
+class TLengthBranch {
+public:
+    explicit TLengthBranch(std::unique_ptr<TLengthPacking> solution);
+    TLengthBranch(std::shared_ptr<const TLengthSearchShared> shared, TPatternChain patterns,
+                  std::int64_t sumSourceLength, std::int64_t remainingSumLength);
+    ~TLengthBranch();
+    TLengthBranch(const TLengthBranch&) = delete;
+    TLengthBranch& operator=(const TLengthBranch&) = delete;
+
+    // The solution to solve; the branch is spent afterwards.
+    std::unique_ptr<TLengthPacking> TakeUp();
+
+    std::size_t PatternCount() const;
+    std::int64_t SumSourceLength() const;
+    std::int64_t RemainingSumLength() const;
+    std::int32_t KerfSize() const;
+
+private:
+    std::unique_ptr<TLengthPacking> FSolution;
+    std::shared_ptr<const TLengthSearchShared> FShared;
+    TPatternChain FPatterns;
+    std::int64_t FSumSourceLength = 0;
+    std::int64_t FRemainingSumLength = 0;
+};
 
 // Stack lists of a run: branch i of a step goes to list i - 1.
 inline constexpr std::size_t LengthPackingStackCount = 6;
@@ -58,6 +124,9 @@ public:
     ~TLengthPacking();
     TLengthPacking(const TLengthPacking&) = delete;
     TLengthPacking& operator=(const TLengthPacking&) = delete;
+
+    // A branch taken up: the job's patterns as the chain lists them, oldest first.
+    TLengthPacking(std::shared_ptr<const TLengthSearchShared> shared, const TPatternChain& patterns);
 
     void Solve();
     void Terminate() { FTerminated.store(true); }
@@ -93,8 +162,7 @@ private:
     TCrosscutOwner DPItemsToCrosscut(std::int32_t stockIndex, const TPartsItemDynArray& items,
                                      double score) const;
     void SetCrosscutCount(TCrosscut& crosscut, std::uint32_t newCount) const;
-    static TCrosscutOwner CopyCrosscut(const TCrosscut* crosscut);
-    std::unique_ptr<TLengthPacking> CreateBranch(TCrosscutOwner crosscut) const;
+    std::unique_ptr<TLengthBranch> CreateBranch(TCrosscutOwner crosscut);
 
     // Solve.
     void PriorityStockSolve();
@@ -124,8 +192,13 @@ private:
     std::atomic<std::uint32_t> SumPartsCount{0};
     std::int32_t FMaxSpaceLength = -1;
     std::atomic<bool> FTerminated{false};
-    TLengthPackingThreadListDynArray StackList;
-    TRectPackingOptions FOptions;
+    std::shared_ptr<const TLengthSearchShared> FShared;
+    const TRectPackingOptions& FOptions;
+    const TLengthPackingThreadListDynArray& StackList;
+    // The applied patterns as branches share them: the chain holds the first
+    // FChainLength of CrosscutList.
+    TPatternChain FChain;
+    std::size_t FChainLength = 0;
     std::int32_t FLevel = 0;
     std::int64_t FSumSourceLength = 0;
     double FSumCost = 0.0;

@@ -86,6 +86,8 @@ void TLengthPacking::Solve() {
         releaseSearch();
         FRatio = NaN;
         CrosscutList.clear();
+        FChain.reset();
+        FChainLength = 0;
         Solving = false;
         FSumSourceLength = 0;
         FSumCost = 0.0;
@@ -135,6 +137,9 @@ void TLengthPacking::Merge() {
         }
     }
     std::erase_if(CrosscutList, [](const TCrosscutOwner& c) { return !c; });
+    // Branches made from here on chain the merged patterns.
+    FChain.reset();
+    FChainLength = 0;
 }
 
 bool TLengthPacking::StockRowSkipped(std::int32_t s, std::int32_t p, TFilterCode stockFilter) const {

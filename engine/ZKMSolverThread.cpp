@@ -50,6 +50,9 @@ std::int64_t UsedLengthWithKerfs(const TLengthPacking& lp) {
     return lp.SumSourceLength() +
            static_cast<std::int64_t>(lp.CrosscutList.size()) * std::int64_t{lp.Options().KerfSize};
 }
+std::int64_t UsedLengthWithKerfs(const TLengthBranch& b) {
+    return b.SumSourceLength() + static_cast<std::int64_t>(b.PatternCount()) * std::int64_t{b.KerfSize()};
+}
 
 // Counts a popped candidate as held until it is finished.
 class THeld {
@@ -479,13 +482,16 @@ void TZKMSolver::LengthSolve(TSolverSheet& Sheet, TSheetResults& Results) {
         FLengthStacks.push_back(std::make_unique<TLengthPackingThreadList>());
         thOption.LengthPackingStackLists.push_back(FLengthStacks.back().get());
     }
-    FLengthStacks[0]->Add(std::make_unique<TLengthPacking>(opts, nullptr, thOption.LengthPackingStackLists));
+    const auto addRoot = [this](const TRectPackingOptions& o) {
+        FLengthStacks[0]->Add(std::make_unique<TLengthBranch>(
+            std::make_unique<TLengthPacking>(o, nullptr, thOption.LengthPackingStackLists)));
+    };
+    addRoot(opts);
     LengthSearchCounters().Waiting.fetch_add(1, std::memory_order_relaxed);
     if (opts.SearchLevel > 1 && opts.Parts.size() > 1000) {
         TRectPackingOptions level1 = opts;
         level1.SearchLevel = 1;
-        FLengthStacks[0]->Add(
-            std::make_unique<TLengthPacking>(level1, nullptr, thOption.LengthPackingStackLists));
+        addRoot(level1);
         LengthSearchCounters().Waiting.fetch_add(1, std::memory_order_relaxed);
     }
     Run(GetWorkerCount(true, FSettings.ThreadCount, FLogicalCPUCount, FPhysicalCPUCount));
@@ -611,7 +617,7 @@ void TZKMSolver::DeleteRectStackLists() {
 void TZKMSolver::DeleteLengthStackLists() {
     for (TLengthPackingThreadList* stack : thOption.LengthPackingStackLists)
         if (stack)
-            stack->Locked([](std::vector<std::unique_ptr<TLengthPacking>>& items) {
+            stack->Locked([](std::vector<std::unique_ptr<TLengthBranch>>& items) {
                 LengthSearchCounters().Waiting.fetch_sub(static_cast<std::int64_t>(items.size()),
                                                          std::memory_order_relaxed);
                 items.clear();
@@ -665,7 +671,7 @@ std::unique_ptr<TRectPacking> TZKMSolver::PopRectCandidate() {
     return nullptr;
 }
 
-std::unique_ptr<TLengthPacking> TZKMSolver::PopLengthCandidate() {
+std::unique_ptr<TLengthBranch> TZKMSolver::PopLengthCandidate() {
     if (StopRequested()) {
         DeleteLengthStackLists();
         return nullptr;
@@ -751,8 +757,8 @@ void TZKMSolver::LengthWorker() {
         while (thOption.Calculated.load() < 32 && !StopRequested() &&
                thOption.LengthSolvingList.Count() >= static_cast<std::size_t>(FPhysicalCPUCount))
             SleepMs(50);
-        std::unique_ptr<TLengthPacking> c = PopLengthCandidate();
-        if (!c) {
+        std::unique_ptr<TLengthBranch> branch = PopLengthCandidate();
+        if (!branch) {
             if (FHeld.load() == 0) return;
             SleepMs(50);
             continue;
@@ -763,12 +769,27 @@ void TZKMSolver::LengthWorker() {
             std::lock_guard<std::mutex> guard(thOption.CriticalSection);
             TLengthPacking* ref = thOption.BestProcessesLP.Get();
             if (!ref) ref = thOption.BestRemnantsLP.Get();
-            if (ref) discard = UsedLengthWithKerfs(*c) + c->RemainingSumLength > UsedLengthWithKerfs(*ref);
+            if (ref)
+                discard =
+                    UsedLengthWithKerfs(*branch) + branch->RemainingSumLength() > UsedLengthWithKerfs(*ref);
         }
         if (discard) {
-            c.reset();
+            branch.reset();
             CountTrial();
             continue;
+        }
+        std::unique_ptr<TLengthPacking> c;
+        try {
+            c = branch->TakeUp();
+            branch.reset();
+        } catch (const std::exception& e) {
+            branch.reset();
+            WorkerFailed(&e);
+            return;
+        } catch (...) {
+            branch.reset();
+            WorkerFailed(nullptr);
+            return;
         }
         if (!SolveListed(thOption.LengthSolvingList, c, [](TLengthPacking& lp) { lp.Solve(); })) return;
         if (c->Terminated()) continue;

@@ -221,7 +221,7 @@ private:
     void RectWorker();
     void LengthWorker();
     std::unique_ptr<TRectPacking> PopRectCandidate();
-    std::unique_ptr<TLengthPacking> PopLengthCandidate();
+    std::unique_ptr<TLengthBranch> PopLengthCandidate();
     // Pops the last-pushed candidate of a stack, counted as held.
     template <class T> std::unique_ptr<T> PopTop(TThreadList<std::unique_ptr<T>>& Stack);
     // Solves a held candidate while it is listed as being solved; false when

@@ -31,15 +31,17 @@ struct TStacks {
             Array.push_back(Lists.back().get());
         }
     }
+    // The last branch of list i, taken up.
     std::unique_ptr<TLengthPacking> Pop(std::size_t i) {
-        return Lists[i]->Locked([](auto& items) {
-            std::unique_ptr<TLengthPacking> last;
+        std::unique_ptr<TLengthBranch> last = Lists[i]->Locked([](auto& items) {
+            std::unique_ptr<TLengthBranch> top;
             if (!items.empty()) {
-                last = std::move(items.back());
+                top = std::move(items.back());
                 items.pop_back();
             }
-            return last;
+            return top;
         });
+        return last ? last->TakeUp() : nullptr;
     }
 };
 
@@ -598,6 +600,130 @@ TEST(LongMaterialSolve, GeneratedJobsConvertToSoundLayouts) {
                 ASSERT_TRUE(IsSoundBarSolution(*branch, o)) << "round " << round << ", branch of list " << i;
                 if (++solved == 6) break;
             }
+    }
+}
+
+// The state a branch must have when taken up: the solution it came from with
+// the same patterns applied one by one, and then its own.
+::testing::AssertionResult SameSolutionState(TLengthPacking& a, TLengthPacking& b) {
+    if (I::RemainingParts(a) != I::RemainingParts(b))
+        return ::testing::AssertionFailure() << "open parts differ";
+    if (I::RemainingSource(a) != I::RemainingSource(b))
+        return ::testing::AssertionFailure() << "open bars differ";
+    if (a.RemainingSumParts.load() != b.RemainingSumParts.load())
+        return ::testing::AssertionFailure()
+               << "open sum " << a.RemainingSumParts.load() << " != " << b.RemainingSumParts.load();
+    if (a.RemainingSumLength != b.RemainingSumLength)
+        return ::testing::AssertionFailure()
+               << "open length " << a.RemainingSumLength << " != " << b.RemainingSumLength;
+    if (a.SumSourceLength() != b.SumSourceLength())
+        return ::testing::AssertionFailure()
+               << "used length " << a.SumSourceLength() << " != " << b.SumSourceLength();
+    if (a.CrosscutList.size() != b.CrosscutList.size())
+        return ::testing::AssertionFailure()
+               << a.CrosscutList.size() << " patterns against " << b.CrosscutList.size();
+    for (std::size_t i = 0; i < a.CrosscutList.size(); ++i) {
+        const TCrosscut& x = *a.CrosscutList[i];
+        const TCrosscut& y = *b.CrosscutList[i];
+        if (x.SourceIndex != y.SourceIndex || x.Count != y.Count || x.SumPartsLength != y.SumPartsLength ||
+            x.PartsItems != y.PartsItems || !(x.Ratio == y.Ratio) || x.SqrValue != y.SqrValue)
+            return ::testing::AssertionFailure() << "pattern " << i << " differs";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Branches are kept as chains of patterns and made whole when taken up: taken
+// up after the solution they came from went on and was freed, each equals
+// that solution at its step with the branch's pattern applied, and solves to
+// the same patterns.
+TEST(LongMaterialSolve, BranchesTakenUpLaterEqualTheirSolutionAtTheirStep) {
+    std::mt19937 rng(77);
+    const auto uni = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    int compared = 0;
+    for (int round = 0; round < 40; ++round) {
+        TBarJob job;
+        job.Kerf = uni(0, 4);
+        job.EdgeProcessing = round % 2 == 1;
+        job.ProcessedPartLength = uni(0, 20);
+        job.LengthsChangeAfterProcessing = uni(-10, 30);
+        job.SameSizePartsMerge = round % 3 == 0;
+        const int parts = uni(2, 9);
+        for (int i = 0; i < parts; ++i)
+            job.Parts.push_back({uni(60, 700), static_cast<std::uint32_t>(uni(1, 15)), uni(0, 2) == 0});
+        const int rows = uni(1, 3);
+        for (int i = 0; i < rows; ++i)
+            job.Stock.push_back({uni(800, 2500),
+                                 uni(0, 1) == 0 ? UnlimitedCount : static_cast<std::uint32_t>(uni(2, 8)), 0.0,
+                                 uni(0, 1) == 1, false});
+        job.Stock.push_back({2600});
+        const TRectPackingOptions o = MakeBarOptions(job);
+
+        struct TKept {
+            std::unique_ptr<TLengthBranch> Branch;
+            std::unique_ptr<TLengthPacking> Expected;
+        };
+        std::vector<TKept> kept;
+        {
+            TLengthPacking root(o, nullptr, {});
+            for (int step = 0; step < 60 && root.RemainingSumParts.load() > 0; ++step) {
+                TCrosscutList candidates;
+                for (TCrosscutList& slot : I::CollectCrosscuts(root, 6))
+                    for (TCrosscutOwner& c : slot)
+                        if (c) candidates.push_back(std::move(c));
+                if (candidates.empty()) break;
+                for (std::size_t i = 1; i < candidates.size(); ++i) {
+                    TKept k;
+                    k.Expected =
+                        std::make_unique<TLengthPacking>(o, nullptr, TLengthPackingThreadListDynArray{});
+                    for (const TCrosscutOwner& c : root.CrosscutList)
+                        I::ApplyCrosscut(*k.Expected, std::make_unique<TCrosscut>(*c));
+                    I::ApplyCrosscut(*k.Expected, std::make_unique<TCrosscut>(*candidates[i]));
+                    k.Branch = I::KeepBranch(root, std::move(candidates[i]));
+                    kept.push_back(std::move(k));
+                }
+                I::ApplyCrosscut(root, std::move(candidates.front()));
+            }
+        }
+        for (std::size_t i = 0; i < kept.size(); i += 3) {
+            TKept& k = kept[i];
+            const std::string at = "round " + std::to_string(round) + ", branch " + std::to_string(i);
+            EXPECT_EQ(k.Branch->PatternCount(), k.Expected->CrosscutList.size()) << at;
+            EXPECT_EQ(k.Branch->SumSourceLength(), k.Expected->SumSourceLength()) << at;
+            EXPECT_EQ(k.Branch->RemainingSumLength(), k.Expected->RemainingSumLength) << at;
+            std::unique_ptr<TLengthPacking> taken = k.Branch->TakeUp();
+            k.Branch.reset();
+            ASSERT_TRUE(SameSolutionState(*taken, *k.Expected)) << at;
+            taken->Solve();
+            k.Expected->Solve();
+            ASSERT_TRUE(SameSolutionState(*taken, *k.Expected)) << at << ", solved";
+            ASSERT_TRUE(IsSoundBarSolution(*taken, o)) << at;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 100);
+}
+
+// A chain of patterns as long as any job makes is freed without running out
+// of stack, also while a branch still holds part of it.
+TEST(LongMaterialSolve, LongPatternChainsAreFreedWithoutRecursion) {
+    TCrosscut c;
+    c.SourceIndex = 0;
+    c.Count = 1;
+    c.PartsItems = {{100, 0, 1}};
+    for (const std::size_t held : {std::size_t{0}, std::size_t{500000}}) {
+        TPatternChain chain;
+        TPatternChain middle;
+        for (std::size_t i = 0; i < 1000000; ++i) {
+            chain = std::make_shared<TPatternNode>(std::move(chain), c);
+            if (held != 0 && i + 1 == held) middle = chain;
+        }
+        EXPECT_EQ(chain->Depth(), 1000000u);
+        chain.reset();
+        if (held != 0) {
+            ASSERT_TRUE(middle);
+            EXPECT_EQ(middle->Depth(), held);
+            EXPECT_EQ(middle.use_count(), 1);
+        }
     }
 }
 

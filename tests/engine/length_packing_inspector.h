@@ -38,9 +38,14 @@ struct TLengthPackingInspector {
         lp.FSumSourceLength = sumSourceLength;
         lp.FSumCost = sumCost;
     }
-    static std::unique_ptr<TLengthPacking> CreateBranch(const TLengthPacking& lp, TCrosscutOwner c) {
+    // A branch of lp with one more pattern, taken up at once.
+    static std::unique_ptr<TLengthPacking> CreateBranch(TLengthPacking& lp, TCrosscutOwner c) {
+        return lp.CreateBranch(std::move(c))->TakeUp();
+    }
+    static std::unique_ptr<TLengthBranch> KeepBranch(TLengthPacking& lp, TCrosscutOwner c) {
         return lp.CreateBranch(std::move(c));
     }
+    static void ApplyCrosscut(TLengthPacking& lp, TCrosscutOwner c) { lp.ApplyCrosscut(std::move(c)); }
 };
 
 } // namespace tvm
