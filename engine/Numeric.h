@@ -15,5 +15,7 @@ int CompareValue(double a, double b);
 double RoundHalfEven(double x);
 std::int64_t RoundHalfEvenToInt64(double x);
 std::int32_t RoundHalfEvenToInt32(double x);
+// RoundHalfEvenToInt32(quarters / 4.0) in integers.
+std::int32_t RoundHalfEvenQuarters(std::int64_t quarters);
 
 } // namespace tvm

@@ -133,21 +133,40 @@ std::int32_t GetSearchWidth(std::int64_t areaRatio) {
     return 1;
 }
 
-bool AddArrangements(TPanelSaw& panel, TACList& list, std::int32_t partsIndex, PBoardNode spaceNode,
-                     std::int32_t firstPartsIndex, bool startedPartsOnly) {
+namespace {
+
+// AddArrangements with the space's companion rows collected once for every
+// target tried in it (Collected tells whether they are).
+bool AddSpaceArrangements(TPanelSaw& panel, TACList& list, std::int32_t partsIndex, PBoardNode spaceNode,
+                          std::int32_t firstPartsIndex, bool startedPartsOnly, TSpaceCompanions& space,
+                          bool& collected) {
     const std::size_t before = list.size();
     const TBoard& part = panel.PartsList()[static_cast<std::size_t>(partsIndex)];
     const TSize& size = part.Size;
     // A part that fits the space in no allowed orientation gives no strip.
     if (!FitsSomeWay(part, spaceNode->Size)) return false;
-    // One scan of the companion rows serves the four builds.
+    if (!collected) {
+        CollectSpaceCompanions(panel, firstPartsIndex, spaceNode, startedPartsOnly, space);
+        collected = true;
+    }
+    // One list of the companion rows serves the four builds.
     thread_local TCompanionRows rows;
-    CollectCompanionRows(panel, partsIndex, firstPartsIndex, spaceNode, startedPartsOnly, rows);
+    CompanionRowsFor(space, partsIndex, rows);
     MakeLineArrangement(panel, list, size.cx, partsIndex, false, spaceNode, rows);
     MakeLineArrangement(panel, list, size.cy, partsIndex, false, spaceNode, rows);
     MakeLineArrangement(panel, list, size.cx, partsIndex, true, spaceNode, rows);
     MakeLineArrangement(panel, list, size.cy, partsIndex, true, spaceNode, rows);
     return list.size() > before;
+}
+
+} // namespace
+
+bool AddArrangements(TPanelSaw& panel, TACList& list, std::int32_t partsIndex, PBoardNode spaceNode,
+                     std::int32_t firstPartsIndex, bool startedPartsOnly) {
+    thread_local TSpaceCompanions space;
+    bool collected = false;
+    return AddSpaceArrangements(panel, list, partsIndex, spaceNode, firstPartsIndex, startedPartsOnly, space,
+                                collected);
 }
 
 void ReduceArrangements(const TPanelSaw& panel, TACList& list) {
@@ -201,15 +220,18 @@ bool AutoArrangement(TPanelSaw& panel, bool startedPartsOnly, std::int32_t targe
         // A space below the smallest side or area of every row that may be
         // tried holds none of them.
         // The rows are sorted by area, larger first: the last one that may be tried is the smallest.
+        const std::size_t rowCount = parts.size();
+        const std::uint32_t* remaining = panel.RemainingParts.data();
         std::int32_t leastSide = std::numeric_limits<std::int32_t>::max();
         std::int64_t leastArea = std::numeric_limits<std::int64_t>::max();
         for (std::size_t row = static_cast<std::size_t>(std::max(panel.MaxRemainingPartsIndex, 0));
-             row < parts.size(); ++row) {
-            if (panel.RemainingParts[row] == 0 || (startedPartsOnly && !IsStarted(panel, row))) continue;
+             row < rowCount; ++row) {
+            if (remaining[row] == 0 || (startedPartsOnly && remaining[row] == parts[row].Count)) continue;
             const TSize& size = parts[row].Size;
             leastSide = std::min(leastSide, std::min(size.cx, size.cy));
             leastArea = std::int64_t{size.cx} * size.cy;
         }
+        thread_local TSpaceCompanions companions;
         for (std::size_t s = spaces.size(); s-- > 0 && list.empty();) {
             const PBoardNode space = spaces[s];
             if (space->Size.cx < minimum || space->Size.cy < minimum) continue;
@@ -218,12 +240,13 @@ bool AutoArrangement(TPanelSaw& panel, bool startedPartsOnly, std::int32_t targe
             const std::int32_t first = FirstPartsIndexFor(panel, space->Size);
             std::int32_t width = 0;
             std::int32_t added = 0;
+            bool collected = false;
             for (std::size_t row = static_cast<std::size_t>(std::max(panel.MaxRemainingPartsIndex, first));
-                 row < parts.size(); ++row) {
-                if (panel.RemainingParts[row] == 0) continue;
-                if (startedPartsOnly && !IsStarted(panel, row)) continue;
-                if (!AddArrangements(panel, list, static_cast<std::int32_t>(row), space, first,
-                                     startedPartsOnly))
+                 row < rowCount; ++row) {
+                if (remaining[row] == 0) continue;
+                if (startedPartsOnly && remaining[row] == parts[row].Count) continue;
+                if (!AddSpaceArrangements(panel, list, static_cast<std::int32_t>(row), space, first,
+                                          startedPartsOnly, companions, collected))
                     continue;
                 if (added == 0) width = GetSearchWidth(rootArea / Area(parts[row].Size));
                 if (++added >= width) break;

@@ -48,9 +48,10 @@ TOriented Orient(const TBoard& part, const TSize& space, std::int32_t thickness,
 struct TKnapsackScratch {
     TKnapsackItemDynArray Items;
     std::vector<std::uint32_t> Multiplicity;
+    std::vector<std::uint32_t> Original; // per item: the companion item it copies
+    std::vector<std::uint32_t> Chosen;   // per companion item: copies chosen
     std::vector<std::uint64_t> Best;
     std::vector<std::uint64_t> Take;
-    TPartsDynArray Chosen;
 };
 
 TKnapsackScratch& Scratch() {
@@ -58,10 +59,11 @@ TKnapsackScratch& Scratch() {
     return scratch;
 }
 
-// 0/1 knapsack of capacity `capacity` maximising total value; appends the
-// chosen items' pieces. Of equal totals the earlier items' solution stays.
-void KnapsackSelect(const TKnapsackItemDynArray& items, std::uint32_t capacity, TPartsDynArray& out) {
-    TKnapsackScratch& s = Scratch();
+// 0/1 knapsack of capacity `capacity` maximising total value; counts the
+// chosen items in s.Chosen by the companion item they copy. Of equal totals
+// the earlier items' solution stays.
+void KnapsackSelect(TKnapsackScratch& s, std::uint32_t capacity) {
+    const TKnapsackItemDynArray& items = s.Items;
     const std::size_t cells = std::size_t{capacity} + 1;
     const std::size_t words = (cells + 63) / 64;
     s.Best.assign(cells, 0);
@@ -86,7 +88,7 @@ void KnapsackSelect(const TKnapsackItemDynArray& items, std::uint32_t capacity, 
     for (std::size_t i = items.size(); i-- > 0;) {
         const std::uint64_t* take = s.Take.data() + i * words;
         if ((take[c >> 6] >> (c & 63)) & 1u) {
-            out.push_back(items[i].Parts);
+            ++s.Chosen[s.Original[i]];
             c -= items[i].Weight;
         }
     }
@@ -156,29 +158,53 @@ double GetArrangementValue(const TPanelSaw& panel, const TAC& ac) {
     return static_cast<double>(ac.LineCount) * sum;
 }
 
-void CollectCompanionRows(const TPanelSaw& panel, std::int32_t targetPartsIndex, std::int32_t firstPartsIndex,
-                          PBoardNode spaceNode, bool startedPartsOnly, TCompanionRows& rows) {
-    rows.clear();
+void CollectSpaceCompanions(const TPanelSaw& panel, std::int32_t firstPartsIndex, PBoardNode spaceNode,
+                            bool startedPartsOnly, TSpaceCompanions& space) {
+    space.clear();
     const auto& parts = panel.PartsList();
+    const std::size_t rowCount = parts.size();
     const std::int32_t maxCut = panel.MaxCutLength;
-    const TSize space = spaceNode->Size;
+    const TSize size = spaceNode->Size;
     const bool merge = panel.RectPacking->Options.SameSizePartsMerge;
-    auto available = [&](std::size_t row) -> std::uint32_t {
-        std::uint32_t left = panel.RemainingParts[row];
-        if (static_cast<std::int32_t>(row) == targetPartsIndex && left > 0) --left;
-        return left;
-    };
+    const std::uint32_t* remaining = panel.RemainingParts.data();
     const std::size_t start =
         static_cast<std::size_t>(std::max(panel.MaxRemainingPartsIndex, std::max(firstPartsIndex, 0)));
-    for (std::size_t row = start; row < parts.size(); ++row) {
-        const std::uint32_t avail = available(row);
-        if (avail == 0) continue;
+    for (std::size_t row = start; row < rowCount; ++row) {
+        const std::uint32_t left = remaining[row];
+        if (left == 0) continue;
         const TBoard& part = parts[row];
-        if (startedPartsOnly && panel.RemainingParts[row] == part.Count) continue;
+        if (startedPartsOnly && left == part.Count) continue;
         if (LongerThanCut(part, maxCut)) continue;
-        if (!merge && row > 0 && parts[row - 1].Size == part.Size && available(row - 1) > 0) continue;
-        if (FitsSomeWay(part, space)) rows.push_back(TCompanionRow{static_cast<std::int32_t>(row), avail});
+        if (!FitsSomeWay(part, size)) continue;
+        TSpaceCompanion c;
+        c.Row = static_cast<std::int32_t>(row);
+        c.Left = left;
+        c.AfterEqual = !merge && row > 0 && parts[row - 1].Size == part.Size;
+        c.PrevLeft = c.AfterEqual ? remaining[row - 1] : 0;
+        space.push_back(c);
     }
+}
+
+void CompanionRowsFor(const TSpaceCompanions& space, std::int32_t targetPartsIndex, TCompanionRows& rows) {
+    rows.clear();
+    // The target's own piece is not available to its strip twice.
+    for (const TSpaceCompanion& c : space) {
+        const std::uint32_t avail = c.Row == targetPartsIndex ? c.Left - 1 : c.Left;
+        if (avail == 0) continue;
+        if (c.AfterEqual) {
+            const std::uint32_t prev =
+                c.Row - 1 == targetPartsIndex && c.PrevLeft > 0 ? c.PrevLeft - 1 : c.PrevLeft;
+            if (prev > 0) continue;
+        }
+        rows.push_back(TCompanionRow{c.Row, avail});
+    }
+}
+
+void CollectCompanionRows(const TPanelSaw& panel, std::int32_t targetPartsIndex, std::int32_t firstPartsIndex,
+                          PBoardNode spaceNode, bool startedPartsOnly, TCompanionRows& rows) {
+    thread_local TSpaceCompanions space;
+    CollectSpaceCompanions(panel, firstPartsIndex, spaceNode, startedPartsOnly, space);
+    CompanionRowsFor(space, targetPartsIndex, rows);
 }
 
 void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness,
@@ -217,11 +243,14 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
     TKnapsackScratch& scratch = Scratch();
     TKnapsackItemDynArray& items = scratch.Items;
     std::vector<std::uint32_t>& multiplicity = scratch.Multiplicity;
+    std::vector<std::uint32_t>& original = scratch.Original;
     items.clear();
     multiplicity.clear();
+    original.clear();
+    std::size_t companions = 0; // items before the further copies
     if (capacity >= panel.RectPacking->MinimumNumber) {
-        const std::int32_t lo = RoundHalfEvenToInt32(0.75 * thickness);
-        const std::int32_t hi = RoundHalfEvenToInt32(1.25 * thickness);
+        const std::int32_t lo = RoundHalfEvenQuarters(std::int64_t{3} * thickness);
+        const std::int32_t hi = RoundHalfEvenQuarters(std::int64_t{5} * thickness);
         const std::size_t maxItems = std::min<std::size_t>(panel.RemainingSumParts, kMaxKnapsackItems);
         for (const TCompanionRow& companion : rows) {
             if (items.size() >= maxItems) break;
@@ -242,17 +271,21 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
             item.Weight = weight;
             item.Parts = TParts{static_cast<std::int32_t>(row), piece.Rotate};
             item.Count = 1;
+            original.push_back(static_cast<std::uint32_t>(items.size()));
             items.push_back(item);
             multiplicity.push_back(
                 std::min<std::uint32_t>(static_cast<std::uint32_t>(capacity) / weight, avail));
         }
         // Further copies, round by round.
-        const std::size_t originals = items.size();
+        companions = items.size();
         const std::uint32_t most =
             multiplicity.empty() ? 0 : *std::max_element(multiplicity.begin(), multiplicity.end());
         for (std::uint32_t j = 1; j < most && items.size() < maxItems; ++j) {
-            for (std::size_t i = 0; i < originals && items.size() < maxItems; ++i)
-                if (multiplicity[i] > j) items.push_back(items[i]);
+            for (std::size_t i = 0; i < companions && items.size() < maxItems; ++i)
+                if (multiplicity[i] > j) {
+                    items.push_back(items[i]);
+                    original.push_back(static_cast<std::uint32_t>(i));
+                }
         }
     }
 
@@ -262,17 +295,32 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
     ac.PartsLength = thickness;
     ac.TargetPartsIndex = targetPartsIndex;
     ac.SqrValue = 0.0;
+    // The pieces by part row: the companion items are in row order, and the
+    // pieces of one row lie the same way as the target's when it is that row.
+    std::vector<std::uint32_t>& chosen = scratch.Chosen;
+    chosen.assign(companions, 0);
+    std::size_t pieces = 1;
     if (items.size() == 1) {
-        ac.PartsDynArray.push_back(items[0].Parts);
+        chosen[0] = 1;
+        pieces = 2;
     } else if (items.size() >= 2) {
-        scratch.Chosen.clear();
-        KnapsackSelect(items, static_cast<std::uint32_t>(capacity), scratch.Chosen);
-        ac.PartsDynArray.reserve(scratch.Chosen.size() + 1);
-        ac.PartsDynArray.assign(scratch.Chosen.begin(), scratch.Chosen.end());
+        KnapsackSelect(scratch, static_cast<std::uint32_t>(capacity));
+        for (const std::uint32_t n : chosen)
+            pieces += n;
     }
-    ac.PartsDynArray.push_back(TParts{targetPartsIndex, targetPiece.Rotate});
-    std::stable_sort(ac.PartsDynArray.begin(), ac.PartsDynArray.end(),
-                     [](const TParts& a, const TParts& b) { return a.Index < b.Index; });
+    ac.PartsDynArray.reserve(pieces);
+    const TParts targetParts{targetPartsIndex, targetPiece.Rotate};
+    bool targetPlaced = false;
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        if (chosen[i] == 0) continue;
+        const TParts p = items[i].Parts;
+        if (!targetPlaced && p.Index > targetPartsIndex) {
+            ac.PartsDynArray.push_back(targetParts);
+            targetPlaced = true;
+        }
+        ac.PartsDynArray.insert(ac.PartsDynArray.end(), chosen[i], p);
+    }
+    if (!targetPlaced) ac.PartsDynArray.push_back(targetParts);
 
     // Size of one strip.
     std::int64_t along = 0;

@@ -49,6 +49,20 @@ using TCompanionRows = std::vector<TCompanionRow>;
 void CollectCompanionRows(const TPanelSaw& panel, std::int32_t targetPartsIndex, std::int32_t firstPartsIndex,
                           PBoardNode spaceNode, bool startedPartsOnly, TCompanionRows& rows);
 
+// The part of CollectCompanionRows that does not depend on the target: one
+// entry per row with pieces left that passes every other test.
+struct TSpaceCompanion {
+    std::int32_t Row = 0;
+    std::uint32_t Left = 0;     // pieces left of the row
+    std::uint32_t PrevLeft = 0; // of the row before, when it is of the same size and may stand for it
+    bool AfterEqual = false;    // the row before is of the same size and may stand for it
+};
+using TSpaceCompanions = std::vector<TSpaceCompanion>;
+void CollectSpaceCompanions(const TPanelSaw& panel, std::int32_t firstPartsIndex, PBoardNode spaceNode,
+                            bool startedPartsOnly, TSpaceCompanions& space);
+// CollectCompanionRows of one target from the rows of its space.
+void CompanionRowsFor(const TSpaceCompanions& space, std::int32_t targetPartsIndex, TCompanionRows& rows);
+
 // MakeLineArrangement with the companion rows collected beforehand for the
 // same target, space, first row and started-only choice.
 void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness,

@@ -46,5 +46,17 @@ TEST(Numeric, RoundsHalvesToEven) {
     EXPECT_EQ(RoundHalfEvenToInt32(41.5), 42);
 }
 
+TEST(Numeric, QuartersRoundAsTheirQuotient) {
+    // Every remainder of 4 on both sides of 0, odd and even wholes, and the
+    // ends where the result is clamped.
+    for (std::int64_t q = -41; q <= 41; ++q)
+        EXPECT_EQ(RoundHalfEvenQuarters(q), RoundHalfEvenToInt32(static_cast<double>(q) / 4.0)) << q;
+    const std::int64_t wide[] = {std::int64_t{5} * INT32_MAX,     std::int64_t{3} * INT32_MAX,
+                                 std::int64_t{4} * INT32_MAX + 2, std::int64_t{4} * INT32_MIN - 3,
+                                 std::int64_t{4} * INT32_MIN,     std::int64_t{3} * 1234567891};
+    for (const std::int64_t q : wide)
+        EXPECT_EQ(RoundHalfEvenQuarters(q), RoundHalfEvenToInt32(static_cast<double>(q) / 4.0)) << q;
+}
+
 } // namespace
 } // namespace tvm
