@@ -384,8 +384,10 @@ void ShowResultViews(TMainForm& F, TSheet& Sheet) {
                 lines << QString::fromStdString(l);
             F.LineModeMemo->setPlainText(lines.join(QLatin1Char('\n')));
             // Tab stops wide enough for the table's headings.
-            F.LineModeMemo->setTabStopDistance(
-                F.LineModeMemo->fontMetrics().horizontalAdvance(QStringLiteral("使用資材 - コメント  ")));
+            F.LineModeMemo->setTabStopDistance(F.LineModeMemo->fontMetrics().horizontalAdvance(
+                QString::fromStdString(
+                    ReportColumnCaption(TReportWord::UsedStock, ReportWord(TReportWord::Comment))) +
+                QStringLiteral("  ")));
         } else {
             F.LineModeMemo->clear();
         }

@@ -15,6 +15,7 @@
 #include "platform/widgets/WindowPosition.h"
 #include "results/widgets/SetPartsColorForm.h"
 #include "sheets/SheetBook.h"
+#include "sheets/SheetData.h"
 #include "sheets/widgets/BoardSizeSetFrame.h"
 #include "sheets/widgets/SheetPropertyForm.h"
 
@@ -224,8 +225,8 @@ void TOptionForm::BuildViewPage() {
     auto* sizeNames = new QGroupBox(tr("2Dサイズの表記法"));
     HorizontalLabeledEdit = new QLineEdit;
     VerticalLabeledEdit = new QLineEdit;
-    HorizontalLabeledEdit->setPlaceholderText(tr("横"));
-    VerticalLabeledEdit->setPlaceholderText(tr("縦"));
+    HorizontalLabeledEdit->setPlaceholderText(QString::fromStdString(DefaultWidthCaption()));
+    VerticalLabeledEdit->setPlaceholderText(QString::fromStdString(DefaultHeightCaption()));
     auto* sizeForm = new QFormLayout(sizeNames);
     sizeForm->addRow(tr("&X："), HorizontalLabeledEdit);
     sizeForm->addRow(tr("&Y："), VerticalLabeledEdit);
@@ -233,8 +234,8 @@ void TOptionForm::BuildViewPage() {
     auto* classifiers = new QGroupBox(tr("助数詞"));
     Classifier1DLabeledEdit = new QLineEdit;
     Classifier2DLabeledEdit = new QLineEdit;
-    Classifier1DLabeledEdit->setPlaceholderText(tr("×%d本"));
-    Classifier2DLabeledEdit->setPlaceholderText(tr("×%d枚"));
+    Classifier1DLabeledEdit->setPlaceholderText(QString::fromStdString(DefaultClassifier1D()));
+    Classifier2DLabeledEdit->setPlaceholderText(QString::fromStdString(DefaultClassifier2D()));
     auto* classForm = new QFormLayout(classifiers);
     classForm->addRow(tr("&1次元："), Classifier1DLabeledEdit);
     classForm->addRow(tr("&2次元："), Classifier2DLabeledEdit);

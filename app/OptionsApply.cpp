@@ -2,6 +2,7 @@
 
 #include "engine/RectPacking.h"
 #include "sheets/SheetBook.h"
+#include "sheets/SheetData.h"
 
 #include <QCoreApplication>
 
@@ -103,8 +104,8 @@ bool ApplyOptionsToSheets(TSheetBook& Book, const TOptionsModel& Options, const 
 QString SizeOrderCaption(const TOptionsModel& Options, bool On) {
     QString h = Options.HorizontalLabeledEdit.trimmed();
     QString v = Options.VerticalLabeledEdit.trimmed();
-    if (h.isEmpty()) h = QCoreApplication::translate("TOptionForm", "横");
-    if (v.isEmpty()) v = QCoreApplication::translate("TOptionForm", "縦");
+    if (h.isEmpty()) h = QString::fromStdString(DefaultWidthCaption());
+    if (v.isEmpty()) v = QString::fromStdString(DefaultHeightCaption());
     return On ? v + u'-' + h : h + u'-' + v;
 }
 

@@ -32,15 +32,6 @@ TPrintComposeOptions PrintComposeOptions(const TOptionsModel& O, const QString& 
     p.MinRemnant.FractionalInchesWidth = O.FactionalInchesMinSpWidthEdit.toStdString();
     p.MinRemnant.FractionalInchesArea = O.FactionalInchesMinSpAreaEdit.toStdString();
     p.LangExt = LangExt.isEmpty() ? std::string("JPN") : LangExt.toStdString();
-    // The sheet settings dialog's captions, as that dialog shows them.
-    const auto sheetDialog = [](const char* text) {
-        return QCoreApplication::translate("tvm::TSheetPropertyForm", text);
-    };
-    p.FormatLabel = sheetDialog("長さの形式(&F)");
-    p.PrecisionLabel = sheetDialog("精度(&P)");
-    p.ProcessingCostLabel = sheetDialog("後から部材を加工するコスト：");
-    p.LengthFormatItems = {sheetDialog("汎用小数点"), sheetDialog("フィートと小数点インチ"),
-                           sheetDialog("分数インチ"), sheetDialog("フィートと分数インチ")};
     return p;
 }
 

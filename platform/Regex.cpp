@@ -42,8 +42,8 @@ TRegex::TRegex(std::string_view pattern, bool caseless, bool multiline) : F(std:
     F->Code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &error,
                             &offset, nullptr);
     if (F->Code == nullptr)
-        throw ERegexError(Tr("正規表現が正しくありません: ") + ErrorText(error) + " (" +
-                          std::to_string(offset + 1) + ")");
+        throw ERegexError(Tr(QT_TRANSLATE_NOOP("TRegex", "正規表現が正しくありません: ")) + ErrorText(error) +
+                          " (" + std::to_string(offset + 1) + ")");
     F->Context = pcre2_match_context_create(nullptr);
     pcre2_set_match_limit(F->Context, kMatchLimit);
     pcre2_set_depth_limit(F->Context, kMatchLimit / 100);
@@ -60,7 +60,7 @@ bool TRegex::Matches(std::string_view text) const {
     pcre2_match_data_free(data);
     if (rc >= 0) return true;
     if (rc == PCRE2_ERROR_NOMATCH) return false;
-    throw ERegexError(Tr("正規表現の照合を中止しました: ") + ErrorText(rc));
+    throw ERegexError(Tr(QT_TRANSLATE_NOOP("TRegex", "正規表現の照合を中止しました: ")) + ErrorText(rc));
 }
 
 std::string TRegex::ReplaceAll(std::string_view text, std::string_view replacement) const {
@@ -76,7 +76,7 @@ std::string TRegex::ReplaceAll(std::string_view text, std::string_view replaceme
             out.resize(length + 1);
             continue;
         }
-        throw ERegexError(Tr("正規表現で置換できません: ") + ErrorText(rc));
+        throw ERegexError(Tr(QT_TRANSLATE_NOOP("TRegex", "正規表現で置換できません: ")) + ErrorText(rc));
     }
 }
 

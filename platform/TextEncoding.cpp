@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <iconv.h>
 
@@ -311,7 +312,7 @@ QString EncodingDialogText(TTextEncoding encoding) {
     case TTextEncoding::Utf7:
         return QStringLiteral("UTF-7");
     case TTextEncoding::ByBom:
-        return QStringLiteral("BOMで判定");
+        return QCoreApplication::translate("TEncodingFileDialog", "BOMで判定");
     }
     return {};
 }

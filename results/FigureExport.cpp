@@ -28,7 +28,7 @@ QString Utf8(const std::string& s) {
 }
 
 QString Tr(const char* text) {
-    return QCoreApplication::translate("tvm::TFigureExport", text);
+    return QCoreApplication::translate("TFigureExport", text);
 }
 
 QString Native(const QString& fileName) {
@@ -108,26 +108,33 @@ void DrawAnnotations(const TPanelSaw& layout, const TLayoutRendering& framed, st
 
 QByteArray ImageBytes(const TDrawing& picture, const char* format, const QString& fileName) {
     if (picture.Width <= 0 || picture.Height <= 0)
-        throw EFigureExportError(Tr("図が空のため保存できません: %1").arg(Native(fileName)).toStdString());
-    const QImage image = RenderToImage(picture, Qt::white);
-    if (image.isNull())
-        throw EFigureExportError(Tr("図が大きすぎるため画像を作れません (%1 x %2): %3")
-                                     .arg(picture.Width)
-                                     .arg(picture.Height)
+        throw EFigureExportError(Tr(QT_TRANSLATE_NOOP("TFigureExport", "図が空のため保存できません: %1"))
                                      .arg(Native(fileName))
                                      .toStdString());
+    const QImage image = RenderToImage(picture, Qt::white);
+    if (image.isNull())
+        throw EFigureExportError(
+            Tr(QT_TRANSLATE_NOOP("TFigureExport", "図が大きすぎるため画像を作れません (%1 x %2): %3"))
+                .arg(picture.Width)
+                .arg(picture.Height)
+                .arg(Native(fileName))
+                .toStdString());
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.convertToFormat(QImage::Format_RGB32).save(&buffer, format))
-        throw EFigureExportError(Tr("画像を作れません: %1").arg(Native(fileName)).toStdString());
+        throw EFigureExportError(Tr(QT_TRANSLATE_NOOP("TFigureExport", "画像を作れません: %1"))
+                                     .arg(Native(fileName))
+                                     .toStdString());
     return bytes;
 }
 
 void WriteBytes(const QString& fileName, const QByteArray& bytes) {
     if (QFileInfo(fileName).isDir())
         throw EFigureExportError(
-            Tr("フォルダーにはファイルを保存できません: %1").arg(Native(fileName)).toStdString());
+            Tr(QT_TRANSLATE_NOOP("TFigureExport", "フォルダーにはファイルを保存できません: %1"))
+                .arg(Native(fileName))
+                .toStdString());
     try {
         AtomicWriteFile(FsPath(fileName), std::string_view(bytes.constData(), std::size_t(bytes.size())));
     } catch (const std::exception& e) {
@@ -169,7 +176,8 @@ std::shared_ptr<TDrawing> MakeLayoutPicture(const TPanelSaw& Layout, double Scal
                                             const TFigureExportOptions& Options) {
     const TLayoutRendering framed =
         DrawWithFrame(Layout, Scale, -1, -1, Options.FrameLineStyle, true, Options.Env);
-    if (!framed.Drawing) throw EFigureExportError(Tr("図を描けません").toStdString());
+    if (!framed.Drawing)
+        throw EFigureExportError(Tr(QT_TRANSLATE_NOOP("TFigureExport", "図を描けません")).toStdString());
     if (!Options.AdditionalLine || !Layout.RootNode || !Layout.RectPacking) return framed.Drawing;
 
     // Measure the annotations drawn around the layout at the origin, then leave room for them.
@@ -218,9 +226,11 @@ void SaveLayoutFigure(TPanelSaw& Layout, const QString& FileName, double Scale,
                       const TFigureExportOptions& Options) {
     const TFigureFileKind kind = FigureFileKind(FileName);
     if (kind == TFigureFileKind::None)
-        throw EFigureExportError(Tr("EMF, BMP, PNG, DXF のいずれかの拡張子を指定してください: %1")
-                                     .arg(Native(FileName))
-                                     .toStdString());
+        throw EFigureExportError(
+            Tr(QT_TRANSLATE_NOOP("TFigureExport",
+                                 "EMF, BMP, PNG, DXF のいずれかの拡張子を指定してください: %1"))
+                .arg(Native(FileName))
+                .toStdString());
     if (kind == TFigureFileKind::Dxf) {
         SaveFigureAsDxf(Layout, FileName, Options);
         return;
@@ -229,7 +239,9 @@ void SaveLayoutFigure(TPanelSaw& Layout, const QString& FileName, double Scale,
     if (kind == TFigureFileKind::Emf) {
         if (QFileInfo(FileName).isDir())
             throw EFigureExportError(
-                Tr("フォルダーにはファイルを保存できません: %1").arg(Native(FileName)).toStdString());
+                Tr(QT_TRANSLATE_NOOP("TFigureExport", "フォルダーにはファイルを保存できません: %1"))
+                    .arg(Native(FileName))
+                    .toStdString());
         QString error;
         if (!SaveEmf(*picture, FileName, &error))
             throw EFigureExportError((Native(FileName) + QStringLiteral("\n") + error).toStdString());
@@ -253,16 +265,20 @@ QString SeriesFileName(const QString& ChosenName, int Index) {
 QStringList ExportLayoutSeries(TRectPacking& Result, const QString& ChosenName, double Scale,
                                const TFigureExportOptions& Options) {
     if (FigureFileKind(ChosenName) == TFigureFileKind::None)
-        throw EFigureExportError(Tr("EMF, BMP, PNG, DXF のいずれかの拡張子を指定してください: %1")
-                                     .arg(Native(ChosenName))
-                                     .toStdString());
+        throw EFigureExportError(
+            Tr(QT_TRANSLATE_NOOP("TFigureExport",
+                                 "EMF, BMP, PNG, DXF のいずれかの拡張子を指定してください: %1"))
+                .arg(Native(ChosenName))
+                .toStdString());
     QStringList failures;
     for (std::size_t i = 0; i < Result.PanelSawList.size(); ++i) {
         const QString name = SeriesFileName(ChosenName, int(i));
         try {
             SaveLayoutFigure(*Result.PanelSawList[i], name, Scale, Options);
         } catch (const std::exception& e) {
-            failures << Tr("レイアウト %1: %2").arg(i + 1).arg(QString::fromUtf8(e.what()));
+            failures << Tr(QT_TRANSLATE_NOOP("TFigureExport", "レイアウト %1: %2"))
+                            .arg(i + 1)
+                            .arg(QString::fromUtf8(e.what()));
         }
     }
     return failures;
@@ -337,7 +353,7 @@ void CollectPartsRects(const TPanelSaw& Layout, const TBoardNode* Node, std::vec
         rect.Rect.Top = line ? 0 : Node->Origin.y;
         rect.Rect.Right = rect.Rect.Left + Node->Size.cx;
         rect.Rect.Bottom = rect.Rect.Top + height(Node->Size.cy);
-        rect.Description = Tr("残材") + u' ' + SizeText(rp, Node->Size);
+        rect.Description = Tr(QT_TRANSLATE_NOOP("TFigureExport", "残材")) + u' ' + SizeText(rp, Node->Size);
         rect.PortraitOrientation = !line && Node->Size.cy > Node->Size.cx;
         Rects.push_back(std::move(rect));
     }
@@ -356,9 +372,9 @@ QString GetFigureCaption(TPanelSaw& Layout, bool YieldPerStocks) {
                 QStringLiteral(" [") +
                 SizeText(rp, Layout.SourceList()[std::size_t(Layout.SourceIndex)].Size, Layout.SourceIndex) +
                 u']';
-        tag = Tr("分割") + u' ' + QString::number(Layout.PartitionIndex + 1) + u'/' +
-              QString::number(Layout.PartitionCount) + QStringLiteral(" [") + classifier(Layout.Count) +
-              QStringLiteral("] ");
+        tag = Tr(QT_TRANSLATE_NOOP("TFigureExport", "分割")) + u' ' +
+              QString::number(Layout.PartitionIndex + 1) + u'/' + QString::number(Layout.PartitionCount) +
+              QStringLiteral(" [") + classifier(Layout.Count) + QStringLiteral("] ");
     } else {
         tag = u'[' + classifier(Layout.Count) + u']';
     }
@@ -371,7 +387,9 @@ QString GetFigureCaption(TPanelSaw& Layout, bool YieldPerStocks) {
 }
 
 QByteArray MakeFigureDxf(TPanelSaw& Layout, const TFigureExportOptions& Options) {
-    if (Layout.RectPacking == nullptr) throw EFigureExportError(Tr("レイアウトがありません").toStdString());
+    if (Layout.RectPacking == nullptr)
+        throw EFigureExportError(
+            Tr(QT_TRANSLATE_NOOP("TFigureExport", "レイアウトがありません")).toStdString());
     const TRectPacking& rp = *Layout.RectPacking;
     const TLengthFormat format = rp.Options.LengthFormat;
     const double h0 = InchFormat(format) ? Options.DxfTextHeight / 25.4 : Options.DxfTextHeight;
@@ -380,12 +398,13 @@ QByteArray MakeFigureDxf(TPanelSaw& Layout, const TFigureExportOptions& Options)
                       DxfBarHeight(format, rp.Precision(), h0));
     const QString caption = GetFigureCaption(Layout, Options.YieldPerStocks);
     if (Options.DxfEncoding < 0 || Options.DxfEncoding > 2)
-        throw EFigureExportError(Tr("DXF の文字コードが選ばれていません").toStdString());
+        throw EFigureExportError(
+            Tr(QT_TRANSLATE_NOOP("TFigureExport", "DXF の文字コードが選ばれていません")).toStdString());
     const bool ansi = Options.DxfEncoding == 2;
     QStringList lines;
     if (!WriteDxf(&rects, &lines, format, rp.Precision(), h0, true, caption,
                   ansi ? QStringLiteral("ANSI_932") : QStringLiteral("ANSI_65001")))
-        throw EFigureExportError(Tr("DXF を作れません").toStdString());
+        throw EFigureExportError(Tr(QT_TRANSLATE_NOOP("TFigureExport", "DXF を作れません")).toStdString());
     const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     if (!ansi) {
         QByteArray bytes = text.toUtf8();
@@ -401,7 +420,8 @@ QByteArray MakeFigureDxf(TPanelSaw& Layout, const TFigureExportOptions& Options)
         const QString ch = rest.isEmpty() ? QString() : rest.left(rest.at(0).isHighSurrogate() ? 2 : 1);
         const char32_t code = ch.isEmpty() ? 0 : ch.toUcs4().value(0);
         throw EFigureExportError(
-            Tr("文字「%1」(U+%2) は Shift_JIS (ANSI) で書けません。UTF-8 を選んでください")
+            Tr(QT_TRANSLATE_NOOP("TFigureExport",
+                                 "文字「%1」(U+%2) は Shift_JIS (ANSI) で書けません。UTF-8 を選んでください"))
                 .arg(ch)
                 .arg(QString::number(code, 16).toUpper().rightJustified(4, u'0'))
                 .toStdString());

@@ -6,7 +6,17 @@
 #include "engine/RectPacking.h"
 #include "results/ResultTexts.h"
 
+#include <QCoreApplication>
+
 namespace tvm {
+
+namespace {
+
+std::string Tr(const char* text) {
+    return QCoreApplication::translate("TMainForm", text).toStdString();
+}
+
+} // namespace
 
 void AddLineModeFormula(TPanelSaw* saw, const TRectPackingOptions& sheetOptions,
                         const TResultTextOptions& options, std::vector<std::string>& lines) {
@@ -67,7 +77,7 @@ std::vector<std::string> LineModeTextLines(const TSheet& sheet, const TResultTex
     if (r == nullptr) return lines;
     const TRectPackingOptions& o = sheet.Options;
     const auto& stock = r->SourceList();
-    lines.emplace_back("使用資材計(長さ * 本数)");
+    lines.push_back(Tr(QT_TRANSLATE_NOOP("TMainForm", "使用資材計(長さ * 本数)")));
     for (std::size_t s = 0; s < stock.size(); ++s) {
         const auto si = static_cast<std::int32_t>(s);
         const std::uint32_t used = s < r->RemainingSource.size() ? r->UsedSourceCount(si) : 0;
@@ -79,12 +89,19 @@ std::vector<std::string> LineModeTextLines(const TSheet& sheet, const TResultTex
         lines.push_back(std::move(line));
     }
     lines.emplace_back();
-    lines.emplace_back("使用資材(長さ * 本数) = (部材長さ * 部材本数) + ... + 残材");
+    lines.push_back(
+        Tr(QT_TRANSLATE_NOOP("TMainForm", "使用資材(長さ * 本数) = (部材長さ * 部材本数) + ... + 残材")));
     for (const auto& layout : r->PanelSawList)
         AddLineModeFormula(layout.get(), o, options, lines);
     lines.emplace_back();
-    lines.emplace_back("使用資材 - コメント\t使用資材 - 長さ\t使用資材 - 歩留まり\t部材 - コメント\t部材 - "
-                       "長さ\t部材 - 本数");
+    using W = TReportWord;
+    const std::vector<std::string> header{ReportColumnCaption(W::UsedStock, ReportWord(W::Comment)),
+                                          ReportColumnCaption(W::UsedStock, ReportWord(W::Length)),
+                                          ReportColumnCaption(W::UsedStock, ReportWord(W::Yield)),
+                                          ReportColumnCaption(W::Part, ReportWord(W::Comment)),
+                                          ReportColumnCaption(W::Part, ReportWord(W::Length)),
+                                          ReportColumnCaption(W::Part, ReportWord(W::BarCount))};
+    lines.push_back(JoinStringArray(header, '\t'));
     for (const auto& layout : r->PanelSawList) {
         if (!layout->RootNode || layout->SourceIndex < 0 ||
             static_cast<std::size_t>(layout->SourceIndex) >= stock.size())

@@ -8,6 +8,7 @@
 #include "results/ResultTexts.h"
 #include "sheets/Precision.h"
 #include "sheets/Sheet.h"
+#include "sheets/SheetPropertyModel.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -420,9 +421,13 @@ void TComposer::HeadingBlock() {
     lines << job;
     const TLengthFormat format = Sheet.Options.LengthFormat;
     if (O.LangExt != "JPN" || format != ftDecimals) {
-        const QString item =
-            format >= 0 && format < O.LengthFormatItems.size() ? O.LengthFormatItems[format] : QString();
-        QString line = O.FormatLabel + u'=' + item + QStringLiteral("  ") + O.PrecisionLabel + u':' +
+        // The sheet settings dialog's captions, as that dialog shows them.
+        const std::vector<std::string> items = LengthFormatItems();
+        const QString item = format >= 0 && static_cast<std::size_t>(format) < items.size()
+                                 ? Q(items[static_cast<std::size_t>(format)])
+                                 : QString();
+        QString line = Q(LengthFormatLabel()) + u'=' + item + QStringLiteral("  ") + Q(PrecisionLabel()) +
+                       u':' +
                        Q(PrecisionToComboBoxItem(Sheet.Options.Precision, format, GlobalFormatSettings()));
         line.remove(QStringLiteral("(&F)"));
         line.remove(QStringLiteral("(&P)"));
@@ -735,9 +740,9 @@ QString TComposer::HeaderText(const TTableCol& c, bool isParts) const {
     case ckPanelID:
         return QStringLiteral("No.");
     case ckSizeX:
-        return line ? Tr(QT_TRANSLATE_NOOP("Print", "長さ")) : Q(WidthCaption(O.TextOptions));
+        return line ? Tr(QT_TRANSLATE_NOOP("Print", "長さ")) : Q(ShownWidthCaption(O.TextOptions));
     case ckSizeY:
-        return Q(HeightCaption(O.TextOptions));
+        return Q(ShownHeightCaption(O.TextOptions));
     case ckDiagonal:
         return Tr(QT_TRANSLATE_NOOP("Print", "対角"));
     case ckCount:
@@ -1023,7 +1028,7 @@ void TComposer::DrawProcessingCostRow(const std::vector<std::uint32_t>& remainin
     TBoard row;
     row.Count = R.GetProcessingCount();
     row.Cost = Sheet.Options.ProcessingCost;
-    QString caption = O.ProcessingCostLabel;
+    QString caption = Q(ProcessingCostLabel());
     caption.remove(u':');
     caption.remove(QStringLiteral("："));
     row.Comment = {TrimSpaces(caption.toStdString())};

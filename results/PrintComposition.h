@@ -79,12 +79,6 @@ struct TPrintComposeOptions {
     TMinRemnantTexts MinRemnant;
     std::string LangExt = "JPN";
     std::int32_t SelNodeIndex = -1;
-    // Captions of the sheet settings dialog that the pages repeat.
-    QString FormatLabel = QStringLiteral("長さの形式(&F)");
-    QString PrecisionLabel = QStringLiteral("精度(&P)");
-    QString ProcessingCostLabel = QStringLiteral("後から部材を加工するコスト：");
-    QStringList LengthFormatItems = {QStringLiteral("汎用小数点"), QStringLiteral("フィートと小数点インチ"),
-                                     QStringLiteral("分数インチ"), QStringLiteral("フィートと分数インチ")};
     // Text measuring (the program's font engine when null) and colours (the classic colours when
     // empty: print does not follow the screen's style).
     const TFontMetricsSource* Metrics = nullptr;

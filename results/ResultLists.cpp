@@ -6,6 +6,7 @@
 #include "engine/Numeric.h"
 #include "engine/RectPacking.h"
 #include "results/ResultTexts.h"
+#include "sheets/SheetData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +69,16 @@ std::string WidthCaption(const TResultTextOptions& options) {
 std::string HeightCaption(const TResultTextOptions& options) {
     const std::string t = TrimSpaces(options.VerticalCaption);
     return t.empty() ? "縦" : t;
+}
+
+std::string ShownWidthCaption(const TResultTextOptions& options) {
+    const std::string t = TrimSpaces(options.HorizontalCaption);
+    return t.empty() ? DefaultWidthCaption() : t;
+}
+
+std::string ShownHeightCaption(const TResultTextOptions& options) {
+    const std::string t = TrimSpaces(options.VerticalCaption);
+    return t.empty() ? DefaultHeightCaption() : t;
 }
 
 std::vector<std::string> SaveToPartsCSVData(const TSheet& sheet) {
@@ -219,13 +230,18 @@ std::vector<std::string> MakeTextReport(const TSheet& sheet, const TResultTextOp
     std::vector<std::string> lines;
     TRectPacking* r = sheet.RectPacking;
     if (r == nullptr) return lines;
-    const std::string used = "使用資材 - ";
-    const std::string part = "部材 - ";
-    const std::string x = WidthCaption(options);
-    const std::string y = HeightCaption(options);
-    const std::vector<std::string> header{used + "コメント", used + x,          used + y,
-                                          used + "歩留まり", part + "コメント", part + x,
-                                          part + y,          part + "枚数",     "配置図番号"};
+    using W = TReportWord;
+    const std::string x = ShownWidthCaption(options);
+    const std::string y = ShownHeightCaption(options);
+    const std::vector<std::string> header{ReportColumnCaption(W::UsedStock, ReportWord(W::Comment)),
+                                          ReportColumnCaption(W::UsedStock, x),
+                                          ReportColumnCaption(W::UsedStock, y),
+                                          ReportColumnCaption(W::UsedStock, ReportWord(W::Yield)),
+                                          ReportColumnCaption(W::Part, ReportWord(W::Comment)),
+                                          ReportColumnCaption(W::Part, x),
+                                          ReportColumnCaption(W::Part, y),
+                                          ReportColumnCaption(W::Part, ReportWord(W::PanelCount)),
+                                          ReportWord(W::LayoutNumber)};
     lines.push_back(JoinStringArray(header, '\t'));
     const TRectPackingOptions& o = sheet.Options;
     for (const auto& layout : r->PanelSawList) {

@@ -23,9 +23,12 @@ struct TResultTextOptions {
     std::string TimeSeparator = ":";
 };
 
-// The width and height column captions: trimmed, "横" / "縦" when blank.
+// The width and height column captions of the result files: trimmed, "横" / "縦" when blank.
 std::string WidthCaption(const TResultTextOptions& options);
 std::string HeightCaption(const TResultTextOptions& options);
+// The same captions where they are printed: blank gives them in the user's language.
+std::string ShownWidthCaption(const TResultTextOptions& options);
+std::string ShownHeightCaption(const TResultTextOptions& options);
 
 // Each part row with the stock rows its pieces were cut from (one line per stock row used;
 // an unplaced row ends in empty stock fields). No line without a result.

@@ -3,6 +3,8 @@
 #include "engine/LengthValue.h"
 #include "sheets/ListFormats.h"
 
+#include <QCoreApplication>
+
 namespace tvm {
 
 std::string ZeroPadded(std::uint64_t value, std::size_t digits) {
@@ -37,6 +39,41 @@ std::string ResultCsvField(std::string_view field) {
 
 std::string ResultCsvLine(const std::vector<std::string>& fields) {
     return JoinQuotedWhen(fields, kResultCsvSpecials);
+}
+
+std::string ReportWord(TReportWord word) {
+    const char* text = nullptr;
+    switch (word) {
+    case TReportWord::UsedStock:
+        text = QT_TRANSLATE_NOOP("TMainForm", "使用資材");
+        break;
+    case TReportWord::Part:
+        text = QT_TRANSLATE_NOOP("TMainForm", "部材");
+        break;
+    case TReportWord::Comment:
+        text = QT_TRANSLATE_NOOP("TMainForm", "コメント");
+        break;
+    case TReportWord::Length:
+        text = QT_TRANSLATE_NOOP("TMainForm", "長さ");
+        break;
+    case TReportWord::Yield:
+        text = QT_TRANSLATE_NOOP("TMainForm", "歩留まり");
+        break;
+    case TReportWord::PanelCount:
+        text = QT_TRANSLATE_NOOP("TMainForm", "枚数");
+        break;
+    case TReportWord::BarCount:
+        text = QT_TRANSLATE_NOOP("TMainForm", "本数");
+        break;
+    case TReportWord::LayoutNumber:
+        text = QT_TRANSLATE_NOOP("TMainForm", "配置図番号");
+        break;
+    }
+    return text ? QCoreApplication::translate("TMainForm", text).toStdString() : std::string();
+}
+
+std::string ReportColumnCaption(TReportWord group, const std::string& item) {
+    return ReportWord(group) + " - " + item;
 }
 
 std::string ClassifierText(std::string_view pattern, std::int64_t count) {

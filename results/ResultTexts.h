@@ -30,6 +30,12 @@ std::string ResultCsvLine(const std::vector<std::string>& fields);
 // every other character, "%" included, is copied as typed.
 std::string ClassifierText(std::string_view pattern, std::int64_t count);
 
+// The words of the text reports' column captions, in the user's language.
+enum class TReportWord { UsedStock, Part, Comment, Length, Yield, PanelCount, BarCount, LayoutNumber };
+std::string ReportWord(TReportWord word);
+// A text report column caption: a group word and an item joined by " - " ("使用資材 - 長さ").
+std::string ReportColumnCaption(TReportWord group, const std::string& item);
+
 // The decimal digits of value, with leading zeros up to `digits` digits.
 std::string ZeroPadded(std::uint64_t value, std::size_t digits);
 

@@ -52,19 +52,19 @@ bool HasData(const TSheet& s) {
 } // namespace
 
 QString SolvingCaption() {
-    return Tr("最適化中...");
+    return Tr(QT_TRANSLATE_NOOP("TRunLifecycle", "最適化中..."));
 }
 
 QString StoppingCaption() {
-    return Tr("強制終了中...");
+    return Tr(QT_TRANSLATE_NOOP("TRunLifecycle", "強制終了中..."));
 }
 
 QString PassageCaption() {
-    return Tr("経過時間");
+    return Tr(QT_TRANSLATE_NOOP("TRunLifecycle", "経過時間"));
 }
 
 QString TrialCountCaption() {
-    return Tr("試行回数");
+    return Tr(QT_TRANSLATE_NOOP("TRunLifecycle", "試行回数"));
 }
 
 QString IdlePassageLabel() {
@@ -246,10 +246,12 @@ bool TRunLifecycle::StartChecks() {
             if (!part.ProcessedEnd) continue;
             QString text;
             if (part.Size.cx < o.ProcessedPartLength)
-                text = Tr("「加工部分の長さ」設定に対して加工付き部材のサイズが無効な値です.");
+                text = Tr(QT_TRANSLATE_NOOP(
+                    "TRunLifecycle", "「加工部分の長さ」設定に対して加工付き部材のサイズが無効な値です."));
             else if (part.Length > o.KerfSize + 65000)
-                text =
-                    Tr("「後から加工することで変化する長さ」設定が加工付き部材のサイズに対して無効な値です.");
+                text = Tr(QT_TRANSLATE_NOOP(
+                    "TRunLifecycle",
+                    "「後から加工することで変化する長さ」設定が加工付き部材のサイズに対して無効な値です."));
             else
                 continue;
             QStringList comments;
@@ -277,10 +279,11 @@ bool TRunLifecycle::StartChecks() {
             (o.LineMode && o.EdgeProcessing && IsZero(o.ProcessingCost)))
             missing << Utf8(GetSheetName(s));
     }
-    const QString objective = Tr("資材コストの最小化");
+    const QString objective = Tr(QT_TRANSLATE_NOOP("TRunLifecycle", "資材コストの最小化"));
     if (!missing.isEmpty()) {
-        QString text = Tr("「%s」オプションを利用するときは、すべての資材単価と\r\n"
-                          "１次元は「後から部材を加工するコスト」を設定してください. ");
+        QString text = Tr(QT_TRANSLATE_NOOP("TRunLifecycle",
+                                            "「%s」オプションを利用するときは、すべての資材単価と\r\n"
+                                            "１次元は「後から部材を加工するコスト」を設定してください. "));
         text.replace(QStringLiteral("%s"), objective);
         S.Messages->Error(text + QStringLiteral("\r\n") + missing.join(QStringLiteral("\r\n")), objective);
         return false;
@@ -303,9 +306,11 @@ bool TRunLifecycle::StartChecks() {
         if (listed) disordered << Utf8(GetSheetName(s));
     }
     if (!disordered.isEmpty()) {
-        const QString text = disordered.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") +
-                             Tr("サイズの小さな資材よりも同じか低い価格をつけている資材があります.") +
-                             QStringLiteral("\r\n") + Tr("続行しますか？");
+        const QString text =
+            disordered.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") +
+            Tr(QT_TRANSLATE_NOOP("TRunLifecycle",
+                                 "サイズの小さな資材よりも同じか低い価格をつけている資材があります.")) +
+            QStringLiteral("\r\n") + Tr(QT_TRANSLATE_NOOP("TRunLifecycle", "続行しますか？"));
         if (!S.Messages->AskYesNo(text, objective, true)) return false;
     }
     return true;
@@ -492,7 +497,7 @@ void TRunLifecycle::ZKPDone() {
         TRectPacking& rp = *sheet->RectPacking;
         if (finishesRun && rp.RemainingSumParts.load() > 0 && !RunSwitch() && !rp.Terminated.load()) {
             v.BringToFront();
-            S.Messages->Information(Tr("配置不可能な部材があります."));
+            S.Messages->Information(Tr(QT_TRANSLATE_NOOP("TRunLifecycle", "配置不可能な部材があります.")));
         }
     }
 

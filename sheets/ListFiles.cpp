@@ -41,12 +41,12 @@ std::string TListFileCommands::SavedDirValue(const TBoardSizeSetModel& frame) co
 }
 
 std::string TListFileCommands::ListName(const TBoardSizeSetModel& frame) const {
-    const char* name = "使用資材";
-    if (&frame == &Book.PartsBoardSizeSetFrame) name = "部材";
-    if (&frame == &Book.SourceBoardSizeSetFrame) name = "資材";
-    if (&frame == &Book.StockBoardSizeSetFrame) name = "先行使用資材";
-    if (&frame == &Book.SpaceSetFrame) name = "残材";
-    if (&frame == &Book.CanNotArrangementSetFrame) name = "配置不可能部材";
+    const char* name = QT_TRANSLATE_NOOP("TMainForm", "使用資材");
+    if (&frame == &Book.PartsBoardSizeSetFrame) name = QT_TRANSLATE_NOOP("TMainForm", "部材");
+    if (&frame == &Book.SourceBoardSizeSetFrame) name = QT_TRANSLATE_NOOP("TMainForm", "資材");
+    if (&frame == &Book.StockBoardSizeSetFrame) name = QT_TRANSLATE_NOOP("TMainForm", "先行使用資材");
+    if (&frame == &Book.SpaceSetFrame) name = QT_TRANSLATE_NOOP("TMainForm", "残材");
+    if (&frame == &Book.CanNotArrangementSetFrame) name = QT_TRANSLATE_NOOP("TMainForm", "配置不可能部材");
     return QCoreApplication::translate("TMainForm", name).toStdString();
 }
 

@@ -20,6 +20,11 @@ std::string Caption(const char* japanese) {
     return QCoreApplication::translate("TBoardSizeSetFrame", japanese).toStdString();
 }
 
+// Captions both the header and the column-width rule use.
+const char* const kRotationCaption = QT_TRANSLATE_NOOP("TBoardSizeSetFrame", "回転");
+const char* const kProcessedEndCaption = QT_TRANSLATE_NOOP("TBoardSizeSetFrame", "加工");
+const char* const kSubtotalCaption = QT_TRANSLATE_NOOP("TBoardSizeSetFrame", "単価小計");
+
 } // namespace
 
 TBoardSizeSetModel::TBoardSizeSetModel(std::string name, TListFrameHost* host)
@@ -197,11 +202,10 @@ std::vector<TColumnHeader> TBoardSizeSetModel::Headers(const TSheet* activeSheet
         line ? Caption(QT_TRANSLATE_NOOP("TBoardSizeSetFrame", "本数"))
              : Caption(QT_TRANSLATE_NOOP("TBoardSizeSetFrame", "枚数")),
         TCellAlignment::Right);
-    set(m.colRotation, Caption(QT_TRANSLATE_NOOP("TBoardSizeSetFrame", "回転")), TCellAlignment::Centre);
-    set(m.colLEnd, Caption(QT_TRANSLATE_NOOP("TBoardSizeSetFrame", "加工")), TCellAlignment::Centre);
+    set(m.colRotation, Caption(kRotationCaption), TCellAlignment::Centre);
+    set(m.colLEnd, Caption(kProcessedEndCaption), TCellAlignment::Centre);
     set(m.colCost, Caption(QT_TRANSLATE_NOOP("TBoardSizeSetFrame", "単価")), TCellAlignment::Right);
-    set(m.colSubtotalCost, Caption(QT_TRANSLATE_NOOP("TBoardSizeSetFrame", "単価小計")),
-        TCellAlignment::Right);
+    set(m.colSubtotalCost, Caption(kSubtotalCaption), TCellAlignment::Right);
     return headers;
 }
 
@@ -219,9 +223,9 @@ TBoardSizeSetModel::ColumnWidths(const std::vector<int>& sectionWidths, int clie
     in.sizeXText = LengthValueToStr(Max1DXLength - 3, o->LengthFormat, o->Precision, fs, "0.###");
     if (DataItemColNum.colSizeY >= 0)
         in.sizeYText = LengthValueToStr(MaxYLength - 3, o->LengthFormat, o->Precision, fs, "0.###");
-    in.subtotalCaption = Caption("単価小計");
-    in.rotationCaption = Caption("回転");
-    in.processedEndCaption = Caption("加工");
+    in.subtotalCaption = Caption(kSubtotalCaption);
+    in.rotationCaption = Caption(kRotationCaption);
+    in.processedEndCaption = Caption(kProcessedEndCaption);
     in.measure = measure;
     return ApplyColumnWidthRule(DataItemColNum, in);
 }

@@ -23,8 +23,8 @@ std::string Comments(const TBoard& b) {
 }
 
 std::string CountText(const TBoard& b, const char* separator) {
-    if (b.Count == UnlimitedCount) return Tr("枚数無制限") + " ";
-    return Tr("枚数") + separator + std::to_string(b.Count) + " ";
+    if (b.Count == UnlimitedCount) return Tr(QT_TRANSLATE_NOOP("TMainForm", "枚数無制限")) + " ";
+    return Tr(QT_TRANSLATE_NOOP("TMainForm", "枚数")) + separator + std::to_string(b.Count) + " ";
 }
 
 } // namespace
@@ -37,7 +37,9 @@ std::string PartsRowStatus(const TSheetBook& book, int row) {
     if (index < 0 || static_cast<std::size_t>(index) >= rp.Options.Parts.size()) return {};
     const TBoard& b = rp.Options.Parts[static_cast<std::size_t>(index)];
     return std::to_string(index + 1) + ". (" + rp.TvmpSizeToStr(b.Size, rp.Options.Precision, -1) + ") " +
-           CountText(b, ": ") + Comments(b) + " " + (b.CanRotate ? Tr("回転可") : Tr("回転不可"));
+           CountText(b, ": ") + Comments(b) + " " +
+           (b.CanRotate ? Tr(QT_TRANSLATE_NOOP("TMainForm", "回転可"))
+                        : Tr(QT_TRANSLATE_NOOP("TMainForm", "回転不可")));
 }
 
 std::string StockRowStatus(const TSheetBook& book, const TBoardSizeSetModel& frame, int row,
@@ -51,7 +53,9 @@ std::string StockRowStatus(const TSheetBook& book, const TBoardSizeSetModel& fra
     std::string s = std::to_string(index + 1) + ". (" +
                     rp.TvmpSizeToStr(b.Size, rp.Options.Precision, index) + ") " + CountText(b, ":");
     if (b.Priority) s += stockTitle + " ";
-    if (b.Cost > 0) s += Tr("単価") + ":" + FormatFloat("#,##0.##", b.Cost, GlobalFormatSettings());
+    if (b.Cost > 0)
+        s += Tr(QT_TRANSLATE_NOOP("TMainForm", "単価")) + ":" +
+             FormatFloat("#,##0.##", b.Cost, GlobalFormatSettings());
     return s + " " + Comments(b);
 }
 

@@ -6,6 +6,7 @@
 #include "sheets/Precision.h"
 #include "sheets/SheetTabs.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -294,8 +295,10 @@ void TSheetBook::ListColumnMoved(TBoardSizeSetModel& frame, int fromCol, int toC
 
 void TSheetBook::SetEditedNoRectPackingFree(bool inEdited) {
     std::string caption = Shell.ApplicationTitle() + " - " +
-                          (FileName.empty() ? std::string("無題") : FileNameWithoutFolder(FileName));
-    if (inEdited || SheetMemoModified) caption += " -(更新)-";
+                          (FileName.empty() ? QCoreApplication::translate("TMainForm", "無題").toStdString()
+                                            : FileNameWithoutFolder(FileName));
+    if (inEdited || SheetMemoModified)
+        caption += QCoreApplication::translate("TMainForm", " -(更新)-").toStdString();
     Caption = caption;
     FEdited = inEdited;
     if (CaptionChanged) CaptionChanged();

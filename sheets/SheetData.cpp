@@ -10,6 +10,7 @@
 #include "sheets/SheetBook.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QString>
 #include <algorithm>
 #include <charconv>
@@ -127,6 +128,22 @@ std::string ClassifierPattern(const std::string& typed, const std::string& fallb
     return t;
 }
 
+std::string DefaultClassifier1D() {
+    return QCoreApplication::translate("TSheetBook", "×%d本").toStdString();
+}
+
+std::string DefaultClassifier2D() {
+    return QCoreApplication::translate("TSheetBook", "×%d枚").toStdString();
+}
+
+std::string DefaultWidthCaption() {
+    return QCoreApplication::translate("TSheetBook", "横").toStdString();
+}
+
+std::string DefaultHeightCaption() {
+    return QCoreApplication::translate("TSheetBook", "縦").toStdString();
+}
+
 // ---- Conversion of a sheet ----
 
 TPartsAlignment TSheetBook::GetPartsAlignment(bool lineMode) const {
@@ -142,19 +159,28 @@ void TSheetBook::CheckSettingTexts(const TSheet& sheet) {
         std::int32_t v = 0;
         if (TryStrToLengthValue(text, o.LengthFormat, o.Precision, v, false) && v <= maxValue) return;
         const std::string message =
-            "シート「" + GetSheetName(&sheet) + "」の" + setting + "の値が無効です: " + text;
+            QCoreApplication::translate("TSheetBook", "シート「%1」の%2の値が無効です: %3")
+                .arg(QString::fromStdString(GetSheetName(&sheet)),
+                     QCoreApplication::translate("TSheetBook", setting), QString::fromStdString(text))
+                .toStdString();
         // The error log names the refused setting, not the list the code stands for.
         if (Shell.RunSwitch()) Shell.AddExitCodeText(code, message);
         throw TSheetInputError(code, message);
     };
     constexpr std::int32_t anyLength = std::numeric_limits<std::int32_t>::max();
-    check(sheet.StrKerfSize, MaxKerfUnits(o.LengthFormat, o.Precision), "アサリ寸法", ecKerf);
-    check(sheet.StrLeftTrimSize, anyLength, "トリミング(左)", ecPartsOutOfRange);
-    check(sheet.StrRightTrimSize, anyLength, "トリミング(右)", ecPartsOutOfRange);
+    check(sheet.StrKerfSize, MaxKerfUnits(o.LengthFormat, o.Precision),
+          QT_TRANSLATE_NOOP("TSheetBook", "アサリ寸法"), ecKerf);
+    check(sheet.StrLeftTrimSize, anyLength, QT_TRANSLATE_NOOP("TSheetBook", "トリミング(左)"),
+          ecPartsOutOfRange);
+    check(sheet.StrRightTrimSize, anyLength, QT_TRANSLATE_NOOP("TSheetBook", "トリミング(右)"),
+          ecPartsOutOfRange);
     if (!o.LineMode) {
-        check(sheet.StrTopTrimSize, anyLength, "トリミング(上)", ecPartsOutOfRange);
-        check(sheet.StrBottomTrimSize, anyLength, "トリミング(下)", ecPartsOutOfRange);
-        check(sheet.StrMaxCutLength, NoCutLengthLimit, "最大切断可能長", ecMaxCutLength);
+        check(sheet.StrTopTrimSize, anyLength, QT_TRANSLATE_NOOP("TSheetBook", "トリミング(上)"),
+              ecPartsOutOfRange);
+        check(sheet.StrBottomTrimSize, anyLength, QT_TRANSLATE_NOOP("TSheetBook", "トリミング(下)"),
+              ecPartsOutOfRange);
+        check(sheet.StrMaxCutLength, NoCutLengthLimit, QT_TRANSLATE_NOOP("TSheetBook", "最大切断可能長"),
+              ecMaxCutLength);
     }
 }
 
@@ -332,8 +358,8 @@ void TSheetBook::GetSheetDataSub(PSheet sheet) {
         sum += p.Count;
     o.SumPartsQty = SumPartsQtyEstimate(static_cast<double>(sum));
     TotalSumPartsQty += o.SumPartsQty;
-    o.Classifier1D = ClassifierPattern(opt.Classifier1D, "×%d本");
-    o.Classifier2D = ClassifierPattern(opt.Classifier2D, "×%d枚");
+    o.Classifier1D = ClassifierPattern(opt.Classifier1D, DefaultClassifier1D());
+    o.Classifier2D = ClassifierPattern(opt.Classifier2D, DefaultClassifier2D());
     o.PartsOrder = PartsOrderOf(parts, stocks);
     o.SRemainingSumParts = static_cast<std::uint32_t>(std::min<std::uint64_t>(sum, UnlimitedCount));
     o.Source = std::move(stocks);

@@ -42,5 +42,11 @@ std::int32_t NetStockWidth(std::int32_t width, bool processedEnd, TPartsAlignmen
 // The count label pattern: trimmed; empty gives the fallback; "%d" put in front when the text
 // has no "%".
 std::string ClassifierPattern(const std::string& typed, const std::string& fallback);
+// The count label patterns used when none is typed: bars ("×%d本") and panels ("×%d枚").
+std::string DefaultClassifier1D();
+std::string DefaultClassifier2D();
+// The width and height column captions used when none is typed ("横" and "縦").
+std::string DefaultWidthCaption();
+std::string DefaultHeightCaption();
 
 } // namespace tvm

@@ -25,6 +25,11 @@ std::string Tr(const char* text) {
     return QCoreApplication::translate("TSheetPropertyForm", text).toStdString();
 }
 
+// The dialog's own controls are translated in the dialog's context.
+std::string FormTr(const char* text) {
+    return QCoreApplication::translate("tvm::TSheetPropertyForm", text).toStdString();
+}
+
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -203,6 +208,39 @@ std::string CleanControlLabel(const std::string& label) {
     return s.toStdString();
 }
 
+std::string SheetPropertyCaption(const std::string& sheetName) {
+    return QCoreApplication::translate("TSheetPropertyForm", "%1 のプロパティ")
+        .arg(Q(sheetName))
+        .toStdString();
+}
+
+std::string AddSheetCaption() {
+    return Tr(QT_TRANSLATE_NOOP("TSheetPropertyForm", "シートの追加"));
+}
+
+std::string SheetPropertyTitle() {
+    return Tr(QT_TRANSLATE_NOOP("TSheetPropertyForm", "シートのプロパティ"));
+}
+
+std::string LengthFormatLabel() {
+    return FormTr(QT_TRANSLATE_NOOP("tvm::TSheetPropertyForm", "長さの形式(&F)"));
+}
+
+std::string PrecisionLabel() {
+    return FormTr(QT_TRANSLATE_NOOP("tvm::TSheetPropertyForm", "精度(&P)"));
+}
+
+std::string ProcessingCostLabel() {
+    return FormTr(QT_TRANSLATE_NOOP("tvm::TSheetPropertyForm", "後から部材を加工するコスト："));
+}
+
+std::vector<std::string> LengthFormatItems() {
+    return {FormTr(QT_TRANSLATE_NOOP("tvm::TSheetPropertyForm", "汎用小数点")),
+            FormTr(QT_TRANSLATE_NOOP("tvm::TSheetPropertyForm", "フィートと小数点インチ")),
+            FormTr(QT_TRANSLATE_NOOP("tvm::TSheetPropertyForm", "分数インチ")),
+            FormTr(QT_TRANSLATE_NOOP("tvm::TSheetPropertyForm", "フィートと分数インチ"))};
+}
+
 TSheetPropertyModel::TSheetPropertyModel(TSheetBook& book, TSheetPropertyHost& host)
     : Book(book), Host(host) {}
 
@@ -216,17 +254,12 @@ std::string TSheetPropertyModel::FormatLength(std::int64_t value, const char* pa
 }
 
 bool TSheetPropertyModel::SheetIsActive() const {
-    const std::string own = QCoreApplication::translate("TSheetPropertyForm", "%1 のプロパティ")
-                                .arg(Q(GetSheetName(Book.ActiveSheet)))
-                                .toStdString();
-    return Book.ActiveSheet != nullptr && Caption == own;
+    return Book.ActiveSheet != nullptr && Caption == SheetPropertyCaption(GetSheetName(Book.ActiveSheet));
 }
 
 void TSheetPropertyModel::PreSheetChange(const TSheet* sheet) {
     if (sheet == nullptr) return;
-    Caption = QCoreApplication::translate("TSheetPropertyForm", "%1 のプロパティ")
-                  .arg(Q(GetSheetName(sheet)))
-                  .toStdString();
+    Caption = SheetPropertyCaption(GetSheetName(sheet));
     SetOptionsSheetToForm(sheet);
 }
 
@@ -513,7 +546,8 @@ void TSheetPropertyModel::SheetChangeOK(PSheet sheet, int tabIndex) {
 }
 
 std::string TSheetPropertyModel::EdgeProcessingOffQuestion() {
-    return Tr("端加工の有無を変更しますか?\r\n元に戻すことはできません.");
+    return Tr(
+        QT_TRANSLATE_NOOP("TSheetPropertyForm", "端加工の有無を変更しますか?\r\n元に戻すことはできません."));
 }
 
 bool TSheetPropertyModel::ApplyRotateSetting(PSheet sheet) {
@@ -531,7 +565,9 @@ bool TSheetPropertyModel::ApplyRotateSetting(PSheet sheet) {
     }
     // Leaving per-part rotation drops the rotation column: only after the user agreed, and a
     // refusal changes nothing at all.
-    if (oldIndex == 2 && !Host.AskOkCancel(Tr("部材の回転設定を変更しますか？ 元に戻すことはできません.")))
+    if (oldIndex == 2 &&
+        !Host.AskOkCancel(Tr(QT_TRANSLATE_NOOP("TSheetPropertyForm",
+                                               "部材の回転設定を変更しますか？ 元に戻すことはできません."))))
         return true;
     Book.SetEdited(true);
     const TDataItemColNum oldMap = frame.DataItemColNum;
@@ -595,9 +631,9 @@ bool TSheetPropertyModel::ApplyEdgeProcessingChange(PSheet sheet, bool asked) {
 bool TSheetPropertyModel::OKButtonClick(bool runSwitch) {
     V.Material = Trimmed(V.Material);
     V.Thickness = Trimmed(V.Thickness);
-    const std::string invalid = Tr("シート名が不正です.");
+    const std::string invalid = Tr(QT_TRANSLATE_NOOP("TSheetPropertyForm", "シート名が不正です."));
     const auto generated = [this] {
-        V.Material = Book.GetUniqueTabCaption(Tr("Sheet"));
+        V.Material = Book.GetUniqueTabCaption(Tr(QT_TRANSLATE_NOOP("TSheetPropertyForm", "Sheet")));
         V.Thickness.clear();
     };
     std::string name = JoinSheetName(V.Material, V.Thickness);
@@ -606,14 +642,15 @@ bool TSheetPropertyModel::OKButtonClick(bool runSwitch) {
             Host.ShowError(invalid);
             return false;
         }
-        V.Material = Book.GetUniqueTabCaption(Tr("Sheet"));
+        V.Material = Book.GetUniqueTabCaption(Tr(QT_TRANSLATE_NOOP("TSheetPropertyForm", "Sheet")));
         return true;
     }
     if (Q(name).size() > kMaxSheetNameLength) {
         // One entry however often a long name is refused.
         Host.ListExitCode(ecSheetNameTooLong);
         if (!runSwitch) {
-            Host.ShowError(invalid + "\r\n" + Tr("名前が長すぎます。") + "\r\n" +
+            Host.ShowError(invalid + "\r\n" +
+                           Tr(QT_TRANSLATE_NOOP("TSheetPropertyForm", "名前が長すぎます。")) + "\r\n" +
                            QCoreApplication::translate("TSheetPropertyForm", "%1文字以下")
                                .arg(kMaxSheetNameLength)
                                .toStdString());
@@ -624,15 +661,16 @@ bool TSheetPropertyModel::OKButtonClick(bool runSwitch) {
     }
     if (HasForbiddenSheetNameChar(name)) {
         if (!runSwitch) {
-            Host.ShowError(invalid + "\r\n" + Tr("使用できない文字が含まれています.") + "\r\n" +
-                           Tr("¥ /　:　*　?　\"　<　>　|"));
+            Host.ShowError(invalid + "\r\n" +
+                           Tr(QT_TRANSLATE_NOOP("TSheetPropertyForm", "使用できない文字が含まれています.")) +
+                           "\r\n" + Tr(QT_TRANSLATE_NOOP("TSheetPropertyForm", "¥ /　:　*　?　\"　<　>　|")));
             return false;
         }
         generated();
         return true;
     }
 
-    const bool addingSheet = Caption == Tr("シートの追加");
+    const bool addingSheet = Caption == AddSheetCaption();
     if (Book.ActiveSheet != nullptr && V.DescriptionCount < Book.ActiveSheet->DescriptionCount &&
         SheetIsActive()) {
         bool hasText = false;
@@ -648,7 +686,8 @@ bool TSheetPropertyModel::OKButtonClick(bool runSwitch) {
             if (hasText) break;
         }
         if (hasText &&
-            !Host.AskYesNo(Tr("コメント欄の列を削除しますか？") + "\r\n" + Tr("元に戻すことはできません.")))
+            !Host.AskYesNo(Tr(QT_TRANSLATE_NOOP("TSheetPropertyForm", "コメント欄の列を削除しますか？")) +
+                           "\r\n" + Tr(QT_TRANSLATE_NOOP("TSheetPropertyForm", "元に戻すことはできません."))))
             return false;
     }
 
@@ -663,7 +702,8 @@ bool TSheetPropertyModel::OKButtonClick(bool runSwitch) {
     for (const TSheetTab& tab : Book.Tabs()) {
         if (Q(tab.Caption).compare(Q(name), Qt::CaseInsensitive) != 0) continue;
         if (!runSwitch) {
-            Host.ShowError(invalid + "\r\n" + Tr("シート名が既存と重複しています."));
+            Host.ShowError(invalid + "\r\n" +
+                           Tr(QT_TRANSLATE_NOOP("TSheetPropertyForm", "シート名が既存と重複しています.")));
             return false;
         }
         generated();
@@ -868,7 +908,8 @@ void TSheetPropertyModel::ApplyToAllSheets(TSheetSetting setting, const std::str
     if (Book.ActiveSheet != nullptr) Host.SetBoardSizeSetFrameMode(Book.ActiveSheet);
     Host.RepaintLayoutView(false);
     if (!applied && skipped.empty()) return;
-    std::string text = Tr("すべてのシートに適応しました.") + "\r\n[" + CleanControlLabel(label) + "]";
+    std::string text = Tr(QT_TRANSLATE_NOOP("TSheetPropertyForm", "すべてのシートに適応しました.")) +
+                       "\r\n[" + CleanControlLabel(label) + "]";
     if (!skipped.empty()) {
         std::string names;
         for (const std::string& n : skipped)
@@ -878,7 +919,7 @@ void TSheetPropertyModel::ApplyToAllSheets(TSheetSetting setting, const std::str
                              .arg(Q(names))
                              .toStdString();
     }
-    Host.ShowInformation(Tr("シートのプロパティ"), text);
+    Host.ShowInformation(SheetPropertyTitle(), text);
 }
 
 } // namespace tvm

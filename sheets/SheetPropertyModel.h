@@ -129,6 +129,15 @@ std::int32_t IndexToPrecision(int index, TLengthFormat format);
 std::vector<std::string> PrecisionItems(TLengthFormat format, const TFormatSettings& settings);
 // The accelerator marks and a trailing colon removed from a control label.
 std::string CleanControlLabel(const std::string& label);
+// The dialog's captions: the sheet's own ("%s のプロパティ"), a new sheet's, and the plain title.
+std::string SheetPropertyCaption(const std::string& sheetName);
+std::string AddSheetCaption();
+std::string SheetPropertyTitle();
+// Captions of the dialog that the printed pages repeat.
+std::string LengthFormatLabel();
+std::string PrecisionLabel();
+std::string ProcessingCostLabel();
+std::vector<std::string> LengthFormatItems();
 
 class TSheetPropertyModel {
 public:

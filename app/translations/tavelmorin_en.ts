@@ -702,6 +702,68 @@
     </message>
 </context>
 <context>
+    <name>TEncodingFileDialog</name>
+    <message>
+        <source>BOMで判定</source>
+        <translation>Detect from BOM</translation>
+    </message>
+</context>
+<context>
+    <name>TFigureExport</name>
+    <message>
+        <source>図が空のため保存できません: %1</source>
+        <translation>The figure is empty and cannot be saved: %1</translation>
+    </message>
+    <message>
+        <source>図が大きすぎるため画像を作れません (%1 x %2): %3</source>
+        <translation>The figure is too large for an image (%1 x %2): %3</translation>
+    </message>
+    <message>
+        <source>画像を作れません: %1</source>
+        <translation>Cannot create the image: %1</translation>
+    </message>
+    <message>
+        <source>フォルダーにはファイルを保存できません: %1</source>
+        <translation>Cannot save a file as a folder: %1</translation>
+    </message>
+    <message>
+        <source>図を描けません</source>
+        <translation>Cannot draw the figure</translation>
+    </message>
+    <message>
+        <source>EMF, BMP, PNG, DXF のいずれかの拡張子を指定してください: %1</source>
+        <translation>Give one of the extensions EMF, BMP, PNG or DXF: %1</translation>
+    </message>
+    <message>
+        <source>レイアウト %1: %2</source>
+        <translation>Layout %1: %2</translation>
+    </message>
+    <message>
+        <source>残材</source>
+        <translation>Remnant</translation>
+    </message>
+    <message>
+        <source>分割</source>
+        <translation>Split</translation>
+    </message>
+    <message>
+        <source>レイアウトがありません</source>
+        <translation>There is no layout</translation>
+    </message>
+    <message>
+        <source>DXF の文字コードが選ばれていません</source>
+        <translation>No encoding is chosen for DXF</translation>
+    </message>
+    <message>
+        <source>DXF を作れません</source>
+        <translation>Cannot create the DXF file</translation>
+    </message>
+    <message>
+        <source>文字「%1」(U+%2) は Shift_JIS (ANSI) で書けません。UTF-8 を選んでください</source>
+        <translation>The character &quot;%1&quot; (U+%2) cannot be written in Shift_JIS (ANSI). Choose UTF-8</translation>
+    </message>
+</context>
+<context>
     <name>TFindDigForm</name>
     <message>
         <source>検索する方向</source>
@@ -777,16 +839,128 @@
         <source>ファイルが大きすぎます (%1 MiB 以下): %2</source>
         <translation>The file is too large (%1 MiB at most): %2</translation>
     </message>
-</context>
-<context>
-    <name>TOptionForm</name>
     <message>
-        <source>横</source>
-        <translation>Width</translation>
+        <source>使用資材</source>
+        <translation>Used stock</translation>
     </message>
     <message>
-        <source>縦</source>
-        <translation>Height</translation>
+        <source>部材</source>
+        <translation>Parts</translation>
+    </message>
+    <message>
+        <source>資材</source>
+        <translation>Stock</translation>
+    </message>
+    <message>
+        <source>先行使用資材</source>
+        <translation>Stock used first</translation>
+    </message>
+    <message>
+        <source>残材</source>
+        <translation>Remnants</translation>
+    </message>
+    <message>
+        <source>配置不可能部材</source>
+        <translation>Unplaceable parts</translation>
+    </message>
+    <message>
+        <source>枚数無制限</source>
+        <translation>Unlimited quantity</translation>
+    </message>
+    <message>
+        <source>枚数</source>
+        <translation>Qty</translation>
+    </message>
+    <message>
+        <source>回転可</source>
+        <translation>Can rotate</translation>
+    </message>
+    <message>
+        <source>回転不可</source>
+        <translation>No rotation</translation>
+    </message>
+    <message>
+        <source>単価</source>
+        <translation>Unit price</translation>
+    </message>
+    <message>
+        <source>無題</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source> -(更新)-</source>
+        <translation> -(modified)-</translation>
+    </message>
+    <message>
+        <source>使用資材計(長さ * 本数)</source>
+        <translation>Used stock total (length * bars)</translation>
+    </message>
+    <message>
+        <source>使用資材(長さ * 本数) = (部材長さ * 部材本数) + ... + 残材</source>
+        <translation>Used stock (length * bars) = (part length * parts) + ... + remnant</translation>
+    </message>
+    <message>
+        <source>資材価格合計</source>
+        <translation>Total stock cost</translation>
+    </message>
+    <message>
+        <source>歩留まり</source>
+        <translation>Yield</translation>
+    </message>
+    <message>
+        <source>図数</source>
+        <translation>Layouts</translation>
+    </message>
+    <message>
+        <source>連続配置</source>
+        <translation>Run of parts</translation>
+    </message>
+    <message>
+        <source>回転工程数</source>
+        <translation>Rotations</translation>
+    </message>
+    <message>
+        <source>板またがり</source>
+        <translation>Across panels</translation>
+    </message>
+    <message>
+        <source>最大残材サイズ</source>
+        <translation>Largest remnant</translation>
+    </message>
+    <message>
+        <source>実行時間</source>
+        <translation>Run time</translation>
+    </message>
+    <message>
+        <source>コメント</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>長さ</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>本数</source>
+        <translation>Qty</translation>
+    </message>
+    <message>
+        <source>配置図番号</source>
+        <translation>Layout no.</translation>
+    </message>
+</context>
+<context>
+    <name>TRegex</name>
+    <message>
+        <source>正規表現が正しくありません: </source>
+        <translation>Invalid regular expression: </translation>
+    </message>
+    <message>
+        <source>正規表現の照合を中止しました: </source>
+        <translation>Regular expression matching stopped: </translation>
+    </message>
+    <message>
+        <source>正規表現で置換できません: </source>
+        <translation>Cannot replace with the regular expression: </translation>
     </message>
 </context>
 <context>
@@ -795,12 +969,105 @@
         <source>復元用のデータファイルを保存できませんでした. 最適化はそのまま続けます.</source>
         <translation>The recovery copy could not be saved. The optimisation goes on.</translation>
     </message>
+    <message>
+        <source>最適化中...</source>
+        <translation>Optimising...</translation>
+    </message>
+    <message>
+        <source>強制終了中...</source>
+        <translation>Stopping...</translation>
+    </message>
+    <message>
+        <source>経過時間</source>
+        <translation>Elapsed time</translation>
+    </message>
+    <message>
+        <source>試行回数</source>
+        <translation>Trials</translation>
+    </message>
+    <message>
+        <source>「加工部分の長さ」設定に対して加工付き部材のサイズが無効な値です.</source>
+        <translation>The size of a part with processed ends is invalid for the &quot;Length of the processed part&quot; setting.</translation>
+    </message>
+    <message>
+        <source>「後から加工することで変化する長さ」設定が加工付き部材のサイズに対して無効な値です.</source>
+        <translation>The &quot;Length change from later processing&quot; setting is invalid for the size of a part with processed ends.</translation>
+    </message>
+    <message>
+        <source>資材コストの最小化</source>
+        <translation>Minimise the stock cost</translation>
+    </message>
+    <message>
+        <source>「%s」オプションを利用するときは、すべての資材単価と<byte value="xd"/>
+１次元は「後から部材を加工するコスト」を設定してください. </source>
+        <translation>To use the &quot;%s&quot; option, set the unit price of every stock and,<byte value="xd"/>
+for 1D, the &quot;Cost of processing a part later&quot;. </translation>
+    </message>
+    <message>
+        <source>サイズの小さな資材よりも同じか低い価格をつけている資材があります.</source>
+        <translation>Some stock is priced the same as or lower than a smaller stock.</translation>
+    </message>
+    <message>
+        <source>続行しますか？</source>
+        <translation>Continue?</translation>
+    </message>
+    <message>
+        <source>配置不可能な部材があります.</source>
+        <translation>Some parts cannot be placed.</translation>
+    </message>
 </context>
 <context>
     <name>TSheet</name>
     <message>
         <source>コメント</source>
         <translation>Comment</translation>
+    </message>
+</context>
+<context>
+    <name>TSheetBook</name>
+    <message>
+        <source>×%d本</source>
+        <translation>x%d pcs</translation>
+    </message>
+    <message>
+        <source>×%d枚</source>
+        <translation>x%d sheets</translation>
+    </message>
+    <message>
+        <source>横</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>縦</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>シート「%1」の%2の値が無効です: %3</source>
+        <translation>Invalid %2 value in sheet &quot;%1&quot;: %3</translation>
+    </message>
+    <message>
+        <source>アサリ寸法</source>
+        <translation>kerf</translation>
+    </message>
+    <message>
+        <source>トリミング(左)</source>
+        <translation>trim (left)</translation>
+    </message>
+    <message>
+        <source>トリミング(右)</source>
+        <translation>trim (right)</translation>
+    </message>
+    <message>
+        <source>トリミング(上)</source>
+        <translation>trim (top)</translation>
+    </message>
+    <message>
+        <source>トリミング(下)</source>
+        <translation>trim (bottom)</translation>
+    </message>
+    <message>
+        <source>最大切断可能長</source>
+        <translation>longest cut</translation>
     </message>
 </context>
 <context>
@@ -816,6 +1083,60 @@
     <message>
         <source>長さの形式が異なるシートは変更しません: %1</source>
         <translation>Sheets with another length format are not changed: %1</translation>
+    </message>
+    <message>
+        <source>シートの追加</source>
+        <translation>Add sheet</translation>
+    </message>
+    <message>
+        <source>シートのプロパティ</source>
+        <translation>Sheet properties</translation>
+    </message>
+    <message>
+        <source>端加工の有無を変更しますか?<byte value="xd"/>
+元に戻すことはできません.</source>
+        <translation>Change whether ends are processed?<byte value="xd"/>
+This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>部材の回転設定を変更しますか？ 元に戻すことはできません.</source>
+        <translation>Change the rotation setting of the parts? This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>シート名が不正です.</source>
+        <translation>Invalid sheet name.</translation>
+    </message>
+    <message>
+        <source>Sheet</source>
+        <translation>Sheet</translation>
+    </message>
+    <message>
+        <source>名前が長すぎます。</source>
+        <translation>The name is too long.</translation>
+    </message>
+    <message>
+        <source>使用できない文字が含まれています.</source>
+        <translation>It contains characters that cannot be used.</translation>
+    </message>
+    <message>
+        <source>¥ /&#x3000;:&#x3000;*&#x3000;?&#x3000;&quot;&#x3000;&lt;&#x3000;&gt;&#x3000;|</source>
+        <translation>\ / : * ? &quot; &lt; &gt; |</translation>
+    </message>
+    <message>
+        <source>コメント欄の列を削除しますか？</source>
+        <translation>Delete the comment columns?</translation>
+    </message>
+    <message>
+        <source>元に戻すことはできません.</source>
+        <translation>This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>シート名が既存と重複しています.</source>
+        <translation>A sheet with this name already exists.</translation>
+    </message>
+    <message>
+        <source>すべてのシートに適応しました.</source>
+        <translation>Applied to all sheets.</translation>
     </message>
 </context>
 <context>
@@ -1170,14 +1491,6 @@
         <source>面積順</source>
         <translation>By area</translation>
     </message>
-    <message>
-        <source>横</source>
-        <translation>Width</translation>
-    </message>
-    <message>
-        <source>縦</source>
-        <translation>Height</translation>
-    </message>
 </context>
 <context>
     <name>tvm::TMainForm</name>
@@ -1347,14 +1660,6 @@ Stop it before closing.</translation>
         <translation>2D size captions</translation>
     </message>
     <message>
-        <source>横</source>
-        <translation>Width</translation>
-    </message>
-    <message>
-        <source>縦</source>
-        <translation>Height</translation>
-    </message>
-    <message>
         <source>&amp;X：</source>
         <translation>&amp;X:</translation>
     </message>
@@ -1365,14 +1670,6 @@ Stop it before closing.</translation>
     <message>
         <source>助数詞</source>
         <translation>Counter words</translation>
-    </message>
-    <message>
-        <source>×%d本</source>
-        <translation>x%d pcs</translation>
-    </message>
-    <message>
-        <source>×%d枚</source>
-        <translation>x%d sheets</translation>
     </message>
     <message>
         <source>&amp;1次元：</source>
@@ -2433,10 +2730,6 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
 <context>
     <name>tvm::TSheetPropertyForm</name>
     <message>
-        <source>シートのプロパティ</source>
-        <translation>Sheet properties</translation>
-    </message>
-    <message>
         <source>1・2次元共通</source>
         <translation>1D and 2D</translation>
     </message>
@@ -2687,10 +2980,6 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
     <message>
         <source>すべてのシートに適用(&amp;A)</source>
         <translation>Apply to &amp;all sheets</translation>
-    </message>
-    <message>
-        <source>シートの追加</source>
-        <translation>Add sheet</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include "sheets/ListFormats.h"
 #include "sheets/ListStatus.h"
 #include "sheets/SheetBook.h"
+#include "sheets/SheetData.h"
 #include "sheets/widgets/BoardSizeSetFrame.h"
 
 #include <QAction>
@@ -334,9 +335,9 @@ void TListPages::ApplyGridFrameSettings(const QFont* gridFont) {
 void TListPages::SetExpressionMethodWithSize(const QString& horizontal, const QString& vertical) {
     if (FBook == nullptr) return;
     const std::string h =
-        horizontal.trimmed().isEmpty() ? tr("横").toStdString() : horizontal.trimmed().toStdString();
+        horizontal.trimmed().isEmpty() ? DefaultWidthCaption() : horizontal.trimmed().toStdString();
     const std::string v =
-        vertical.trimmed().isEmpty() ? tr("縦").toStdString() : vertical.trimmed().toStdString();
+        vertical.trimmed().isEmpty() ? DefaultHeightCaption() : vertical.trimmed().toStdString();
     TSheetBook& b = *FBook;
     for (TBoardSizeSetModel* m :
          {&b.SourceBoardSizeSetFrame, &b.PartsBoardSizeSetFrame, &b.SpaceSetFrame,

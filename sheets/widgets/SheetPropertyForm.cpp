@@ -89,7 +89,7 @@ void SetComboText(QComboBox* c, const std::string& text) {
 
 TSheetPropertyForm::TSheetPropertyForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("SheetPropertyForm"));
-    setWindowTitle(tr("シートのプロパティ"));
+    setWindowTitle(U(SheetPropertyTitle()));
     setModal(true);
 
     auto* root = new QVBoxLayout(this);
@@ -153,11 +153,11 @@ void TSheetPropertyForm::BuildCommonPage(QWidget* page) {
 
     auto* form = new QFormLayout();
     LengthFormatComboBox = new QComboBox(page);
-    LengthFormatComboBox->addItems(
-        {tr("汎用小数点"), tr("フィートと小数点インチ"), tr("分数インチ"), tr("フィートと分数インチ")});
-    form->addRow(Buddy(tr("長さの形式(&F)"), LengthFormatComboBox, page), LengthFormatComboBox);
+    for (const std::string& item : LengthFormatItems())
+        LengthFormatComboBox->addItem(U(item));
+    form->addRow(Buddy(U(LengthFormatLabel()), LengthFormatComboBox, page), LengthFormatComboBox);
     PrecisionComboBox = new QComboBox(page);
-    form->addRow(Buddy(tr("精度(&P)"), PrecisionComboBox, page), PrecisionComboBox);
+    form->addRow(Buddy(U(PrecisionLabel()), PrecisionComboBox, page), PrecisionComboBox);
     KerfSizeLabeledEdit = NewEdit(page);
     KerfSizeLabeledEdit->setToolTip(tr("小数を入力するには[精度]を変更します"));
     form->addRow(Buddy(tr("アサリ寸法(&K)"), KerfSizeLabeledEdit, page), KerfSizeLabeledEdit);
@@ -265,15 +265,18 @@ void TSheetPropertyForm::Build1DPage(QWidget* page) {
     struct TRow {
         QString Label;
         QLineEdit* Edit;
+        const char* Name;
         QString Hint;
     };
     const TRow rows[] = {
-        {tr("加工部分の長さ："), ProcessedPartLengthEdit, negativeHint},
-        {tr("後から加工することで変化する長さ："), LengthsChangeAfterProcessingEdit, negativeHint},
-        {tr("後から部材を加工するコスト："), ProcessingCostEdit, costHint},
+        {tr("加工部分の長さ："), ProcessedPartLengthEdit, "ProcessedPartLengthEdit", negativeHint},
+        {tr("後から加工することで変化する長さ："), LengthsChangeAfterProcessingEdit,
+         "LengthsChangeAfterProcessingEdit", negativeHint},
+        {U(ProcessingCostLabel()), ProcessingCostEdit, "ProcessingCostEdit", costHint},
     };
     int r = 1;
     for (const TRow& row : rows) {
+        AttachApplyToAll(row.Edit, row.Name, row.Label);
         auto* label = Buddy(row.Label, row.Edit, EndTypeGridPanel);
         label->setToolTip(row.Hint);
         row.Edit->setToolTip(row.Hint);
@@ -299,10 +302,6 @@ void TSheetPropertyForm::Build1DPage(QWidget* page) {
     for (QLineEdit* e : {ProcessingCostEdit, Trim1DLeftLabeledEdit, Trim1DRightLabeledEdit})
         connect(e, &QLineEdit::textChanged, this, &TSheetPropertyForm::UpdateColours);
     AttachApplyToAll(EdgeProcessingCheckBox, "EdgeProcessingCheckBox", EdgeProcessingCheckBox->text());
-    AttachApplyToAll(ProcessedPartLengthEdit, "ProcessedPartLengthEdit", tr("加工部分の長さ："));
-    AttachApplyToAll(LengthsChangeAfterProcessingEdit, "LengthsChangeAfterProcessingEdit",
-                     tr("後から加工することで変化する長さ："));
-    AttachApplyToAll(ProcessingCostEdit, "ProcessingCostEdit", tr("後から部材を加工するコスト："));
     AttachApplyToAll(Trimming1DGroupBox, "Trimming1DGroupBox", tr("トリミング") + QStringLiteral(": 1D"));
     AttachApplyToAll(Trim1DLeftLabeledEdit, "Trim1DLeftLabeledEdit",
                      tr("トリミング") + QStringLiteral(": 1D"));
@@ -461,7 +460,7 @@ void TSheetPropertyForm::SetOptionsSheetToForm(const TSheet* sheet) {
 
 void TSheetPropertyForm::PrepareAddSheet(const TSheet* sheet) {
     if (!FModel) return;
-    FModel->Caption = S(tr("シートの追加"));
+    FModel->Caption = AddSheetCaption();
     setWindowTitle(U(FModel->Caption));
     FModel->SetOptionsSheetToForm(sheet);
     FModel->V.ProblemEnabled = true;
