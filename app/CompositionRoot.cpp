@@ -21,6 +21,7 @@
 #include "results/ResultLists.h"
 #include "results/SolverRun.h"
 #include "results/widgets/CandidateListView.h"
+#include "results/widgets/ResultPane.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/SheetTabBar.h"
 
@@ -172,7 +173,7 @@ void TMainForm::CreateRunLifecycle() {
         v.PartsAlignment1D = o.PartsAlignment1D();
         v.PartsAlignment2D = o.PartsAlignment2D();
         v.SplitDrawing = o.SplitDrawingCheckBox;
-        if (CandidateList) v.ListComparisonOrder = CandidateList->ComparisonOrder();
+        v.ListComparisonOrder = FResultPane->CandidateList()->ComparisonOrder();
         return v;
     };
     SolverFactory = [](TMainForm& Form, const TRunInputs& In) {

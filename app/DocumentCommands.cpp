@@ -17,6 +17,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/RecoveryCopies.h"
 #include "platform/SettingsStore.h"
+#include "results/widgets/ResultPane.h"
 #include "sheets/SheetBook.h"
 
 #include <QAction>
@@ -120,7 +121,7 @@ TDocumentCommands::TDocumentCommands(TMainForm& Form) : QObject(&Form), F(Form) 
     FProgressView = std::make_unique<TWindowProgressView>(Form);
     BuildMenu();
     // Text views would take a dropped file as text; the window takes it instead.
-    for (QPlainTextEdit* edit : {F.SheetMemo, F.LineModeMemo, F.ErrorLogMemo})
+    for (QPlainTextEdit* edit : {F.SheetMemo, F.ResultPane().LineModeMemo(), F.ErrorLogMemo})
         if (edit) edit->setAcceptDrops(false);
     F.installEventFilter(this);
 }

@@ -11,6 +11,7 @@
 #include "results/ResultTexts.h"
 #include "results/widgets/CandidateListView.h"
 #include "results/widgets/LayoutView.h"
+#include "results/widgets/ResultPane.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/BoardSizeSetFrame.h"
 #include "sheets/widgets/FindDialogs.h"
@@ -41,20 +42,6 @@ namespace {
 
 void FillDebugTree(TMainForm& F);
 
-// The track bar's 100 is the zoom at which the widest layout fills the view.
-void SyncTrackBar(TMainForm& F) {
-    TLayoutView* v = F.LayoutView;
-    TSheet* s = v->Sheet();
-    if (F.MagnifyingRatioPanel) {
-        const QString caption = v->ZoomCaptionText();
-        F.MagnifyingRatioPanel->setText(caption.isEmpty() ? QStringLiteral("---%") : caption);
-    }
-    if (!F.MagnifyingRatioTrackBar || !s || s->ScreenWidthRatio <= 0) return;
-    const QSignalBlocker block(F.MagnifyingRatioTrackBar);
-    F.MagnifyingRatioTrackBar->setValue(
-        static_cast<int>(std::lround(s->ZoomRatio / s->ScreenWidthRatio * 100.0)));
-}
-
 TFontDesc OptionsFont(const TOptionsModel& o, const TFontDesc& Fallback) {
     TFontDesc f = Fallback;
     if (!o.FontName.isEmpty()) f.Name = o.FontName.toStdString();
@@ -66,7 +53,8 @@ TFontDesc OptionsFont(const TOptionsModel& o, const TFontDesc& Fallback) {
 } // namespace
 
 void BindLayoutView(TMainForm& F) {
-    TLayoutView* v = F.LayoutView;
+    TResultPane& pane = F.ResultPane();
+    TLayoutView* v = pane.LayoutView();
     v->RunActive = [&F] { return F.SolveActive(); };
     v->SheetAlive = [&F](const TSheet* S) {
         for (const TSheetTab& t : F.Sheets->Tabs())
@@ -87,9 +75,9 @@ void BindLayoutView(TMainForm& F) {
     QObject::connect(v, &TLayoutView::StatusTextChanged, &F, [&F](const QString& t) {
         if (F.StatusBar) F.StatusBar->showMessage(t);
     });
-    QObject::connect(v, &TLayoutView::ZoomChanged, &F, [&F] {
-        SyncTrackBar(F);
-        if (F.ViewFitWidth) F.ViewFitWidth->setChecked(F.LayoutView->FitWidth());
+    QObject::connect(v, &TLayoutView::ZoomChanged, &F, [&F, &pane] {
+        pane.SyncZoom();
+        if (F.ViewFitWidth) F.ViewFitWidth->setChecked(pane.LayoutView()->FitWidth());
     });
     QObject::connect(v, &TLayoutView::LayoutsMoved, &F, [&F] { F.Sheets->SetEdited(true); });
     // A part double-clicked in the view selects its row in the parts grid.
@@ -105,17 +93,17 @@ void BindLayoutView(TMainForm& F) {
     });
     // The find dialog's part search shows its part in the layouts.
     if (F.Finds) {
-        F.Finds->SelNodeIndex = [&F] { return F.LayoutView->SelNodeIndex; };
-        F.Finds->SearchNextFigure = [&F](bool Down) { F.LayoutView->SearchNextFigure(Down); };
+        F.Finds->SelNodeIndex = [&F] { return F.ResultPane().LayoutView()->SelNodeIndex; };
+        F.Finds->SearchNextFigure = [&F](bool Down) { F.ResultPane().LayoutView()->SearchNextFigure(Down); };
     }
     F.ListPages->PartsRowDoubleClicked = [&F](int row) {
         const std::int32_t part = F.Sheets->GetPartsIndexOfRow(row);
-        if (part >= 0) F.LayoutView->SelectPart(part);
+        if (part >= 0) F.ResultPane().LayoutView()->SelectPart(part);
     };
 
     // The candidate list: its order in the store, a chosen line is the shown result.
-    F.CandidateList->Store = F.RI.get();
-    F.CandidateList->SummaryText = [&F](TRectPacking& R) {
+    F.ResultPane().CandidateList()->Store = F.RI.get();
+    F.ResultPane().CandidateList()->SummaryText = [&F](TRectPacking& R) {
         TResultTextOptions o;
         if (F.HasOptions()) {
             o.HorizontalCaption = F.Options().HorizontalLabeledEdit.toStdString();
@@ -124,35 +112,21 @@ void BindLayoutView(TMainForm& F) {
         }
         return QString::fromStdString(GetResultSummaryText(R, F.Sheets->ActiveSheet, o));
     };
-    QObject::connect(F.CandidateList, &TCandidateListView::CandidateChosen, &F, [&F](TRectPacking* C) {
-        TSheet* s = F.Sheets->ActiveSheet;
-        if (!s || !s->RectPacking || F.SolveActive()) return;
-        QScrollBar* v = F.LayoutView->verticalScrollBar();
-        const int pos = v->value(), range = v->maximum();
-        s->RectPacking = C;
-        F.RunLifecycle->ZKPDone();
-        F.CandidateList->setFocus();
-        v->setValue(KeepRelativePosition(pos, range, v->maximum(), false));
-    });
+    QObject::connect(F.ResultPane().CandidateList(), &TCandidateListView::CandidateChosen, &F,
+                     [&F](TRectPacking* C) {
+                         TSheet* s = F.Sheets->ActiveSheet;
+                         if (!s || !s->RectPacking || F.SolveActive()) return;
+                         QScrollBar* v = F.ResultPane().LayoutView()->verticalScrollBar();
+                         const int pos = v->value(), range = v->maximum();
+                         s->RectPacking = C;
+                         F.RunLifecycle->ZKPDone();
+                         F.ResultPane().CandidateList()->setFocus();
+                         v->setValue(KeepRelativePosition(pos, range, v->maximum(), false));
+                     });
 
-    // The 1D result switch above the candidate list, its menu mirrors and the 1D text.
-    auto* panel = new QWidget(F.BackPanel);
-    panel->setObjectName(QStringLiteral("PlacementPriority1DPanel"));
-    auto* panelLayout = new QHBoxLayout(panel);
-    panelLayout->setContentsMargins(6, 4, 6, 4);
-    auto* processes = new QRadioButton(QObject::tr("工程数優先"), panel);
-    auto* remnants = new QRadioButton(QObject::tr("残材長さ優先"), panel);
-    remnants->setObjectName(QStringLiteral("PlacementPriority1DToggleSwitch"));
-    processes->setChecked(true);
-    for (QRadioButton* b : {processes, remnants}) {
-        b->setFocusPolicy(Qt::ClickFocus);
-        panelLayout->addWidget(b);
-    }
-    panelLayout->addStretch(1);
-    panel->hide();
-    if (auto* back = qobject_cast<QVBoxLayout*>(F.BackPanel->layout())) back->insertWidget(0, panel);
-    F.PlacementPriority1DPanel = panel;
-    F.PlacementPriority1DToggleSwitch = remnants;
+    // The 1D result switch's menu mirrors and the 1D text.
+    QAbstractButton* remnants = pane.RemnantsPriorityButton();
+    QAbstractButton* processes = pane.ProcessesPriorityButton();
     auto* group = new QActionGroup(&F);
     F.ViewProcessNumberPriorityAction = new QAction(QObject::tr("工程数優先(&P)"), group);
     F.ViewRemnantsLengthPriorityAction = new QAction(QObject::tr("残材長さ優先(&R)"), group);
@@ -165,10 +139,10 @@ void BindLayoutView(TMainForm& F) {
         F.RI->ReadBool(QStringLiteral("Option"), QStringLiteral("View1DText"), true));
     auto choose = [&F](bool On) {
         if (F.SolveActive() || F.RunLifecycle->PlacementPriority1D() == On) return;
-        F.LayoutView->StoreScrollPosition();
+        F.ResultPane().LayoutView()->StoreScrollPosition();
         F.RunLifecycle->SetPlacementPriority1D(On);
     };
-    QObject::connect(remnants, &QRadioButton::toggled, &F, choose);
+    QObject::connect(&pane, &TResultPane::PlacementPriority1DChosen, &F, choose);
     QObject::connect(F.ViewRemnantsLengthPriorityAction, &QAction::triggered, &F,
                      [remnants] { remnants->setChecked(true); });
     QObject::connect(F.ViewProcessNumberPriorityAction, &QAction::triggered, &F,
@@ -176,7 +150,7 @@ void BindLayoutView(TMainForm& F) {
     QObject::connect(F.View1DTextAction, &QAction::triggered, &F, [&F](bool On) {
         F.RI->WriteBool(QStringLiteral("Option"), QStringLiteral("View1DText"), On);
         const TSheet* s = F.Sheets->ActiveSheet;
-        F.LineModeMemo->setVisible(On && s && s->RectPacking && s->RectPacking->LineMode());
+        F.ResultPane().LineModeMemo()->setVisible(On && s && s->RectPacking && s->RectPacking->LineMode());
     });
 
     // The debug view ("DebugMode" only): the cut trees of the shown result.
@@ -196,31 +170,9 @@ void BindLayoutView(TMainForm& F) {
         if (!It || !s || !s->RectPacking || F.SolveActive()) return;
         auto* node = reinterpret_cast<PBoardNode>(It->data(0, Qt::UserRole).value<quintptr>());
         if (!node || !node->IsPartsBlock()) return;
-        F.LayoutView->SelectPart(node->PartsIndex);
+        F.ResultPane().LayoutView()->SelectPart(node->PartsIndex);
         if (const TPanelSaw* L = s->RectPacking->BoardNodeToPanelSaw(node))
-            F.LayoutView->verticalScrollBar()->setValue(L->DrawnRect.Top);
-    });
-
-    // The zoom controls in the status bar.
-    F.MagnifyingRatioTrackBar = new QSlider(Qt::Horizontal, F.StatusBar);
-    F.MagnifyingRatioTrackBar->setObjectName(QStringLiteral("MagnifyingRatioTrackBar"));
-    F.MagnifyingRatioTrackBar->setRange(5, 200);
-    F.MagnifyingRatioTrackBar->setPageStep(1);
-    F.MagnifyingRatioTrackBar->setValue(100);
-    F.MagnifyingRatioTrackBar->setFixedWidth(160);
-    F.MagnifyingRatioPanel = new QLabel(QStringLiteral("---%"), F.StatusBar);
-    F.MagnifyingRatioPanel->setObjectName(QStringLiteral("MagnifyingRatioPanel"));
-    F.MagnifyingRatioPanel->setMinimumWidth(
-        F.MagnifyingRatioPanel->fontMetrics().horizontalAdvance(QStringLiteral("1000.00% ")));
-    F.MagnifyingRatioPanel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    F.StatusBar->addPermanentWidget(F.MagnifyingRatioTrackBar);
-    F.StatusBar->addPermanentWidget(F.MagnifyingRatioPanel);
-    QObject::connect(F.MagnifyingRatioTrackBar, &QSlider::valueChanged, &F, [&F](int pos) {
-        TSheet* s = F.LayoutView->Sheet();
-        if (!F.LayoutView->Result() || !s || s->ScreenWidthRatio <= 0) return;
-        F.LayoutView->SetFitWidth(false);
-        F.LayoutView->SetZoomRatio(pos / 100.0 * s->ScreenWidthRatio);
-        F.LayoutView->ApplyZoomRatio();
+            F.ResultPane().LayoutView()->verticalScrollBar()->setValue(L->DrawnRect.Top);
     });
 
     // The view menu.
@@ -253,21 +205,24 @@ void BindLayoutView(TMainForm& F) {
     view->addAction(F.ViewRemnantsLengthPriorityAction);
     view->addAction(F.View1DTextAction);
     view->addAction(F.ViewDebugTreeView);
-    QObject::connect(search, &QAction::triggered, &F, [&F] { F.LayoutView->SearchNextFigure(true); });
-    QObject::connect(F.ViewZoomIn, &QAction::triggered, &F, [&F] { F.LayoutView->ZoomIn(); });
-    QObject::connect(F.ViewZoomOut, &QAction::triggered, &F, [&F] { F.LayoutView->ZoomOut(); });
-    QObject::connect(F.ViewFitWidth, &QAction::triggered, &F, [&F] { F.LayoutView->SetFitWidth(true); });
+    QObject::connect(search, &QAction::triggered, &F,
+                     [&F] { F.ResultPane().LayoutView()->SearchNextFigure(true); });
+    QObject::connect(F.ViewZoomIn, &QAction::triggered, &F, [&F] { F.ResultPane().LayoutView()->ZoomIn(); });
+    QObject::connect(F.ViewZoomOut, &QAction::triggered, &F,
+                     [&F] { F.ResultPane().LayoutView()->ZoomOut(); });
+    QObject::connect(F.ViewFitWidth, &QAction::triggered, &F,
+                     [&F] { F.ResultPane().LayoutView()->SetFitWidth(true); });
     // The stored window layout sets the check: the view follows it.
     QObject::connect(F.ViewFitWidth, &QAction::toggled, &F, [&F](bool On) {
-        if (On != F.LayoutView->FitWidth()) F.LayoutView->SetFitWidth(On);
+        if (On != F.ResultPane().LayoutView()->FitWidth()) F.ResultPane().LayoutView()->SetFitWidth(On);
     });
     QObject::connect(F.ViewCustom, &QAction::triggered, &F, [&F] {
-        if (!F.LayoutView->Result()) return;
+        if (!F.ResultPane().LayoutView()->Result()) return;
         bool ok = false;
         const double value = QInputDialog::getDouble(&F, QObject::tr("拡大率の指定(%)"), QStringLiteral("%"),
-                                                     F.LayoutView->ZoomPercent(), 0.0, MaxZoomPercent, 2, &ok,
-                                                     Qt::WindowFlags(), 0.1);
-        if (ok) F.LayoutView->SetZoomPercent(value);
+                                                     F.ResultPane().LayoutView()->ZoomPercent(), 0.0,
+                                                     MaxZoomPercent, 2, &ok, Qt::WindowFlags(), 0.1);
+        if (ok) F.ResultPane().LayoutView()->SetZoomPercent(value);
     });
     auto* zoomMenu = new QMenu(&F);
     for (QAction* a : {F.ViewZoomIn, F.ViewZoomOut})
@@ -276,21 +231,22 @@ void BindLayoutView(TMainForm& F) {
     zoomMenu->addAction(F.ViewCustom);
     zoomMenu->addAction(F.ViewFitWidth);
     for (QWidget* w :
-         {static_cast<QWidget*>(F.MagnifyingRatioTrackBar), static_cast<QWidget*>(F.MagnifyingRatioPanel)}) {
+         {static_cast<QWidget*>(pane.ZoomTrackBar()), static_cast<QWidget*>(pane.ZoomCaption())}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(w, &QWidget::customContextMenuRequested, &F,
                          [zoomMenu, w](const QPoint& at) { zoomMenu->exec(w->mapToGlobal(at)); });
     }
     auto update = [&F, search] {
-        const bool result = F.LayoutView->Result() != nullptr && !F.SolveActive();
+        const bool result = F.ResultPane().LayoutView()->Result() != nullptr && !F.SolveActive();
         for (QAction* a : {F.ViewZoomIn, F.ViewZoomOut, F.ViewCustom})
             a->setEnabled(result);
-        search->setEnabled(result && F.LayoutView->SelNodeIndex >= 0);
-        const bool two = F.PlacementPriority1DPanel->isVisible() && !F.SolveActive();
+        search->setEnabled(result && F.ResultPane().LayoutView()->SelNodeIndex >= 0);
+        const TResultPane& pane = F.ResultPane();
+        const bool two = pane.PlacementPriority1DPanel()->isVisible() && !F.SolveActive();
         F.ViewProcessNumberPriorityAction->setEnabled(two);
         F.ViewRemnantsLengthPriorityAction->setEnabled(two);
-        F.ViewRemnantsLengthPriorityAction->setChecked(F.PlacementPriority1DToggleSwitch->isChecked());
-        F.ViewProcessNumberPriorityAction->setChecked(!F.PlacementPriority1DToggleSwitch->isChecked());
+        F.ViewRemnantsLengthPriorityAction->setChecked(pane.PlacementPriority1D());
+        F.ViewProcessNumberPriorityAction->setChecked(!pane.PlacementPriority1D());
         const TSheet* s = F.Sheets->ActiveSheet;
         F.View1DTextAction->setEnabled(s && s->RectPacking && s->RectPacking->LineMode() && !F.SolveActive());
     };
@@ -359,75 +315,49 @@ void ShowResultViews(TMainForm& F, TSheet& Sheet) {
     PutResultGridRows(b.CanNotArrangementSetFrame.Grid, b.CanNotArrangementSetFrame.DataItemColNum, unplaced);
     PutResultGridRows(b.UsedSourceBoardSizeSetFrame.Grid, b.UsedSourceBoardSizeSetFrame.DataItemColNum, used);
     if (F.ListPages) F.ListPages->SetResultPagesVisible(!remnants.empty(), !unplaced.empty(), !used.empty());
-    if (F.CandidateList) F.CandidateList->Refresh(Sheet);
+    TResultPane& pane = F.ResultPane();
+    pane.CandidateList()->Refresh(Sheet);
     FillDebugTree(F);
     // 1D: the switch between the two results and the 1D text.
     const bool lineMode = rp->LineMode();
     const bool both = lineMode && Sheet.ProcessNumberPriorityRP && Sheet.RemnantsLengthPriorityRP;
-    if (F.PlacementPriority1DPanel) {
-        const QSignalBlocker block(F.PlacementPriority1DToggleSwitch);
-        const bool on = Sheet.Options.PlacementPriority1D == lrRemnants;
-        F.PlacementPriority1DToggleSwitch->setChecked(on);
-        if (auto* other = F.PlacementPriority1DPanel->findChildren<QRadioButton*>().value(0);
-            other && other != F.PlacementPriority1DToggleSwitch) {
-            const QSignalBlocker b2(other);
-            other->setChecked(!on);
-        }
-        F.PlacementPriority1DPanel->setVisible(both);
-    }
-    if (F.LineModeMemo) {
-        if (lineMode) {
-            TResultTextOptions o;
-            if (F.HasOptions()) o.YieldPerStocks = F.Options().YieldPerStocksCheckBox;
-            QStringList lines;
-            for (const std::string& l : LineModeTextLines(Sheet, o))
-                lines << QString::fromStdString(l);
-            F.LineModeMemo->setPlainText(lines.join(QLatin1Char('\n')));
-            // Tab stops wide enough for the table's headings.
-            F.LineModeMemo->setTabStopDistance(F.LineModeMemo->fontMetrics().horizontalAdvance(
-                QString::fromStdString(
-                    ReportColumnCaption(TReportWord::UsedStock, ReportWord(TReportWord::Comment))) +
-                QStringLiteral("  ")));
-        } else {
-            F.LineModeMemo->clear();
-        }
-        F.LineModeMemo->setVisible(lineMode && F.View1DTextAction && F.View1DTextAction->isChecked());
-        // The 1D text takes its stored height, by default 38 % of the pane.
-        if (lineMode && F.BottomSplitter && F.LineModeMemo->isVisibleTo(F.BottomSplitter)) {
-            const int total = std::max(F.BottomSplitter->height(), 1);
-            int memo = F.RI->ReadInteger(QStringLiteral("View"), QStringLiteral("LineModeMemoHeight"),
-                                         static_cast<int>(std::lround(0.38 * total)));
-            memo = std::clamp(memo, std::min(80, total), std::max(total - 80, std::min(80, total)));
-            F.BottomSplitter->setSizes({total - memo, memo});
-        }
-    }
-    // The value panel: the summary's name=value lines.
-    if (F.ValueListEditor) {
+    pane.SetPlacementPriority1D(Sheet.Options.PlacementPriority1D == lrRemnants);
+    pane.PlacementPriority1DPanel()->setVisible(both);
+    QPlainTextEdit* memo = pane.LineModeMemo();
+    if (lineMode) {
         TResultTextOptions o;
         if (F.HasOptions()) o.YieldPerStocks = F.Options().YieldPerStocksCheckBox;
-        const QStringList lines = QString::fromStdString(GetResultSummaryText(*rp, &Sheet, o))
-                                      .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        F.ValueListEditor->setRowCount(static_cast<int>(lines.size()));
-        for (int i = 0; i < lines.size(); ++i) {
-            const qsizetype eq = lines[i].indexOf(QLatin1Char('='));
-            F.ValueListEditor->setItem(i, 0, new QTableWidgetItem(lines[i].left(eq)));
-            F.ValueListEditor->setItem(i, 1, new QTableWidgetItem(eq < 0 ? QString() : lines[i].mid(eq + 1)));
-        }
+        QStringList lines;
+        for (const std::string& l : LineModeTextLines(Sheet, o))
+            lines << QString::fromStdString(l);
+        pane.SetLineModeText(lines);
+    } else {
+        memo->clear();
     }
+    memo->setVisible(lineMode && F.View1DTextAction && F.View1DTextAction->isChecked());
+    // The 1D text takes its stored height.
+    if (lineMode && memo->isVisibleTo(pane.BottomSplitter()))
+        pane.SetLineModeMemoHeight(F.RI->ReadInteger(
+            QStringLiteral("View"), QStringLiteral("LineModeMemoHeight"), pane.DefaultLineModeMemoHeight()));
+    // The value panel: the summary's name=value lines.
+    TResultTextOptions o;
+    if (F.HasOptions()) o.YieldPerStocks = F.Options().YieldPerStocksCheckBox;
+    pane.SetValueLines(QString::fromStdString(GetResultSummaryText(*rp, &Sheet, o))
+                           .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
 }
 
 void ShowResultLayouts(TMainForm& F, TSheet& Sheet) {
-    if (!F.LayoutView) return;
+    TResultPane& pane = F.ResultPane();
     TRectPacking* rp = Sheet.RectPacking;
     // The track bar's 100: the widest layout across the view.
     if (rp && !rp->PanelSawList.empty()) {
         const std::int32_t widest = WidestLayout(*rp);
-        const double z = FitWidthZoom(F.LayoutView->viewport()->width(), 60, widest);
+        const double z = FitWidthZoom(pane.LayoutView()->viewport()->width(), 60, widest);
         if (z > 0) Sheet.ScreenWidthRatio = z;
     }
     Sheet.MaxWidth = 0;
-    F.LayoutView->SetSheet(&Sheet);
-    SyncTrackBar(F);
+    pane.LayoutView()->SetSheet(&Sheet);
+    pane.SyncZoom();
 }
 
 void ClearResultViews(TMainForm& F) {
@@ -436,18 +366,7 @@ void ClearResultViews(TMainForm& F) {
     PutResultGridRows(b.CanNotArrangementSetFrame.Grid, b.CanNotArrangementSetFrame.DataItemColNum, {});
     PutResultGridRows(b.UsedSourceBoardSizeSetFrame.Grid, b.UsedSourceBoardSizeSetFrame.DataItemColNum, {});
     if (F.ListPages) F.ListPages->SetResultPagesVisible(false, false, false);
-    if (F.CandidateList) {
-        F.CandidateList->Clear();
-        F.CandidateList->hide();
-    }
-    if (F.ValueListEditor) F.ValueListEditor->setRowCount(0);
-    if (F.LineModeMemo) {
-        F.LineModeMemo->clear();
-        F.LineModeMemo->hide();
-    }
-    if (F.PlacementPriority1DPanel) F.PlacementPriority1DPanel->hide();
-    if (F.LayoutView) F.LayoutView->SetSheet(b.ActiveSheet);
-    if (F.MagnifyingRatioPanel) F.MagnifyingRatioPanel->setText(QStringLiteral("---%"));
+    F.ResultPane().Clear(b.ActiveSheet);
 }
 
 } // namespace tvm

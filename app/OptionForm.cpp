@@ -13,6 +13,7 @@
 #include "platform/QtColor.h"
 #include "platform/SettingsStore.h"
 #include "platform/widgets/WindowPosition.h"
+#include "results/widgets/ResultPane.h"
 #include "results/widgets/SetPartsColorForm.h"
 #include "sheets/SheetBook.h"
 #include "sheets/SheetData.h"
@@ -874,10 +875,10 @@ void TOptionForm::OKButtonClick() {
 
 void TOptionForm::ProblemRadioGroupClick() {
     TMainForm* main = Main();
-    if (!main || !main->Sheets || !main->Sheets->ActiveSheet || !main->LineModeMemo) return;
+    if (!main || !main->Sheets || !main->Sheets->ActiveSheet) return;
     const TSheet& sheet = *main->Sheets->ActiveSheet;
     const bool lineResult = sheet.RectPacking && sheet.RectPacking->LineMode();
-    main->LineModeMemo->setVisible(lineResult);
+    main->ResultPane().LineModeMemo()->setVisible(lineResult);
     // The text report stays enabled: 2D results have one too, and the command checks for a result.
 }
 

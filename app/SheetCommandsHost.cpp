@@ -10,6 +10,7 @@
 #include "platform/CommandSwitches.h"
 #include "platform/MessageService.h"
 #include "platform/QtColor.h"
+#include "results/widgets/ResultPane.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/CreateRandomDataForm.h"
 #include "sheets/widgets/ListPages.h"
@@ -130,7 +131,7 @@ bool TAppSheetCommandsHost::AskYesNo(const std::string& Text) {
 
 void TAppSheetCommandsHost::RepaintLayoutView(bool Hide1DPane) {
     if (Hide1DPane) {
-        if (F.LineModeMemo) F.LineModeMemo->hide();
+        F.ResultPane().LineModeMemo()->hide();
     }
     F.ResultServices.RepaintLayoutView();
 }

@@ -27,6 +27,7 @@
 #include "results/widgets/PrintPreViewForm.h"
 #include "results/widgets/PrintSetUpForm.h"
 #include "results/widgets/ResultExportActions.h"
+#include "results/widgets/ResultPane.h"
 #include "results/widgets/SetPartsColorForm.h"
 #include "sheets/Sheet.h"
 #include "sheets/SheetBook.h"
@@ -188,31 +189,11 @@ void TMainForm::BuildWindow() {
     StockBoardTitlePanel = ListPages->StockBoardTitlePanel;
     ValueListSplitter = ListPages->ValueListSplitter;
     SheetMemo = ListPages->SheetMemo;
-    // The value panel under the used-stock list.
-    ValuePanel = named(new QWidget, "ValuePanel");
-    auto* valueLayout = new QVBoxLayout(ValuePanel);
-    valueLayout->setContentsMargins(0, 0, 0, 0);
-    ValueListEditor = named(new QTableWidget(0, 2, ValuePanel), "ValueListEditor");
-    valueLayout->addWidget(ValueListEditor);
-    ValueListSplitter->addWidget(ValuePanel);
-
-    // Middle: candidate list, layout view, 1D text; right: the debug panel.
+    // Middle: the result pane, its value panel under the used-stock list; right: the debug panel.
     RSplitter = named(new QSplitter(Qt::Horizontal, LSplitter), "RSplitter");
-    BackPanel = named(new QWidget(RSplitter), "BackPanel");
-    auto* backLayout = new QVBoxLayout(BackPanel);
-    backLayout->setContentsMargins(0, 0, 0, 0);
-    TopSplitter = named(new QSplitter(Qt::Vertical, BackPanel), "TopSplitter");
-    backLayout->addWidget(TopSplitter);
-    CandidateList = named(new TCandidateListView(TopSplitter), "ListView");
-    ListView = CandidateList;
-    ListView->setRootIsDecorated(false);
-    ListView->hide();
-    BottomSplitter = named(new QSplitter(Qt::Vertical, TopSplitter), "BottomSplitter");
-    LayoutView = named(new TLayoutView(BottomSplitter), "ScrollBox");
-    ScrollBox = LayoutView;
-    LineModeMemo = named(new QPlainTextEdit(BottomSplitter), "LineModeMemo");
-    LineModeMemo->setReadOnly(true);
-    LineModeMemo->hide();
+    FResultPane = new TResultPane(RSplitter);
+    ValueListSplitter->addWidget(FResultPane->ValuePanel());
+    FResultPane->ValuePanel()->show();
 
     DebugPanel = named(new QWidget(RSplitter), "DebugPanel");
     auto* debugLayout = new QVBoxLayout(DebugPanel);
@@ -234,6 +215,11 @@ void TMainForm::BuildWindow() {
 
     StatusBar = named(new QStatusBar(this), "StatusBar");
     setStatusBar(StatusBar);
+    for (QWidget* zoom : {static_cast<QWidget*>(FResultPane->ZoomTrackBar()),
+                          static_cast<QWidget*>(FResultPane->ZoomCaption())}) {
+        StatusBar->addPermanentWidget(zoom);
+        zoom->show();
+    }
 
     // Progress panels float over the window.
     SolveingPanel = named(new QFrame(this), "SolveingPanel");
@@ -340,7 +326,6 @@ void TMainForm::FormCreate() {
     // Progress labels.
     PassageLabel->setText(IdlePassageLabel());
     TrialCountLabel->setText(IdleTrialCountLabel());
-    ValueListEditor->setShowGrid(true);
 
     // An untitled, unedited document.
     Sheets->FileName.clear();
@@ -451,9 +436,9 @@ void TMainForm::FormShow() {
     connect(RSplitter, &QSplitter::splitterMoved, this, [this] {
         RI->WriteInteger(QStringLiteral("View"), QStringLiteral("DebugPanelWidth"), DebugPanel->width());
     });
-    connect(BottomSplitter, &QSplitter::splitterMoved, this, [this] {
+    connect(FResultPane->BottomSplitter(), &QSplitter::splitterMoved, this, [this] {
         RI->WriteInteger(QStringLiteral("View"), QStringLiteral("LineModeMemoHeight"),
-                         LineModeMemo->height());
+                         FResultPane->LineModeMemo()->height());
     });
     setAcceptDrops(true);
     Documents->UpDateFileHistoryMenu();
@@ -520,8 +505,8 @@ void TMainForm::StoreWindowLayout(TMainWindowLayout::TWhen When) {
     const QList<int> stockSizes = BoardSplitter->sizes();
     if (!stockSizes.isEmpty() && stockSizes.front() > 0) l.SourceBoardSizeSetFrameHeight = stockSizes.front();
     l.FitWidth = ViewFitWidth->isChecked();
-    if (LineModeMemo->isVisible())
-        l.LineModeMemoHeight = LineModeMemo->height();
+    if (FResultPane->LineModeMemo()->isVisible())
+        l.LineModeMemoHeight = FResultPane->LineModeMemo()->height();
     else
         l.LineModeMemoHeight.reset();
     if (PanelTreeView->isVisible()) l.DebugTreeViewWidth = PanelTreeView->width();
@@ -670,14 +655,12 @@ void TMainForm::BindResultExports() {
     // The main window's placeholder gives way to the working command.
     if (ExportTextReport) ExportTextReport->deleteLater();
     ExportTextReport = ResultExports->ExportTextReport;
-    if (LayoutView) {
-        LayoutView->ExtendPopup = [this](QMenu& menu, TPanelSaw* layout) {
-            ResultExports->SetPointedLayout(layout);
-            menu.addAction(ResultExports->EditSaveEMF);
-            menu.addAction(ResultExports->EditWMFCopy);
-            menu.addAction(ResultExports->ExportTextReport);
-        };
-    }
+    FResultPane->LayoutView()->ExtendPopup = [this](QMenu& menu, TPanelSaw* layout) {
+        ResultExports->SetPointedLayout(layout);
+        menu.addAction(ResultExports->EditSaveEMF);
+        menu.addAction(ResultExports->EditWMFCopy);
+        menu.addAction(ResultExports->ExportTextReport);
+    };
     ResultExports->FigureOptions = [this] {
         TFigureExportOptions f;
         if (!HasOptions()) return f;

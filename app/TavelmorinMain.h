@@ -44,6 +44,7 @@ class TListFileActions;
 class TCandidateListView;
 class TLayoutView;
 class TResultExportActions;
+class TResultPane;
 class TListPages;
 class TSheetCommands;
 class TSheetTabBar;
@@ -185,26 +186,14 @@ public:
     QWidget* StockBoardPanel = nullptr;
     QLabel* StockBoardTitlePanel = nullptr;
     QSplitter* ValueListSplitter = nullptr;
-    QWidget* ValuePanel = nullptr;
-    QTableWidget* ValueListEditor = nullptr;
     QPlainTextEdit* SheetMemo = nullptr;
     QSplitter* RSplitter = nullptr;
-    QWidget* BackPanel = nullptr;
-    QSplitter* TopSplitter = nullptr;
-    QTreeWidget* ListView = nullptr; // the candidate list
-    TCandidateListView* CandidateList = nullptr;
-    QSplitter* BottomSplitter = nullptr;
-    QScrollArea* ScrollBox = nullptr; // the layout view
-    TLayoutView* LayoutView = nullptr;
-    QSlider* MagnifyingRatioTrackBar = nullptr;
-    QLabel* MagnifyingRatioPanel = nullptr;
-    QWidget* PlacementPriority1DPanel = nullptr;
-    QAbstractButton* PlacementPriority1DToggleSwitch = nullptr; // on: longest remnants
+    // The candidate list, the layout view, the zoom controls, the 1D switch and text, the value panel.
+    TResultPane& ResultPane() const { return *FResultPane; }
     QAction* ViewProcessNumberPriorityAction = nullptr;
     QAction* ViewRemnantsLengthPriorityAction = nullptr;
     QAction* View1DTextAction = nullptr;
     QAction* ViewDebugTreeView = nullptr; // "DebugMode" only
-    QPlainTextEdit* LineModeMemo = nullptr;
     QWidget* DebugPanel = nullptr;
     QSplitter* DebugSplitter = nullptr;
     QTreeWidget* PanelTreeView = nullptr;
@@ -283,6 +272,7 @@ private:
     void OpenProjectArgument();
 
     TCommandLine FCommandLine;
+    TResultPane* FResultPane = nullptr;
     std::unique_ptr<TOptionsService> FOptions;
     std::unique_ptr<IMessageService> FMessageBoxes;
     IMessageService* FMessages = nullptr;

@@ -450,14 +450,6 @@
 <context>
     <name>QObject</name>
     <message>
-        <source>工程数優先</source>
-        <translation>Fewest processes</translation>
-    </message>
-    <message>
-        <source>残材長さ優先</source>
-        <translation>Longest remnants</translation>
-    </message>
-    <message>
         <source>工程数優先(&amp;P)</source>
         <translation>Fewest &amp;processes</translation>
     </message>
@@ -2559,6 +2551,17 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
     <message>
         <source>結果のテキストを保存</source>
         <translation>Save result text</translation>
+    </message>
+</context>
+<context>
+    <name>tvm::TResultPane</name>
+    <message>
+        <source>工程数優先</source>
+        <translation>Fewest processes</translation>
+    </message>
+    <message>
+        <source>残材長さ優先</source>
+        <translation>Longest remnants</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "app/ProjectFilesHost.h"
 #include "app/TavelmorinMain.h"
 #include "results/widgets/LayoutView.h"
+#include "results/widgets/ResultPane.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/BoardSizeSetFrame.h"
 #include "sheets/widgets/ListPages.h"
@@ -65,7 +66,7 @@ protected:
 TEST_F(LayoutViewWindowTest, F9DrawsTheLayoutsAndShowsTheResultPages) {
     TMainForm form({QStringLiteral("tavelmorin")}, nullptr, &Messages);
     Solve(form, {"A,600,400,6", "B,300,300,3", "C,2000,900,1"}, {"S,1200,800,3,"});
-    TLayoutView* view = form.LayoutView;
+    TLayoutView* view = form.ResultPane().LayoutView();
     ASSERT_NE(view, nullptr);
     TRectPacking* r = form.Sheets->ActiveSheet->RectPacking;
     ASSERT_EQ(view->Result(), r);
@@ -75,8 +76,8 @@ TEST_F(LayoutViewWindowTest, F9DrawsTheLayoutsAndShowsTheResultPages) {
     EXPECT_TRUE(form.ViewFitWidth->isChecked());
     EXPECT_GT(DrawnPixels(view->PaintBox()), 500);
     EXPECT_GE(view->CachedPictures(), 1u);
-    EXPECT_TRUE(form.MagnifyingRatioPanel->text().endsWith(QLatin1Char('%')));
-    EXPECT_NE(form.MagnifyingRatioPanel->text(), QStringLiteral("---%"));
+    EXPECT_TRUE(form.ResultPane().ZoomCaption()->text().endsWith(QLatin1Char('%')));
+    EXPECT_NE(form.ResultPane().ZoomCaption()->text(), QStringLiteral("---%"));
     // The part of 2000 x 900 does not fit: the unplaced page shows; the used stock too.
     auto* pages = form.BoardEditPageControl;
     EXPECT_TRUE(pages->isTabVisible(pages->indexOf(form.CanNotArrangementTabSheet)));
@@ -87,7 +88,7 @@ TEST_F(LayoutViewWindowTest, F9DrawsTheLayoutsAndShowsTheResultPages) {
 TEST_F(LayoutViewWindowTest, HoverDoubleClickAndZoomOnTheWindow) {
     TMainForm form({QStringLiteral("tavelmorin")}, nullptr, &Messages);
     Solve(form, {"A,600,400,4", "B,500,300,4"}, {"S,1200,800,6,"});
-    TLayoutView* view = form.LayoutView;
+    TLayoutView* view = form.ResultPane().LayoutView();
     TRectPacking* r = form.Sheets->ActiveSheet->RectPacking;
     ASSERT_FALSE(r->PanelSawList.empty());
     // Hover the middle of the first part piece of the first layout.
@@ -172,10 +173,11 @@ TEST_F(LayoutViewWindowTest, OneDSwitchShowsTheOtherResultAndKeepsEachScrollPosi
     TSheet& s = *form.Sheets->ActiveSheet;
     ASSERT_TRUE(s.ProcessNumberPriorityRP && s.RemnantsLengthPriorityRP)
         << (s.RectPacking ? s.RectPacking->PanelSawList.size() : 0) << " " << s.Options.LineMode;
-    EXPECT_FALSE(form.PlacementPriority1DPanel->isHidden());
-    EXPECT_FALSE(form.LineModeMemo->isHidden());
-    EXPECT_TRUE(form.LineModeMemo->toPlainText().startsWith(QStringLiteral("使用資材計(長さ * 本数)")));
-    TLayoutView* view = form.LayoutView;
+    EXPECT_FALSE(form.ResultPane().PlacementPriority1DPanel()->isHidden());
+    EXPECT_FALSE(form.ResultPane().LineModeMemo()->isHidden());
+    EXPECT_TRUE(form.ResultPane().LineModeMemo()->toPlainText().startsWith(
+        QStringLiteral("使用資材計(長さ * 本数)")));
+    TLayoutView* view = form.ResultPane().LayoutView();
     // Bars keep their height at every zoom: zoomed in, the horizontal position is the one to keep.
     QScrollBar* v = view->horizontalScrollBar();
     view->SetZoomPercent(500);
@@ -184,9 +186,9 @@ TEST_F(LayoutViewWindowTest, OneDSwitchShowsTheOtherResultAndKeepsEachScrollPosi
     v->setValue(v->maximum() / 2);
     const int first = v->value();
     // The switch shows the other result; switching back restores where the first was left.
-    form.PlacementPriority1DToggleSwitch->click();
+    form.ResultPane().RemnantsPriorityButton()->click();
     if (remnantsFirst) {
-        auto* other = form.PlacementPriority1DPanel->findChildren<QAbstractButton*>().value(0);
+        auto* other = form.ResultPane().PlacementPriority1DPanel()->findChildren<QAbstractButton*>().value(0);
         other->click();
     }
     EXPECT_EQ(s.RectPacking,
@@ -194,9 +196,9 @@ TEST_F(LayoutViewWindowTest, OneDSwitchShowsTheOtherResultAndKeepsEachScrollPosi
     EXPECT_EQ(view->Result(), s.RectPacking);
     v->setValue(0);
     if (remnantsFirst)
-        form.PlacementPriority1DToggleSwitch->click();
+        form.ResultPane().RemnantsPriorityButton()->click();
     else
-        form.PlacementPriority1DPanel->findChildren<QAbstractButton*>().value(0)->click();
+        form.ResultPane().PlacementPriority1DPanel()->findChildren<QAbstractButton*>().value(0)->click();
     EXPECT_EQ(s.RectPacking,
               remnantsFirst ? s.RemnantsLengthPriorityRP.get() : s.ProcessNumberPriorityRP.get());
     EXPECT_EQ(v->value(), first);

@@ -7,6 +7,7 @@
 #include "app/TavelmorinMain.h"
 #include "results/widgets/LayoutView.h"
 #include "results/widgets/ResultExportActions.h"
+#include "results/widgets/ResultPane.h"
 #include "sheets/SheetBook.h"
 
 #include <QAction>
@@ -69,14 +70,14 @@ TEST_F(ResultExportWindowTest, MenusPopupAndAPictureOfTheLayoutUnderTheMouse) {
     EXPECT_TRUE(exports->ExportTextReport->isEnabled());
 
     // The popup over a layout offers its picture; over nothing the entries are off.
-    ASSERT_TRUE(form.LayoutView->ExtendPopup);
+    ASSERT_TRUE(form.ResultPane().LayoutView()->ExtendPopup);
     TRectPacking* r = form.Sheets->ActiveSheet->RectPacking;
     QMenu popup;
-    form.LayoutView->ExtendPopup(popup, nullptr);
+    form.ResultPane().LayoutView()->ExtendPopup(popup, nullptr);
     EXPECT_FALSE(exports->EditSaveEMF->isEnabled());
     EXPECT_TRUE(popup.actions().contains(exports->ExportTextReport));
     QMenu popup2;
-    form.LayoutView->ExtendPopup(popup2, r->PanelSawList.front().get());
+    form.ResultPane().LayoutView()->ExtendPopup(popup2, r->PanelSawList.front().get());
     EXPECT_TRUE(exports->EditSaveEMF->isEnabled());
     EXPECT_TRUE(exports->EditWMFCopy->isEnabled());
 

@@ -1,0 +1,165 @@
+#include "results/widgets/ResultPane.h"
+
+#include "results/ResultTexts.h"
+#include "results/widgets/CandidateListView.h"
+#include "results/widgets/LayoutView.h"
+#include "sheets/Sheet.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace tvm {
+
+namespace {
+
+const QString NoZoomCaption = QStringLiteral("---%");
+
+// Wide enough for the longest zoom in the font in force.
+class TZoomCaption : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override {
+        const QSize hint = QLabel::minimumSizeHint();
+        return {std::max(hint.width(), fontMetrics().horizontalAdvance(QStringLiteral("1000.00% "))),
+                hint.height()};
+    }
+    QSize sizeHint() const override { return QLabel::sizeHint().expandedTo(minimumSizeHint()); }
+};
+
+} // namespace
+
+TResultPane::TResultPane(QWidget* Parent) : QWidget(Parent) {
+    setObjectName(QStringLiteral("BackPanel"));
+    auto named = [](auto* w, const char* name) {
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    };
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    // The 1D result switch above the candidate list.
+    FPlacementPanel = named(new QWidget(this), "PlacementPriority1DPanel");
+    auto* panelLayout = new QHBoxLayout(FPlacementPanel);
+    panelLayout->setContentsMargins(6, 4, 6, 4);
+    auto* processes = new QRadioButton(tr("工程数優先"), FPlacementPanel);
+    auto* remnants =
+        named(new QRadioButton(tr("残材長さ優先"), FPlacementPanel), "PlacementPriority1DToggleSwitch");
+    processes->setChecked(true);
+    for (QRadioButton* b : {processes, remnants}) {
+        b->setFocusPolicy(Qt::ClickFocus);
+        panelLayout->addWidget(b);
+    }
+    panelLayout->addStretch(1);
+    FPlacementPanel->hide();
+    FProcessesButton = processes;
+    FRemnantsButton = remnants;
+    connect(remnants, &QRadioButton::toggled, this, &TResultPane::PlacementPriority1DChosen);
+    layout->addWidget(FPlacementPanel);
+
+    // The candidates over the layouts and the 1D text.
+    FTopSplitter = named(new QSplitter(Qt::Vertical, this), "TopSplitter");
+    layout->addWidget(FTopSplitter);
+    FCandidateList = named(new TCandidateListView(FTopSplitter), "ListView");
+    FCandidateList->setRootIsDecorated(false);
+    FCandidateList->hide();
+    FBottomSplitter = named(new QSplitter(Qt::Vertical, FTopSplitter), "BottomSplitter");
+    FLayoutView = named(new TLayoutView(FBottomSplitter), "ScrollBox");
+    FLineModeMemo = named(new QPlainTextEdit(FBottomSplitter), "LineModeMemo");
+    FLineModeMemo->setReadOnly(true);
+    FLineModeMemo->hide();
+
+    // Placed by the window: hidden until then.
+    FZoomTrackBar = named(new QSlider(Qt::Horizontal, this), "MagnifyingRatioTrackBar");
+    FZoomTrackBar->setRange(5, 200);
+    FZoomTrackBar->setPageStep(1);
+    FZoomTrackBar->setValue(100);
+    FZoomTrackBar->setFixedWidth(160);
+    FZoomTrackBar->hide();
+    FZoomCaption = named(new TZoomCaption(NoZoomCaption, this), "MagnifyingRatioPanel");
+    FZoomCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    FZoomCaption->hide();
+    connect(FZoomTrackBar, &QSlider::valueChanged, this, [this](int pos) {
+        TSheet* s = FLayoutView->Sheet();
+        if (!FLayoutView->Result() || !s || s->ScreenWidthRatio <= 0) return;
+        FLayoutView->SetFitWidth(false);
+        FLayoutView->SetZoomRatio(pos / 100.0 * s->ScreenWidthRatio);
+        FLayoutView->ApplyZoomRatio();
+    });
+
+    FValuePanel = named(new QWidget(this), "ValuePanel");
+    auto* valueLayout = new QVBoxLayout(FValuePanel);
+    valueLayout->setContentsMargins(0, 0, 0, 0);
+    FValueListEditor = named(new QTableWidget(0, 2, FValuePanel), "ValueListEditor");
+    FValueListEditor->setShowGrid(true);
+    valueLayout->addWidget(FValueListEditor);
+    FValuePanel->hide();
+}
+
+void TResultPane::SyncZoom() {
+    const QString caption = FLayoutView->ZoomCaptionText();
+    FZoomCaption->setText(caption.isEmpty() ? NoZoomCaption : caption);
+    const TSheet* s = FLayoutView->Sheet();
+    if (!s || s->ScreenWidthRatio <= 0) return;
+    const QSignalBlocker block(FZoomTrackBar);
+    FZoomTrackBar->setValue(static_cast<int>(std::lround(s->ZoomRatio / s->ScreenWidthRatio * 100.0)));
+}
+
+void TResultPane::SetPlacementPriority1D(bool Remnants) {
+    const QSignalBlocker blockRemnants(FRemnantsButton);
+    const QSignalBlocker blockProcesses(FProcessesButton);
+    FRemnantsButton->setChecked(Remnants);
+    FProcessesButton->setChecked(!Remnants);
+}
+
+bool TResultPane::PlacementPriority1D() const {
+    return FRemnantsButton->isChecked();
+}
+
+void TResultPane::SetLineModeText(const QStringList& Lines) {
+    FLineModeMemo->setPlainText(Lines.join(QLatin1Char('\n')));
+    FLineModeMemo->setTabStopDistance(FLineModeMemo->fontMetrics().horizontalAdvance(
+        QString::fromStdString(
+            ReportColumnCaption(TReportWord::UsedStock, ReportWord(TReportWord::Comment))) +
+        QStringLiteral("  ")));
+}
+
+int TResultPane::DefaultLineModeMemoHeight() const {
+    return static_cast<int>(std::lround(0.38 * std::max(FBottomSplitter->height(), 1)));
+}
+
+void TResultPane::SetLineModeMemoHeight(int Height) {
+    const int total = std::max(FBottomSplitter->height(), 1);
+    const int memo = std::clamp(Height, std::min(80, total), std::max(total - 80, std::min(80, total)));
+    FBottomSplitter->setSizes({total - memo, memo});
+}
+
+void TResultPane::SetValueLines(const QStringList& Lines) {
+    FValueListEditor->setRowCount(static_cast<int>(Lines.size()));
+    for (int i = 0; i < Lines.size(); ++i) {
+        const qsizetype eq = Lines[i].indexOf(QLatin1Char('='));
+        FValueListEditor->setItem(i, 0, new QTableWidgetItem(Lines[i].left(eq)));
+        FValueListEditor->setItem(i, 1, new QTableWidgetItem(eq < 0 ? QString() : Lines[i].mid(eq + 1)));
+    }
+}
+
+void TResultPane::Clear(TSheet* Sheet) {
+    FCandidateList->Clear();
+    FCandidateList->hide();
+    FValueListEditor->setRowCount(0);
+    FLineModeMemo->clear();
+    FLineModeMemo->hide();
+    FPlacementPanel->hide();
+    FLayoutView->SetSheet(Sheet);
+    FZoomCaption->setText(NoZoomCaption);
+}
+
+} // namespace tvm

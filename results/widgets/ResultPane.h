@@ -1,0 +1,80 @@
+#pragma once
+// The result pane of the main window: the candidate list over the layout view
+// and the 1D text, with the switch between the two 1D results above them. It
+// also owns the zoom track bar with its caption and the value panel of the
+// shown result's summary, which the window places elsewhere (the status bar,
+// beside the used-stock list).
+
+#include <QStringList>
+#include <QWidget>
+
+class QAbstractButton;
+class QLabel;
+class QPlainTextEdit;
+class QSlider;
+class QSplitter;
+class QTableWidget;
+
+namespace tvm {
+
+class TCandidateListView;
+class TLayoutView;
+struct TSheet;
+
+class TResultPane : public QWidget {
+    Q_OBJECT
+public:
+    explicit TResultPane(QWidget* Parent = nullptr);
+
+    TCandidateListView* CandidateList() const { return FCandidateList; }
+    TLayoutView* LayoutView() const { return FLayoutView; }
+    // The zoom controls; the track bar's 100 is the zoom at which the widest layout fills the view.
+    QSlider* ZoomTrackBar() const { return FZoomTrackBar; }
+    QLabel* ZoomCaption() const { return FZoomCaption; }
+    // The switch between the 1D result of fewest processes and that of longest remnants.
+    QWidget* PlacementPriority1DPanel() const { return FPlacementPanel; }
+    QAbstractButton* RemnantsPriorityButton() const { return FRemnantsButton; }
+    QAbstractButton* ProcessesPriorityButton() const { return FProcessesButton; }
+    QPlainTextEdit* LineModeMemo() const { return FLineModeMemo; }
+    QWidget* ValuePanel() const { return FValuePanel; }
+    QTableWidget* ValueListEditor() const { return FValueListEditor; }
+    // Between the layout view and the 1D text.
+    QSplitter* BottomSplitter() const { return FBottomSplitter; }
+
+    // The zoom caption and track bar follow the layout view's sheet and zoom.
+    void SyncZoom();
+    // Shows which 1D result is chosen without telling PlacementPriority1DChosen.
+    void SetPlacementPriority1D(bool Remnants);
+    bool PlacementPriority1D() const;
+    // The 1D text, its tab stops as wide as the table's headings.
+    void SetLineModeText(const QStringList& Lines);
+    // The height the 1D text takes when none is stored: 38 % of the pane below the candidates.
+    int DefaultLineModeMemoHeight() const;
+    // Gives the 1D text this height, leaving the layouts and the text at least 80 pixels each
+    // where the pane has room.
+    void SetLineModeMemoHeight(int Height);
+    // The summary's "name=value" lines in the value panel.
+    void SetValueLines(const QStringList& Lines);
+    // No result: no candidates, values, 1D text or switch; the view shows the sheet.
+    void Clear(TSheet* Sheet);
+
+signals:
+    // The user chose the 1D result to show.
+    void PlacementPriority1DChosen(bool Remnants);
+
+private:
+    TCandidateListView* FCandidateList = nullptr;
+    TLayoutView* FLayoutView = nullptr;
+    QSplitter* FTopSplitter = nullptr;
+    QSplitter* FBottomSplitter = nullptr;
+    QSlider* FZoomTrackBar = nullptr;
+    QLabel* FZoomCaption = nullptr;
+    QWidget* FPlacementPanel = nullptr;
+    QAbstractButton* FProcessesButton = nullptr;
+    QAbstractButton* FRemnantsButton = nullptr;
+    QPlainTextEdit* FLineModeMemo = nullptr;
+    QWidget* FValuePanel = nullptr;
+    QTableWidget* FValueListEditor = nullptr;
+};
+
+} // namespace tvm
