@@ -139,7 +139,7 @@ TEST_F(LayoutViewWindowTest, HoverDoubleClickAndZoomOnTheWindow) {
 TEST_F(LayoutViewWindowTest, ZoomKeysAndLineKeysServeWhereTheFocusIs) {
     TMainForm form({QStringLiteral("tavelmorin")}, nullptr, &Messages);
     Solve(form, {"A,600,400,4", "B,500,300,4"}, {"S,1200,800,6,"});
-    TLayoutView* view = form.LayoutView;
+    TLayoutView* view = form.ResultPane().LayoutView();
     view->PaintBox()->setFocus();
     QCoreApplication::processEvents();
     const double fit = form.Sheets->ActiveSheet->ZoomRatio;
