@@ -56,6 +56,7 @@ void BindLayoutView(TMainForm& F) {
     TResultPane& pane = F.ResultPane();
     TLayoutView* v = pane.LayoutView();
     v->RunActive = [&F] { return F.SolveActive(); };
+    v->ReCalcAction = F.ReCalcMenu;
     v->SheetAlive = [&F](const TSheet* S) {
         for (const TSheetTab& t : F.Sheets->Tabs())
             if (t.Sheet == S) return true;
@@ -205,8 +206,9 @@ void BindLayoutView(TMainForm& F) {
     view->addAction(F.ViewRemnantsLengthPriorityAction);
     view->addAction(F.View1DTextAction);
     view->addAction(F.ViewDebugTreeView);
-    QObject::connect(search, &QAction::triggered, &F,
-                     [&F] { F.ResultPane().LayoutView()->SearchNextFigure(true); });
+    QObject::connect(search, &QAction::triggered, &F, [&F] {
+        F.ResultPane().LayoutView()->SearchNextFigure(F.Finds ? F.Finds->SearchDown() : true);
+    });
     QObject::connect(F.ViewZoomIn, &QAction::triggered, &F, [&F] { F.ResultPane().LayoutView()->ZoomIn(); });
     QObject::connect(F.ViewZoomOut, &QAction::triggered, &F,
                      [&F] { F.ResultPane().LayoutView()->ZoomOut(); });

@@ -1,5 +1,6 @@
 #include "results/widgets/LayoutView.h"
 
+#include "engine/PanelSearch.h"
 #include "platform/DrawingPlayer.h"
 #include "platform/FontMetrics.h"
 
@@ -431,24 +432,43 @@ void TLayoutView::MoveDown(std::size_t i) {
     }
 }
 
+bool TLayoutView::ReCalc(std::size_t i) {
+    TRectPacking* r = Result();
+    if (!Idle() || r->LineMode() || i >= r->PanelSawList.size() || !r->PanelSawList[i]) return false;
+    TPanelSaw& L = *r->PanelSawList[i];
+    tvm::ReCalc(L);
+    // Its figures and the result's follow the new tree.
+    L.ResetFigures();
+    r->ResetFigures();
+    L.Bitmap.reset();
+    FCache.erase(&L);
+    ResultChanged();
+    return true;
+}
+
 void TLayoutView::Popup(QPoint Global) {
     if (!Idle()) return;
     const std::int32_t i = FPointed;
     QMenu menu(this);
     const bool on = i >= 0;
+    if (ExtendPopup) {
+        TRectPacking* rp = Result();
+        TPanelSaw* pointed = on && rp && static_cast<std::size_t>(i) < rp->PanelSawList.size()
+                                 ? rp->PanelSawList[std::size_t(i)].get()
+                                 : nullptr;
+        ExtendPopup(menu, pointed);
+        menu.addSeparator();
+    }
     QAction* top = menu.addAction(tr("一番上に配置図を移動(&T)"));
     QAction* up = menu.addAction(tr("ひとつ上に(&U)"));
     QAction* down = menu.addAction(tr("ひとつ下に(&D)"));
     QAction* bottom = menu.addAction(tr("一番下に(&B)"));
     for (QAction* a : {top, up, down, bottom})
         a->setEnabled(on);
-    if (ExtendPopup) {
-        TRectPacking* rp = Result();
-        TPanelSaw* pointed = on && rp && static_cast<std::size_t>(i) < rp->PanelSawList.size()
-                                 ? rp->PanelSawList[std::size_t(i)].get()
-                                 : nullptr;
-        menu.addSeparator();
-        ExtendPopup(menu, pointed);
+    const bool reCalc = ReCalcAction && ReCalcAction->isVisible();
+    if (reCalc) {
+        ReCalcAction->setEnabled(on && !Result()->LineMode());
+        menu.addAction(ReCalcAction);
     }
     QAction* chosen = menu.exec(Global);
     if (!chosen || !on) return;
@@ -457,6 +477,17 @@ void TLayoutView::Popup(QPoint Global) {
     if (chosen == up) MoveUp(idx);
     if (chosen == down) MoveDown(idx);
     if (chosen == bottom) MoveBottom(idx);
+    if (reCalc && chosen == ReCalcAction) ReCalc(idx);
+}
+
+void TLayoutView::contextMenuEvent(QContextMenuEvent* Event) {
+    // From the menu key: for the layout in the middle of the view.
+    const QPoint at = Event->reason() == QContextMenuEvent::Keyboard
+                          ? viewport()->rect().center()
+                          : viewport()->mapFrom(this, Event->pos());
+    Hover(FBox->mapFrom(viewport(), at));
+    Popup(viewport()->mapToGlobal(at));
+    Event->accept();
 }
 
 void TLayoutView::resizeEvent(QResizeEvent* Event) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <unordered_map>
 
+class QAction;
 class QMenu;
 
 namespace tvm {
@@ -88,6 +89,13 @@ public:
     // Scrolls to the next layout with the selected part (F4).
     bool SearchNextFigure(bool Down);
 
+    // ---- Debug recalculation ----
+    // The popup's recalculation item ("DebugMode" only): offered while visible.
+    QAction* ReCalcAction = nullptr;
+    // Re-solves a 2D layout's own parts on its stock, keeps the better tree,
+    // fills what is left and draws it anew; false when nothing could run.
+    bool ReCalc(std::size_t i);
+
     // ---- Moves ----
     void MoveTop(std::size_t i);
     void MoveUp(std::size_t i);
@@ -117,6 +125,7 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
     void wheelEvent(QWheelEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
+    void contextMenuEvent(QContextMenuEvent* Event) override;
 
 private:
     friend class TLayoutPaintBox;

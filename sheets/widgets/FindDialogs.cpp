@@ -382,6 +382,11 @@ TFindDigForm* TFindCommands::FindDialog() {
     return FFind;
 }
 
+bool TFindCommands::SearchDown() const {
+    if (FFind != nullptr) return FFind->Down();
+    return RI.ReadInteger("FindDig", "Direction", 1) == 1;
+}
+
 void TFindCommands::CloseDialogs() {
     if (FFind != nullptr) FFind->close();
     if (FReplace != nullptr) FReplace->close();

@@ -106,6 +106,8 @@ public:
     QAction* EditSearchReplace = nullptr;
     TFindDigForm* FindDialog();
     TReplaceForm* ReplaceDialog();
+    // The find dialog's direction: down unless "up" is chosen there (or was, when it was last closed).
+    bool SearchDown() const;
     // Closes the open dialogs, which store their settings (before the window goes).
     void CloseDialogs();
     std::function<int()> SelNodeIndex;

@@ -8,16 +8,19 @@
 #include "results/widgets/ResultPane.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/BoardSizeSetFrame.h"
+#include "sheets/widgets/FindDialogs.h"
 #include "sheets/widgets/ListPages.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QButtonGroup>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tvm {
@@ -163,6 +166,45 @@ TEST_F(LayoutViewWindowTest, ZoomKeysAndLineKeysServeWhereTheFocusIs) {
     QTest::keyClick(frame->StringGrid(), Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(parts.Grid.Cell(0, 0), "A") << "the inserted line is deleted again";
     EXPECT_EQ(form.Sheets->ActiveSheet->ZoomRatio, zoom) << "the list keys do not zoom";
+}
+
+// F4 from the menu searches the way the find dialog points: stored before it is made, its choice after.
+TEST_F(LayoutViewWindowTest, NextLayoutSearchFollowsTheFindDialogsDirection) {
+    TMainForm form({QStringLiteral("tavelmorin")}, nullptr, &Messages);
+    Solve(form, {"A,600,400,10"}, {"S,1200,800,1,", "T,1300,900,1,", "U,1400,1000,1,"});
+    TLayoutView* view = form.LayoutView;
+    TRectPacking* r = form.Sheets->ActiveSheet->RectPacking;
+    ASSERT_GE(r->PanelSawList.size(), 2u);
+    auto* search = form.findChild<QAction*>(QStringLiteral("SearchNextFigure"));
+    ASSERT_NE(search, nullptr);
+    ASSERT_NE(form.Finds, nullptr);
+    form.ViewZoomIn->trigger(); // a view taller than the window
+    QScrollBar* v = view->verticalScrollBar();
+    ASSERT_GT(v->maximum(), 0);
+    view->SelectPart(0);
+    auto tops = [&] {
+        std::vector<int> t;
+        for (const auto& L : r->PanelSawList)
+            t.push_back(L->DrawnRect.Top);
+        return t;
+    };
+    auto isTop = [&](int y) { return std::ranges::count(tops(), y) == 1; };
+
+    form.RI->WriteInteger(QStringLiteral("FindDig"), QStringLiteral("Direction"), 0);
+    v->setValue(v->maximum());
+    const int bottom = v->value();
+    search->trigger();
+    EXPECT_LT(v->value(), bottom) << "up, as stored";
+
+    form.Finds->FindDialog()->DirectionRadioGroup->button(1)->setChecked(true);
+    v->setValue(0);
+    search->trigger();
+    EXPECT_GT(v->value(), 0) << "down, as chosen in the dialog";
+    EXPECT_TRUE(isTop(v->value()));
+    form.Finds->FindDialog()->DirectionRadioGroup->button(0)->setChecked(true);
+    v->setValue(v->maximum());
+    search->trigger();
+    EXPECT_LT(v->value(), v->maximum()) << "up, as chosen in the dialog";
 }
 
 TEST_F(LayoutViewWindowTest, OneDSwitchShowsTheOtherResultAndKeepsEachScrollPosition) {

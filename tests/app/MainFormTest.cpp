@@ -6,6 +6,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/TextEncoding.h"
 #include "results/FakeSolver.h"
+#include "results/widgets/LayoutView.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/SheetTabBar.h"
 
@@ -104,6 +105,8 @@ TEST_F(MainFormTest, FirstSheetTakesTheStoredDefaults) {
 TEST_F(MainFormTest, DebugModeKeepsTheReCalcItem) {
     TMainForm form({QStringLiteral("tavelmorin"), QStringLiteral("-debugmode")});
     EXPECT_TRUE(form.ReCalcMenu->isVisible());
+    // The layout view offers it in its popup.
+    EXPECT_EQ(form.LayoutView->ReCalcAction, form.ReCalcMenu);
 }
 
 TEST_F(MainFormTest, FirstIdleComesOnce) {

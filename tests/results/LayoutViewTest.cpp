@@ -234,5 +234,66 @@ TEST_F(LayoutViewTest, NoResultOneLayoutAndTinyWindow) {
     EXPECT_GT(one.s.sheet.ZoomRatio, 0.0); // fit width in a 50 x 50 view keeps a positive zoom
 }
 
+TEST_F(LayoutViewTest, ReCalcSolvesOneLayoutAgainAndDrawsItAnew) {
+    // One part of 400 x 300 pushed into the lower right corner of a 600 x 400 panel.
+    test::ResultSheet s(PanelJob::Options(0));
+    TPanelSaw& L = s.AddLayout(1, 1);
+    L.HCut(L.RootNode.get(), 1000);
+    PBoardNode lower = L.RootNode->Child[1].get();
+    L.VCut(lower, 2000);
+    s.Block(L, lower->Child[1].get(), 0, 1, 1);
+    s.sheet.ZoomRatio = 0.05;
+    TLayoutView view;
+    view.resize(500, 400);
+    view.show();
+    view.SetFitWidth(false);
+    view.SetSheet(&s.sheet);
+    view.PaintBox()->grab();
+    // A point in the lower right of the panel, on the part.
+    auto corner = [&] {
+        const TRect D = L.DrawnRect;
+        return QPoint(D.Left + (D.Right - D.Left) * 4 / 5, D.Top + (D.Bottom - D.Top) * 4 / 5);
+    };
+    QTest::mouseMove(view.PaintBox(), corner());
+    ASSERT_TRUE(view.StatusText().contains(QStringLiteral("枚数"))) << view.StatusText().toStdString();
+    const TBoardNode* oldRoot = L.RootNode.get();
+
+    // Out of range and during a run nothing happens.
+    EXPECT_FALSE(view.ReCalc(1));
+    bool running = true;
+    view.RunActive = [&] { return running; };
+    EXPECT_FALSE(view.ReCalc(0));
+    EXPECT_FALSE(L.IsReCalc);
+    running = false;
+
+    // The solver's own tree for the same part replaces the hand-made one, and is what the view shows.
+    ASSERT_TRUE(view.ReCalc(0));
+    EXPECT_TRUE(L.IsReCalc);
+    EXPECT_NE(L.RootNode.get(), oldRoot);
+    ASSERT_EQ(L.PartsQtyList.count(0), 1u);
+    EXPECT_GE(L.PartsQtyList.at(0), 1u);
+    EXPECT_EQ(view.Plan().Places.size(), 1u);
+    // The hit data is that of the new drawing: the corner the part left is free now.
+    view.PaintBox()->grab();
+    QTest::mouseMove(view.PaintBox(), QPoint(1, 1));
+    QTest::mouseMove(view.PaintBox(), corner());
+    EXPECT_TRUE(view.StatusText().startsWith(QStringLiteral("残材"))) << view.StatusText().toStdString();
+    // Once recalculated, a layout stays as it is.
+    const TBoardNode* newRoot = L.RootNode.get();
+    ASSERT_TRUE(view.ReCalc(0));
+    EXPECT_EQ(L.RootNode.get(), newRoot);
+}
+
+TEST_F(LayoutViewTest, ReCalcLeavesBarsAlone) {
+    test::BarJob job;
+    job.s.sheet.ZoomRatio = 0.05;
+    TLayoutView view;
+    view.resize(500, 400);
+    view.show();
+    view.SetSheet(&job.s.sheet);
+    EXPECT_FALSE(view.ReCalc(0));
+    EXPECT_FALSE(job.s.rp->PanelSawList[0]->IsReCalc);
+}
+
 } // namespace
 } // namespace tvm
