@@ -172,7 +172,7 @@ TEST_F(LayoutViewWindowTest, ZoomKeysAndLineKeysServeWhereTheFocusIs) {
 TEST_F(LayoutViewWindowTest, NextLayoutSearchFollowsTheFindDialogsDirection) {
     TMainForm form({QStringLiteral("tavelmorin")}, nullptr, &Messages);
     Solve(form, {"A,600,400,10"}, {"S,1200,800,1,", "T,1300,900,1,", "U,1400,1000,1,"});
-    TLayoutView* view = form.LayoutView;
+    TLayoutView* view = form.ResultPane().LayoutView();
     TRectPacking* r = form.Sheets->ActiveSheet->RectPacking;
     ASSERT_GE(r->PanelSawList.size(), 2u);
     auto* search = form.findChild<QAction*>(QStringLiteral("SearchNextFigure"));

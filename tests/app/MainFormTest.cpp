@@ -7,6 +7,7 @@
 #include "platform/TextEncoding.h"
 #include "results/FakeSolver.h"
 #include "results/widgets/LayoutView.h"
+#include "results/widgets/ResultPane.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/SheetTabBar.h"
 
@@ -106,7 +107,7 @@ TEST_F(MainFormTest, DebugModeKeepsTheReCalcItem) {
     TMainForm form({QStringLiteral("tavelmorin"), QStringLiteral("-debugmode")});
     EXPECT_TRUE(form.ReCalcMenu->isVisible());
     // The layout view offers it in its popup.
-    EXPECT_EQ(form.LayoutView->ReCalcAction, form.ReCalcMenu);
+    EXPECT_EQ(form.ResultPane().LayoutView()->ReCalcAction, form.ReCalcMenu);
 }
 
 TEST_F(MainFormTest, FirstIdleComesOnce) {
