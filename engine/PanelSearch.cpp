@@ -47,7 +47,7 @@ void PushBranch(TPanelSaw& panel, TBranchBase& base, const TAC& ac, bool vertica
         base.Space = ac.SpaceNode;
         base.Copied = node;
     }
-    TAC strip = ac;
+    TAC strip = CopyCandidate(ac);
     if (ac.SpaceNode == base.Space) {
         strip.SpaceNode = base.Copied;
     } else {
@@ -102,7 +102,9 @@ TPendingBranch::TPendingBranch(std::shared_ptr<std::unique_ptr<TPanelSaw>> Base,
                                bool VerticalFirst)
     : FBase(std::move(Base)), FStrip(std::move(Strip)), FVerticalFirst(VerticalFirst) {}
 
-TPendingBranch::~TPendingBranch() = default;
+TPendingBranch::~TPendingBranch() {
+    KeepSparePieces(std::move(FStrip.PartsDynArray));
+}
 
 TPanelSaw& TPendingBranch::Layout() const {
     if (FLayout) return *FLayout;
@@ -116,6 +118,7 @@ TPanelSaw& TPendingBranch::Layout() const {
     }
     FBase.reset();
     ApplyArrangement(*FLayout, FStrip, FVerticalFirst);
+    KeepSparePieces(std::move(FStrip.PartsDynArray));
     FStrip = TAC{};
     return *FLayout;
 }
@@ -171,8 +174,10 @@ bool AddArrangements(TPanelSaw& panel, TACList& list, std::int32_t partsIndex, P
 
 void ReduceArrangements(const TPanelSaw& panel, TACList& list) {
     for (std::size_t i = list.size(); i-- > 1;) {
-        if (SameValue(list[i].SqrValue, list[i - 1].SqrValue) && list[i].Size == list[i - 1].Size)
+        if (SameValue(list[i].SqrValue, list[i - 1].SqrValue) && list[i].Size == list[i - 1].Size) {
+            KeepSparePieces(std::move(list[i].PartsDynArray));
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        }
     }
     const std::int32_t minimum = panel.RectPacking->MinimumNumber;
     for (std::size_t i = 0; i < list.size();) {
@@ -191,9 +196,10 @@ void ReduceArrangements(const TPanelSaw& panel, TACList& list) {
                 }
             }
         }
-        if (drop)
+        if (drop) {
+            KeepSparePieces(std::move(list[i].PartsDynArray));
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-        else
+        } else
             ++i;
     }
 }
@@ -203,6 +209,8 @@ bool AutoArrangement(TPanelSaw& panel, bool startedPartsOnly, std::int32_t targe
     // Reused per thread: one step never runs inside another on the same thread.
     thread_local TACList candidates;
     TACList& list = candidates;
+    for (TAC& c : list)
+        KeepSparePieces(std::move(c.PartsDynArray));
     list.clear();
     if (IsEmptyLayout(panel) && targetPartsIndex > -1) {
         const std::size_t t = static_cast<std::size_t>(targetPartsIndex);
@@ -221,13 +229,14 @@ bool AutoArrangement(TPanelSaw& panel, bool startedPartsOnly, std::int32_t targe
         // tried holds none of them.
         // The rows are sorted by area, larger first: the last one that may be tried is the smallest.
         const std::size_t rowCount = parts.size();
+        const TBoard* partData = parts.data();
         const std::uint32_t* remaining = panel.RemainingParts.data();
         std::int32_t leastSide = std::numeric_limits<std::int32_t>::max();
         std::int64_t leastArea = std::numeric_limits<std::int64_t>::max();
         for (std::size_t row = static_cast<std::size_t>(std::max(panel.MaxRemainingPartsIndex, 0));
              row < rowCount; ++row) {
-            if (remaining[row] == 0 || (startedPartsOnly && remaining[row] == parts[row].Count)) continue;
-            const TSize& size = parts[row].Size;
+            if (remaining[row] == 0 || (startedPartsOnly && remaining[row] == partData[row].Count)) continue;
+            const TSize& size = partData[row].Size;
             leastSide = std::min(leastSide, std::min(size.cx, size.cy));
             leastArea = std::int64_t{size.cx} * size.cy;
         }
@@ -244,7 +253,7 @@ bool AutoArrangement(TPanelSaw& panel, bool startedPartsOnly, std::int32_t targe
             for (std::size_t row = static_cast<std::size_t>(std::max(panel.MaxRemainingPartsIndex, first));
                  row < rowCount; ++row) {
                 if (remaining[row] == 0) continue;
-                if (startedPartsOnly && remaining[row] == parts[row].Count) continue;
+                if (startedPartsOnly && remaining[row] == partData[row].Count) continue;
                 if (!AddSpaceArrangements(panel, list, static_cast<std::int32_t>(row), space, first,
                                           startedPartsOnly, companions, collected))
                     continue;

@@ -23,11 +23,8 @@ struct TOriented {
 
 // The orientation rule: unrotated when rotation is forbidden; the way it fits
 // when it fits one way; turned only when that brings the thickness strictly nearer.
-TOriented Orient(const TBoard& part, const TSize& space, std::int32_t thickness, bool lengthWays) {
-    const std::int32_t w = part.Size.cx;
-    const std::int32_t h = part.Size.cy;
-    const bool fitsPlain = w <= space.cx && h <= space.cy;
-    const bool fitsTurned = part.CanRotate && h <= space.cx && w <= space.cy;
+TOriented Orient(std::int32_t w, std::int32_t h, bool fitsPlain, bool fitsTurned, std::int32_t thickness,
+                 bool lengthWays) {
     TOriented o;
     if (!fitsPlain && !fitsTurned) return o;
     const std::int32_t thickPlain = lengthWays ? w : h;
@@ -41,6 +38,14 @@ TOriented Orient(const TBoard& part, const TSize& space, std::int32_t thickness,
     o.Thickness = rotate ? thickTurned : thickPlain;
     o.Length = rotate ? thickPlain : thickTurned;
     return o;
+}
+
+TOriented Orient(const TBoard& part, const TSize& space, std::int32_t thickness, bool lengthWays) {
+    const std::int32_t w = part.Size.cx;
+    const std::int32_t h = part.Size.cy;
+    const bool fitsPlain = w <= space.cx && h <= space.cy;
+    const bool fitsTurned = part.CanRotate && h <= space.cx && w <= space.cy;
+    return Orient(w, h, fitsPlain, fitsTurned, thickness, lengthWays);
 }
 
 // Reused per thread: the items of a build, their multiplicities, the
@@ -103,7 +108,49 @@ void PieceSides(const TBoard& part, bool rotate, bool lengthWays, std::int32_t& 
     length = lengthWays ? h : w;
 }
 
+// The spare piece lists of this thread.
+struct TSparePieces {
+    static constexpr std::size_t Limit = 512;
+    std::vector<TPartsDynArray> Lists;
+    ~TSparePieces();
+};
+
+// Trivially destructible, so that it can still be read after the lists are gone.
+thread_local bool SparePiecesGone = false;
+thread_local TSparePieces SparePieces;
+
+TSparePieces::~TSparePieces() {
+    SparePiecesGone = true;
+}
+
 } // namespace
+
+TPartsDynArray TakeSparePieces() {
+    if (SparePiecesGone || SparePieces.Lists.empty()) return {};
+    TPartsDynArray pieces = std::move(SparePieces.Lists.back());
+    SparePieces.Lists.pop_back();
+    return pieces;
+}
+
+void KeepSparePieces(TPartsDynArray&& pieces) {
+    if (pieces.capacity() == 0 || SparePiecesGone || SparePieces.Lists.size() >= TSparePieces::Limit) return;
+    pieces.clear();
+    SparePieces.Lists.push_back(std::move(pieces));
+}
+
+TAC CopyCandidate(const TAC& ac) {
+    TAC copy;
+    copy.PartsDynArray = TakeSparePieces();
+    copy.PartsDynArray.assign(ac.PartsDynArray.begin(), ac.PartsDynArray.end());
+    copy.LengthWays = ac.LengthWays;
+    copy.SpaceNode = ac.SpaceNode;
+    copy.Size = ac.Size;
+    copy.LineCount = ac.LineCount;
+    copy.PartsLength = ac.PartsLength;
+    copy.TargetPartsIndex = ac.TargetPartsIndex;
+    copy.SqrValue = ac.SqrValue;
+    return copy;
+}
 
 std::int32_t GetFitSourceIndex(const TPanelSaw& panel, std::int32_t partRow) {
     return GetSmallestFitStockIndex(panel.SourceList(), panel.PartsList()[static_cast<std::size_t>(partRow)]);
@@ -161,8 +208,8 @@ double GetArrangementValue(const TPanelSaw& panel, const TAC& ac) {
 void CollectSpaceCompanions(const TPanelSaw& panel, std::int32_t firstPartsIndex, PBoardNode spaceNode,
                             bool startedPartsOnly, TSpaceCompanions& space) {
     space.clear();
-    const auto& parts = panel.PartsList();
-    const std::size_t rowCount = parts.size();
+    const TBoard* parts = panel.PartsList().data();
+    const std::size_t rowCount = panel.PartsList().size();
     const std::int32_t maxCut = panel.MaxCutLength;
     const TSize size = spaceNode->Size;
     const bool merge = panel.RectPacking->Options.SameSizePartsMerge;
@@ -175,10 +222,14 @@ void CollectSpaceCompanions(const TPanelSaw& panel, std::int32_t firstPartsIndex
         const TBoard& part = parts[row];
         if (startedPartsOnly && left == part.Count) continue;
         if (LongerThanCut(part, maxCut)) continue;
-        if (!FitsSomeWay(part, size)) continue;
+        const std::int32_t w = part.Size.cx;
+        const std::int32_t h = part.Size.cy;
+        const bool fitsPlain = w <= size.cx && h <= size.cy;
+        const bool fitsTurned = part.CanRotate && h <= size.cx && w <= size.cy;
+        if (!fitsPlain && !fitsTurned) continue;
         TSpaceCompanion c;
-        c.Row = static_cast<std::int32_t>(row);
-        c.Left = left;
+        c.Row = TCompanionRow{
+            static_cast<std::int32_t>(row), left, part.Size, part.CanRotate, fitsPlain, fitsTurned};
         c.AfterEqual = !merge && row > 0 && parts[row - 1].Size == part.Size;
         c.PrevLeft = c.AfterEqual ? remaining[row - 1] : 0;
         space.push_back(c);
@@ -189,14 +240,16 @@ void CompanionRowsFor(const TSpaceCompanions& space, std::int32_t targetPartsInd
     rows.clear();
     // The target's own piece is not available to its strip twice.
     for (const TSpaceCompanion& c : space) {
-        const std::uint32_t avail = c.Row == targetPartsIndex ? c.Left - 1 : c.Left;
+        const std::int32_t row = c.Row.Row;
+        const std::uint32_t avail = row == targetPartsIndex ? c.Row.Available - 1 : c.Row.Available;
         if (avail == 0) continue;
         if (c.AfterEqual) {
             const std::uint32_t prev =
-                c.Row - 1 == targetPartsIndex && c.PrevLeft > 0 ? c.PrevLeft - 1 : c.PrevLeft;
+                row - 1 == targetPartsIndex && c.PrevLeft > 0 ? c.PrevLeft - 1 : c.PrevLeft;
             if (prev > 0) continue;
         }
-        rows.push_back(TCompanionRow{c.Row, avail});
+        TCompanionRow& added = rows.emplace_back(c.Row);
+        added.Available = avail;
     }
 }
 
@@ -254,22 +307,23 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
         const std::size_t maxItems = std::min<std::size_t>(panel.RemainingSumParts, kMaxKnapsackItems);
         for (const TCompanionRow& companion : rows) {
             if (items.size() >= maxItems) break;
-            const std::size_t row = static_cast<std::size_t>(companion.Row);
             const std::uint32_t avail = companion.Available;
-            const TBoard& part = parts[row];
+            const std::int32_t w = companion.Size.cx;
+            const std::int32_t h = companion.Size.cy;
             // Neither side within the window: no orientation qualifies.
-            const std::int32_t plain = lengthWays ? part.Size.cx : part.Size.cy;
-            const std::int32_t turned = lengthWays ? part.Size.cy : part.Size.cx;
-            if (!(lo < plain && plain < hi) && !(part.CanRotate && lo < turned && turned < hi)) continue;
-            const TOriented piece = Orient(part, space, thickness, lengthWays);
+            const std::int32_t plain = lengthWays ? w : h;
+            const std::int32_t turned = lengthWays ? h : w;
+            if (!(lo < plain && plain < hi) && !(companion.CanRotate && lo < turned && turned < hi)) continue;
+            const TOriented piece =
+                Orient(w, h, companion.FitsPlain, companion.FitsTurned, thickness, lengthWays);
             if (!piece.Ok) continue;
             if (!(lo < piece.Thickness && piece.Thickness < hi)) continue;
             const std::uint32_t weight = static_cast<std::uint32_t>(piece.Length + kerf);
             if (weight > capacity) continue;
             TKnapsackItem item;
-            item.Value = static_cast<std::uint32_t>(Area(part.Size));
+            item.Value = static_cast<std::uint32_t>(Area(companion.Size));
             item.Weight = weight;
-            item.Parts = TParts{static_cast<std::int32_t>(row), piece.Rotate};
+            item.Parts = TParts{companion.Row, piece.Rotate};
             item.Count = 1;
             original.push_back(static_cast<std::uint32_t>(items.size()));
             items.push_back(item);
@@ -290,6 +344,7 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
     }
 
     TAC ac;
+    ac.PartsDynArray = TakeSparePieces();
     ac.LengthWays = lengthWays;
     ac.SpaceNode = spaceNode;
     ac.PartsLength = thickness;
@@ -356,7 +411,7 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
         list.push_back(std::move(ac));
         return;
     }
-    list.push_back(ac);
+    list.push_back(CopyCandidate(ac));
     TAC& multi = list.emplace_back(std::move(ac));
     multi.LineCount = static_cast<std::int32_t>(lines);
     const std::int32_t acrossAll = static_cast<std::int32_t>((std::int64_t{across} + kerf) * lines - kerf);

@@ -30,6 +30,13 @@ using TKnapsackItemDynArray = std::vector<TKnapsackItem>;
 
 using TACList = std::vector<TAC>;
 
+// Piece lists of candidates no longer needed, kept per thread (up to a bound)
+// for the next candidates: the searches make and drop them by the million.
+TPartsDynArray TakeSparePieces();
+void KeepSparePieces(TPartsDynArray&& pieces);
+// A copy of a candidate whose piece list comes from the spare ones.
+TAC CopyCandidate(const TAC& ac);
+
 // Appends zero, one (single strip) or two (and its multi-line copy) candidates.
 void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness,
                          std::int32_t targetPartsIndex, std::int32_t firstPartsIndex, bool lengthWays,
@@ -40,6 +47,10 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
 struct TCompanionRow {
     std::int32_t Row = 0;
     std::uint32_t Available = 0;
+    TSize Size;              // the part's sides
+    bool CanRotate = false;  // the part's
+    bool FitsPlain = false;  // in the space as it lies
+    bool FitsTurned = false; // in the space turned (only when it may turn)
 };
 using TCompanionRows = std::vector<TCompanionRow>;
 
@@ -52,8 +63,7 @@ void CollectCompanionRows(const TPanelSaw& panel, std::int32_t targetPartsIndex,
 // The part of CollectCompanionRows that does not depend on the target: one
 // entry per row with pieces left that passes every other test.
 struct TSpaceCompanion {
-    std::int32_t Row = 0;
-    std::uint32_t Left = 0;     // pieces left of the row
+    TCompanionRow Row;          // Available: the pieces left of the row
     std::uint32_t PrevLeft = 0; // of the row before, when it is of the same size and may stand for it
     bool AfterEqual = false;    // the row before is of the same size and may stand for it
 };

@@ -239,6 +239,33 @@ TEST(StripCandidates, KnapsackKeepsTheEarlierItemsOnEqualTotals) {
     EXPECT_EQ(Rows(list[0]), (std::vector<std::int32_t>{0, 1}));
 }
 
+TEST(StripCandidates, TargetAmongItsCompanionsKeepsRowOrderWithRecycledPieceLists) {
+    // Capacity beside the 290 long target: 710; the best fill is row 0 and two
+    // of row 2 (194000 against 185200 for row 1 and two of row 2).
+    TPanelFixture f({Row(300, 300, 1, false), Row(290, 280, 2, false), Row(200, 260, 3, false)},
+                    {Row(1000, 500, 1, false)}, 0, 100);
+    const std::vector<std::int32_t> expected{0, 1, 2, 2};
+    const TACList fresh = Build(f, 280, 1, false);
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_EQ(Rows(fresh[0]), expected);
+    EXPECT_EQ(fresh[0].Size, (TSize{990, 300}));
+    // Lists handed back, one of them still holding pieces, serve the next candidates.
+    for (int i = 0; i < 3; ++i)
+        KeepSparePieces(TPartsDynArray(7, TParts{2, true}));
+    const TACList recycled = Build(f, 280, 1, false);
+    ASSERT_EQ(recycled.size(), 1u);
+    EXPECT_EQ(recycled[0].PartsDynArray, fresh[0].PartsDynArray);
+    const TAC copy = CopyCandidate(recycled[0]);
+    EXPECT_EQ(copy.PartsDynArray, fresh[0].PartsDynArray);
+    EXPECT_EQ(copy.Size, fresh[0].Size);
+    EXPECT_EQ(copy.SpaceNode, fresh[0].SpaceNode);
+    EXPECT_EQ(copy.LineCount, fresh[0].LineCount);
+    EXPECT_EQ(copy.PartsLength, 280);
+    EXPECT_EQ(copy.TargetPartsIndex, 1);
+    EXPECT_EQ(copy.LengthWays, false);
+    EXPECT_DOUBLE_EQ(copy.SqrValue, fresh[0].SqrValue);
+}
+
 TEST(StripCandidates, MultiLineCopyNeverExceedsARowsRemainingQuantity) {
     // Two pieces of the row per strip, 5 remaining: at most 2 lines.
     TPanelFixture f({Row(40, 10, 5, false)}, {Row(100, 100, 1, false)}, 0, 1);
