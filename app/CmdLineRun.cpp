@@ -52,12 +52,12 @@ void TMainForm::LoadListFiles() {
         int MissingCode;
     };
     const TListOption lists[] = {
-        {{"/PartsPanel=", "/PartsBoard="}, &Sheets->PartsBoardSizeSetFrame, ecPartsMissing},
+        {{"/PartsPanel=", "/PartsBoard="}, &FSheets->PartsBoardSizeSetFrame, ecPartsMissing},
         {{"/StocksPanel=", "/StockPanel=", "/SourceBoard="},
-         &Sheets->SourceBoardSizeSetFrame,
+         &FSheets->SourceBoardSizeSetFrame,
          ecStocksMissing},
         {{"/FirstUsageStocksPanel=", "/FirstUsageStockPanel="},
-         &Sheets->StockBoardSizeSetFrame,
+         &FSheets->StockBoardSizeSetFrame,
          ecFirstUsageMissing},
     };
     for (const TListOption& list : lists) {
@@ -108,18 +108,18 @@ void TMainForm::LoadListFiles() {
 }
 
 void TMainForm::ShowActiveSheet() {
-    if (Sheets->Tabs().empty()) {
-        SheetCommands->SyncTabBar();
+    if (FSheets->Tabs().empty()) {
+        FSheetCommands->SyncTabBar();
         return;
     }
-    PSheet sheet = Sheets->Tabs().front().Sheet;
-    Sheets->ActiveSheet = sheet;
+    PSheet sheet = FSheets->Tabs().front().Sheet;
+    FSheets->ActiveSheet = sheet;
     // The tabs of the window follow the book's.
-    SheetCommands->SyncTabBar();
+    FSheetCommands->SyncTabBar();
     if (TProjectFilesHost* host = ProjectFiles()) host->SetBoardSizeSetFrameMode(sheet);
-    Sheets->LoadColNum(sheet);
-    Sheets->LoadGridData(sheet);
-    RunLifecycle->ZKPDone();
+    FSheets->LoadColNum(sheet);
+    FSheets->LoadGridData(sheet);
+    FRunLifecycle->ZKPDone();
 }
 
 void TMainForm::OpenProjectArgument() {
@@ -139,7 +139,7 @@ void TMainForm::OpenProjectArgument() {
             return;
         }
         // The open command's own rules: a file read only in part stays untitled.
-        Documents->FileOpenAccept(arg);
+        FDocuments->FileOpenAccept(arg);
         return;
     }
 }
@@ -158,10 +158,10 @@ void TMainForm::LoadCMDLineOption() {
                     if (file.open()) {
                         backup = file.fileName();
                         file.close();
-                        ExportRegIniToIni(RI->Store(), QString(), backup);
+                        ExportRegIniToIni(FRI->Store(), QString(), backup);
                     }
                 }
-                ImportIniToRegIni(RI->Store(), QString(), config);
+                ImportIniToRegIni(FRI->Store(), QString(), config);
             } catch (const std::exception& e) {
                 ExitCodeList.AddExitCode(ecConfigFile,
                                          ExitCodeMessageWith(ecConfigFile, QString::fromLocal8Bit(e.what())));
@@ -176,18 +176,18 @@ void TMainForm::LoadCMDLineOption() {
     }
 
     // The options of the line, in their order.
-    PSheet sheet = Sheets->ActiveSheet;
+    PSheet sheet = FSheets->ActiveSheet;
     if (sheet) {
         TCmdLineContext context;
         context.LogicalProcessors = LogicalProcessorCount();
         context.LangExt = LangExt;
         const QString edge = QStringLiteral("Option\\EdgeProcessing");
-        context.DefaultEdgeProcessing = RI->ReadString(edge, QString(), QString());
+        context.DefaultEdgeProcessing = FRI->ReadString(edge, QString(), QString());
         context.DefaultProcessedPartLength =
-            RI->ReadString(edge, QStringLiteral("ProcessedPartLength"), QString());
+            FRI->ReadString(edge, QStringLiteral("ProcessedPartLength"), QString());
         context.DefaultLengthsChangeAfterProcessing =
-            RI->ReadString(edge, QStringLiteral("LengthsChangeAfterProcessing"), QString());
-        context.DefaultProcessingCost = RI->ReadString(edge, QStringLiteral("ProcessingCost"), QString());
+            FRI->ReadString(edge, QStringLiteral("LengthsChangeAfterProcessing"), QString());
+        context.DefaultProcessingCost = FRI->ReadString(edge, QStringLiteral("ProcessingCost"), QString());
         TCmdLineProgramOptions program;
         ApplySheetOptions(FCommandLine, *sheet, context, program, [this](int Code) { AddExitCode(Code); });
         ThreadCount = program.ThreadCount;
@@ -195,7 +195,7 @@ void TMainForm::LoadCMDLineOption() {
             TOptionsModel& o = OptionsService().Model();
             if (program.SwapXY) {
                 o.SwapXYToggleSwitch = *program.SwapXY;
-                RI->WriteBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), *program.SwapXY);
+                FRI->WriteBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), *program.SwapXY);
             }
             if (program.PartsAlignment1D) o.PartsAlignment1DComboBox = *program.PartsAlignment1D;
             if (program.PartsAlignment2D) o.PartsAlignment2DComboBox = *program.PartsAlignment2D;
@@ -206,30 +206,31 @@ void TMainForm::LoadCMDLineOption() {
         if (program.PlacementRemnants1D) {
             // The switch also chooses the result of this line's own solve.
             sheet->Options.PlacementPriority1D = *program.PlacementRemnants1D ? lrRemnants : lrProcesses;
-            RunLifecycle->SetPlacementPriority1D(*program.PlacementRemnants1D);
+            FRunLifecycle->SetPlacementPriority1D(*program.PlacementRemnants1D);
         }
 
         // Column sets, then the list files, then the settings back into the sheet and its tab.
         if (TProjectFilesHost* host = ProjectFiles()) host->SetBoardSizeSetFrameMode(sheet);
         LoadListFiles();
-        Sheets->SaveGridData(sheet);
-        if (!Sheets->Tabs().empty()) {
-            Sheets->SetTabCaption(0, GetSheetName(sheet));
-            SheetCommands->SyncTabBar();
+        FSheets->SaveGridData(sheet);
+        if (!FSheets->Tabs().empty()) {
+            FSheets->SetTabCaption(0, GetSheetName(sheet));
+            FSheetCommands->SyncTabBar();
         }
     }
 
     OpenProjectArgument();
-    Sheets->SetEdited(false);
+    FSheets->SetEdited(false);
 
-    if (FindCmdLineSwitchEx(SwitchRun) && RunLifecycle->ToolSolveEnabled()) RunLifecycle->ToolSolveExecute();
+    if (FindCmdLineSwitchEx(SwitchRun) && FRunLifecycle->ToolSolveEnabled())
+        FRunLifecycle->ToolSolveExecute();
 
     const bool active = SolveActive();
-    if (!active && (IsRunOrPrint() || BatchList)) RunLifecycle->CMDLineFinish();
+    if (!active && (IsRunOrPrint() || BatchList)) FRunLifecycle->CMDLineFinish();
 
     if (!backup.isEmpty() && QFileInfo::exists(backup)) {
         try {
-            ImportIniToRegIni(RI->Store(), QString(), backup);
+            ImportIniToRegIni(FRI->Store(), QString(), backup);
         } catch (const std::exception&) {
             // The imported settings stay.
         }
@@ -240,7 +241,7 @@ void TMainForm::LoadCMDLineOption() {
 }
 
 void TMainForm::CMDLineFinish() {
-    RunLifecycle->CMDLineFinish();
+    FRunLifecycle->CMDLineFinish();
 }
 
 void TMainForm::QueueBatchExecute() {
@@ -249,7 +250,7 @@ void TMainForm::QueueBatchExecute() {
 
 void TMainForm::BatchExecute() {
     if (BatchList && !BatchList->isEmpty()) {
-        Sheets->RectPackingFree();
+        FSheets->RectPackingFree();
         FCommandLine.CMDParamLine = BatchList->takeFirst();
         LoadCMDLineOption();
         return;

@@ -64,7 +64,7 @@ public:
         if (F.SolveingLabel) F.SolveingLabel->setText(Text);
     }
     void ColourParts() override {
-        if (F.PrintServices) F.PrintServices->ColourAllSheets();
+        if (F.PrintServices()) F.PrintServices()->ColourAllSheets();
     }
     void EnableTerminate(bool On) override {
         if (F.ToolTerminate) F.ToolTerminate->setEnabled(On);
@@ -76,7 +76,7 @@ public:
     void ReviveMenu() override {
         if (F.ToolTerminate) F.ToolTerminate->setEnabled(false);
         if (F.ToolRecalculation) F.ToolRecalculation->setEnabled(true);
-        if (F.ToolSolve) F.ToolSolve->setEnabled(F.RunLifecycle->ToolSolveEnabled());
+        if (F.ToolSolve) F.ToolSolve->setEnabled(F.RunLifecycle()->ToolSolveEnabled());
     }
     void SetTotalProgress(int Position, bool Marquee) override {
         if (!F.ProgressBar) return;
@@ -95,27 +95,27 @@ private:
 } // namespace
 
 TProjectFilesHost* TMainForm::ProjectFiles() {
-    if (!FProjectFiles && FOptions && Sheets && RI) {
+    if (!FProjectFiles && FOptions && FSheets && FRI) {
         TProjectFilesWindow window;
         window.ShowMessage = [this](const std::string& Text, TMessageIcon Icon) {
             Messages().Tell(Icon, QString::fromStdString(Text));
         };
         window.SetExecutionTime = [this](std::uint32_t Ms) { ExecutionTime = Ms; };
         window.LoadPartsColorList = [this](std::string_view Bytes) {
-            if (PrintServices) PrintServices->LoadColorListFile(Bytes);
+            if (FPrintServices) FPrintServices->LoadColorListFile(Bytes);
         };
         window.SetDefaultPartsColorList = [this] {
-            if (PrintServices) PrintServices->SetDefaultColorList();
+            if (FPrintServices) FPrintServices->SetDefaultColorList();
         };
         window.SetPartsStyle = [this](PSheet Sheet) {
-            if (PrintServices) PrintServices->ColourSheet(Sheet);
+            if (FPrintServices) FPrintServices->ColourSheet(Sheet);
         };
         window.DocumentBlocks = [this]() -> ISheetDocumentBlocks* {
-            return PrintServices ? PrintServices->DocumentBlocks() : nullptr;
+            return FPrintServices ? FPrintServices->DocumentBlocks() : nullptr;
         };
-        window.ProgressView = Documents->ProgressView();
+        window.ProgressView = FDocuments->ProgressView();
         FProjectFiles = std::make_unique<TProjectFilesHost>(
-            *Sheets, FOptions->Model(), *RI, std::move(window),
+            *FSheets, FOptions->Model(), *FRI, std::move(window),
             GetVersionInfo(QStringLiteral("ProductVersion")).toStdString(),
             GetWindowsVersion().toStdString());
     }
@@ -151,16 +151,16 @@ void TMainForm::CreateRunLifecycle() {
     connect(ToolTerminate, &QAction::changed, this,
             [this] { ToolTerminateSpeedButton->setEnabled(ToolTerminate->isEnabled()); });
     connect(ToolSolve, &QAction::triggered, this, [this] {
-        if (RunLifecycle->ToolSolveEnabled()) RunLifecycle->ToolSolveExecute();
+        if (FRunLifecycle->ToolSolveEnabled()) FRunLifecycle->ToolSolveExecute();
     });
     connect(ToolRecalculation, &QAction::triggered, this, [this] {
-        if (!SolveActive()) RunLifecycle->ToolRecalculationExecute();
+        if (!SolveActive()) FRunLifecycle->ToolRecalculationExecute();
     });
-    connect(ToolTerminate, &QAction::triggered, this, [this] { RunLifecycle->ToolTerminateExecute(); });
+    connect(ToolTerminate, &QAction::triggered, this, [this] { FRunLifecycle->ToolTerminateExecute(); });
     FRunViews = std::make_unique<TMainFormRunViews>(*this);
 
     TRunServices s;
-    s.Sheets = Sheets.get();
+    s.Sheets = FSheets.get();
     FRunShell = std::make_unique<TAppRunShell>(FCommandLine, ExitCodeList);
     s.Shell = FRunShell.get();
     s.Views = FRunViews.get();
@@ -177,9 +177,9 @@ void TMainForm::CreateRunLifecycle() {
         return v;
     };
     SolverFactory = [](TMainForm& Form, const TRunInputs& In) {
-        return CreateSolverRun(*Form.Sheets, *Form.FRunShell, &Form, In,
+        return CreateSolverRun(*Form.Sheets(), *Form.FRunShell, &Form, In,
                                [&Form](const QString& Text, bool StopLabel) {
-                                   Form.RunLifecycle->HandOverFailure(Text, StopLabel);
+                                   Form.RunLifecycle()->HandOverFailure(Text, StopLabel);
                                });
     };
     s.CreateSolver = [this](const TRunInputs& In) -> std::unique_ptr<ISolverRun> {
@@ -204,16 +204,16 @@ void TMainForm::CreateRunLifecycle() {
     out.SaveProject = [this](const QString& File) {
         TProjectFilesHost* host = ProjectFiles();
         if (!host) throw std::runtime_error("no project files");
-        Sheets->SaveGridData(Sheets->ActiveSheet);
+        FSheets->SaveGridData(FSheets->ActiveSheet);
         TSheetBookContainerHost container(*host);
         SaveToFile(container, File.toStdString());
-        Sheets->FileName = File.toStdString();
-        Sheets->SetEdited(false);
+        FSheets->FileName = File.toStdString();
+        FSheets->SetEdited(false);
     };
     out.SaveSheetDocument = [this](const QString& File, int Tab) {
         TProjectFilesHost* host = ProjectFiles();
         if (!host) throw std::runtime_error("no project files");
-        Sheets->SaveGridData(Sheets->ActiveSheet);
+        FSheets->SaveGridData(FSheets->ActiveSheet);
         SaveToXML(*host, File.toStdString(), Tab);
     };
     auto textOptions = [this] {
@@ -224,7 +224,7 @@ void TMainForm::CreateRunLifecycle() {
         o.YieldPerStocks = options.YieldPerStocksCheckBox;
         return o;
     };
-    out.Print = [this] { return PrintCommands && PrintCommands->CMDLinePrint(); };
+    out.Print = [this] { return FPrintCommands && FPrintCommands->CMDLinePrint(); };
     out.Builders.Parts = [](TSheet& Sheet) { return SaveToPartsCSVData(Sheet); };
     out.Builders.Stocks = [](TSheet& Sheet) { return SaveToSourcesCSVData(Sheet); };
     out.Builders.Remnants = [](TSheet& Sheet) { return SaveToSpaceCSVData(Sheet); };
@@ -232,11 +232,11 @@ void TMainForm::CreateRunLifecycle() {
         return TextReportLines(Sheet, File.toStdString(), textOptions());
     };
     FUnattendedFinish =
-        std::make_unique<TUnattendedFinish>(FCommandLine, ExitCodeList, *Sheets, std::move(out));
+        std::make_unique<TUnattendedFinish>(FCommandLine, ExitCodeList, *FSheets, std::move(out));
     s.Finish = FUnattendedFinish.get();
     s.CalcPartsUnitCost = [this](TSheet& Sheet) {
         CalcPartsUnitCost(Sheet,
-                          RI->ReadBool(QStringLiteral("Print"), QStringLiteral("UnitDivYieldCheck"), false));
+                          FRI->ReadBool(QStringLiteral("Print"), QStringLiteral("UnitDivYieldCheck"), false));
     };
     s.BatchLinesRemain = [this] { return BatchList && !BatchList->isEmpty(); };
     s.RequestEnd = [] { RequestApplicationEnd(); };
@@ -244,14 +244,14 @@ void TMainForm::CreateRunLifecycle() {
     s.TabCaption = [this](int Tab) {
         return Tab >= 0 && Tab < RzTabControl->count() ? RzTabControl->tabText(Tab) : QString();
     };
-    s.ProgramVersion = ShellServices->ProgramVersion();
-    RunLifecycle = std::make_unique<TRunLifecycle>(std::move(s));
-    RunLifecycle->AfterRunFinished = [this] {
+    s.ProgramVersion = FShellServices->ProgramVersion();
+    FRunLifecycle = std::make_unique<TRunLifecycle>(std::move(s));
+    FRunLifecycle->AfterRunFinished = [this] {
         if (BatchList) QueueBatchExecute();
     };
-    connect(Timer, &QTimer::timeout, this, [this] { RunLifecycle->TimerTimer(); });
+    connect(Timer, &QTimer::timeout, this, [this] { FRunLifecycle->TimerTimer(); });
     ResultServices.Active = [this] { return SolveActive(); };
-    ResultServices.Done = [this] { RunLifecycle->ZKPDone(); };
+    ResultServices.Done = [this] { FRunLifecycle->ZKPDone(); };
 }
 
 } // namespace tvm

@@ -196,8 +196,8 @@ void TDocumentCommands::BuildMenu() {
 int TDocumentCommands::AskFileSave() {
     TSaveQuestion state;
     state.SaveEnabled = !F.SolveActive();
-    state.Edited = F.Sheets->Edited();
-    state.MemoModified = F.SheetMemo->document()->isModified() || F.Sheets->SheetMemoModified;
+    state.Edited = F.Sheets()->Edited();
+    state.MemoModified = F.SheetMemo->document()->isModified() || F.Sheets()->SheetMemoModified;
     return tvm::AskFileSave(
         state, [this] { return Ask(EditedQuestion(), true); }, [this] { return FileSaveExecute(); });
 }
@@ -209,30 +209,30 @@ int TDocumentCommands::AskSaveBeforeDrop() {
 }
 
 void TDocumentCommands::ClearEditedMarks() {
-    F.Sheets->PartsBoardSizeSetFrame.Edited = false;
-    F.Sheets->SourceBoardSizeSetFrame.Edited = false;
-    F.Sheets->StockBoardSizeSetFrame.Edited = false;
+    F.Sheets()->PartsBoardSizeSetFrame.Edited = false;
+    F.Sheets()->SourceBoardSizeSetFrame.Edited = false;
+    F.Sheets()->StockBoardSizeSetFrame.Edited = false;
     F.SheetMemo->document()->setModified(false);
-    F.Sheets->SheetMemoModified = false;
-    F.Sheets->SetEditedNoRectPackingFree(false);
+    F.Sheets()->SheetMemoModified = false;
+    F.Sheets()->SetEditedNoRectPackingFree(false);
     UpdateCaption();
 }
 
 void TDocumentCommands::UpdateCaption() {
-    F.Sheets->SetEditedNoRectPackingFree(F.Sheets->Edited());
+    F.Sheets()->SetEditedNoRectPackingFree(F.Sheets()->Edited());
 }
 
 // ---- Folders and progress ----
 
 QString TDocumentCommands::SavedDir() const {
-    const QString stored = F.RI->ReadString(SavedDirSection, QString(), QString());
+    const QString stored = F.RI()->ReadString(SavedDirSection, QString(), QString());
     if (!stored.isEmpty() && QFileInfo(stored).isDir()) return stored;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 void TDocumentCommands::SetSavedDir(const QString& File) {
-    F.RI->WriteString(SavedDirSection, QString(), QFileInfo(File).absolutePath());
+    F.RI()->WriteString(SavedDirSection, QString(), QFileInfo(File).absolutePath());
 }
 
 void TDocumentCommands::ShowProgress(const QString& Label) {
@@ -262,7 +262,7 @@ void TDocumentCommands::HideProgress() {
 
 void TDocumentCommands::FileOpenExecute() {
     if (F.SolveActive()) return;
-    if (!F.SolveActive() && (F.Sheets->Edited() || F.SheetMemo->document()->isModified())) {
+    if (!F.SolveActive() && (F.Sheets()->Edited() || F.SheetMemo->document()->isModified())) {
         if (Ask(EditedQuestion(), false) == saYes && !FileSaveExecute()) return;
     }
     const QString name = Messages.OpenFileName(SavedDir());
@@ -297,48 +297,48 @@ bool TDocumentCommands::FileOpenAccept(const QString& Name) {
 
     ShowProgress(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "ファイル オープン中...")));
     // Empty the document: its view, its results, its name and its marks.
-    F.Sheets->UniqueTabCaptionNumber = 1;
+    F.Sheets()->UniqueTabCaptionNumber = 1;
     F.SheetMemo->clear();
-    F.Sheets->SheetMemo.clear();
-    F.Sheets->RectPackingFree();
-    F.Sheets->FileName.clear();
+    F.Sheets()->SheetMemo.clear();
+    F.Sheets()->RectPackingFree();
+    F.Sheets()->FileName.clear();
     ClearEditedMarks();
-    F.Sheets->FreeAllSheets();
+    F.Sheets()->FreeAllSheets();
 
     TSheetBookContainerHost container(*host);
     bool opened = true;
-    const TSheetBook::TTabsBatch batch(*F.Sheets);
+    const TSheetBook::TTabsBatch batch(*F.Sheets());
     try {
         if (kind == TDocumentKind::Project) {
             opened = LoadFromZipFile(container, FsPath(Name));
         } else {
-            PSheet sheet = F.Sheets->CreateSheet();
-            F.Sheets->ActiveSheet = sheet;
-            F.Sheets->AppendTab(TSheetTab{GetSheetName(sheet), sheet->Color, sheet});
+            PSheet sheet = F.Sheets()->CreateSheet();
+            F.Sheets()->ActiveSheet = sheet;
+            F.Sheets()->AppendTab(TSheetTab{GetSheetName(sheet), sheet->Color, sheet});
             if (kind == TDocumentKind::SheetDocument)
                 LoadFromXML(*host, FsPath(Name), sheet);
             else
                 LoadFromTvmp(*host, FsPath(Name), sheet);
-            F.Sheets->SetTabCaption(static_cast<int>(F.Sheets->Tabs().size()) - 1, GetSheetName(sheet));
+            F.Sheets()->SetTabCaption(static_cast<int>(F.Sheets()->Tabs().size()) - 1, GetSheetName(sheet));
         }
     } catch (const std::exception& e) {
         opened = false;
-        F.Sheets->FreeAllSheets();
+        F.Sheets()->FreeAllSheets();
         container.ReportOpenFailure(
             Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "再計算が必要です.")).toStdString() + "\r\n" +
             e.what());
     }
-    if (F.Sheets->Tabs().empty()) container.AppendDefaultSheet();
+    if (F.Sheets()->Tabs().empty()) container.AppendDefaultSheet();
     container.RenumberTabIndexes();
-    if (!opened) F.Sheets->RectPackingFreeSub(F.Sheets->ActiveSheet);
+    if (!opened) F.Sheets()->RectPackingFreeSub(F.Sheets()->ActiveSheet);
     // An older project put its settings into the options: they apply as after OK.
     if (kind == TDocumentKind::LegacyProject && OptionForm) OptionForm->OKButtonClick();
     // Stored results in the layout orders of the options.
-    SortAllRectPacking(*F.Sheets, F.Options());
+    SortAllRectPacking(*F.Sheets(), F.Options());
     // Only a project read whole becomes the window's file, so a save never overwrites what was only
     // read in part.
-    if (opened && kind == TDocumentKind::Project) F.Sheets->FileName = Name.toStdString();
-    if (!F.Sheets->FileName.empty() && RemembersFile(Name, ProgramTempFolder())) {
+    if (opened && kind == TDocumentKind::Project) F.Sheets()->FileName = Name.toStdString();
+    if (!F.Sheets()->FileName.empty() && RemembersFile(Name, ProgramTempFolder())) {
         SetSavedDir(Name);
         AddToFileHistory(QFileInfo(Name).absoluteFilePath());
     }
@@ -352,8 +352,8 @@ bool TDocumentCommands::FileOpenAccept(const QString& Name) {
 
 bool TDocumentCommands::FileSaveExecute() {
     if (F.SolveActive()) return false;
-    F.Sheets->SaveGridData(F.Sheets->ActiveSheet);
-    const QString name = QString::fromStdString(F.Sheets->FileName);
+    F.Sheets()->SaveGridData(F.Sheets()->ActiveSheet);
+    const QString name = QString::fromStdString(F.Sheets()->FileName);
     if (!name.isEmpty() && QFileInfo(name).isFile()) return FileSaveAsAccept(name);
     return FileSaveAsExecute();
 }
@@ -375,9 +375,9 @@ bool TDocumentCommands::FileSaveAsAccept(const QString& Name) {
         return false;
     TProjectFilesHost* host = F.ProjectFiles();
     if (!host) return false;
-    F.Sheets->SaveGridData(F.Sheets->ActiveSheet);
+    F.Sheets()->SaveGridData(F.Sheets()->ActiveSheet);
     ShowProgress(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "ファイル保存中...")));
-    host->Progress().SumPanelSawCount = GetTotalSumPanelSawCount(*F.Sheets);
+    host->Progress().SumPanelSawCount = GetTotalSumPanelSawCount(*F.Sheets());
     try {
         TSheetBookContainerHost container(*host);
         SaveToFile(container, FsPath(file));
@@ -390,7 +390,7 @@ bool TDocumentCommands::FileSaveAsAccept(const QString& Name) {
         return false;
     }
     HideProgress();
-    F.Sheets->FileName = file.toStdString();
+    F.Sheets()->FileName = file.toStdString();
     SetSavedDir(file);
     if (RemembersFile(file, ProgramTempFolder())) AddToFileHistory(QFileInfo(file).absoluteFilePath());
     ClearEditedMarks();
@@ -401,9 +401,10 @@ bool TDocumentCommands::FileSaveAsAccept(const QString& Name) {
 
 void TDocumentCommands::FileNewExecute() {
     F.StoreWindowLayout(TMainWindowLayout::TWhen::NewWindow);
-    F.RI->WriteString(QString(), QStringLiteral("ExeName"), QCoreApplication::applicationFilePath());
-    F.RI->WriteString(QString(), QStringLiteral("Version"), GetVersionInfo(QStringLiteral("ProductVersion")));
-    F.RI->UpdateFile();
+    F.RI()->WriteString(QString(), QStringLiteral("ExeName"), QCoreApplication::applicationFilePath());
+    F.RI()->WriteString(QString(), QStringLiteral("Version"),
+                        GetVersionInfo(QStringLiteral("ProductVersion")));
+    F.RI()->UpdateFile();
     if (!Messages.StartProgram(QCoreApplication::applicationFilePath(), {QStringLiteral("/DefaultPosition")}))
         Tell(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "新しいウィンドウを開けませんでした.")),
              TMessageIcon::Error);
@@ -470,16 +471,16 @@ void TDocumentCommands::DropFiles(const QStringList& Files, QPoint Point) {
     TBoardSizeSetModel* frame = nullptr;
     switch (target) {
     case TDropTarget::Parts:
-        frame = &F.Sheets->PartsBoardSizeSetFrame;
+        frame = &F.Sheets()->PartsBoardSizeSetFrame;
         break;
     case TDropTarget::Stock:
-        frame = &F.Sheets->SourceBoardSizeSetFrame;
+        frame = &F.Sheets()->SourceBoardSizeSetFrame;
         break;
     case TDropTarget::FirstUsageStock:
-        frame = &F.Sheets->StockBoardSizeSetFrame;
+        frame = &F.Sheets()->StockBoardSizeSetFrame;
         break;
     case TDropTarget::Memo:
-        if ((F.SheetMemo->document()->isModified() || F.Sheets->SheetMemoModified) &&
+        if ((F.SheetMemo->document()->isModified() || F.Sheets()->SheetMemoModified) &&
             AskSaveBeforeDrop() == saCancel)
             return;
         LoadMemo(Files.front());
@@ -487,7 +488,7 @@ void TDocumentCommands::DropFiles(const QStringList& Files, QPoint Point) {
     case TDropTarget::None:
         return;
     }
-    if (F.Sheets->Edited() && AskSaveBeforeDrop() == saCancel) return;
+    if (F.Sheets()->Edited() && AskSaveBeforeDrop() == saCancel) return;
     LoadListInto(*frame, Files.front());
 }
 
@@ -505,7 +506,7 @@ void TDocumentCommands::LoadListInto(TBoardSizeSetModel& Frame, const QString& F
         rows.push_back(line.toStdString());
     Frame.LoadFromStringList(&rows);
     Frame.Edited = false;
-    F.Sheets->RectPackingFreeSub(F.Sheets->ActiveSheet);
+    F.Sheets()->RectPackingFreeSub(F.Sheets()->ActiveSheet);
     F.raise();
     F.activateWindow();
 }
@@ -520,11 +521,11 @@ void TDocumentCommands::LoadMemo(const QString& File) {
     }
     F.SheetMemo->setPlainText(lines->join(QLatin1Char('\n')));
     F.SheetMemo->document()->setModified(false);
-    F.Sheets->SheetMemo.clear();
+    F.Sheets()->SheetMemo.clear();
     for (const QString& line : *lines)
-        F.Sheets->SheetMemo.push_back(line.toStdString());
-    F.Sheets->SheetMemoModified = false;
-    F.Sheets->RectPackingFreeSub(F.Sheets->ActiveSheet);
+        F.Sheets()->SheetMemo.push_back(line.toStdString());
+    F.Sheets()->SheetMemoModified = false;
+    F.Sheets()->RectPackingFreeSub(F.Sheets()->ActiveSheet);
     F.raise();
     F.activateWindow();
 }
@@ -536,17 +537,17 @@ int TDocumentCommands::FileHistoryLength() const {
 }
 
 void TDocumentCommands::ReadFileHistory() {
-    FileHistoryList = CutFileHistory(tvm::ReadFileHistory(*F.RI), FileHistoryLength());
+    FileHistoryList = CutFileHistory(tvm::ReadFileHistory(*F.RI()), FileHistoryLength());
 }
 
 void TDocumentCommands::StoreFileHistory() {
     FileHistoryList = CutFileHistory(FileHistoryList, FileHistoryLength());
-    WriteFileHistory(*F.RI, FileHistoryList);
+    WriteFileHistory(*F.RI(), FileHistoryList);
 }
 
 void TDocumentCommands::AddToFileHistory(const QString& File) {
     FileHistoryList = AddedToFileHistory(FileHistoryList, File, FileHistoryLength());
-    WriteFileHistory(*F.RI, FileHistoryList);
+    WriteFileHistory(*F.RI(), FileHistoryList);
     UpDateFileHistoryMenu();
 }
 
@@ -581,7 +582,7 @@ void TDocumentCommands::FileHistoryMenuItemClick(int Tag) {
     }
     const QString file = FileHistoryList[entry];
     if (QFileInfo(file).isFile()) {
-        if (F.Sheets->Edited() || F.SheetMemo->document()->isModified()) {
+        if (F.Sheets()->Edited() || F.SheetMemo->document()->isModified()) {
             if (Ask(EditedQuestion(), false) == saYes && !FileSaveExecute()) return;
         }
         FileOpenAccept(file);
@@ -591,7 +592,7 @@ void TDocumentCommands::FileHistoryMenuItemClick(int Tag) {
              QStringLiteral("\r\n") + QDir::toNativeSeparators(file),
          TMessageIcon::Information);
     FileHistoryList = RemovedFromFileHistory(FileHistoryList, file);
-    WriteFileHistory(*F.RI, FileHistoryList);
+    WriteFileHistory(*F.RI(), FileHistoryList);
     UpDateFileHistoryMenu();
 }
 
@@ -614,8 +615,8 @@ void TDocumentCommands::CheckDataReproduction() {
             false) == saYes) {
         const QString copy = copies[*chosen].Path;
         if (FileOpenAccept(copy)) {
-            F.Sheets->FileName.clear();
-            F.Sheets->SetEdited(true);
+            F.Sheets()->FileName.clear();
+            F.Sheets()->SetEdited(true);
             UpdateCaption();
         } else {
             kept = copy;

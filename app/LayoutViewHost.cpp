@@ -58,7 +58,7 @@ void BindLayoutView(TMainForm& F) {
     v->RunActive = [&F] { return F.SolveActive(); };
     v->ReCalcAction = F.ReCalcMenu;
     v->SheetAlive = [&F](const TSheet* S) {
-        for (const TSheetTab& t : F.Sheets->Tabs())
+        for (const TSheetTab& t : F.Sheets()->Tabs())
             if (t.Sheet == S) return true;
         return false;
     };
@@ -80,30 +80,32 @@ void BindLayoutView(TMainForm& F) {
         pane.SyncZoom();
         if (F.ViewFitWidth) F.ViewFitWidth->setChecked(pane.LayoutView()->FitWidth());
     });
-    QObject::connect(v, &TLayoutView::LayoutsMoved, &F, [&F] { F.Sheets->SetEdited(true); });
+    QObject::connect(v, &TLayoutView::LayoutsMoved, &F, [&F] { F.Sheets()->SetEdited(true); });
     // A part double-clicked in the view selects its row in the parts grid.
     QObject::connect(v, &TLayoutView::PartSelected, &F, [&F](std::int32_t Part) {
-        TBoardSizeSetModel& parts = F.Sheets->PartsBoardSizeSetFrame;
+        TBoardSizeSetModel& parts = F.Sheets()->PartsBoardSizeSetFrame;
         for (int row = 0; row < parts.Grid.RowCount(); ++row) {
-            if (F.Sheets->GetPartsIndexOfRow(row) == Part) {
-                TBoardSizeSetFrame* frame = F.ListPages->PartsBoardSizeSetFrame;
+            if (F.Sheets()->GetPartsIndexOfRow(row) == Part) {
+                TBoardSizeSetFrame* frame = F.ListPages()->PartsBoardSizeSetFrame;
                 frame->SelectBlock(TGridRect{0, row, parts.Grid.ColCount() - 1, row}, 0, row);
                 break;
             }
         }
     });
     // The find dialog's part search shows its part in the layouts.
-    if (F.Finds) {
-        F.Finds->SelNodeIndex = [&F] { return F.ResultPane().LayoutView()->SelNodeIndex; };
-        F.Finds->SearchNextFigure = [&F](bool Down) { F.ResultPane().LayoutView()->SearchNextFigure(Down); };
+    if (F.Finds()) {
+        F.Finds()->SelNodeIndex = [&F] { return F.ResultPane().LayoutView()->SelNodeIndex; };
+        F.Finds()->SearchNextFigure = [&F](bool Down) {
+            F.ResultPane().LayoutView()->SearchNextFigure(Down);
+        };
     }
-    F.ListPages->PartsRowDoubleClicked = [&F](int row) {
-        const std::int32_t part = F.Sheets->GetPartsIndexOfRow(row);
+    F.ListPages()->PartsRowDoubleClicked = [&F](int row) {
+        const std::int32_t part = F.Sheets()->GetPartsIndexOfRow(row);
         if (part >= 0) F.ResultPane().LayoutView()->SelectPart(part);
     };
 
     // The candidate list: its order in the store, a chosen line is the shown result.
-    F.ResultPane().CandidateList()->Store = F.RI.get();
+    F.ResultPane().CandidateList()->Store = F.RI();
     F.ResultPane().CandidateList()->SummaryText = [&F](TRectPacking& R) {
         TResultTextOptions o;
         if (F.HasOptions()) {
@@ -111,16 +113,16 @@ void BindLayoutView(TMainForm& F) {
             o.VerticalCaption = F.Options().VerticalLabeledEdit.toStdString();
             o.YieldPerStocks = F.Options().YieldPerStocksCheckBox;
         }
-        return QString::fromStdString(GetResultSummaryText(R, F.Sheets->ActiveSheet, o));
+        return QString::fromStdString(GetResultSummaryText(R, F.Sheets()->ActiveSheet, o));
     };
     QObject::connect(F.ResultPane().CandidateList(), &TCandidateListView::CandidateChosen, &F,
                      [&F](TRectPacking* C) {
-                         TSheet* s = F.Sheets->ActiveSheet;
+                         TSheet* s = F.Sheets()->ActiveSheet;
                          if (!s || !s->RectPacking || F.SolveActive()) return;
                          QScrollBar* v = F.ResultPane().LayoutView()->verticalScrollBar();
                          const int pos = v->value(), range = v->maximum();
                          s->RectPacking = C;
-                         F.RunLifecycle->ZKPDone();
+                         F.RunLifecycle()->ZKPDone();
                          F.ResultPane().CandidateList()->setFocus();
                          v->setValue(KeepRelativePosition(pos, range, v->maximum(), false));
                      });
@@ -137,11 +139,11 @@ void BindLayoutView(TMainForm& F) {
     F.View1DTextAction = new QAction(QObject::tr("1次元テキスト(&T)"), &F);
     F.View1DTextAction->setCheckable(true);
     F.View1DTextAction->setChecked(
-        F.RI->ReadBool(QStringLiteral("Option"), QStringLiteral("View1DText"), true));
+        F.RI()->ReadBool(QStringLiteral("Option"), QStringLiteral("View1DText"), true));
     auto choose = [&F](bool On) {
-        if (F.SolveActive() || F.RunLifecycle->PlacementPriority1D() == On) return;
+        if (F.SolveActive() || F.RunLifecycle()->PlacementPriority1D() == On) return;
         F.ResultPane().LayoutView()->StoreScrollPosition();
-        F.RunLifecycle->SetPlacementPriority1D(On);
+        F.RunLifecycle()->SetPlacementPriority1D(On);
     };
     QObject::connect(&pane, &TResultPane::PlacementPriority1DChosen, &F, choose);
     QObject::connect(F.ViewRemnantsLengthPriorityAction, &QAction::triggered, &F,
@@ -149,8 +151,8 @@ void BindLayoutView(TMainForm& F) {
     QObject::connect(F.ViewProcessNumberPriorityAction, &QAction::triggered, &F,
                      [processes] { processes->setChecked(true); });
     QObject::connect(F.View1DTextAction, &QAction::triggered, &F, [&F](bool On) {
-        F.RI->WriteBool(QStringLiteral("Option"), QStringLiteral("View1DText"), On);
-        const TSheet* s = F.Sheets->ActiveSheet;
+        F.RI()->WriteBool(QStringLiteral("Option"), QStringLiteral("View1DText"), On);
+        const TSheet* s = F.Sheets()->ActiveSheet;
         F.ResultPane().LineModeMemo()->setVisible(On && s && s->RectPacking && s->RectPacking->LineMode());
     });
 
@@ -167,7 +169,7 @@ void BindLayoutView(TMainForm& F) {
     });
     // A part block double-clicked in the tree: selected and scrolled to.
     QObject::connect(F.PanelTreeView, &QTreeWidget::itemDoubleClicked, &F, [&F](QTreeWidgetItem* It) {
-        const TSheet* s = F.Sheets->ActiveSheet;
+        const TSheet* s = F.Sheets()->ActiveSheet;
         if (!It || !s || !s->RectPacking || F.SolveActive()) return;
         auto* node = reinterpret_cast<PBoardNode>(It->data(0, Qt::UserRole).value<quintptr>());
         if (!node || !node->IsPartsBlock()) return;
@@ -249,7 +251,7 @@ void BindLayoutView(TMainForm& F) {
         F.ViewRemnantsLengthPriorityAction->setEnabled(two);
         F.ViewRemnantsLengthPriorityAction->setChecked(pane.PlacementPriority1D());
         F.ViewProcessNumberPriorityAction->setChecked(!pane.PlacementPriority1D());
-        const TSheet* s = F.Sheets->ActiveSheet;
+        const TSheet* s = F.Sheets()->ActiveSheet;
         F.View1DTextAction->setEnabled(s && s->RectPacking && s->RectPacking->LineMode() && !F.SolveActive());
     };
     QObject::connect(view, &QMenu::aboutToShow, &F, update);
@@ -272,7 +274,7 @@ void FillDebugTree(TMainForm& F) {
     if (!tree) return;
     tree->setUpdatesEnabled(false);
     tree->clear();
-    const TSheet* s = F.Sheets->ActiveSheet;
+    const TSheet* s = F.Sheets()->ActiveSheet;
     if (s && s->RectPacking && F.DebugPanel->isVisible()) {
         const std::vector<TTreeLine> lines = DrawTreeView(*s->RectPacking);
         std::vector<QTreeWidgetItem*> items;
@@ -294,7 +296,7 @@ void FillDebugTree(TMainForm& F) {
 void ShowResultViews(TMainForm& F, TSheet& Sheet) {
     TRectPacking* rp = Sheet.RectPacking;
     if (!rp) return;
-    TSheetBook& b = *F.Sheets;
+    TSheetBook& b = *F.Sheets();
     if (F.HasOptions()) {
         const TFontDesc font = OptionsFont(F.Options(), rp->TitleFont);
         rp->TitleFont = font;
@@ -316,7 +318,8 @@ void ShowResultViews(TMainForm& F, TSheet& Sheet) {
     PutResultGridRows(b.SpaceSetFrame.Grid, b.SpaceSetFrame.DataItemColNum, remnants);
     PutResultGridRows(b.CanNotArrangementSetFrame.Grid, b.CanNotArrangementSetFrame.DataItemColNum, unplaced);
     PutResultGridRows(b.UsedSourceBoardSizeSetFrame.Grid, b.UsedSourceBoardSizeSetFrame.DataItemColNum, used);
-    if (F.ListPages) F.ListPages->SetResultPagesVisible(!remnants.empty(), !unplaced.empty(), !used.empty());
+    if (F.ListPages())
+        F.ListPages()->SetResultPagesVisible(!remnants.empty(), !unplaced.empty(), !used.empty());
     TResultPane& pane = F.ResultPane();
     pane.CandidateList()->Refresh(Sheet);
     FillDebugTree(F);
@@ -339,7 +342,7 @@ void ShowResultViews(TMainForm& F, TSheet& Sheet) {
     memo->setVisible(lineMode && F.View1DTextAction && F.View1DTextAction->isChecked());
     // The 1D text takes its stored height.
     if (lineMode && memo->isVisibleTo(pane.BottomSplitter()))
-        pane.SetLineModeMemoHeight(F.RI->ReadInteger(
+        pane.SetLineModeMemoHeight(F.RI()->ReadInteger(
             QStringLiteral("View"), QStringLiteral("LineModeMemoHeight"), pane.DefaultLineModeMemoHeight()));
     // The value panel: the summary's name=value lines.
     TResultTextOptions o;
@@ -363,11 +366,11 @@ void ShowResultLayouts(TMainForm& F, TSheet& Sheet) {
 }
 
 void ClearResultViews(TMainForm& F) {
-    TSheetBook& b = *F.Sheets;
+    TSheetBook& b = *F.Sheets();
     PutResultGridRows(b.SpaceSetFrame.Grid, b.SpaceSetFrame.DataItemColNum, {});
     PutResultGridRows(b.CanNotArrangementSetFrame.Grid, b.CanNotArrangementSetFrame.DataItemColNum, {});
     PutResultGridRows(b.UsedSourceBoardSizeSetFrame.Grid, b.UsedSourceBoardSizeSetFrame.DataItemColNum, {});
-    if (F.ListPages) F.ListPages->SetResultPagesVisible(false, false, false);
+    if (F.ListPages()) F.ListPages()->SetResultPagesVisible(false, false, false);
     F.ResultPane().Clear(b.ActiveSheet);
 }
 

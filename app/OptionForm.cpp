@@ -179,7 +179,7 @@ TMainForm* TOptionForm::Main() const {
 
 TSettingsIniFile* TOptionForm::Store() const {
     if (FRI) return FRI;
-    return Main() && Main()->RI ? Main()->RI.get() : nullptr;
+    return Main() && Main()->RI() ? Main()->RI() : nullptr;
 }
 
 bool TOptionForm::SwitchGiven(const QString& Switch) const {
@@ -808,8 +808,8 @@ void TOptionForm::OKButtonClick() {
     Options.AddLineStyle.Level = Options.AdditionalLineCheckBox ? 3 : 0;
     TSettingsIniFile* ri = Store();
 
-    if (Main() && Main()->Sheets) {
-        TSheetBook& book = *Main()->Sheets;
+    if (Main() && Main()->Sheets()) {
+        TSheetBook& book = *Main()->Sheets();
         if (TSheet* active = book.ActiveSheet) {
             active->DescriptionTitle.clear();
             for (const QString& t : Options.DescriptionTitleLabeledEdit)
@@ -828,17 +828,17 @@ void TOptionForm::OKButtonClick() {
     WriteReg();
 
     TMainForm* main = Main();
-    TSheet* active = main && main->Sheets ? main->Sheets->ActiveSheet : nullptr;
+    TSheet* active = main && main->Sheets() ? main->Sheets()->ActiveSheet : nullptr;
     // The list frames take their column sets from the active sheet again.
     if (main && active) {
         if (TProjectFilesHost* host = main->ProjectFiles()) host->SetBoardSizeSetFrameMode(active);
     }
-    if (main && main->Sheets) {
+    if (main && main->Sheets()) {
         const bool storedSwap =
             ri ? ri->ReadBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), false) : false;
-        ApplyOptionsToSheets(*main->Sheets, Options, ReCalcOptions, storedSwap);
+        ApplyOptionsToSheets(*main->Sheets(), Options, ReCalcOptions, storedSwap);
     }
-    if (main && main->Documents) main->Documents->UpDateFileHistoryMenu();
+    if (main && main->Documents()) main->Documents()->UpDateFileHistoryMenu();
     if (SheetPropertyForm) {
         const auto lines = [](const QString& Memo) {
             QStringList items = Memo.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")));
@@ -869,14 +869,14 @@ void TOptionForm::OKButtonClick() {
         if (auto* frame = qobject_cast<TBoardSizeSetFrame*>(main->ActiveFrame)) frame->FrameResize();
         ProblemRadioGroupClick();
         // The shown result is rebuilt with the new settings (not while a run goes on).
-        if (main->RunLifecycle && !main->SolveActive()) main->RunLifecycle->ZKPDone();
+        if (main->RunLifecycle() && !main->SolveActive()) main->RunLifecycle()->ZKPDone();
     }
 }
 
 void TOptionForm::ProblemRadioGroupClick() {
     TMainForm* main = Main();
-    if (!main || !main->Sheets || !main->Sheets->ActiveSheet) return;
-    const TSheet& sheet = *main->Sheets->ActiveSheet;
+    if (!main || !main->Sheets() || !main->Sheets()->ActiveSheet) return;
+    const TSheet& sheet = *main->Sheets()->ActiveSheet;
     const bool lineResult = sheet.RectPacking && sheet.RectPacking->LineMode();
     main->ResultPane().LineModeMemo()->setVisible(lineResult);
     // The text report stays enabled: 2D results have one too, and the command checks for a result.
@@ -902,14 +902,14 @@ void TOptionForm::ApplyButtonClick() {
         }
     }
     // Tabs in the current button face follow the next style's.
-    if (main && main->Sheets) {
-        const TColor face = main->Sheets->Shell.ButtonFaceColor();
+    if (main && main->Sheets()) {
+        const TColor face = main->Sheets()->Shell.ButtonFaceColor();
         constexpr TColor SymbolicButtonFace = 0xFF00000F;
-        const std::vector<TSheetTab>& tabs = main->Sheets->Tabs();
+        const std::vector<TSheetTab>& tabs = main->Sheets()->Tabs();
         for (std::size_t i = 0; i < tabs.size(); ++i) {
             if (tabs[i].Color != face) continue;
             if (tabs[i].Sheet) tabs[i].Sheet->Color = SymbolicButtonFace;
-            main->Sheets->SetTabColor(static_cast<int>(i), SymbolicButtonFace);
+            main->Sheets()->SetTabColor(static_cast<int>(i), SymbolicButtonFace);
         }
     }
     if (main) main->setUpdatesEnabled(false);
@@ -920,8 +920,8 @@ void TOptionForm::ApplyButtonClick() {
                         style ? name : QStringLiteral("Windows"));
     if (style) {
         QApplication::setStyle(style);
-        if (Main() && Main()->Sheets) {
-            for (const TSheetTab& tab : Main()->Sheets->Tabs()) {
+        if (Main() && Main()->Sheets()) {
+            for (const TSheetTab& tab : Main()->Sheets()->Tabs()) {
                 if (!tab.Sheet) continue;
                 std::vector<TRectPacking*> results;
                 for (const std::unique_ptr<TRectPacking>& rp : tab.Sheet->RectPackingList)

@@ -77,10 +77,10 @@ TPrintCommands::TPrintCommands(TMainForm& Main)
     file->insertSeparator(FilePageSetUp);
     connect(file, &QMenu::aboutToShow, this, &TPrintCommands::UpdatePrintActions);
 
-    const auto store = [this]() -> TSettingsIniFile* { return F.RI.get(); };
+    const auto store = [this]() -> TSettingsIniFile* { return F.RI(); };
     const auto help = [this](const QString& Page) {
         TDesktopBrowser browser(&F);
-        const QString base = TInternetAddresses::Read(*F.RI).OnlineHelp;
+        const QString base = TInternetAddresses::Read(*F.RI()).OnlineHelp;
         OpenInternetAddress(
             F.Messages(), browser, base.isEmpty() ? base : base + Page,
             QCoreApplication::translate("THelpCommands", "ヘルプのアドレスが設定されていません."));
@@ -93,7 +93,7 @@ TPrintCommands::TPrintCommands(TMainForm& Main)
         s.Store = store;
         s.Sheets = [this] {
             std::vector<TPrintSheetChoice> list;
-            for (const TSheetTab& tab : F.Sheets->Tabs())
+            for (const TSheetTab& tab : F.Sheets()->Tabs())
                 list.push_back({QString::fromStdString(tab.Caption), tab.Sheet, HasLayouts(tab.Sheet)});
             return list;
         };
@@ -117,7 +117,7 @@ TPrintCommands::TPrintCommands(TMainForm& Main)
         s.ComposeSheet = [this](const TSheet& sheet, const TPrintSetUpModel& setUp, QSize paper) {
             return ComposeSheet ? ComposeSheet(sheet, setUp, paper) : TPrintPages{};
         };
-        s.FileName = [this] { return QString::fromStdString(F.Sheets->FileName); };
+        s.FileName = [this] { return QString::fromStdString(F.Sheets()->FileName); };
         s.PageSetUp = [] {
             if (PrintSetUpForm) PrintSetUpForm->exec();
         };
@@ -138,14 +138,14 @@ TPrintCommands::TPrintCommands(TMainForm& Main)
 
 std::vector<TPrintSheetEntry> TPrintCommands::PrintSheets() const {
     std::vector<TPrintSheetEntry> list;
-    for (const TSheetTab& tab : F.Sheets->Tabs())
+    for (const TSheetTab& tab : F.Sheets()->Tabs())
         list.push_back({tab.Sheet, tab.Sheet && tab.Sheet->PrintingTarget && HasLayouts(tab.Sheet)});
     return list;
 }
 
 void TPrintCommands::UpdatePrintActions() {
     bool any = false;
-    for (const TSheetTab& tab : F.Sheets->Tabs())
+    for (const TSheetTab& tab : F.Sheets()->Tabs())
         any = any || HasLayouts(tab.Sheet);
     // The built-in printer is always there, so no printer list is asked for.
     const bool idle = !F.SolveActive() && !FPrinting;
@@ -205,7 +205,7 @@ void TPrintCommands::FilePageSetUpExecute() {
 
 void TPrintCommands::FilePrintPreViewExecute() {
     bool any = false;
-    for (const TSheetTab& tab : F.Sheets->Tabs())
+    for (const TSheetTab& tab : F.Sheets()->Tabs())
         any = any || HasLayouts(tab.Sheet);
     if (!any || !PrintPreViewForm || !CheckPrinter()) return;
     try {

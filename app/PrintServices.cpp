@@ -44,17 +44,17 @@ void ColourSheet(TSheet* Sheet, TPartsColorListModel& List, const TOptionsModel&
 TPrintServices::TPrintServices(TMainForm& Main) : F(Main) {
     if (SetPartsColorForm) {
         TSetPartsColorServices s;
-        s.Store = [this] { return F.RI.get(); };
+        s.Store = [this] { return F.RI(); };
         s.ColourSheets = [this] { ColourAllSheets(); };
         s.Report = [this](const QString& Text) { Report(Text); };
         SetPartsColorForm->SetServices(std::move(s));
     }
-    if (PrintSetUpForm && SetPartsColorForm && F.RI)
+    if (PrintSetUpForm && SetPartsColorForm && F.RI())
         FBlocks = std::make_unique<TPrintDocumentBlocks>(PrintSetUpForm->Settings(),
-                                                         SetPartsColorForm->List(), *F.RI);
-    if (F.PrintCommands)
-        F.PrintCommands->ComposeSheet = [this](const TSheet& Sheet, const TPrintSetUpModel& SetUp,
-                                               QSize Paper) { return ComposeSheet(Sheet, SetUp, Paper); };
+                                                         SetPartsColorForm->List(), *F.RI());
+    if (F.PrintCommands())
+        F.PrintCommands()->ComposeSheet = [this](const TSheet& Sheet, const TPrintSetUpModel& SetUp,
+                                                 QSize Paper) { return ComposeSheet(Sheet, SetUp, Paper); };
 }
 
 void TPrintServices::Report(const QString& Text) const {
@@ -67,8 +67,8 @@ void TPrintServices::ColourSheet(TSheet* Sheet) {
 }
 
 void TPrintServices::ColourAllSheets() {
-    if (!F.Sheets) return;
-    for (const TSheetTab& tab : F.Sheets->Tabs())
+    if (!F.Sheets()) return;
+    for (const TSheetTab& tab : F.Sheets()->Tabs())
         ColourSheet(tab.Sheet);
 }
 
@@ -77,9 +77,9 @@ TPrintPages TPrintServices::ComposeSheet(const TSheet& Sheet, const TPrintSetUpM
     const TPrintComposeOptions options = [&] {
         TPrintComposeOptions o = PrintComposeOptions(F.Options(), F.LangExt);
         o.Drawer = &FDrawer;
-        if (F.PrintCommands) {
-            o.Progress = F.PrintCommands->Progress();
-            o.Counts = F.PrintCommands->Counts();
+        if (F.PrintCommands()) {
+            o.Progress = F.PrintCommands()->Progress();
+            o.Counts = F.PrintCommands()->Counts();
         }
         return o;
     }();

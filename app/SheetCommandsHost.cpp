@@ -38,15 +38,15 @@ TProjectFilesHost& Files(TMainForm& F) {
 } // namespace
 
 void ShowRandomDataDialog(TMainForm& F) {
-    if (F.SolveActive() || F.Sheets->ActiveSheet == nullptr) return;
+    if (F.SolveActive() || F.Sheets()->ActiveSheet == nullptr) return;
     auto* dialog = F.findChild<TCreateRandomDataForm*>(QStringLiteral("CreateRandomDataForm"));
     if (dialog == nullptr) {
-        dialog = new TCreateRandomDataForm(*F.Sheets, &F);
+        dialog = new TCreateRandomDataForm(*F.Sheets(), &F);
         dialog->AskSampleStock = [&F](const QString& Question) {
             return F.Messages().AskYesNo(Question, QString(), false, TMessageIcon::Information);
         };
         dialog->AskFileSave = [&F] {
-            return F.Documents == nullptr || F.Documents->AskFileSave() != saCancel;
+            return F.Documents() == nullptr || F.Documents()->AskFileSave() != saCancel;
         };
     }
     if (dialog->Prepare()) dialog->exec();
@@ -61,11 +61,11 @@ IMessageService& TAppSheetCommandsHost::Messages() {
 }
 
 void TAppSheetCommandsHost::ShowActiveSheet() {
-    PSheet sheet = F.Sheets->ActiveSheet;
+    PSheet sheet = F.Sheets()->ActiveSheet;
     if (sheet == nullptr) return;
     if (TProjectFilesHost* host = F.ProjectFiles()) host->SetBoardSizeSetFrameMode(sheet);
-    if (F.ListPages) F.ListPages->LoadMemo();
-    if (F.RunLifecycle) F.RunLifecycle->ZKPDone();
+    if (F.ListPages()) F.ListPages()->LoadMemo();
+    if (F.RunLifecycle()) F.RunLifecycle()->ZKPDone();
 }
 
 void TAppSheetCommandsHost::PrepareSheetDialog(TSheetPropertyForm& Form) {
@@ -73,7 +73,7 @@ void TAppSheetCommandsHost::PrepareSheetDialog(TSheetPropertyForm& Form) {
     Form.RunSwitch = [this] { return F.FindCmdLineSwitchEx(SwitchRun); };
     Form.OpenHelp = [this](const QString& Page) {
         TDesktopBrowser browser(&F);
-        const QString base = TInternetAddresses::Read(*F.RI).OnlineHelp;
+        const QString base = TInternetAddresses::Read(*F.RI()).OnlineHelp;
         OpenInternetAddress(
             F.Messages(), browser, base.isEmpty() ? base : base + Page,
             QCoreApplication::translate("THelpCommands", "ヘルプのアドレスが設定されていません."));
@@ -106,10 +106,10 @@ void TAppSheetCommandsHost::LoadProjectSheets(const QString& FileName) {
 
 void TAppSheetCommandsHost::CaptionChanged() {
     // The window's own caption rule (the program's name once).
-    if (F.Sheets->CaptionChanged)
-        F.Sheets->CaptionChanged();
+    if (F.Sheets()->CaptionChanged)
+        F.Sheets()->CaptionChanged();
     else
-        F.setWindowTitle(QString::fromStdString(F.Sheets->Caption));
+        F.setWindowTitle(QString::fromStdString(F.Sheets()->Caption));
 }
 
 void TAppSheetCommandsHost::ShowError(const std::string& Text) {
@@ -137,7 +137,7 @@ void TAppSheetCommandsHost::RepaintLayoutView(bool Hide1DPane) {
 }
 
 void TAppSheetCommandsHost::RefreshTabs() {
-    if (F.SheetCommands) F.SheetCommands->SyncTabBar();
+    if (F.SheetCommands()) F.SheetCommands()->SyncTabBar();
 }
 
 void TAppSheetCommandsHost::SetBoardSizeSetFrameMode(PSheet Sheet) {

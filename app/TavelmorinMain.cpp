@@ -151,7 +151,7 @@ const TOptionsModel& TMainForm::Options() const {
 }
 
 bool TMainForm::SolveActive() const {
-    return RunLifecycle && RunLifecycle->RunActive();
+    return FRunLifecycle && FRunLifecycle->RunActive();
 }
 
 void TMainForm::BuildWindow() {
@@ -175,20 +175,20 @@ void TMainForm::BuildWindow() {
     LPanel = named(new QWidget(LSplitter), "LPanel");
     auto* lLayout = new QVBoxLayout(LPanel);
     lLayout->setContentsMargins(0, 0, 0, 0);
-    ListPages = new TListPages(LPanel);
-    BoardEditPageControl = ListPages;
+    FListPages = new TListPages(LPanel);
+    BoardEditPageControl = FListPages;
     lLayout->addWidget(BoardEditPageControl);
-    PartsTabSheet = ListPages->PartsTabSheet;
-    SourceTabSheet = ListPages->SourceTabSheet;
-    SpaceTabSheet = ListPages->SpaceTabSheet;
-    CanNotArrangementTabSheet = ListPages->CanNotArrangementTabSheet;
-    UsedSourceTabSheet = ListPages->UsedSourceTabSheet;
-    MemoTabSheet = ListPages->MemoTabSheet;
-    BoardSplitter = ListPages->BoardSplitter;
-    StockBoardPanel = ListPages->StockBoardPanel;
-    StockBoardTitlePanel = ListPages->StockBoardTitlePanel;
-    ValueListSplitter = ListPages->ValueListSplitter;
-    SheetMemo = ListPages->SheetMemo;
+    PartsTabSheet = FListPages->PartsTabSheet;
+    SourceTabSheet = FListPages->SourceTabSheet;
+    SpaceTabSheet = FListPages->SpaceTabSheet;
+    CanNotArrangementTabSheet = FListPages->CanNotArrangementTabSheet;
+    UsedSourceTabSheet = FListPages->UsedSourceTabSheet;
+    MemoTabSheet = FListPages->MemoTabSheet;
+    BoardSplitter = FListPages->BoardSplitter;
+    StockBoardPanel = FListPages->StockBoardPanel;
+    StockBoardTitlePanel = FListPages->StockBoardTitlePanel;
+    ValueListSplitter = FListPages->ValueListSplitter;
+    SheetMemo = FListPages->SheetMemo;
     // Middle: the result pane, its value panel under the used-stock list; right: the debug panel.
     RSplitter = named(new QSplitter(Qt::Horizontal, LSplitter), "RSplitter");
     FResultPane = new TResultPane(RSplitter);
@@ -260,7 +260,7 @@ void TMainForm::BuildWindow() {
     connect(randomData, &QAction::triggered, this, [this] { ShowRandomDataDialog(*this); });
     tools->addAction(randomData);
 
-    Documents = new TDocumentCommands(*this);
+    FDocuments = new TDocumentCommands(*this);
 }
 
 void TMainForm::FormCreate() {
@@ -275,70 +275,70 @@ void TMainForm::FormCreate() {
     // Exit codes, the settings store and the sheets.
     ExitCodeList.Clear();
     FCommandLine.CMDParamLine.clear();
-    RI = std::make_unique<TSettingsIniFile>();
-    FOptions = std::make_unique<TOptionsService>(*RI, FindCmdLineSwitchEx(SwitchDebugMode));
-    ShellServices = std::make_unique<TAppShellServices>(
+    FRI = std::make_unique<TSettingsIniFile>();
+    FOptions = std::make_unique<TOptionsService>(*FRI, FindCmdLineSwitchEx(SwitchDebugMode));
+    FShellServices = std::make_unique<TAppShellServices>(
         FCommandLine, [this]() -> const TOptionsModel* { return &FOptions->Options(); });
-    Sheets = std::make_unique<TSheetBook>(*RI, *ShellServices, ResultServices);
+    FSheets = std::make_unique<TSheetBook>(*FRI, *FShellServices, ResultServices);
     // The caption follows the document's name and edited state.
-    Sheets->CaptionChanged = [this] {
-        QString caption = QString::fromStdString(Sheets->Caption);
+    FSheets->CaptionChanged = [this] {
+        QString caption = QString::fromStdString(FSheets->Caption);
         // Where the platform adds the application's name to every title, the caption leaves it out.
         const QString prefix = ApplicationTitle() + QStringLiteral(" - ");
         if (QGuiApplication::applicationDisplayName() == ApplicationTitle() && caption.startsWith(prefix))
             caption.remove(0, prefix.size());
         setWindowTitle(caption);
     };
-    Sheets->RectPackingFree();
-    Sheets->UsedMemory = 0;
-    Sheets->CPU_UsageRate = 0;
+    FSheets->RectPackingFree();
+    FSheets->UsedMemory = 0;
+    FSheets->CPU_UsageRate = 0;
     CreateRunLifecycle();
     BindListPages();
     BindLayoutView(*this);
-    SheetCommandsHost = std::make_unique<TAppSheetCommandsHost>(*this);
-    SheetCommands = new TSheetCommands(
-        *Sheets, *RzTabControl, [] { return SheetPropertyForm; }, *SheetCommandsHost, this);
+    FSheetCommandsHost = std::make_unique<TAppSheetCommandsHost>(*this);
+    FSheetCommands = new TSheetCommands(
+        *FSheets, *RzTabControl, [] { return SheetPropertyForm; }, *FSheetCommandsHost, this);
     // The tab bar follows every change of the book's tabs, once per turn of the event loop.
-    Sheets->TabsChanged = [this] {
+    FSheets->TabsChanged = [this] {
         if (FTabSyncQueued) return;
         FTabSyncQueued = true;
-        QTimer::singleShot(0, SheetCommands, [this] {
+        QTimer::singleShot(0, FSheetCommands, [this] {
             FTabSyncQueued = false;
-            SheetCommands->SyncTabBar();
+            FSheetCommands->SyncTabBar();
         });
     };
     auto* sheetMenu = new QMenu(tr("シート(&S)"), this);
     sheetMenu->setObjectName(QStringLiteral("SheetMenu"));
     menuBar()->insertMenu(menuBar()->actions().isEmpty() ? nullptr : menuBar()->actions().back(), sheetMenu);
-    for (QAction* a : {SheetCommands->SheetAddStocksType, SheetCommands->SheetDeleteStocksType,
-                       SheetCommands->SheetChangeStocksType})
+    for (QAction* a : {FSheetCommands->SheetAddStocksType, FSheetCommands->SheetDeleteStocksType,
+                       FSheetCommands->SheetChangeStocksType})
         sheetMenu->addAction(a);
     sheetMenu->addSeparator();
-    sheetMenu->addAction(SheetCommands->SheetPriorPage);
-    sheetMenu->addAction(SheetCommands->SheetNextPage);
+    sheetMenu->addAction(FSheetCommands->SheetPriorPage);
+    sheetMenu->addAction(FSheetCommands->SheetNextPage);
     sheetMenu->addSeparator();
-    sheetMenu->addAction(SheetCommands->SheetExportXML);
-    sheetMenu->addAction(SheetCommands->SheetImport);
-    connect(sheetMenu, &QMenu::aboutToShow, SheetCommands, &TSheetCommands::UpdateActions);
+    sheetMenu->addAction(FSheetCommands->SheetExportXML);
+    sheetMenu->addAction(FSheetCommands->SheetImport);
+    connect(sheetMenu, &QMenu::aboutToShow, FSheetCommands, &TSheetCommands::UpdateActions);
     new THelpCommands(
-        *this, *RI, [this] { return IsRunOrPrint() || BatchList.has_value(); }, Messages());
+        *this, *FRI, [this] { return IsRunOrPrint() || BatchList.has_value(); }, Messages());
 
     // Progress labels.
     PassageLabel->setText(IdlePassageLabel());
     TrialCountLabel->setText(IdleTrialCountLabel());
 
     // An untitled, unedited document.
-    Sheets->FileName.clear();
-    Sheets->SetEdited(false);
-    for (TBoardSizeSetModel* frame :
-         {&Sheets->PartsBoardSizeSetFrame, &Sheets->SourceBoardSizeSetFrame, &Sheets->StockBoardSizeSetFrame})
+    FSheets->FileName.clear();
+    FSheets->SetEdited(false);
+    for (TBoardSizeSetModel* frame : {&FSheets->PartsBoardSizeSetFrame, &FSheets->SourceBoardSizeSetFrame,
+                                      &FSheets->StockBoardSizeSetFrame})
         frame->Edited = false;
     SheetMemo->document()->setModified(false);
-    Sheets->SheetMemoModified = false;
+    FSheets->SheetMemoModified = false;
 
     // QRandomGenerator::global() is seeded by the system.
 
-    Sheets->UniqueTabCaptionNumber = 1;
+    FSheets->UniqueTabCaptionNumber = 1;
     ActiveFrame = PartsBoardSizeSetFrame;
 
     CreateFirstSheet();
@@ -366,13 +366,13 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::CreateFirstSheet() {
-    const TSheetBook::TTabsBatch batch(*Sheets);
-    Sheets->ClearTabs();
-    const PSheet sheet = Sheets->CreateSheet();
-    Sheets->ActiveSheet = sheet;
-    Sheets->AppendTab(TSheetTab{GetSheetName(sheet), sheet->Color, sheet});
-    SheetCommands->SyncTabBar();
-    Sheets->SaveGridData(sheet);
+    const TSheetBook::TTabsBatch batch(*FSheets);
+    FSheets->ClearTabs();
+    const PSheet sheet = FSheets->CreateSheet();
+    FSheets->ActiveSheet = sheet;
+    FSheets->AppendTab(TSheetTab{GetSheetName(sheet), sheet->Color, sheet});
+    FSheetCommands->SyncTabBar();
+    FSheets->SaveGridData(sheet);
 }
 
 void TMainForm::ReadBatchFile() {
@@ -416,7 +416,7 @@ void TMainForm::showEvent(QShowEvent* Event) {
         FShownOnce = true;
         FormShow();
         // The offer comes once the window stands on the screen.
-        if (!IsRunOrPrint()) QTimer::singleShot(0, Documents, &TDocumentCommands::CheckDataReproduction);
+        if (!IsRunOrPrint()) QTimer::singleShot(0, FDocuments, &TDocumentCommands::CheckDataReproduction);
     }
 }
 
@@ -427,21 +427,21 @@ void TMainForm::FormShow() {
         ~TResume() { W->setUpdatesEnabled(true); }
     } resume{this};
     RestoreWindowLayout();
-    Documents->UpdateCaption();
+    FDocuments->UpdateCaption();
     // Moving a splitter stores the panel's extent at once.
     connect(LSplitter, &QSplitter::splitterMoved, this, [this] {
-        RI->WriteInteger(QStringLiteral("View"), QStringLiteral("BoardEditPageControlWidth"),
-                         LPanel->width());
+        FRI->WriteInteger(QStringLiteral("View"), QStringLiteral("BoardEditPageControlWidth"),
+                          LPanel->width());
     });
     connect(RSplitter, &QSplitter::splitterMoved, this, [this] {
-        RI->WriteInteger(QStringLiteral("View"), QStringLiteral("DebugPanelWidth"), DebugPanel->width());
+        FRI->WriteInteger(QStringLiteral("View"), QStringLiteral("DebugPanelWidth"), DebugPanel->width());
     });
     connect(FResultPane->BottomSplitter(), &QSplitter::splitterMoved, this, [this] {
-        RI->WriteInteger(QStringLiteral("View"), QStringLiteral("LineModeMemoHeight"),
-                         FResultPane->LineModeMemo()->height());
+        FRI->WriteInteger(QStringLiteral("View"), QStringLiteral("LineModeMemoHeight"),
+                          FResultPane->LineModeMemo()->height());
     });
     setAcceptDrops(true);
-    Documents->UpDateFileHistoryMenu();
+    FDocuments->UpDateFileHistoryMenu();
     BoardEditPageControl->setTabVisible(BoardEditPageControl->indexOf(MemoTabSheet),
                                         OptionsService().Options().ViewMemoCheckBox);
     if (PartsBoardSizeSetFrame) PartsBoardSizeSetFrame->setFocus();
@@ -456,7 +456,7 @@ void TMainForm::RestoreWindowLayout() {
     measures.ClientWidth = width();
     measures.PageClientHeight = BoardEditPageControl->height();
     measures.BoardFontSize = BoardEditPageControl->font().pointSize();
-    FLayout = TMainWindowLayout::Read(*RI, measures);
+    FLayout = TMainWindowLayout::Read(*FRI, measures);
     if (!FindCmdLineSwitchEx(SwitchDefaultPosition)) {
         if (FLayout.Place) {
             resize(FLayout.Place->size());
@@ -510,7 +510,7 @@ void TMainForm::StoreWindowLayout(TMainWindowLayout::TWhen When) {
     else
         l.LineModeMemoHeight.reset();
     if (PanelTreeView->isVisible()) l.DebugTreeViewWidth = PanelTreeView->width();
-    l.Write(*RI, When);
+    l.Write(*FRI, When);
     FLayout = l;
 }
 
@@ -538,7 +538,7 @@ void TMainForm::closeEvent(QCloseEvent* Event) {
 bool TMainForm::FormClose() {
     const bool runOrPrint = IsRunOrPrint();
     if (!runOrPrint) {
-        if (Documents->AskFileSave() == saCancel) return false;
+        if (FDocuments->AskFileSave() == saCancel) return false;
         if (SolveActive()) {
             Messages().Warning(tr("最適化途中です.\r\n強制終了させてから閉じてください."));
             return false;
@@ -547,28 +547,29 @@ bool TMainForm::FormClose() {
     hide();
     if (!runOrPrint && !FindCmdLineSwitchEx(SwitchRegisterFileType)) {
         StoreWindowLayout(TMainWindowLayout::TWhen::Close);
-        RI->WriteString(QStringLiteral("Option"), QStringLiteral("PlacementRemnants1D"),
-                        RunLifecycle && RunLifecycle->PlacementPriority1D() ? QStringLiteral("lrRemnants")
-                                                                            : QStringLiteral("lrProcesses"));
-        Documents->StoreFileHistory();
-        RI->WriteBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), Options().SwapXYToggleSwitch);
+        FRI->WriteString(QStringLiteral("Option"), QStringLiteral("PlacementRemnants1D"),
+                         FRunLifecycle && FRunLifecycle->PlacementPriority1D()
+                             ? QStringLiteral("lrRemnants")
+                             : QStringLiteral("lrProcesses"));
+        FDocuments->StoreFileHistory();
+        FRI->WriteBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), Options().SwapXYToggleSwitch);
     }
     // The lists' column orders, under the active sheet's comment count.
-    if (Sheets->ActiveSheet && Sheets->ActiveSheet->DescriptionCount > 0) {
+    if (FSheets->ActiveSheet && FSheets->ActiveSheet->DescriptionCount > 0) {
         for (TBoardSizeSetModel* frame :
-             {&Sheets->PartsBoardSizeSetFrame, &Sheets->SourceBoardSizeSetFrame,
-              &Sheets->StockBoardSizeSetFrame, &Sheets->UsedSourceBoardSizeSetFrame})
+             {&FSheets->PartsBoardSizeSetFrame, &FSheets->SourceBoardSizeSetFrame,
+              &FSheets->StockBoardSizeSetFrame, &FSheets->UsedSourceBoardSizeSetFrame})
             frame->StoreColumnOrder();
     }
     FOptions->WriteReg();
-    RI->WriteString(QString(), QStringLiteral("ExeName"), QCoreApplication::applicationFilePath());
-    RI->WriteString(QString(), QStringLiteral("Version"), GetVersionInfo(QStringLiteral("ProductVersion")));
-    RI->WriteDateTime(QString(), QStringLiteral("LastUsageDateTime"), QDateTime::currentDateTime());
-    if (Options().ResetColumOrderSpeedButtonDown) RI->EraseSection(QStringLiteral("ColumOrder"));
-    RI->UpdateFile();
+    FRI->WriteString(QString(), QStringLiteral("ExeName"), QCoreApplication::applicationFilePath());
+    FRI->WriteString(QString(), QStringLiteral("Version"), GetVersionInfo(QStringLiteral("ProductVersion")));
+    FRI->WriteDateTime(QString(), QStringLiteral("LastUsageDateTime"), QDateTime::currentDateTime());
+    if (Options().ResetColumOrderSpeedButtonDown) FRI->EraseSection(QStringLiteral("ColumOrder"));
+    FRI->UpdateFile();
     if (Options().ImportRegSpeedButtonDown && QFileInfo(Options().SettingImportFileName).isFile()) {
         try {
-            ImportIniToRegIni(RI->Store(), QString(), Options().SettingImportFileName);
+            ImportIniToRegIni(FRI->Store(), QString(), Options().SettingImportFileName);
         } catch (const std::exception& e) {
             Messages().Error(QString::fromUtf8(e.what()));
         }
@@ -577,91 +578,93 @@ bool TMainForm::FormClose() {
 }
 
 void TMainForm::BindListPages() {
-    ListPages->Bind(*Sheets);
-    PartsBoardSizeSetFrame = ListPages->PartsBoardSizeSetFrame;
-    SourceBoardSizeSetFrame = ListPages->SourceBoardSizeSetFrame;
-    StockBoardSizeSetFrame = ListPages->StockBoardSizeSetFrame;
-    SpaceSetFrame = ListPages->SpaceSetFrame;
-    CanNotArrangementSetFrame = ListPages->CanNotArrangementSetFrame;
-    UsedSourceBoardSizeSetFrame = ListPages->UsedSourceBoardSizeSetFrame;
-    ListPages->RunActive = [this] { return SolveActive(); };
+    FListPages->Bind(*FSheets);
+    PartsBoardSizeSetFrame = FListPages->PartsBoardSizeSetFrame;
+    SourceBoardSizeSetFrame = FListPages->SourceBoardSizeSetFrame;
+    StockBoardSizeSetFrame = FListPages->StockBoardSizeSetFrame;
+    SpaceSetFrame = FListPages->SpaceSetFrame;
+    CanNotArrangementSetFrame = FListPages->CanNotArrangementSetFrame;
+    UsedSourceBoardSizeSetFrame = FListPages->UsedSourceBoardSizeSetFrame;
+    FListPages->RunActive = [this] { return SolveActive(); };
     // The frames' warnings go through the program's message service.
     for (TBoardSizeSetFrame* frame :
-         {ListPages->PartsBoardSizeSetFrame, ListPages->SourceBoardSizeSetFrame,
-          ListPages->StockBoardSizeSetFrame, ListPages->SpaceSetFrame, ListPages->CanNotArrangementSetFrame,
-          ListPages->UsedSourceBoardSizeSetFrame})
+         {FListPages->PartsBoardSizeSetFrame, FListPages->SourceBoardSizeSetFrame,
+          FListPages->StockBoardSizeSetFrame, FListPages->SpaceSetFrame,
+          FListPages->CanNotArrangementSetFrame, FListPages->UsedSourceBoardSizeSetFrame})
         if (frame) frame->ShowMessage = [this](const QString& Text) { Messages().Warning(Text); };
-    ListPages->ShowStatus = [this](const QString& Text) {
+    FListPages->ShowStatus = [this](const QString& Text) {
         if (StatusBar) StatusBar->showMessage(Text);
     };
     auto* edit = new QMenu(tr("編集(&E)"), this);
     edit->setObjectName(QStringLiteral("EditMenu"));
     const QList<QAction*> menus = menuBar()->actions();
     menuBar()->insertMenu(menus.size() > 1 ? menus.at(1) : nullptr, edit);
-    for (QAction* a : {ListPages->EditUndo, ListPages->EditCut, ListPages->EditCopy, ListPages->EditPaste,
-                       ListPages->EditDelete, ListPages->EditSelectAll})
+    for (QAction* a : {FListPages->EditUndo, FListPages->EditCut, FListPages->EditCopy, FListPages->EditPaste,
+                       FListPages->EditDelete, FListPages->EditSelectAll})
         edit->addAction(a);
     edit->addSeparator();
-    for (QAction* a : {ListPages->EditInsertLine, ListPages->EditDeleteLine, ListPages->EditDeleteBlankLine,
-                       ListPages->EditSwitchXY})
+    for (QAction* a : {FListPages->EditInsertLine, FListPages->EditDeleteLine,
+                       FListPages->EditDeleteBlankLine, FListPages->EditSwitchXY})
         edit->addAction(a);
-    ListFiles = new TListFileActions(*Sheets, *RI, *ListPages, Messages(), this);
-    ListFiles->AskFileSave = [this] { return Documents == nullptr || Documents->AskFileSave() != saCancel; };
-    Finds = new TFindCommands(*Sheets, *ListPages, *RI, Messages(), this);
+    FListFiles = new TListFileActions(*FSheets, *FRI, *FListPages, Messages(), this);
+    FListFiles->AskFileSave = [this] {
+        return FDocuments == nullptr || FDocuments->AskFileSave() != saCancel;
+    };
+    FFinds = new TFindCommands(*FSheets, *FListPages, *FRI, Messages(), this);
     BindResultExports();
     edit->addSeparator();
-    for (QAction* a : {Finds->EditSearchFind, Finds->EditSearchFindNext, Finds->EditSearchReplace})
+    for (QAction* a : {FFinds->EditSearchFind, FFinds->EditSearchFindNext, FFinds->EditSearchReplace})
         edit->addAction(a);
-    connect(edit, &QMenu::aboutToShow, ListPages, &TListPages::UpdateActions);
-    if (Documents != nullptr && Documents->MenuFile != nullptr) {
-        QMenu* file = Documents->MenuFile;
-        QAction* before = Documents->FileExitAction;
+    connect(edit, &QMenu::aboutToShow, FListPages, &TListPages::UpdateActions);
+    if (FDocuments != nullptr && FDocuments->MenuFile != nullptr) {
+        QMenu* file = FDocuments->MenuFile;
+        QAction* before = FDocuments->FileExitAction;
         QMenu* exportMenu = new QMenu(tr("エクスポート(&E)"), file);
         exportMenu->setObjectName(QStringLiteral("ExportMenu"));
-        for (QAction* a : {ListFiles->ExportParts, ListFiles->ExportSources, ListFiles->ExportPriorityUse,
-                           ListFiles->ExportMemo})
+        for (QAction* a : {FListFiles->ExportParts, FListFiles->ExportSources, FListFiles->ExportPriorityUse,
+                           FListFiles->ExportMemo})
             exportMenu->addAction(a);
         QMenu* importMenu = new QMenu(tr("インポート(&I)"), file);
         importMenu->setObjectName(QStringLiteral("ImportMenu"));
-        for (QAction* a : {ListFiles->ImportParts, ListFiles->ImportSources, ListFiles->ImportPriorityUse,
-                           ListFiles->ImportMemo})
+        for (QAction* a : {FListFiles->ImportParts, FListFiles->ImportSources, FListFiles->ImportPriorityUse,
+                           FListFiles->ImportMemo})
             importMenu->addAction(a);
         exportMenu->addSeparator();
-        for (QAction* a :
-             {ResultExports->ExportPartsData, ResultExports->ExportSourcesData,
-              ResultExports->ExportRemainderData, ResultExports->ExportEMF, ResultExports->ExportTextReport})
+        for (QAction* a : {FResultExports->ExportPartsData, FResultExports->ExportSourcesData,
+                           FResultExports->ExportRemainderData, FResultExports->ExportEMF,
+                           FResultExports->ExportTextReport})
             exportMenu->addAction(a);
-        connect(exportMenu, &QMenu::aboutToShow, ResultExports, &TResultExportActions::DataExportUpdate);
+        connect(exportMenu, &QMenu::aboutToShow, FResultExports, &TResultExportActions::DataExportUpdate);
         file->insertMenu(before, exportMenu);
         file->insertMenu(before, importMenu);
         file->insertSeparator(before);
-        connect(file, &QMenu::aboutToShow, ListFiles, [this] { ListFiles->UpdateActions(SolveActive()); });
+        connect(file, &QMenu::aboutToShow, FListFiles, [this] { FListFiles->UpdateActions(SolveActive()); });
     }
     if (QMenu* tools = menuBar()->findChild<QMenu*>(QStringLiteral("ToolMenu"))) {
         tools->addSeparator();
-        tools->addAction(ListFiles->ToolExport);
-        tools->addAction(ListFiles->ToolImport);
-        tools->addAction(ResultExports->ToolEMFExport);
-        connect(tools, &QMenu::aboutToShow, ResultExports, &TResultExportActions::DataExportUpdate);
-        connect(tools, &QMenu::aboutToShow, ListFiles, [this] { ListFiles->UpdateActions(SolveActive()); });
+        tools->addAction(FListFiles->ToolExport);
+        tools->addAction(FListFiles->ToolImport);
+        tools->addAction(FResultExports->ToolEMFExport);
+        connect(tools, &QMenu::aboutToShow, FResultExports, &TResultExportActions::DataExportUpdate);
+        connect(tools, &QMenu::aboutToShow, FListFiles, [this] { FListFiles->UpdateActions(SolveActive()); });
     }
-    connect(this, &TMainForm::FirstIdle, ListPages, [this] { ApplyListSettings(); });
+    connect(this, &TMainForm::FirstIdle, FListPages, [this] { ApplyListSettings(); });
 }
 
 void TMainForm::BindResultExports() {
-    ResultExports = new TResultExportActions(*RI, Messages(), this);
-    ResultExports->ActiveSheet = [this]() -> TSheet* { return Sheets ? Sheets->ActiveSheet : nullptr; };
-    ResultExports->RunActive = [this] { return SolveActive(); };
+    FResultExports = new TResultExportActions(*FRI, Messages(), this);
+    FResultExports->ActiveSheet = [this]() -> TSheet* { return FSheets ? FSheets->ActiveSheet : nullptr; };
+    FResultExports->RunActive = [this] { return SolveActive(); };
     // The main window's placeholder gives way to the working command.
     if (ExportTextReport) ExportTextReport->deleteLater();
-    ExportTextReport = ResultExports->ExportTextReport;
+    ExportTextReport = FResultExports->ExportTextReport;
     FResultPane->LayoutView()->ExtendPopup = [this](QMenu& menu, TPanelSaw* layout) {
-        ResultExports->SetPointedLayout(layout);
-        menu.addAction(ResultExports->EditSaveEMF);
-        menu.addAction(ResultExports->EditWMFCopy);
-        menu.addAction(ResultExports->ExportTextReport);
+        FResultExports->SetPointedLayout(layout);
+        menu.addAction(FResultExports->EditSaveEMF);
+        menu.addAction(FResultExports->EditWMFCopy);
+        menu.addAction(FResultExports->ExportTextReport);
     };
-    ResultExports->FigureOptions = [this] {
+    FResultExports->FigureOptions = [this] {
         TFigureExportOptions f;
         if (!HasOptions()) return f;
         const TOptionsModel& o = Options();
@@ -676,7 +679,7 @@ void TMainForm::BindResultExports() {
         f.YieldPerStocks = o.YieldPerStocksCheckBox;
         return f;
     };
-    ResultExports->TextOptions = [this] {
+    FResultExports->TextOptions = [this] {
         TResultTextOptions t;
         if (!HasOptions()) return t;
         const TOptionsModel& o = Options();
@@ -688,31 +691,31 @@ void TMainForm::BindResultExports() {
 }
 
 void TMainForm::ApplyListSettings() {
-    if (ListPages == nullptr) return;
+    if (FListPages == nullptr) return;
     const TOptionsModel& o = Options();
-    ListPages->SetExpressionMethodWithSize(o.HorizontalLabeledEdit, o.VerticalLabeledEdit);
+    FListPages->SetExpressionMethodWithSize(o.HorizontalLabeledEdit, o.VerticalLabeledEdit);
     for (TBoardSizeSetFrame* frame :
-         {ListPages->PartsBoardSizeSetFrame, ListPages->SourceBoardSizeSetFrame,
-          ListPages->StockBoardSizeSetFrame, ListPages->SpaceSetFrame, ListPages->CanNotArrangementSetFrame,
-          ListPages->UsedSourceBoardSizeSetFrame})
+         {FListPages->PartsBoardSizeSetFrame, FListPages->SourceBoardSizeSetFrame,
+          FListPages->StockBoardSizeSetFrame, FListPages->SpaceSetFrame,
+          FListPages->CanNotArrangementSetFrame, FListPages->UsedSourceBoardSizeSetFrame})
         frame->SetCellColors(ToQColor(o.CannotConvertNumberColorBox), ToQColor(o.DuplicateSizeColorBox));
-    QFont font = ListPages->font();
+    QFont font = FListPages->font();
     if (!o.FontName.trimmed().isEmpty()) font.setFamily(o.FontName);
     if (o.FontSize > 0) font.setPointSize(o.FontSize);
-    ListPages->ApplyGridFrameSettings(&font);
+    FListPages->ApplyGridFrameSettings(&font);
 }
 
 void TMainForm::FormDestroy() {
-    if (Sheets) Sheets->TabsChanged = {};
+    if (FSheets) FSheets->TabsChanged = {};
     // The error log is named and encoded by the program's own command line.
     FCommandLine.CMDParamLine.clear();
     WriteErrorLog(FCommandLine, ExitCodeList);
-    RunLifecycle.reset();
+    FRunLifecycle.reset();
     FUnattendedFinish.reset();
     FProjectFiles.reset();
-    if (Sheets) {
-        for (int i = 0; i < int(Sheets->Tabs().size()); ++i)
-            Sheets->FreeSheet(i);
+    if (FSheets) {
+        for (int i = 0; i < int(FSheets->Tabs().size()); ++i)
+            FSheets->FreeSheet(i);
     }
     if (RzTabControl) {
         const QSignalBlocker quiet(RzTabControl);
@@ -721,17 +724,27 @@ void TMainForm::FormDestroy() {
             RzTabControl->removeTab(RzTabControl->count() - 1);
         RzTabControl->EndFill();
     }
-    if (Finds) Finds->CloseDialogs();
+    if (FFinds) FFinds->CloseDialogs();
     // The list frames observe the book's lists: they go first.
-    delete ListPages;
-    ListPages = nullptr;
+    delete FListPages;
+    FListPages = nullptr;
     BoardEditPageControl = nullptr;
     SheetMemo = nullptr;
-    Sheets.reset();
-    ShellServices.reset();
+    FSheets.reset();
+    FShellServices.reset();
     FOptions.reset();
-    RI.reset();
+    FRI.reset();
     BatchList.reset();
+}
+
+void TMainForm::CreatePrintServices() {
+    FPrintCommands = std::make_unique<TPrintCommands>(*this);
+    FPrintServices = std::make_unique<TPrintServices>(*this);
+}
+
+void TMainForm::FreePrintServices() {
+    FPrintServices.reset();
+    FPrintCommands.reset();
 }
 
 void TMainForm::ToolOptionExecute() {
@@ -844,8 +857,7 @@ int RunMainBlock(int argc, char** argv) {
     PrintSetUpForm = new TPrintSetUpForm(mainForm);
     PrintPreViewForm = new TPrintPreViewForm(mainForm);
     SetPartsColorForm = new TSetPartsColorForm(mainForm);
-    mainForm->PrintCommands = std::make_unique<TPrintCommands>(*mainForm);
-    mainForm->PrintServices = std::make_unique<TPrintServices>(*mainForm);
+    mainForm->CreatePrintServices();
 
     const bool showMainForm = !runOrPrint && !cmd.HasSwitch(SwitchRegisterFileType) && batchFile.isEmpty();
 
@@ -867,8 +879,7 @@ int RunMainBlock(int argc, char** argv) {
 
     // The printer chosen is kept for the next run, unless "Print" chose it.
     if (PrintSetUpForm && !cmd.HasSwitch(SwitchPrint)) PrintSetUpForm->StorePrinter();
-    mainForm->PrintServices.reset();
-    mainForm->PrintCommands.reset();
+    mainForm->FreePrintServices();
     // The dialogs go first, the main window last.
     for (QDialog* dialog : std::initializer_list<QDialog*>{SetPartsColorForm, PrintPreViewForm,
                                                            PrintSetUpForm, OptionForm, SheetPropertyForm})

@@ -131,7 +131,6 @@ public:
     // ---- Fields ----
     TFormatSettings FGlobalSettings; // '.' decimal, ',' thousands: for version numbers
     QString LangExt;
-    std::unique_ptr<TSettingsIniFile> RI;
     TExitCodes& ExitCodeList;
     std::optional<QStringList> BatchList;
     QWidget* ActiveFrame = nullptr;
@@ -139,20 +138,23 @@ public:
     std::uint32_t ExecutionTime = 0;
     int Tag = 0;
 
+    // The settings store (none once the window is gone).
+    TSettingsIniFile* RI() const { return FRI.get(); }
     // The sheets: their records on the tabs, the active sheet, the list
     // frames' data, the document's file name and edited state, the measured
     // memory and processor use.
-    std::unique_ptr<TAppShellServices> ShellServices;
+    TSheetBook* Sheets() const { return FSheets.get(); }
     TRunResultServices ResultServices;
-    std::unique_ptr<TSheetBook> Sheets;
 
-    // The printing commands and printing under "Print" (made once the print dialogs exist).
-    std::unique_ptr<TPrintCommands> PrintCommands;
-    // The part colours, the print pages and the sheet documents' print blocks.
-    std::unique_ptr<TPrintServices> PrintServices;
+    // The printing commands and printing under "Print"; the part colours, the print pages and
+    // the sheet documents' print blocks. Made once the print dialogs exist, freed before them.
+    void CreatePrintServices();
+    void FreePrintServices();
+    TPrintCommands* PrintCommands() const { return FPrintCommands.get(); }
+    TPrintServices* PrintServices() const { return FPrintServices.get(); }
 
     // The run: solve command, progress timer, stop, solve-finished handler.
-    std::unique_ptr<TRunLifecycle> RunLifecycle;
+    TRunLifecycle* RunLifecycle() const { return FRunLifecycle.get(); }
     QTimer* Timer = nullptr; // progress, 500 ms
     // Creates the solver of a run; none: the solve command starts no run.
     std::function<std::unique_ptr<ISolverRun>(TMainForm&, const TRunInputs&)> SolverFactory;
@@ -163,12 +165,13 @@ public:
     TSheetTabBar* RzTabControl = nullptr; // sheet tabs; each tab's data holds its sheet record (PSheet)
     QSplitter* LSplitter = nullptr;
     QWidget* LPanel = nullptr;
-    TListPages* ListPages = nullptr;       // the list pages pane
-    TListFileActions* ListFiles = nullptr; // list and memo export and import
-    TFindCommands* Finds = nullptr;        // find and replace
+    // The list pages pane; list and memo export and import; find and replace.
+    TListPages* ListPages() const { return FListPages; }
+    TListFileActions* ListFiles() const { return FListFiles; }
+    TFindCommands* Finds() const { return FFinds; }
     // Pictures, DXF, result lists and the text report. The layout view's popup offers
     // EditSaveEMF, EditWMFCopy and ExportTextReport and calls SetPointedLayout when it opens.
-    TResultExportActions* ResultExports = nullptr;
+    TResultExportActions* ResultExports() const { return FResultExports; }
     QTabWidget* BoardEditPageControl = nullptr;
     QWidget* PartsTabSheet = nullptr;
     QWidget* SourceTabSheet = nullptr;
@@ -231,10 +234,10 @@ public:
     void ApplyListSettings();
 
     // The document commands of the File menu.
-    TDocumentCommands* Documents = nullptr;
+    TDocumentCommands* Documents() const { return FDocuments; }
     // The sheet commands and the tab bar's behaviour.
-    TSheetCommands* SheetCommands = nullptr;
-    std::unique_ptr<TAppSheetCommandsHost> SheetCommandsHost;
+    TSheetCommands* SheetCommands() const { return FSheetCommands; }
+    TAppSheetCommandsHost* SheetCommandsHost() const { return FSheetCommandsHost.get(); }
     // Shows the first tab's sheet after the tabs changed.
     void ShowActiveSheet();
     // The window's place, state, panels and view switches from the store, and back.
@@ -272,7 +275,20 @@ private:
     void OpenProjectArgument();
 
     TCommandLine FCommandLine;
+    std::unique_ptr<TSettingsIniFile> FRI;
+    std::unique_ptr<TAppShellServices> FShellServices;
+    std::unique_ptr<TSheetBook> FSheets;
+    std::unique_ptr<TPrintCommands> FPrintCommands;
+    std::unique_ptr<TPrintServices> FPrintServices;
+    std::unique_ptr<TRunLifecycle> FRunLifecycle;
     TResultPane* FResultPane = nullptr;
+    TListPages* FListPages = nullptr;
+    TListFileActions* FListFiles = nullptr;
+    TFindCommands* FFinds = nullptr;
+    TResultExportActions* FResultExports = nullptr;
+    TDocumentCommands* FDocuments = nullptr;
+    TSheetCommands* FSheetCommands = nullptr;
+    std::unique_ptr<TAppSheetCommandsHost> FSheetCommandsHost;
     std::unique_ptr<TOptionsService> FOptions;
     std::unique_ptr<IMessageService> FMessageBoxes;
     IMessageService* FMessages = nullptr;

@@ -95,16 +95,16 @@ protected:
         TMainForm& form = *Forms.back();
         Options.push_back(std::make_unique<TOptionForm>(&form));
         OptionForm = Options.back().get();
-        Talk->Attach(*form.Documents);
+        Talk->Attach(*form.Documents());
         return form;
     }
     // Parts and stock typed into the first sheet, which marks the document edited.
     static void TypeJob(TMainForm& Form) {
-        Form.ProjectFiles()->SetBoardSizeSetFrameMode(Form.Sheets->ActiveSheet);
+        Form.ProjectFiles()->SetBoardSizeSetFrameMode(Form.Sheets()->ActiveSheet);
         std::vector<std::string> parts{"A,600,400,2"}, stocks{"S,1200,800,3,"};
-        Form.Sheets->PartsBoardSizeSetFrame.LoadFromStringList(&parts);
-        Form.Sheets->SourceBoardSizeSetFrame.LoadFromStringList(&stocks);
-        Form.Sheets->SetEdited(true);
+        Form.Sheets()->PartsBoardSizeSetFrame.LoadFromStringList(&parts);
+        Form.Sheets()->SourceBoardSizeSetFrame.LoadFromStringList(&stocks);
+        Form.Sheets()->SetEdited(true);
     }
     QString PathOf(const QString& Name) const { return QDir(Dir.path()).filePath(Name); }
     static void Spit(const QString& Path, const QByteArray& Bytes) {
@@ -125,43 +125,43 @@ TEST_F(DocumentCommandsTest, SavedProjectReopensWithItsLists) {
     {
         TMainForm& form = NewForm();
         TypeJob(form);
-        const std::vector<std::string> parts = Lines(form.Sheets->PartsBoardSizeSetFrame);
-        form.Sheets->PartsBoardSizeSetFrame.LoadFromStringList(&parts);
-        form.Sheets->SetEdited(true);
+        const std::vector<std::string> parts = Lines(form.Sheets()->PartsBoardSizeSetFrame);
+        form.Sheets()->PartsBoardSizeSetFrame.LoadFromStringList(&parts);
+        form.Sheets()->SetEdited(true);
         EXPECT_TRUE(form.windowTitle().isEmpty() || !form.windowTitle().contains(QStringLiteral("job")));
         Talk->SaveName = file;
-        form.Documents->FileSave->trigger(); // untitled: through the save-as dialog
+        form.Documents()->FileSave->trigger(); // untitled: through the save-as dialog
         EXPECT_TRUE(QFileInfo(file).isFile());
-        EXPECT_FALSE(form.Sheets->Edited());
-        EXPECT_EQ(form.Sheets->FileName, file.toStdString());
+        EXPECT_FALSE(form.Sheets()->Edited());
+        EXPECT_EQ(form.Sheets()->FileName, file.toStdString());
         EXPECT_TRUE(form.windowTitle().contains(QStringLiteral("job.tvmx")));
         EXPECT_FALSE(form.windowTitle().contains(QStringLiteral("更新")));
-        EXPECT_EQ(form.Documents->FileHistoryList, QStringList{file});
-        EXPECT_EQ(form.RI->ReadString(QStringLiteral("SavedDir"), QString(), QString()), Dir.path());
+        EXPECT_EQ(form.Documents()->FileHistoryList, QStringList{file});
+        EXPECT_EQ(form.RI()->ReadString(QStringLiteral("SavedDir"), QString(), QString()), Dir.path());
         // Saving again writes under the own name without a dialog.
         Talk->SaveName.clear();
-        form.Sheets->SetEdited(true);
-        EXPECT_TRUE(form.Documents->FileSaveExecute());
+        form.Sheets()->SetEdited(true);
+        EXPECT_TRUE(form.Documents()->FileSaveExecute());
         EXPECT_TRUE(Talk->Shown().isEmpty()) << Talk->Shown().join(QLatin1Char('|')).toStdString();
     }
     TMainForm& again = NewForm();
     Talk->OpenName = file;
-    again.Documents->FileOpen->trigger();
-    EXPECT_EQ(again.Sheets->FileName, file.toStdString());
-    EXPECT_FALSE(again.Sheets->Edited());
-    EXPECT_EQ(Lines(again.Sheets->PartsBoardSizeSetFrame).front().substr(0, 9), "A,600,400");
-    EXPECT_EQ(Lines(again.Sheets->SourceBoardSizeSetFrame).front().substr(0, 10), "S,1200,800");
+    again.Documents()->FileOpen->trigger();
+    EXPECT_EQ(again.Sheets()->FileName, file.toStdString());
+    EXPECT_FALSE(again.Sheets()->Edited());
+    EXPECT_EQ(Lines(again.Sheets()->PartsBoardSizeSetFrame).front().substr(0, 9), "A,600,400");
+    EXPECT_EQ(Lines(again.Sheets()->SourceBoardSizeSetFrame).front().substr(0, 10), "S,1200,800");
     EXPECT_TRUE(Talk->Asked().isEmpty()); // nothing edited: no question before the dialog
-    EXPECT_EQ(ReadFileHistory(*again.RI), QStringList{file});
+    EXPECT_EQ(ReadFileHistory(*again.RI()), QStringList{file});
 }
 
 TEST_F(DocumentCommandsTest, CaptionFollowsTheDocument) {
     TMainForm& form = NewForm();
     form.show();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Lumen Tascade - 無題"));
-    form.Sheets->SetEdited(true); // as every edit of the lists does
+    form.Sheets()->SetEdited(true); // as every edit of the lists does
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Lumen Tascade - 無題 -(更新)-"));
-    ASSERT_TRUE(form.Documents->FileSaveAsAccept(PathOf(QStringLiteral("plan.tvmx"))));
+    ASSERT_TRUE(form.Documents()->FileSaveAsAccept(PathOf(QStringLiteral("plan.tvmx"))));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Lumen Tascade - plan.tvmx"));
 }
 
@@ -169,9 +169,9 @@ TEST_F(DocumentCommandsTest, SheetCommandsNameTheProgramOnceWhereThePlatformAdds
     TMainForm& form = NewForm();
     const QString displayName = QGuiApplication::applicationDisplayName();
     QGuiApplication::setApplicationDisplayName(ApplicationTitle());
-    form.Sheets->SetEditedNoRectPackingFree(true);
+    form.Sheets()->SetEditedNoRectPackingFree(true);
     const QString bookTitle = form.windowTitle();
-    form.SheetCommandsHost->CaptionChanged(); // as adding a sheet does
+    form.SheetCommandsHost()->CaptionChanged(); // as adding a sheet does
     const QString sheetTitle = form.windowTitle();
     QGuiApplication::setApplicationDisplayName(displayName);
     EXPECT_EQ(bookTitle, QStringLiteral("無題 -(更新)-"));
@@ -181,21 +181,21 @@ TEST_F(DocumentCommandsTest, SheetCommandsNameTheProgramOnceWhereThePlatformAdds
 TEST_F(DocumentCommandsTest, SaveAsGivesOtherNamesTheProjectExtension) {
     TMainForm& form = NewForm();
     TypeJob(form);
-    EXPECT_TRUE(form.Documents->FileSaveAsAccept(PathOf(QStringLiteral("name.txt"))));
+    EXPECT_TRUE(form.Documents()->FileSaveAsAccept(PathOf(QStringLiteral("name.txt"))));
     EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("name.txt"))));
     EXPECT_TRUE(QFileInfo(PathOf(QStringLiteral("name.txt.tvmx"))).isFile());
-    EXPECT_EQ(form.Sheets->FileName, PathOf(QStringLiteral("name.txt.tvmx")).toStdString());
+    EXPECT_EQ(form.Sheets()->FileName, PathOf(QStringLiteral("name.txt.tvmx")).toStdString());
     // The appended name exists now: the user is asked, and No writes nothing and keeps the edit.
     const QByteArray before = [&] {
         QFile f(PathOf(QStringLiteral("name.txt.tvmx")));
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
-    form.Sheets->SetEdited(true);
+    form.Sheets()->SetEdited(true);
     Talk->Answer({mbNo});
-    EXPECT_FALSE(form.Documents->FileSaveAsAccept(PathOf(QStringLiteral("name.txt"))));
+    EXPECT_FALSE(form.Documents()->FileSaveAsAccept(PathOf(QStringLiteral("name.txt"))));
     EXPECT_EQ(Talk->Asked().size(), 1);
-    EXPECT_TRUE(form.Sheets->Edited());
+    EXPECT_TRUE(form.Sheets()->Edited());
     QFile f(PathOf(QStringLiteral("name.txt.tvmx")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
@@ -206,8 +206,8 @@ TEST_F(DocumentCommandsTest, FailedOrCancelledSaveKeepsTheEditedMark) {
     TypeJob(form);
     // A name dialog cancelled.
     Talk->SaveName.clear();
-    EXPECT_FALSE(form.Documents->FileSaveExecute());
-    EXPECT_TRUE(form.Sheets->Edited());
+    EXPECT_FALSE(form.Documents()->FileSaveExecute());
+    EXPECT_TRUE(form.Sheets()->Edited());
     EXPECT_TRUE(Talk->Shown().isEmpty());
     // A folder that cannot take the file: read-only for a user, a file in place of a folder for anyone.
     QStringList targets{PathOf(QStringLiteral("plain-file/job.tvmx"))};
@@ -220,46 +220,46 @@ TEST_F(DocumentCommandsTest, FailedOrCancelledSaveKeepsTheEditedMark) {
     }
     for (const QString& target : targets) {
         Talk->Clear();
-        EXPECT_FALSE(form.Documents->FileSaveAsAccept(target)) << target.toStdString();
-        EXPECT_TRUE(form.Sheets->Edited());
-        EXPECT_TRUE(form.Sheets->FileName.empty());
+        EXPECT_FALSE(form.Documents()->FileSaveAsAccept(target)) << target.toStdString();
+        EXPECT_TRUE(form.Sheets()->Edited());
+        EXPECT_TRUE(form.Sheets()->FileName.empty());
         EXPECT_FALSE(QFileInfo::exists(target));
         ASSERT_EQ(Talk->Shown().size(), 1);
         EXPECT_EQ(Talk->Icons().front(), TMessageIcon::Error);
         EXPECT_TRUE(Talk->Shown().front().contains(target)) << Talk->Shown().front().toStdString();
         EXPECT_TRUE(form.windowTitle().contains(QStringLiteral("更新")));
     }
-    EXPECT_TRUE(form.Documents->FileHistoryList.isEmpty());
+    EXPECT_TRUE(form.Documents()->FileHistoryList.isEmpty());
 }
 
 TEST_F(DocumentCommandsTest, FilesThatCannotBeReadNeverBecomeTheDocument) {
     TMainForm& form = NewForm();
     TypeJob(form);
-    ASSERT_TRUE(form.Documents->FileSaveAsAccept(PathOf(QStringLiteral("good.tvmx"))));
+    ASSERT_TRUE(form.Documents()->FileSaveAsAccept(PathOf(QStringLiteral("good.tvmx"))));
     // Nothing to read at all: a folder, a device, a file gone since the dialog, a list file chosen in
     // the dialog's "all files". The open document stays.
     Spit(PathOf(QStringLiteral("list.csv")), "A,1,1,1\r\n");
     for (const QString& name : {Dir.path(), QStringLiteral("/dev/zero"), PathOf(QStringLiteral("gone.tvmx")),
                                 PathOf(QStringLiteral("list.csv"))}) {
         Talk->Clear();
-        EXPECT_FALSE(form.Documents->FileOpenAccept(name)) << name.toStdString();
+        EXPECT_FALSE(form.Documents()->FileOpenAccept(name)) << name.toStdString();
         EXPECT_EQ(Talk->Shown().size(), 1) << name.toStdString();
-        EXPECT_EQ(form.Sheets->FileName, PathOf(QStringLiteral("good.tvmx")).toStdString());
-        EXPECT_EQ(Lines(form.Sheets->PartsBoardSizeSetFrame).front().substr(0, 1), "A");
+        EXPECT_EQ(form.Sheets()->FileName, PathOf(QStringLiteral("good.tvmx")).toStdString());
+        EXPECT_EQ(Lines(form.Sheets()->PartsBoardSizeSetFrame).front().substr(0, 1), "A");
     }
     // A damaged project is reported and leaves an untitled document with one sheet.
     Spit(PathOf(QStringLiteral("damaged.tvmx")), "PK\x03\x04 not an archive");
     Talk->Clear();
-    EXPECT_FALSE(form.Documents->FileOpenAccept(PathOf(QStringLiteral("damaged.tvmx"))));
+    EXPECT_FALSE(form.Documents()->FileOpenAccept(PathOf(QStringLiteral("damaged.tvmx"))));
     EXPECT_FALSE(Talk->Shown().isEmpty());
-    EXPECT_TRUE(form.Sheets->FileName.empty());
-    EXPECT_EQ(form.Sheets->Tabs().size(), 1u);
-    EXPECT_EQ(form.Documents->FileHistoryList, QStringList{PathOf(QStringLiteral("good.tvmx"))});
+    EXPECT_TRUE(form.Sheets()->FileName.empty());
+    EXPECT_EQ(form.Sheets()->Tabs().size(), 1u);
+    EXPECT_EQ(form.Documents()->FileHistoryList, QStringList{PathOf(QStringLiteral("good.tvmx"))});
 }
 
 TEST_F(DocumentCommandsTest, DroppedListsGoToTheFrameUnderThePoint) {
     TMainForm& form = NewForm();
-    form.ProjectFiles()->SetBoardSizeSetFrameMode(form.Sheets->ActiveSheet);
+    form.ProjectFiles()->SetBoardSizeSetFrameMode(form.Sheets()->ActiveSheet);
     form.resize(1000, 700);
     form.show();
     const QString list = PathOf(QStringLiteral("stock.CSV"));
@@ -277,28 +277,29 @@ TEST_F(DocumentCommandsTest, DroppedListsGoToTheFrameUnderThePoint) {
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&form, &drop);
-    EXPECT_EQ(Lines(form.Sheets->SourceBoardSizeSetFrame).front().substr(0, 11), "T,2440,1220");
-    EXPECT_FALSE(form.Sheets->SourceBoardSizeSetFrame.Edited);
+    EXPECT_EQ(Lines(form.Sheets()->SourceBoardSizeSetFrame).front().substr(0, 11), "T,2440,1220");
+    EXPECT_FALSE(form.Sheets()->SourceBoardSizeSetFrame.Edited);
 
     // Over the first-usage grid it goes there.
     Spit(list, "U,1000,500,1\r\n");
-    form.Documents->DropFiles({list}, centreOf(form.StockBoardSizeSetFrame));
-    EXPECT_EQ(Lines(form.Sheets->StockBoardSizeSetFrame).front().substr(0, 10), "U,1000,500");
-    EXPECT_EQ(Lines(form.Sheets->SourceBoardSizeSetFrame).front().substr(0, 11), "T,2440,1220");
+    form.Documents()->DropFiles({list}, centreOf(form.StockBoardSizeSetFrame));
+    EXPECT_EQ(Lines(form.Sheets()->StockBoardSizeSetFrame).front().substr(0, 10), "U,1000,500");
+    EXPECT_EQ(Lines(form.Sheets()->SourceBoardSizeSetFrame).front().substr(0, 11), "T,2440,1220");
     EXPECT_TRUE(Talk->Shown().isEmpty());
 
     // Two files, or a file of another kind: a message and nothing loaded.
-    form.Documents->DropFiles({list, list}, centreOf(form.SourceBoardSizeSetFrame));
-    form.Documents->DropFiles({PathOf(QStringLiteral("photo.png"))}, centreOf(form.SourceBoardSizeSetFrame));
+    form.Documents()->DropFiles({list, list}, centreOf(form.SourceBoardSizeSetFrame));
+    form.Documents()->DropFiles({PathOf(QStringLiteral("photo.png"))},
+                                centreOf(form.SourceBoardSizeSetFrame));
     ASSERT_EQ(Talk->Shown().size(), 2);
     EXPECT_TRUE(Talk->Shown()[1].contains(QStringLiteral("photo.png")));
-    EXPECT_EQ(Lines(form.Sheets->SourceBoardSizeSetFrame).front().substr(0, 11), "T,2440,1220");
+    EXPECT_EQ(Lines(form.Sheets()->SourceBoardSizeSetFrame).front().substr(0, 11), "T,2440,1220");
 
     // A list on the memo page replaces the memo.
     form.BoardEditPageControl->setTabVisible(form.BoardEditPageControl->indexOf(form.MemoTabSheet), true);
     form.BoardEditPageControl->setCurrentWidget(form.MemoTabSheet);
     Spit(PathOf(QStringLiteral("memo.txt")), "first line\r\nsecond\r\n");
-    form.Documents->DropFiles({PathOf(QStringLiteral("memo.txt"))}, centreOf(form.SheetMemo));
+    form.Documents()->DropFiles({PathOf(QStringLiteral("memo.txt"))}, centreOf(form.SheetMemo));
     EXPECT_EQ(form.SheetMemo->toPlainText(), QStringLiteral("first line\nsecond"));
     EXPECT_FALSE(form.SheetMemo->document()->isModified());
 }
@@ -306,18 +307,18 @@ TEST_F(DocumentCommandsTest, DroppedListsGoToTheFrameUnderThePoint) {
 TEST_F(DocumentCommandsTest, DroppedProjectAsksFirst) {
     TMainForm& form = NewForm();
     TypeJob(form);
-    ASSERT_TRUE(form.Documents->FileSaveAsAccept(PathOf(QStringLiteral("other.tvmx"))));
-    form.Documents->FileOpenAccept(PathOf(QStringLiteral("other.tvmx")));
-    form.Sheets->FileName.clear();
-    form.Sheets->SetEdited(true);
+    ASSERT_TRUE(form.Documents()->FileSaveAsAccept(PathOf(QStringLiteral("other.tvmx"))));
+    form.Documents()->FileOpenAccept(PathOf(QStringLiteral("other.tvmx")));
+    form.Sheets()->FileName.clear();
+    form.Sheets()->SetEdited(true);
     Talk->Answer({mbCancel});
-    form.Documents->DropFiles({PathOf(QStringLiteral("other.tvmx"))}, QPoint(10, 10));
+    form.Documents()->DropFiles({PathOf(QStringLiteral("other.tvmx"))}, QPoint(10, 10));
     EXPECT_EQ(Talk->Asked().size(), 1);
-    EXPECT_TRUE(form.Sheets->FileName.empty()); // nothing opened
-    EXPECT_TRUE(form.Sheets->Edited());
+    EXPECT_TRUE(form.Sheets()->FileName.empty()); // nothing opened
+    EXPECT_TRUE(form.Sheets()->Edited());
     Talk->Answer({mbNo});
-    form.Documents->DropFiles({PathOf(QStringLiteral("other.tvmx"))}, QPoint(10, 10));
-    EXPECT_EQ(form.Sheets->FileName, PathOf(QStringLiteral("other.tvmx")).toStdString());
+    form.Documents()->DropFiles({PathOf(QStringLiteral("other.tvmx"))}, QPoint(10, 10));
+    EXPECT_EQ(form.Sheets()->FileName, PathOf(QStringLiteral("other.tvmx")).toStdString());
 }
 
 TEST_F(DocumentCommandsTest, ClosingWithUnsavedEditsAsks) {
@@ -327,7 +328,7 @@ TEST_F(DocumentCommandsTest, ClosingWithUnsavedEditsAsks) {
     Talk->Answer({mbCancel});
     EXPECT_FALSE(form.close());
     EXPECT_TRUE(form.isVisible());
-    EXPECT_FALSE(form.RI->ValueExists(QString(), QStringLiteral("LastUsageDateTime")));
+    EXPECT_FALSE(form.RI()->ValueExists(QString(), QStringLiteral("LastUsageDateTime")));
     // Yes, but the name dialog is cancelled: the window stays, the work is not lost.
     Talk->Answer({mbYes});
     Talk->SaveName.clear();
@@ -348,37 +349,37 @@ TEST_F(DocumentCommandsTest, RecentFilesMenu) {
     for (int i = 1; i <= 12; ++i) {
         files.prepend(PathOf(QStringLiteral("p%1.tvmx").arg(i)));
         Spit(files.front(), "x");
-        form.Documents->AddToFileHistory(files.front());
+        form.Documents()->AddToFileHistory(files.front());
     }
-    ASSERT_EQ(form.Documents->FileHistoryList, files);
+    ASSERT_EQ(form.Documents()->FileHistoryList, files);
     QStringList captions;
-    for (QAction* a : form.Documents->FileHistoryItems)
+    for (QAction* a : form.Documents()->FileHistoryItems)
         if (!a->isSeparator()) captions << a->text();
     ASSERT_EQ(captions.size(), 12);
     EXPECT_EQ(captions[0], QStringLiteral("&1 p12.tvmx"));
     EXPECT_EQ(captions[9], QStringLiteral("&10 p3.tvmx"));
     EXPECT_EQ(captions[10], QStringLiteral("p2.tvmx"));
-    EXPECT_TRUE(form.Documents->MenuFile->actions().contains(form.Documents->FileHistoryItems.back()));
+    EXPECT_TRUE(form.Documents()->MenuFile->actions().contains(form.Documents()->FileHistoryItems.back()));
 
     // A file that went away gets no item but keeps its place; choosing it removes it with a message.
     ASSERT_TRUE(QFile::remove(files[1]));
-    form.Documents->UpDateFileHistoryMenu();
-    EXPECT_EQ(form.Documents->FileHistoryItems.size(), 12u); // separator and eleven items
-    form.Documents->FileHistoryMenuItemClick(2);
+    form.Documents()->UpDateFileHistoryMenu();
+    EXPECT_EQ(form.Documents()->FileHistoryItems.size(), 12u); // separator and eleven items
+    form.Documents()->FileHistoryMenuItemClick(2);
     ASSERT_EQ(Talk->Shown().size(), 1);
     EXPECT_TRUE(Talk->Shown().front().contains(files[1]));
-    EXPECT_EQ(ReadFileHistory(*form.RI).size(), 11);
-    EXPECT_FALSE(ReadFileHistory(*form.RI).contains(files[1]));
+    EXPECT_EQ(ReadFileHistory(*form.RI()).size(), 11);
+    EXPECT_FALSE(ReadFileHistory(*form.RI()).contains(files[1]));
 
     // The length option cuts the list; 0 shows nothing.
     Forms.back()->OptionsService().Model().FileHistoryUpDown = 3;
-    form.Documents->UpDateFileHistoryMenu();
-    EXPECT_EQ(form.Documents->FileHistoryItems.size(), 4u);
-    form.Documents->StoreFileHistory();
-    EXPECT_EQ(ReadFileHistory(*form.RI).size(), 3);
+    form.Documents()->UpDateFileHistoryMenu();
+    EXPECT_EQ(form.Documents()->FileHistoryItems.size(), 4u);
+    form.Documents()->StoreFileHistory();
+    EXPECT_EQ(ReadFileHistory(*form.RI()).size(), 3);
     Forms.back()->OptionsService().Model().FileHistoryUpDown = 0;
-    form.Documents->UpDateFileHistoryMenu();
-    EXPECT_TRUE(form.Documents->FileHistoryItems.empty());
+    form.Documents()->UpDateFileHistoryMenu();
+    EXPECT_TRUE(form.Documents()->FileHistoryItems.empty());
 }
 
 class RecoveryOfferTest : public DocumentCommandsTest {
@@ -390,7 +391,7 @@ protected:
         {
             TMainForm& writer = NewForm();
             TypeJob(writer);
-            EXPECT_TRUE(writer.Documents->FileSaveAsAccept(copy));
+            EXPECT_TRUE(writer.Documents()->FileSaveAsAccept(copy));
         }
         QFile f(copy);
         EXPECT_TRUE(f.open(QIODevice::ReadWrite));
@@ -404,23 +405,23 @@ TEST_F(RecoveryOfferTest, AcceptedCopyOpensUntitledAndEdited) {
     const QString older = LeaveCopy(QStringLiteral("11111111111111111111111111111111.tvmx"), 300);
     const QString newer = LeaveCopy(QStringLiteral("22222222222222222222222222222222.tvmx"), 60);
     TMainForm& form = NewForm();
-    form.RI->WriteString(QStringLiteral("SavedDir"), QString(), Dir.path());
+    form.RI()->WriteString(QStringLiteral("SavedDir"), QString(), Dir.path());
     Talk->Answer({mbYes});
-    form.Documents->CheckDataReproduction();
+    form.Documents()->CheckDataReproduction();
     EXPECT_EQ(Talk->Asked().size(), 1);
     EXPECT_TRUE(Talk->Shown().isEmpty()) << Talk->Shown().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(form.Sheets->FileName.empty());
-    EXPECT_TRUE(form.Sheets->Edited());
+    EXPECT_TRUE(form.Sheets()->FileName.empty());
+    EXPECT_TRUE(form.Sheets()->Edited());
     EXPECT_TRUE(form.windowTitle().contains(QStringLiteral("更新")));
-    EXPECT_EQ(Lines(form.Sheets->PartsBoardSizeSetFrame).front().substr(0, 9), "A,600,400");
+    EXPECT_EQ(Lines(form.Sheets()->PartsBoardSizeSetFrame).front().substr(0, 9), "A,600,400");
     EXPECT_FALSE(QFileInfo::exists(older));
     EXPECT_FALSE(QFileInfo::exists(newer));
     // Copies are never remembered as recent files or folders.
-    EXPECT_TRUE(ReadFileHistory(*form.RI).isEmpty());
-    EXPECT_EQ(form.RI->ReadString(QStringLiteral("SavedDir"), QString(), QString()), Dir.path());
+    EXPECT_TRUE(ReadFileHistory(*form.RI()).isEmpty());
+    EXPECT_EQ(form.RI()->ReadString(QStringLiteral("SavedDir"), QString(), QString()), Dir.path());
     // The next start asks nothing.
     Talk->Clear();
-    form.Documents->CheckDataReproduction();
+    form.Documents()->CheckDataReproduction();
     EXPECT_TRUE(Talk->Asked().isEmpty());
 }
 
@@ -433,14 +434,14 @@ TEST_F(RecoveryOfferTest, LiveCopiesStayAndBrokenCopiesAreKept) {
     Spit(broken, "not a project");
     TMainForm& form = NewForm();
     Talk->Answer({mbYes});
-    form.Documents->CheckDataReproduction();
+    form.Documents()->CheckDataReproduction();
     EXPECT_EQ(Talk->Asked().size(), 1);
     EXPECT_TRUE(QFileInfo::exists(running.FileName()));
     // The copy that failed to open stays, and the user learns where it is.
     EXPECT_TRUE(QFileInfo::exists(broken));
     ASSERT_FALSE(Talk->Shown().isEmpty());
     EXPECT_TRUE(Talk->Shown().back().contains(broken)) << Talk->Shown().back().toStdString();
-    EXPECT_TRUE(form.Sheets->FileName.empty());
+    EXPECT_TRUE(form.Sheets()->FileName.empty());
 }
 
 TEST_F(RecoveryOfferTest, EmptyNewestCopyIsRemovedSilentlyAndNoDeletesAll) {
@@ -451,7 +452,7 @@ TEST_F(RecoveryOfferTest, EmptyNewestCopyIsRemovedSilentlyAndNoDeletesAll) {
     const QString other = QDir(TempFolder()).filePath(QStringLiteral("5555555555555555555555555555555.tvmx"));
     Spit(other, "31 digits");
     TMainForm& form = NewForm();
-    form.Documents->CheckDataReproduction();
+    form.Documents()->CheckDataReproduction();
     EXPECT_TRUE(Talk->Asked().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(empty));
     EXPECT_FALSE(QFileInfo::exists(older));
@@ -460,10 +461,10 @@ TEST_F(RecoveryOfferTest, EmptyNewestCopyIsRemovedSilentlyAndNoDeletesAll) {
     const QString again = LeaveCopy(QStringLiteral("66666666666666666666666666666666.tvmx"), 10);
     TMainForm& second = NewForm();
     Talk->Answer({mbNo});
-    second.Documents->CheckDataReproduction();
+    second.Documents()->CheckDataReproduction();
     EXPECT_EQ(Talk->Asked().size(), 1);
     EXPECT_FALSE(QFileInfo::exists(again));
-    EXPECT_FALSE(second.Sheets->Edited());
+    EXPECT_FALSE(second.Sheets()->Edited());
 }
 
 TEST_F(DocumentCommandsTest, WindowPlaceIsKeptBetweenRuns) {
@@ -513,11 +514,11 @@ TEST_F(DocumentCommandsTest, NewStartsAnotherInstanceAndLeavesTheDocument) {
     TMainForm& form = NewForm();
     form.show();
     TypeJob(form);
-    form.Documents->FileNew->trigger();
+    form.Documents()->FileNew->trigger();
     ASSERT_EQ(Talk->Started.size(), 2);
     EXPECT_EQ(Talk->Started[0], QCoreApplication::applicationFilePath());
     EXPECT_EQ(Talk->Started[1], QStringLiteral("/DefaultPosition"));
-    EXPECT_TRUE(form.Sheets->Edited());
+    EXPECT_TRUE(form.Sheets()->Edited());
     EXPECT_TRUE(form.isVisible());
     TSettingsIniFile ri(Config.Path());
     EXPECT_TRUE(ri.ValueExists(QStringLiteral("Position"), QStringLiteral("WindowState")));
@@ -527,13 +528,13 @@ TEST_F(DocumentCommandsTest, NewStartsAnotherInstanceAndLeavesTheDocument) {
 
 TEST_F(DocumentCommandsTest, CommandsHaveTheirShortcuts) {
     TMainForm& form = NewForm();
-    EXPECT_EQ(form.Documents->FileOpen->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-    EXPECT_EQ(form.Documents->FileSave->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-    EXPECT_EQ(form.Documents->FileNew->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
-    EXPECT_TRUE(form.Documents->FileExitAction->shortcuts().contains(QKeySequence(Qt::ALT | Qt::Key_F4)));
-    for (QAction* a : {form.Documents->FileNew, form.Documents->FileOpen, form.Documents->FileSave,
-                       form.Documents->FileSaveAs, form.Documents->FileExitAction})
-        EXPECT_TRUE(form.Documents->MenuFile->actions().contains(a)) << a->objectName().toStdString();
+    EXPECT_EQ(form.Documents()->FileOpen->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(form.Documents()->FileSave->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(form.Documents()->FileNew->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_TRUE(form.Documents()->FileExitAction->shortcuts().contains(QKeySequence(Qt::ALT | Qt::Key_F4)));
+    for (QAction* a : {form.Documents()->FileNew, form.Documents()->FileOpen, form.Documents()->FileSave,
+                       form.Documents()->FileSaveAs, form.Documents()->FileExitAction})
+        EXPECT_TRUE(form.Documents()->MenuFile->actions().contains(a)) << a->objectName().toStdString();
 }
 
 TEST_F(DocumentCommandsTest, ExceptionUnderRunRecordsAnInternalError) {

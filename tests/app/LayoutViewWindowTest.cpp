@@ -34,12 +34,12 @@ protected:
     void Solve(TMainForm& form, const std::vector<std::string>& parts,
                const std::vector<std::string>& stocks) {
         TOptionsModel options;
-        TProjectFilesHost(*form.Sheets, options, *form.RI, {}, "1", "")
-            .SetBoardSizeSetFrameMode(form.Sheets->ActiveSheet);
+        TProjectFilesHost(*form.Sheets(), options, *form.RI(), {}, "1", "")
+            .SetBoardSizeSetFrameMode(form.Sheets()->ActiveSheet);
         std::vector<std::string> p = parts, s = stocks;
-        form.Sheets->PartsBoardSizeSetFrame.LoadFromStringList(&p);
-        form.Sheets->SourceBoardSizeSetFrame.LoadFromStringList(&s);
-        form.Sheets->ActiveSheet->Options.ConvergenceJudgmentTime = 1;
+        form.Sheets()->PartsBoardSizeSetFrame.LoadFromStringList(&p);
+        form.Sheets()->SourceBoardSizeSetFrame.LoadFromStringList(&s);
+        form.Sheets()->ActiveSheet->Options.ConvergenceJudgmentTime = 1;
         form.resize(1200, 800);
         form.show();
         form.activateWindow();
@@ -47,7 +47,7 @@ protected:
         QTest::keyClick(&form, Qt::Key_F9);
         ASSERT_TRUE(form.SolveActive());
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !form.SolveActive() && form.Sheets->ActiveSheet->RectPacking; }, 30000));
+            [&] { return !form.SolveActive() && form.Sheets()->ActiveSheet->RectPacking; }, 30000));
         QCoreApplication::processEvents();
     }
 
@@ -71,11 +71,11 @@ TEST_F(LayoutViewWindowTest, F9DrawsTheLayoutsAndShowsTheResultPages) {
     Solve(form, {"A,600,400,6", "B,300,300,3", "C,2000,900,1"}, {"S,1200,800,3,"});
     TLayoutView* view = form.ResultPane().LayoutView();
     ASSERT_NE(view, nullptr);
-    TRectPacking* r = form.Sheets->ActiveSheet->RectPacking;
+    TRectPacking* r = form.Sheets()->ActiveSheet->RectPacking;
     ASSERT_EQ(view->Result(), r);
     ASSERT_FALSE(r->PanelSawList.empty());
     EXPECT_EQ(view->Plan().Places.size(), r->PanelSawList.size());
-    EXPECT_GT(form.Sheets->ActiveSheet->ZoomRatio, 0.0);
+    EXPECT_GT(form.Sheets()->ActiveSheet->ZoomRatio, 0.0);
     EXPECT_TRUE(form.ViewFitWidth->isChecked());
     EXPECT_GT(DrawnPixels(view->PaintBox()), 500);
     EXPECT_GE(view->CachedPictures(), 1u);
@@ -85,14 +85,14 @@ TEST_F(LayoutViewWindowTest, F9DrawsTheLayoutsAndShowsTheResultPages) {
     auto* pages = form.BoardEditPageControl;
     EXPECT_TRUE(pages->isTabVisible(pages->indexOf(form.CanNotArrangementTabSheet)));
     EXPECT_TRUE(pages->isTabVisible(pages->indexOf(form.UsedSourceTabSheet)));
-    EXPECT_EQ(form.Sheets->CanNotArrangementSetFrame.Grid.RowCount(), 1);
+    EXPECT_EQ(form.Sheets()->CanNotArrangementSetFrame.Grid.RowCount(), 1);
 }
 
 TEST_F(LayoutViewWindowTest, HoverDoubleClickAndZoomOnTheWindow) {
     TMainForm form({QStringLiteral("tavelmorin")}, nullptr, &Messages);
     Solve(form, {"A,600,400,4", "B,500,300,4"}, {"S,1200,800,6,"});
     TLayoutView* view = form.ResultPane().LayoutView();
-    TRectPacking* r = form.Sheets->ActiveSheet->RectPacking;
+    TRectPacking* r = form.Sheets()->ActiveSheet->RectPacking;
     ASSERT_FALSE(r->PanelSawList.empty());
     // Hover the middle of the first part piece of the first layout.
     const TPanelSaw& L = *r->PanelSawList[0];
@@ -111,8 +111,8 @@ TEST_F(LayoutViewWindowTest, HoverDoubleClickAndZoomOnTheWindow) {
     // A double-click selects the part and its row in the parts grid.
     QTest::mouseDClick(view->PaintBox(), Qt::LeftButton, {}, at);
     ASSERT_GE(view->SelNodeIndex, 0);
-    const TGridRect sel = form.ListPages->PartsBoardSizeSetFrame->Selection();
-    EXPECT_EQ(form.Sheets->GetPartsIndexOfRow(sel.Top), view->SelNodeIndex);
+    const TGridRect sel = form.ListPages()->PartsBoardSizeSetFrame->Selection();
+    EXPECT_EQ(form.Sheets()->GetPartsIndexOfRow(sel.Top), view->SelNodeIndex);
     EXPECT_EQ(sel.Top, sel.Bottom);
     // Leaving the view clears the status text.
     QEvent leave(QEvent::Leave);
@@ -120,13 +120,13 @@ TEST_F(LayoutViewWindowTest, HoverDoubleClickAndZoomOnTheWindow) {
     EXPECT_TRUE(view->StatusText().isEmpty());
 
     // Zoom in unchecks fit width; fit width comes back to the fitting zoom.
-    const double fit = form.Sheets->ActiveSheet->ZoomRatio;
+    const double fit = form.Sheets()->ActiveSheet->ZoomRatio;
     form.ViewZoomIn->trigger();
     EXPECT_FALSE(form.ViewFitWidth->isChecked());
-    EXPECT_NEAR(form.Sheets->ActiveSheet->ZoomRatio, fit * 1.05, fit * 1e-9);
+    EXPECT_NEAR(form.Sheets()->ActiveSheet->ZoomRatio, fit * 1.05, fit * 1e-9);
     form.ViewFitWidth->trigger();
     EXPECT_TRUE(form.ViewFitWidth->isChecked());
-    EXPECT_NEAR(form.Sheets->ActiveSheet->ZoomRatio, fit, fit * 1e-9);
+    EXPECT_NEAR(form.Sheets()->ActiveSheet->ZoomRatio, fit, fit * 1e-9);
     // Zooming in again and again stops at the largest zoom.
     for (int i = 0; i < 400; ++i)
         form.ViewZoomIn->trigger();
@@ -145,19 +145,19 @@ TEST_F(LayoutViewWindowTest, ZoomKeysAndLineKeysServeWhereTheFocusIs) {
     TLayoutView* view = form.ResultPane().LayoutView();
     view->PaintBox()->setFocus();
     QCoreApplication::processEvents();
-    const double fit = form.Sheets->ActiveSheet->ZoomRatio;
+    const double fit = form.Sheets()->ActiveSheet->ZoomRatio;
     QTest::keyClick(view->PaintBox(), Qt::Key_Plus, Qt::ControlModifier);
-    EXPECT_NEAR(form.Sheets->ActiveSheet->ZoomRatio, fit * 1.05, fit * 1e-9);
+    EXPECT_NEAR(form.Sheets()->ActiveSheet->ZoomRatio, fit * 1.05, fit * 1e-9);
     QTest::keyClick(view->PaintBox(), Qt::Key_Minus, Qt::ControlModifier);
-    EXPECT_NEAR(form.Sheets->ActiveSheet->ZoomRatio, fit * 1.05 * 0.95, fit * 1e-9);
+    EXPECT_NEAR(form.Sheets()->ActiveSheet->ZoomRatio, fit * 1.05 * 0.95, fit * 1e-9);
 
-    TBoardSizeSetFrame* frame = form.ListPages->PartsBoardSizeSetFrame;
+    TBoardSizeSetFrame* frame = form.ListPages()->PartsBoardSizeSetFrame;
     form.BoardEditPageControl->setCurrentWidget(form.PartsTabSheet);
     frame->SelectBlock(TGridRect{0, 0, 0, 0});
     frame->StringGrid()->setFocus();
     QCoreApplication::processEvents();
-    const double zoom = form.Sheets->ActiveSheet->ZoomRatio;
-    const TBoardSizeSetModel& parts = form.Sheets->PartsBoardSizeSetFrame;
+    const double zoom = form.Sheets()->ActiveSheet->ZoomRatio;
+    const TBoardSizeSetModel& parts = form.Sheets()->PartsBoardSizeSetFrame;
     ASSERT_EQ(parts.Grid.Cell(0, 0), "A");
     QTest::keyClick(frame->StringGrid(), Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_EQ(parts.Grid.Cell(0, 0), "") << "a line is inserted above A";
@@ -165,7 +165,7 @@ TEST_F(LayoutViewWindowTest, ZoomKeysAndLineKeysServeWhereTheFocusIs) {
     frame->SelectBlock(TGridRect{0, 0, 0, 0});
     QTest::keyClick(frame->StringGrid(), Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(parts.Grid.Cell(0, 0), "A") << "the inserted line is deleted again";
-    EXPECT_EQ(form.Sheets->ActiveSheet->ZoomRatio, zoom) << "the list keys do not zoom";
+    EXPECT_EQ(form.Sheets()->ActiveSheet->ZoomRatio, zoom) << "the list keys do not zoom";
 }
 
 // F4 from the menu searches the way the find dialog points: stored before it is made, its choice after.
@@ -210,9 +210,9 @@ TEST_F(LayoutViewWindowTest, NextLayoutSearchFollowsTheFindDialogsDirection) {
 TEST_F(LayoutViewWindowTest, OneDSwitchShowsTheOtherResultAndKeepsEachScrollPosition) {
     TMainForm form({QStringLiteral("tavelmorin"), QStringLiteral("/Problem=1D")}, nullptr, &Messages);
     form.LoadCMDLineOption();
-    ASSERT_TRUE(form.Sheets->ActiveSheet->Options.LineMode);
+    ASSERT_TRUE(form.Sheets()->ActiveSheet->Options.LineMode);
     Solve(form, {"A,1200,20", "B,800,15", "C,450,30", "D,2100,6"}, {"Bar,6000,100"});
-    TSheet& s = *form.Sheets->ActiveSheet;
+    TSheet& s = *form.Sheets()->ActiveSheet;
     ASSERT_TRUE(s.ProcessNumberPriorityRP && s.RemnantsLengthPriorityRP)
         << (s.RectPacking ? s.RectPacking->PanelSawList.size() : 0) << " " << s.Options.LineMode;
     EXPECT_FALSE(form.ResultPane().PlacementPriority1DPanel()->isHidden());

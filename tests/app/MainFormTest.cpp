@@ -41,22 +41,22 @@ TEST_F(MainFormTest, FormCreateSetsUpTheWindow) {
     TMainForm form({QStringLiteral("tavelmorin")});
     EXPECT_EQ(form.ExitCodeList.ExitCode(), 0);
     EXPECT_TRUE(form.ExitCodeList.IsEmpty());
-    ASSERT_TRUE(form.RI);
-    EXPECT_EQ(form.RI->Store().Folder(), Config.Path());
+    ASSERT_TRUE(form.RI());
+    EXPECT_EQ(form.RI()->Store().Folder(), Config.Path());
     EXPECT_EQ(form.LangExt, QStringLiteral("JPN"));
     EXPECT_EQ(form.FGlobalSettings.DecimalSeparator, ".");
     EXPECT_EQ(form.FGlobalSettings.ThousandSeparator, ",");
     EXPECT_EQ(form.ActiveFrame, form.PartsBoardSizeSetFrame);
     EXPECT_FALSE(form.BatchList.has_value());
-    ASSERT_TRUE(form.Sheets);
-    EXPECT_FALSE(form.Sheets->Edited());
-    EXPECT_TRUE(form.Sheets->FileName.empty());
+    ASSERT_TRUE(form.Sheets());
+    EXPECT_FALSE(form.Sheets()->Edited());
+    EXPECT_TRUE(form.Sheets()->FileName.empty());
     // The first sheet: one tab whose data is the active sheet's record.
     EXPECT_EQ(form.RzTabControl->count(), 1);
-    ASSERT_EQ(form.Sheets->Tabs().size(), 1u);
-    ASSERT_NE(form.Sheets->ActiveSheet, nullptr);
-    EXPECT_EQ(form.Sheets->Tabs()[0].Sheet, form.Sheets->ActiveSheet);
-    EXPECT_EQ(form.RzTabControl->tabData(0).value<quintptr>(), quintptr(form.Sheets->ActiveSheet));
+    ASSERT_EQ(form.Sheets()->Tabs().size(), 1u);
+    ASSERT_NE(form.Sheets()->ActiveSheet, nullptr);
+    EXPECT_EQ(form.Sheets()->Tabs()[0].Sheet, form.Sheets()->ActiveSheet);
+    EXPECT_EQ(form.RzTabControl->tabData(0).value<quintptr>(), quintptr(form.Sheets()->ActiveSheet));
     EXPECT_EQ(form.RzTabControl->tabText(0), QStringLiteral("Sheet1"));
     EXPECT_EQ(form.RzTabControl->currentIndex(), 0);
     EXPECT_EQ(form.RzTabControl->shape(), QTabBar::RoundedSouth);
@@ -98,9 +98,9 @@ TEST_F(MainFormTest, FirstSheetTakesTheStoredDefaults) {
         store.WriteInteger(QStringLiteral("Option"), QStringLiteral("ConvergenceJudgmentTime"), 12);
     }
     TMainForm form({QStringLiteral("tavelmorin")});
-    ASSERT_NE(form.Sheets->ActiveSheet, nullptr);
-    EXPECT_TRUE(form.Sheets->ActiveSheet->Options.LineMode);
-    EXPECT_EQ(form.Sheets->ActiveSheet->Options.ConvergenceJudgmentTime, 12);
+    ASSERT_NE(form.Sheets()->ActiveSheet, nullptr);
+    EXPECT_TRUE(form.Sheets()->ActiveSheet->Options.LineMode);
+    EXPECT_EQ(form.Sheets()->ActiveSheet->Options.ConvergenceJudgmentTime, 12);
 }
 
 TEST_F(MainFormTest, DebugModeKeepsTheReCalcItem) {
@@ -180,20 +180,20 @@ TEST_F(MainFormTest, CloseIsRefusedWhileASolveRuns) {
     TMainForm form({QStringLiteral("tavelmorin")}, nullptr, &messages);
     form.SolverFactory = [](TMainForm&, const TRunInputs&) { return std::make_unique<test::TFakeSolver>(); };
     TOptionsModel options;
-    TProjectFilesHost(*form.Sheets, options, *form.RI, {}, "1", "")
-        .SetBoardSizeSetFrameMode(form.Sheets->ActiveSheet);
+    TProjectFilesHost(*form.Sheets(), options, *form.RI(), {}, "1", "")
+        .SetBoardSizeSetFrameMode(form.Sheets()->ActiveSheet);
     std::vector<std::string> parts{"A,600,400,1"}, stocks{"S,1200,800,1,"};
-    form.Sheets->PartsBoardSizeSetFrame.LoadFromStringList(&parts);
-    form.Sheets->SourceBoardSizeSetFrame.LoadFromStringList(&stocks);
+    form.Sheets()->PartsBoardSizeSetFrame.LoadFromStringList(&parts);
+    form.Sheets()->SourceBoardSizeSetFrame.LoadFromStringList(&stocks);
     form.show();
-    form.RunLifecycle->ToolSolveExecute();
+    form.RunLifecycle()->ToolSolveExecute();
     ASSERT_TRUE(form.SolveActive());
     EXPECT_FALSE(form.SolveingPanel->isHidden());
     EXPECT_FALSE(form.close());
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(messages.Shown(TMessageIcon::Warning),
               QStringList{QStringLiteral("最適化途中です.\r\n強制終了させてから閉じてください.")});
-    EXPECT_FALSE(form.RI->ValueExists(QString(), QStringLiteral("LastUsageDateTime")));
+    EXPECT_FALSE(form.RI()->ValueExists(QString(), QStringLiteral("LastUsageDateTime")));
 }
 
 TEST_F(MainFormTest, StopButtonStopsTheRunOnce) {
@@ -205,11 +205,11 @@ TEST_F(MainFormTest, StopButtonStopsTheRunOnce) {
         return s;
     };
     TOptionsModel options;
-    TProjectFilesHost(*form.Sheets, options, *form.RI, {}, "1", "")
-        .SetBoardSizeSetFrameMode(form.Sheets->ActiveSheet);
+    TProjectFilesHost(*form.Sheets(), options, *form.RI(), {}, "1", "")
+        .SetBoardSizeSetFrameMode(form.Sheets()->ActiveSheet);
     std::vector<std::string> parts{"A,600,400,1"}, stocks{"S,1200,800,1,"};
-    form.Sheets->PartsBoardSizeSetFrame.LoadFromStringList(&parts);
-    form.Sheets->SourceBoardSizeSetFrame.LoadFromStringList(&stocks);
+    form.Sheets()->PartsBoardSizeSetFrame.LoadFromStringList(&parts);
+    form.Sheets()->SourceBoardSizeSetFrame.LoadFromStringList(&stocks);
     EXPECT_FALSE(form.ToolTerminateSpeedButton->isEnabled());
     form.ToolSolve->trigger();
     ASSERT_NE(solver, nullptr);
@@ -256,10 +256,10 @@ TEST_F(MainFormTest, ProjectThatCannotBeReadStaysUntitled) {
         // The project files need no options dialog.
         TMainForm form({QStringLiteral("tavelmorin"), path, QStringLiteral("/Run")});
         form.LoadCMDLineOption();
-        EXPECT_TRUE(form.Sheets->FileName.empty()) << c.Name;
+        EXPECT_TRUE(form.Sheets()->FileName.empty()) << c.Name;
         const std::vector<int> codes = form.ExitCodeList.Codes();
         EXPECT_NE(std::find(codes.begin(), codes.end(), 100), codes.end()) << c.Name;
-        ASSERT_EQ(form.Sheets->Tabs().size(), 1u) << c.Name;
+        ASSERT_EQ(form.Sheets()->Tabs().size(), 1u) << c.Name;
         QFile again(path);
         ASSERT_TRUE(again.open(QIODevice::ReadOnly));
         EXPECT_EQ(again.readAll(), c.Bytes) << c.Name;

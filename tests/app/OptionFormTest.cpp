@@ -40,7 +40,7 @@ protected:
         OptionForm = Form.get();
         Form->show();
     }
-    TSettingsIniFile& Store() { return *Main->RI; }
+    TSettingsIniFile& Store() { return *Main->RI(); }
     QString Stored(const char* Name) {
         return Store().ReadString(QStringLiteral("Option"), QString::fromLatin1(Name),
                                   QStringLiteral("<none>"));
@@ -70,9 +70,9 @@ TEST_F(OptionFormTest, OkStoresWhatTheControlsHold) {
     // Applied: the memo page is shown, the active sheet takes the titles, the pens their level.
     EXPECT_TRUE(
         Main->BoardEditPageControl->isTabVisible(Main->BoardEditPageControl->indexOf(Main->MemoTabSheet)));
-    ASSERT_NE(Main->Sheets->ActiveSheet, nullptr);
-    ASSERT_FALSE(Main->Sheets->ActiveSheet->DescriptionTitle.empty());
-    EXPECT_EQ(Main->Sheets->ActiveSheet->DescriptionTitle[0], "材質");
+    ASSERT_NE(Main->Sheets()->ActiveSheet, nullptr);
+    ASSERT_FALSE(Main->Sheets()->ActiveSheet->DescriptionTitle.empty());
+    EXPECT_EQ(Main->Sheets()->ActiveSheet->DescriptionTitle[0], "材質");
     EXPECT_EQ(Form->Options.AddLineStyle.Level, 3);
 
     // Shown again: the stored values.
@@ -214,7 +214,7 @@ TEST_F(OptionFormTest, AnOlderProjectAppliesItsOptionsAsOkDoes) {
         const std::string bytes = test::TTvmpFixture{}.Build();
         f.write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
-    Main->Documents->FileOpenAccept(name);
+    Main->Documents()->FileOpenAccept(name);
     EXPECT_EQ(Form->Options.AddLineStyle.Level, 3);
 }
 

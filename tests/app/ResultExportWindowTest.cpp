@@ -27,19 +27,19 @@ protected:
 
     void Solve(TMainForm& form) {
         TOptionsModel options;
-        TProjectFilesHost(*form.Sheets, options, *form.RI, {}, "1", "")
-            .SetBoardSizeSetFrameMode(form.Sheets->ActiveSheet);
+        TProjectFilesHost(*form.Sheets(), options, *form.RI(), {}, "1", "")
+            .SetBoardSizeSetFrameMode(form.Sheets()->ActiveSheet);
         std::vector<std::string> p{"A,600,400,6", "B,300,300,3"}, s{"S,1200,800,3,"};
-        form.Sheets->PartsBoardSizeSetFrame.LoadFromStringList(&p);
-        form.Sheets->SourceBoardSizeSetFrame.LoadFromStringList(&s);
-        form.Sheets->ActiveSheet->Options.ConvergenceJudgmentTime = 1;
+        form.Sheets()->PartsBoardSizeSetFrame.LoadFromStringList(&p);
+        form.Sheets()->SourceBoardSizeSetFrame.LoadFromStringList(&s);
+        form.Sheets()->ActiveSheet->Options.ConvergenceJudgmentTime = 1;
         form.resize(1200, 800);
         form.show();
         form.activateWindow();
         (void)QTest::qWaitForWindowActive(&form);
         QTest::keyClick(&form, Qt::Key_F9);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !form.SolveActive() && form.Sheets->ActiveSheet->RectPacking; }, 30000));
+            [&] { return !form.SolveActive() && form.Sheets()->ActiveSheet->RectPacking; }, 30000));
         QCoreApplication::processEvents();
     }
 
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(ResultExportWindowTest, MenusPopupAndAPictureOfTheLayoutUnderTheMouse) {
     TMainForm form({QStringLiteral("tavelmorin")}, nullptr, &Messages);
-    TResultExportActions* exports = form.ResultExports;
+    TResultExportActions* exports = form.ResultExports();
     ASSERT_NE(exports, nullptr);
     auto* exportMenu = form.findChild<QMenu*>(QStringLiteral("ExportMenu"));
     ASSERT_NE(exportMenu, nullptr);
@@ -71,7 +71,7 @@ TEST_F(ResultExportWindowTest, MenusPopupAndAPictureOfTheLayoutUnderTheMouse) {
 
     // The popup over a layout offers its picture; over nothing the entries are off.
     ASSERT_TRUE(form.ResultPane().LayoutView()->ExtendPopup);
-    TRectPacking* r = form.Sheets->ActiveSheet->RectPacking;
+    TRectPacking* r = form.Sheets()->ActiveSheet->RectPacking;
     QMenu popup;
     form.ResultPane().LayoutView()->ExtendPopup(popup, nullptr);
     EXPECT_FALSE(exports->EditSaveEMF->isEnabled());
@@ -89,7 +89,7 @@ TEST_F(ResultExportWindowTest, MenusPopupAndAPictureOfTheLayoutUnderTheMouse) {
     const QImage image(file);
     ASSERT_FALSE(image.isNull());
     // The layout at the view's zoom with room around it.
-    const double zoom = form.Sheets->ActiveSheet->ZoomRatio;
+    const double zoom = form.Sheets()->ActiveSheet->ZoomRatio;
     EXPECT_GT(image.width(), int(zoom * r->PanelSawList.front()->FrameSize().cx));
     EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
 }
