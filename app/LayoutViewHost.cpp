@@ -209,7 +209,7 @@ void BindLayoutView(TMainForm& F) {
     view->addAction(F.View1DTextAction);
     view->addAction(F.ViewDebugTreeView);
     QObject::connect(search, &QAction::triggered, &F, [&F] {
-        F.ResultPane().LayoutView()->SearchNextFigure(F.Finds ? F.Finds->SearchDown() : true);
+        F.ResultPane().LayoutView()->SearchNextFigure(F.Finds() ? F.Finds()->SearchDown() : true);
     });
     QObject::connect(F.ViewZoomIn, &QAction::triggered, &F, [&F] { F.ResultPane().LayoutView()->ZoomIn(); });
     QObject::connect(F.ViewZoomOut, &QAction::triggered, &F,

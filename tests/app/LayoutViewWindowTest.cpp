@@ -173,11 +173,11 @@ TEST_F(LayoutViewWindowTest, NextLayoutSearchFollowsTheFindDialogsDirection) {
     TMainForm form({QStringLiteral("tavelmorin")}, nullptr, &Messages);
     Solve(form, {"A,600,400,10"}, {"S,1200,800,1,", "T,1300,900,1,", "U,1400,1000,1,"});
     TLayoutView* view = form.ResultPane().LayoutView();
-    TRectPacking* r = form.Sheets->ActiveSheet->RectPacking;
+    TRectPacking* r = form.Sheets()->ActiveSheet->RectPacking;
     ASSERT_GE(r->PanelSawList.size(), 2u);
     auto* search = form.findChild<QAction*>(QStringLiteral("SearchNextFigure"));
     ASSERT_NE(search, nullptr);
-    ASSERT_NE(form.Finds, nullptr);
+    ASSERT_NE(form.Finds(), nullptr);
     form.ViewZoomIn->trigger(); // a view taller than the window
     QScrollBar* v = view->verticalScrollBar();
     ASSERT_GT(v->maximum(), 0);
@@ -190,18 +190,18 @@ TEST_F(LayoutViewWindowTest, NextLayoutSearchFollowsTheFindDialogsDirection) {
     };
     auto isTop = [&](int y) { return std::ranges::count(tops(), y) == 1; };
 
-    form.RI->WriteInteger(QStringLiteral("FindDig"), QStringLiteral("Direction"), 0);
+    form.RI()->WriteInteger(QStringLiteral("FindDig"), QStringLiteral("Direction"), 0);
     v->setValue(v->maximum());
     const int bottom = v->value();
     search->trigger();
     EXPECT_LT(v->value(), bottom) << "up, as stored";
 
-    form.Finds->FindDialog()->DirectionRadioGroup->button(1)->setChecked(true);
+    form.Finds()->FindDialog()->DirectionRadioGroup->button(1)->setChecked(true);
     v->setValue(0);
     search->trigger();
     EXPECT_GT(v->value(), 0) << "down, as chosen in the dialog";
     EXPECT_TRUE(isTop(v->value()));
-    form.Finds->FindDialog()->DirectionRadioGroup->button(0)->setChecked(true);
+    form.Finds()->FindDialog()->DirectionRadioGroup->button(0)->setChecked(true);
     v->setValue(v->maximum());
     search->trigger();
     EXPECT_LT(v->value(), v->maximum()) << "up, as chosen in the dialog";
