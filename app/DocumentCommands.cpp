@@ -14,6 +14,7 @@
 #include "app/WindowLayout.h"
 #include "platform/AtomicFile.h"
 #include "platform/CommandSwitches.h"
+#include "platform/FileFilters.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RecoveryCopies.h"
 #include "platform/SettingsStore.h"
@@ -46,11 +47,23 @@ namespace tvm {
 
 namespace {
 
-const QString OpenFilter = QStringLiteral(
-    "Lumen Tascadeファイル (*.tvmx *.tvmp *.xml);;Lumen Tascadeファイル (*.tvmx);;XMLファイル (*.xml);;"
-    "旧Tavelmorinファイル (*.tvmp);;すべてのファイル (*)");
-const QString SaveFilter = QStringLiteral("Lumen Tascade ファイル (*.tvmx);;すべてのファイル (*)");
 const QString SavedDirSection = QStringLiteral("SavedDir");
+
+QString Translate(const char* Text);
+
+QString OpenFilter() {
+    return QStringList{
+        Translate(QT_TRANSLATE_NOOP("TDocumentCommands", "Lumen Tascadeファイル (*.tvmx *.tvmp *.xml)")),
+        Translate(QT_TRANSLATE_NOOP("TDocumentCommands", "Lumen Tascadeファイル (*.tvmx)")),
+        Translate(QT_TRANSLATE_NOOP("TDocumentCommands", "XMLファイル (*.xml)")),
+        Translate(QT_TRANSLATE_NOOP("TDocumentCommands", "旧Tavelmorinファイル (*.tvmp)")), AllFilesFilter()}
+        .join(QStringLiteral(";;"));
+}
+
+QString SaveFilter() {
+    return Translate(QT_TRANSLATE_NOOP("TDocumentCommands", "Lumen Tascadeファイル (*.tvmx)")) +
+           QStringLiteral(";;") + AllFilesFilter();
+}
 
 QString Translate(const char* Text) {
     return QCoreApplication::translate("TDocumentCommands", Text);
@@ -92,7 +105,7 @@ TShellMessages WindowShellMessages(TMainForm& Form) {
     TMainForm* form = &Form;
     m.OpenFileName = [form](const QString& Folder) {
         QFileDialog dialog(form, Translate(QT_TRANSLATE_NOOP("TDocumentCommands", "開く")), Folder,
-                           OpenFilter);
+                           OpenFilter());
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setOption(QFileDialog::DontResolveSymlinks);
         dialog.setDefaultSuffix(QString::fromLatin1(ProjectExtension));
@@ -102,7 +115,7 @@ TShellMessages WindowShellMessages(TMainForm& Form) {
     };
     m.SaveFileName = [form](const QString& Folder) {
         QFileDialog dialog(form, Translate(QT_TRANSLATE_NOOP("TDocumentCommands", "名前を付けて保存")),
-                           Folder, SaveFilter);
+                           Folder, SaveFilter());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QString::fromLatin1(ProjectExtension));
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
@@ -295,7 +308,7 @@ bool TDocumentCommands::FileOpenAccept(const QString& Name) {
     TProjectFilesHost* host = F.ProjectFiles();
     if (!host) return false;
 
-    ShowProgress(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "ファイル オープン中...")));
+    ShowProgress(QString::fromStdString(OpeningFileText()));
     // Empty the document: its view, its results, its name and its marks.
     F.Sheets()->UniqueTabCaptionNumber = 1;
     F.SheetMemo->clear();

@@ -25,10 +25,11 @@ TDocumentKind DocumentKindOf(const QString& File) {
 
 std::optional<QString> OpenProblem(const QString& File) {
     const QFileInfo info(File);
-    if (!info.exists()) return Tr("ファイルが見つかりません.");
-    if (info.isDir()) return Tr("フォルダーは開けません.");
-    if (!info.isFile()) return Tr("通常のファイルではありません.");
-    if (!info.isReadable()) return Tr("ファイルを読み込む権限がありません.");
+    if (!info.exists()) return Tr(QT_TRANSLATE_NOOP("DocumentFiles", "ファイルが見つかりません."));
+    if (info.isDir()) return Tr(QT_TRANSLATE_NOOP("DocumentFiles", "フォルダーは開けません."));
+    if (!info.isFile()) return Tr(QT_TRANSLATE_NOOP("DocumentFiles", "通常のファイルではありません."));
+    if (!info.isReadable())
+        return Tr(QT_TRANSLATE_NOOP("DocumentFiles", "ファイルを読み込む権限がありません."));
     return std::nullopt;
 }
 

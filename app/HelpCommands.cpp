@@ -55,7 +55,7 @@ QString AboutVersionText(const QString& ProductVersion) {
         v > 0 || ProductVersion == QLatin1String("0") ? QLocale().toString(v, 'f', 2) : ProductVersion;
     const QString arch = QSysInfo::buildCpuArchitecture();
     const QString family = arch == QLatin1String("x86_64") ? QStringLiteral("x64") : arch;
-    return QStringLiteral("Version ") + number + u' ' + family;
+    return QCoreApplication::translate("THelpCommands", "Version %1 %2").arg(number, family);
 }
 
 TAboutBox::TAboutBox(IMessageService& Messages, IBrowser& Browser, const TSettingsIniFile& RI,

@@ -162,7 +162,7 @@ void LoadFromTvmp(ILegacyProjectHost& Host, std::string_view Bytes, PSheet Sheet
     const TTvmpHeader& h = f.Header;
     TSheet& s = *Sheet;
     TRectPackingOptions& o = s.Options;
-    s.Name1 = book.GetUniqueTabCaption("Sheet");
+    s.Name1 = book.GetUniqueTabCaption(DefaultSheetName());
     s.Name2.clear();
 
     // Lengths are decimal lengths; a precision outside what the format knows reads as 1.

@@ -8,6 +8,7 @@
 #include "platform/MessageService.h"
 #include "platform/SettingsStore.h"
 #include "platform/SystemInfo.h"
+#include "results/PrintText.h"
 #include "results/widgets/PrintDialog.h"
 #include "results/widgets/PrintPreViewForm.h"
 #include "results/widgets/PrintSetUpForm.h"
@@ -190,12 +191,12 @@ bool TPrintCommands::CheckPrinter() {
         return d && d->Usable();
     };
     if (usable()) return true;
-    F.Messages().Information(tr("プリンタを選択してください."));
+    F.Messages().Information(ChoosePrinterText());
     TPrinterSetupDialog dialog(printer, &F);
     if (!dialog.Execute()) return false;
     QThread::msleep(500);
     if (usable()) return true;
-    F.Messages().Error(QStringLiteral("Err. Unable to get printer information."));
+    F.Messages().Error(PrinterInfoErrorText());
     return false;
 }
 

@@ -1,14 +1,24 @@
 #include "app/ProjectFiles.h"
 
+#include "app/ExitCodes.h"
 #include "engine/Records.h"
 #include "platform/AtomicFile.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <charconv>
 #include <set>
 
 namespace tvm {
 namespace {
+
+std::string Tr(const char* Text) {
+    return QCoreApplication::translate("ProjectFiles", Text).toStdString();
+}
+
+std::string EmptyFile() {
+    return Tr(QT_TRANSLATE_NOOP("ProjectFiles", "空のファイルです."));
+}
 
 std::string AsciiLower(std::string_view s) {
     std::string out(s);
@@ -109,20 +119,24 @@ void SaveToFile(IProjectContainerHost& Host, const std::filesystem::path& FileNa
     AtomicWriteFile(FileName, BuildZipArchive(entries));
 }
 
+std::string OpeningFileText() {
+    return Tr(QT_TRANSLATE_NOOP("ProjectFiles", "ファイル オープン中..."));
+}
+
 bool LoadFromZipFile(IProjectContainerHost& Host, const std::filesystem::path& FileName) {
-    Host.SetProgressLabel("ファイル オープン中...");
+    Host.SetProgressLabel(OpeningFileText());
     Host.Progress().SumPanelSawCount = 0;
     Host.Progress().ProcessedPanelSawCount = 0;
     Host.SuspendTabDrawing(true);
     const std::string fileText = FileName.string();
-    const std::string openError = "ファイルオープン時にエラーが発生しました.\r\n" + fileText;
+    const std::string openError = GetExitCodeMessage(ecFileOpen).toStdString() + "\r\n" + fileText;
     std::string message;
     bool ok = true;
     try {
         // The archive's directory is checked before any sheet is made; the entries are then read and
         // made into sheets one at a time, so only one entry's bytes are held at once.
         TZipReader zip(FileName, ProjectReadLimits());
-        if (zip.Count() == 0) throw ESheetDocumentError("空のファイルです.");
+        if (zip.Count() == 0) throw ESheetDocumentError(EmptyFile());
         std::vector<std::uint64_t> documents;
         bool headerSeen = false;
         for (std::uint64_t i = 0; i < zip.Count(); ++i) {
@@ -140,7 +154,7 @@ bool LoadFromZipFile(IProjectContainerHost& Host, const std::filesystem::path& F
                 documents.push_back(i);
             }
         }
-        if (documents.empty()) throw ESheetDocumentError("空のファイルです.");
+        if (documents.empty()) throw ESheetDocumentError(EmptyFile());
         std::string firstSheetError;
         for (const std::uint64_t i : documents) {
             const std::string doc = zip.Read(i); // a damaged entry ends the open (a failure)

@@ -73,6 +73,8 @@ void SaveToFile(IProjectContainerHost& Host, const std::filesystem::path& FileNa
 // (the file is not a readable archive, holds no sheet, or a sheet document cannot be read); the
 // sheets read intact stay with their results, the first tab is then active, and a project left without
 // a tab gets "Sheet1".
+// The progress text while a project opens.
+std::string OpeningFileText();
 bool LoadFromZipFile(IProjectContainerHost& Host, const std::filesystem::path& FileName);
 
 } // namespace tvm

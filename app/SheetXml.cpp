@@ -13,12 +13,26 @@
 #include "sheets/Precision.h"
 #include "sheets/SheetBook.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <memory>
 #include <sstream>
 
 namespace tvm {
 namespace {
+
+std::string Tr(const char* Text) {
+    return QCoreApplication::translate("SheetXml", Text).toStdString();
+}
+
+std::string InvalidFormat() {
+    return Tr(QT_TRANSLATE_NOOP("SheetXml", "無効なファイル形式です."));
+}
+
+// The headline of a failed open: the text of its exit code.
+std::string OpenErrorHeadline() {
+    return GetExitCodeMessage(ecFileOpen).toStdString();
+}
 
 // The plain form of a settings block and back.
 TDocumentElement ToDocumentElement(pugi::xml_node Node, int Depth = 0) {
@@ -314,7 +328,7 @@ void ReadOption(TReadState& st, pugi::xml_node e) {
     if (!s.Name1.empty() && st.Book.ExistTabCaption(s.Name1))
         s.Name1 = st.Book.GetUniqueTabCaption(s.Name1 + "_#");
     else if (s.Name1.empty())
-        s.Name1 = st.Book.GetUniqueTabCaption("Sheet");
+        s.Name1 = st.Book.GetUniqueTabCaption(DefaultSheetName());
     s.Name2 = std::string(Attr(e, "SheetName2"));
     if (s.Name2.empty()) s.Name2 = std::string(Attr(e, "Thickness"));
 
@@ -382,8 +396,7 @@ void ReadList(pugi::xml_node list, TBoardSizeSetModel& frame, int descriptionCou
     int rows = 0;
     for (pugi::xml_node c = list.first_child(); c; c = c.next_sibling())
         if (c.type() == pugi::node_element) ++rows;
-    if (static_cast<std::size_t>(rows) > MaxSheetListRows)
-        throw ESheetDocumentError("無効なファイル形式です.");
+    if (static_cast<std::size_t>(rows) > MaxSheetListRows) throw ESheetDocumentError(InvalidFormat());
     frame.Clear();
     frame.Grid.SetRowCount(std::max(rows, 1));
     const TDataItemColNum& map = frame.DataItemColNum;
@@ -484,7 +497,9 @@ void ReadResults(TReadState& st, pugi::xml_node root) {
         if (st.Book.Shell.RunSwitch())
             st.Book.Shell.AddExitCode(ecFileOpen);
         else
-            st.Host.ShowMessage("再計算が必要です.\n" + s.Name1 + " " + s.Name2, TMessageIcon::Warning);
+            st.Host.ShowMessage(Tr(QT_TRANSLATE_NOOP("SheetXml", "再計算が必要です.")) + "\n" + s.Name1 +
+                                    " " + s.Name2,
+                                TMessageIcon::Warning);
     }
 }
 
@@ -531,17 +546,18 @@ std::string LoadFromXML(ISheetXmlHost& Host, std::string_view Document, PSheet S
     std::size_t markup = 0;
     for (const char c : Document)
         markup += c == '<' || c == '=';
-    if (markup > MaxSheetDocumentMarkup) throw ESheetDocumentError("無効なファイル形式です.");
+    if (markup > MaxSheetDocumentMarkup) throw ESheetDocumentError(InvalidFormat());
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(
         Document.data(), Document.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_auto);
-    if (!parsed) throw ESheetDocumentError(std::string("無効なファイル形式です.\n") + parsed.description());
+    if (!parsed) throw ESheetDocumentError(InvalidFormat() + "\n" + parsed.description());
     // This program never writes a document type declaration; a document with one is not its own.
     for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
         if (n.type() == pugi::node_doctype)
-            throw ESheetDocumentError("無効なファイル形式です.\n文書型宣言があります.");
+            throw ESheetDocumentError(InvalidFormat() + "\n" +
+                                      Tr(QT_TRANSLATE_NOOP("SheetXml", "文書型宣言があります.")));
     const pugi::xml_node root = doc.document_element();
-    if (std::string_view(root.name()) != "Tavelmorin") throw ESheetDocumentError("無効なファイル形式です.");
+    if (std::string_view(root.name()) != "Tavelmorin") throw ESheetDocumentError(InvalidFormat());
 
     TSheetBook& book = Host.Book();
     TSheet& s = *Sheet;
@@ -556,7 +572,9 @@ std::string LoadFromXML(ISheetXmlHost& Host, std::string_view Document, PSheet S
     st.ExeFileVersion = VersionTextValue(Attr(root, "ExeFileVersion"));
     s.FileTypeVersion = VersionTextValue(Attr(root, "FileTypeVersion"));
     if (s.FileTypeVersion > VersionTextValue(SheetFileTypeVersion) && !book.Shell.RunSwitch())
-        Host.ShowMessage("新形式のファイルです. バージョンアップしてください.", TMessageIcon::Information);
+        Host.ShowMessage(
+            Tr(QT_TRANSLATE_NOOP("SheetXml", "新形式のファイルです. バージョンアップしてください.")),
+            TMessageIcon::Information);
 
     if (const pugi::xml_node option = root.child("Option")) ReadOption(st, option);
 
@@ -566,7 +584,7 @@ std::string LoadFromXML(ISheetXmlHost& Host, std::string_view Document, PSheet S
     s.FirstUsageStocksGridData.clear();
     const pugi::xml_node parts = root.child("PartsBoardList");
     const pugi::xml_node stocks = root.child("SourceBoardList");
-    if (!parts || !stocks) throw ESheetDocumentError("無効なファイル形式です.");
+    if (!parts || !stocks) throw ESheetDocumentError(InvalidFormat());
     ReadList(parts, book.PartsBoardSizeSetFrame, s.DescriptionCount);
     ReadList(stocks, book.SourceBoardSizeSetFrame, s.DescriptionCount);
     if (const pugi::xml_node first = root.child("StockBoardList"))
@@ -607,7 +625,7 @@ std::string LoadFromXML(ISheetXmlHost& Host, const std::filesystem::path& FileNa
     try {
         bytes = ReadWholeFile(FileName, MaxSheetDocumentSize);
     } catch (const std::exception& e) {
-        throw ESheetDocumentError(std::string("ファイルオープン時にエラーが発生しました.\n") + e.what());
+        throw ESheetDocumentError(OpenErrorHeadline() + "\n" + e.what());
     }
     try {
         return LoadFromXML(Host, std::string_view(bytes), Sheet);
@@ -687,7 +705,7 @@ void TSheetBookContainerHost::ReportOpenFailure(const std::string& Message) {
     TSheetBook& book = FHost.Book();
     if (book.Shell.RunSwitch()) {
         // The error log line names the file and the reason; the code's own text leads it already.
-        constexpr std::string_view generic = "ファイルオープン時にエラーが発生しました.";
+        const std::string generic = OpenErrorHeadline();
         std::string_view detail = Message;
         if (detail.substr(0, generic.size()) == generic) detail.remove_prefix(generic.size());
         book.Shell.AddExitCodeText(

@@ -35,6 +35,12 @@ QString Native(const QString& fileName) {
     return QDir::toNativeSeparators(fileName);
 }
 
+QString UnknownExtensionText(const QString& fileName) {
+    return Tr(QT_TRANSLATE_NOOP("TFigureExport",
+                                "EMF, BMP, PNG, DXF のいずれかの拡張子を指定してください: %1"))
+        .arg(Native(fileName));
+}
+
 // The extent of what a drawing's own items cover (nested drawings by their target).
 struct TBounds {
     std::int32_t Left = INT_MAX, Top = INT_MAX, Right = INT_MIN, Bottom = INT_MIN;
@@ -225,12 +231,7 @@ void SaveDrawingAsPng(const TDrawing& Picture, const QString& FileName) {
 void SaveLayoutFigure(TPanelSaw& Layout, const QString& FileName, double Scale,
                       const TFigureExportOptions& Options) {
     const TFigureFileKind kind = FigureFileKind(FileName);
-    if (kind == TFigureFileKind::None)
-        throw EFigureExportError(
-            Tr(QT_TRANSLATE_NOOP("TFigureExport",
-                                 "EMF, BMP, PNG, DXF のいずれかの拡張子を指定してください: %1"))
-                .arg(Native(FileName))
-                .toStdString());
+    if (kind == TFigureFileKind::None) throw EFigureExportError(UnknownExtensionText(FileName).toStdString());
     if (kind == TFigureFileKind::Dxf) {
         SaveFigureAsDxf(Layout, FileName, Options);
         return;
@@ -265,11 +266,7 @@ QString SeriesFileName(const QString& ChosenName, int Index) {
 QStringList ExportLayoutSeries(TRectPacking& Result, const QString& ChosenName, double Scale,
                                const TFigureExportOptions& Options) {
     if (FigureFileKind(ChosenName) == TFigureFileKind::None)
-        throw EFigureExportError(
-            Tr(QT_TRANSLATE_NOOP("TFigureExport",
-                                 "EMF, BMP, PNG, DXF のいずれかの拡張子を指定してください: %1"))
-                .arg(Native(ChosenName))
-                .toStdString());
+        throw EFigureExportError(UnknownExtensionText(ChosenName).toStdString());
     QStringList failures;
     for (std::size_t i = 0; i < Result.PanelSawList.size(); ++i) {
         const QString name = SeriesFileName(ChosenName, int(i));

@@ -69,12 +69,20 @@ void DrawTextLeft(TCanvas& C, std::int32_t L, std::int32_t R, std::int32_t T, st
 bool CheckPrinter(IPrinter& Printer, ICheckPrinterHost& Host) {
     if (Printer.Printers().isEmpty()) return false;
     if (Usable(Printer)) return true;
-    Host.ShowInformation(QCoreApplication::translate("Print", "プリンタを選択してください."));
+    Host.ShowInformation(ChoosePrinterText());
     if (!Host.RunPrinterSetupDialog()) return false;
     Host.Wait(500);
     if (Usable(Printer)) return true;
-    Host.ShowError(QStringLiteral("Err. Unable to get printer information."));
+    Host.ShowError(PrinterInfoErrorText());
     return false;
+}
+
+QString ChoosePrinterText() {
+    return QCoreApplication::translate("Print", "プリンタを選択してください.");
+}
+
+QString PrinterInfoErrorText() {
+    return QCoreApplication::translate("Print", "Err. Unable to get printer information.");
 }
 
 } // namespace tvm

@@ -44,5 +44,8 @@ public:
 // True when the selected printer reports its resolution and paper size; otherwise the user
 // gets one chance to choose another printer. False without a message when none is installed.
 bool CheckPrinter(IPrinter& Printer, ICheckPrinterHost& Host);
+// The texts of that check: the request to choose a printer and the failure after the choice.
+QString ChoosePrinterText();
+QString PrinterInfoErrorText();
 
 } // namespace tvm

@@ -42,6 +42,10 @@ std::string GetSheetName(const TSheet* sheet) {
     return sheet->Name1 + "_" + sheet->Name2;
 }
 
+std::string DefaultSheetName() {
+    return QCoreApplication::translate("TMainForm", "Sheet").toStdString();
+}
+
 std::string GetDescriptionTitle(const TSheet* sheet, int num) {
     if (sheet == nullptr) return {};
     std::string title;

@@ -96,6 +96,8 @@ using PSheet = TSheet*;
 
 // Name1 + "_" + Name2, or Name1 alone when Name2 is empty; empty for nil.
 std::string GetSheetName(const TSheet* sheet);
+// The name a new or unnamed sheet starts from ("Sheet"), in the user's language.
+std::string DefaultSheetName();
 // Title of comment column num: the trimmed DescriptionTitle entry, else "コメント"
 // (with " " and num + 1 when the sheet has several comment columns).
 std::string GetDescriptionTitle(const TSheet* sheet, int num);

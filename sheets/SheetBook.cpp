@@ -171,7 +171,7 @@ PSheet TSheetBook::CreateSheet() {
         break;
     }
 
-    sheet->Name1 = GetUniqueTabCaption("Sheet");
+    sheet->Name1 = GetUniqueTabCaption(DefaultSheetName());
     sheet->Name2.clear();
 
     o.MaxCutLength = GetDefaultMaxCutLength(o.LengthFormat, o.Precision, sheet->StrMaxCutLength);

@@ -633,7 +633,7 @@ bool TSheetPropertyModel::OKButtonClick(bool runSwitch) {
     V.Thickness = Trimmed(V.Thickness);
     const std::string invalid = Tr(QT_TRANSLATE_NOOP("TSheetPropertyForm", "シート名が不正です."));
     const auto generated = [this] {
-        V.Material = Book.GetUniqueTabCaption(Tr(QT_TRANSLATE_NOOP("TSheetPropertyForm", "Sheet")));
+        V.Material = Book.GetUniqueTabCaption(DefaultSheetName());
         V.Thickness.clear();
     };
     std::string name = JoinSheetName(V.Material, V.Thickness);
@@ -642,7 +642,7 @@ bool TSheetPropertyModel::OKButtonClick(bool runSwitch) {
             Host.ShowError(invalid);
             return false;
         }
-        V.Material = Book.GetUniqueTabCaption(Tr(QT_TRANSLATE_NOOP("TSheetPropertyForm", "Sheet")));
+        V.Material = Book.GetUniqueTabCaption(DefaultSheetName());
         return true;
     }
     if (Q(name).size() > kMaxSheetNameLength) {

@@ -33,6 +33,25 @@
     </message>
 </context>
 <context>
+    <name>DocumentFiles</name>
+    <message>
+        <source>ファイルが見つかりません.</source>
+        <translation>The file was not found.</translation>
+    </message>
+    <message>
+        <source>フォルダーは開けません.</source>
+        <translation>A folder cannot be opened.</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません.</source>
+        <translation>This is not a regular file.</translation>
+    </message>
+    <message>
+        <source>ファイルを読み込む権限がありません.</source>
+        <translation>You have no permission to read the file.</translation>
+    </message>
+</context>
+<context>
     <name>ExitCode</name>
     <message>
         <source>内部エラーが発生しました.</source>
@@ -208,6 +227,25 @@
     </message>
 </context>
 <context>
+    <name>FileFilters</name>
+    <message>
+        <source>カンマ区切りファイル (*.CSV *.csv)</source>
+        <translation>Comma-separated files (*.CSV *.csv)</translation>
+    </message>
+    <message>
+        <source>テキスト ファイル (*.TXT *.txt)</source>
+        <translation>Text files (*.TXT *.txt)</translation>
+    </message>
+    <message>
+        <source>すべてのファイル (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>テキストファイル (*.TXT *.txt)</source>
+        <translation>Text files (*.TXT *.txt)</translation>
+    </message>
+</context>
+<context>
     <name>PartsColor</name>
     <message>
         <source>部材色リストファイルではありません.</source>
@@ -222,10 +260,6 @@
         <translation>The part colour list file is cut short.</translation>
     </message>
     <message>
-        <source>部材色リストファイル(*.ColorList);;すべてのファイル(*.*)</source>
-        <translation>Part colour lists (*.ColorList);;All files (*.*)</translation>
-    </message>
-    <message>
         <source>空き (削除不可)</source>
         <translation>Free space (fixed)</translation>
     </message>
@@ -236,6 +270,10 @@
     <message>
         <source>部材選択 (削除不可)</source>
         <translation>Selected part (fixed)</translation>
+    </message>
+    <message>
+        <source>部材色リストファイル(*.ColorList)</source>
+        <translation>Part colour lists (*.ColorList)</translation>
     </message>
 </context>
 <context>
@@ -380,6 +418,10 @@
         <source>印刷フォントが用紙に対して大きすぎます. フォントのサイズと余白を見直してください.</source>
         <translation>The print font is too large for the paper. Check the font size and the margins.</translation>
     </message>
+    <message>
+        <source>Err. Unable to get printer information.</source>
+        <translation>Err. Unable to get printer information.</translation>
+    </message>
 </context>
 <context>
     <name>PrintColumns</name>
@@ -448,6 +490,17 @@
     </message>
 </context>
 <context>
+    <name>ProjectFiles</name>
+    <message>
+        <source>空のファイルです.</source>
+        <translation>The file is empty.</translation>
+    </message>
+    <message>
+        <source>ファイル オープン中...</source>
+        <translation>Opening the file...</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>工程数優先(&amp;P)</source>
@@ -495,6 +548,25 @@
     <message>
         <source>実行中のプログラムが使っています.</source>
         <translation>A running instance of the program is using it.</translation>
+    </message>
+</context>
+<context>
+    <name>SheetXml</name>
+    <message>
+        <source>無効なファイル形式です.</source>
+        <translation>Invalid file format.</translation>
+    </message>
+    <message>
+        <source>再計算が必要です.</source>
+        <translation>The sheet must be solved again.</translation>
+    </message>
+    <message>
+        <source>文書型宣言があります.</source>
+        <translation>The file has a document type declaration.</translation>
+    </message>
+    <message>
+        <source>新形式のファイルです. バージョンアップしてください.</source>
+        <translation>The file is of a newer format. Please update the program.</translation>
     </message>
 </context>
 <context>
@@ -641,10 +713,6 @@
         <translation>This kind of file cannot be opened.</translation>
     </message>
     <message>
-        <source>ファイル オープン中...</source>
-        <translation>Opening the file...</translation>
-    </message>
-    <message>
         <source>再計算が必要です.</source>
         <translation>The sheet must be solved again.</translation>
     </message>
@@ -691,6 +759,22 @@
     <message>
         <source>復元用のデータファイルを削除できませんでした:</source>
         <translation>The recovery data file could not be deleted:</translation>
+    </message>
+    <message>
+        <source>Lumen Tascadeファイル (*.tvmx *.tvmp *.xml)</source>
+        <translation>Lumen Tascade files (*.tvmx *.tvmp *.xml)</translation>
+    </message>
+    <message>
+        <source>Lumen Tascadeファイル (*.tvmx)</source>
+        <translation>Lumen Tascade files (*.tvmx)</translation>
+    </message>
+    <message>
+        <source>XMLファイル (*.xml)</source>
+        <translation>XML files (*.xml)</translation>
+    </message>
+    <message>
+        <source>旧Tavelmorinファイル (*.tvmp)</source>
+        <translation>Old Tavelmorin files (*.tvmp)</translation>
     </message>
 </context>
 <context>
@@ -800,6 +884,10 @@
         <source>ヘルプのアドレスが設定されていません.</source>
         <translation>No online help address is set.</translation>
     </message>
+    <message>
+        <source>Version %1 %2</source>
+        <translation>Version %1 %2</translation>
+    </message>
 </context>
 <context>
     <name>TMainForm</name>
@@ -810,22 +898,6 @@
     <message>
         <source>元に戻すことはできません.</source>
         <translation>This cannot be undone.</translation>
-    </message>
-    <message>
-        <source>カンマ区切りファイル (*.CSV *.csv)</source>
-        <translation>Comma-separated files (*.CSV *.csv)</translation>
-    </message>
-    <message>
-        <source>テキスト ファイル (*.TXT *.txt)</source>
-        <translation>Text files (*.TXT *.txt)</translation>
-    </message>
-    <message>
-        <source>すべてのファイル (*)</source>
-        <translation>All files (*)</translation>
-    </message>
-    <message>
-        <source>テキストファイル (*.TXT *.txt)</source>
-        <translation>Text files (*.TXT *.txt)</translation>
     </message>
     <message>
         <source>ファイルが大きすぎます (%1 MiB 以下): %2</source>
@@ -938,6 +1010,10 @@
     <message>
         <source>配置図番号</source>
         <translation>Layout no.</translation>
+    </message>
+    <message>
+        <source>Sheet</source>
+        <translation>Sheet</translation>
     </message>
 </context>
 <context>
@@ -1097,10 +1173,6 @@ This cannot be undone.</translation>
     <message>
         <source>シート名が不正です.</source>
         <translation>Invalid sheet name.</translation>
-    </message>
-    <message>
-        <source>Sheet</source>
-        <translation>Sheet</translation>
     </message>
     <message>
         <source>名前が長すぎます。</source>
@@ -2043,10 +2115,6 @@ It takes effect after a restart.</translation>
         <translation>&amp;File</translation>
     </message>
     <message>
-        <source>プリンタを選択してください.</source>
-        <translation>Please choose a printer.</translation>
-    </message>
-    <message>
         <source>印刷中...</source>
         <translation>Printing...</translation>
     </message>
@@ -2531,22 +2599,6 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
     <message>
         <source>残材</source>
         <translation>Remnants</translation>
-    </message>
-    <message>
-        <source>カンマ区切りファイル (*.CSV *.csv)</source>
-        <translation>Comma-separated files (*.CSV *.csv)</translation>
-    </message>
-    <message>
-        <source>テキスト ファイル (*.TXT *.txt)</source>
-        <translation>Text files (*.TXT *.txt)</translation>
-    </message>
-    <message>
-        <source>テキストファイル (*.TXT *.txt)</source>
-        <translation>Text files (*.TXT *.txt)</translation>
-    </message>
-    <message>
-        <source>すべてのファイル (*)</source>
-        <translation>All files (*)</translation>
     </message>
     <message>
         <source>結果のテキストを保存</source>

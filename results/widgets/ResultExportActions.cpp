@@ -1,6 +1,7 @@
 #include "results/widgets/ResultExportActions.h"
 
 #include "engine/RectPacking.h"
+#include "platform/FileFilters.h"
 #include "platform/MessageService.h"
 #include "platform/widgets/EncodingFileDialog.h"
 #include "sheets/Sheet.h"
@@ -174,8 +175,7 @@ void TResultExportActions::ExportListExecute(TResultListKind kind) {
                               : tr("「%1」リストをCSVファイルにエクスポート").arg(tr("残材"));
     TEncodingFileDialog dialog(TEncodingFileDialog::TKind::Save, Window, title,
                                ExistingFolder(FCommands.Folder(TResultExportCommands::ListFolderValue(kind))),
-                               {tr("カンマ区切りファイル (*.CSV *.csv)"),
-                                tr("テキスト ファイル (*.TXT *.txt)"), tr("すべてのファイル (*)")},
+                               {CsvFilesFilter(), TextFilesFilter(), AllFilesFilter()},
                                QStringLiteral("CSV"));
     dialog.SetEncodingIndex(FCommands.ExportEncodingIndex());
     const QString file = RunDialog(dialog);
@@ -190,8 +190,7 @@ void TResultExportActions::ExportListExecute(TResultListKind kind) {
 void TResultExportActions::ExportTextReportExecute() {
     TSheet* sheet = ActiveSheet ? ActiveSheet() : nullptr;
     if (sheet == nullptr || sheet->RectPacking == nullptr) return;
-    const QStringList filters{tr("テキストファイル (*.TXT *.txt)"), tr("カンマ区切りファイル (*.CSV *.csv)"),
-                              tr("すべてのファイル (*)")};
+    const QStringList filters{MemoTextFilesFilter(), CsvFilesFilter(), AllFilesFilter()};
     TEncodingFileDialog dialog(TEncodingFileDialog::TKind::Save, Window, tr("結果のテキストを保存"),
                                ExistingFolder(FCommands.Folder(QStringLiteral("LineModeMemo"))), filters,
                                QStringLiteral("TXT"));

@@ -1,6 +1,7 @@
 #include "results/widgets/SetPartsColorForm.h"
 
 #include "platform/Canvas.h"
+#include "platform/FileFilters.h"
 #include "platform/QtColor.h"
 #include "platform/SettingsStore.h"
 #include "platform/widgets/WindowPosition.h"
@@ -36,8 +37,8 @@ const QString PartsColorListIdent = QStringLiteral("PartsColorList");
 constexpr qint64 MaxListFileSize = 16 << 20;
 
 QString Filter() {
-    return QCoreApplication::translate("PartsColor",
-                                       "部材色リストファイル(*.ColorList);;すべてのファイル(*.*)");
+    return QCoreApplication::translate("PartsColor", "部材色リストファイル(*.ColorList)") +
+           QStringLiteral(";;") + AllFilesFilter();
 }
 
 TColor ToTColor(const QColor& c) {

@@ -1,5 +1,6 @@
 #include "sheets/widgets/ListFileActions.h"
 
+#include "platform/FileFilters.h"
 #include "platform/MessageService.h"
 #include "platform/widgets/EncodingFileDialog.h"
 #include "sheets/SheetBook.h"
@@ -17,14 +18,11 @@ namespace tvm {
 namespace {
 
 QStringList ListFilters() {
-    return {QCoreApplication::translate("TMainForm", "カンマ区切りファイル (*.CSV *.csv)"),
-            QCoreApplication::translate("TMainForm", "テキスト ファイル (*.TXT *.txt)"),
-            QCoreApplication::translate("TMainForm", "すべてのファイル (*)")};
+    return {CsvFilesFilter(), TextFilesFilter(), AllFilesFilter()};
 }
 
 QStringList MemoFilters() {
-    return {QCoreApplication::translate("TMainForm", "テキストファイル (*.TXT *.txt)"),
-            QCoreApplication::translate("TMainForm", "すべてのファイル (*)")};
+    return {MemoTextFilesFilter(), AllFilesFilter()};
 }
 
 QString FailureText(const QString& fileName, const std::exception& e) {

@@ -1,6 +1,8 @@
 // Texts worded outside the windows (models, reports, errors) come out in English once the
 // English language file is loaded: each is looked up in the context it was collected in.
 #include "AppTestSupport.h"
+#include "app/ProjectFiles.h"
+#include "platform/FileFilters.h"
 #include "platform/Regex.h"
 #include "platform/TextEncoding.h"
 #include "results/ResultLists.h"
@@ -60,6 +62,8 @@ TEST_F(EnglishTextsTest, ModelTextsFollowTheLoadedLanguage) {
         {"progress caption", [] { return SolvingCaption().toStdString(); }, "Optimising..."},
         {"encoding entry", [] { return EncodingDialogText(TTextEncoding::ByBom).toStdString(); },
          "Detect from BOM"},
+        {"file dialog filter", [] { return AllFilesFilter().toStdString(); }, "All files (*)"},
+        {"opening progress", [] { return OpeningFileText(); }, "Opening the file..."},
         {"regular expression error", [] { return RegexErrorText().substr(0, 28); },
          "Invalid regular expression: "},
     };
