@@ -380,7 +380,8 @@ struct TSettingsStore::TState {
     std::unique_ptr<TKey> Root = std::make_unique<TKey>();
     QByteArray FileIdentity;
     int BatchDepth = 0;
-    bool FlushWanted = false; // a Flush inside the batch
+    bool FlushWanted = false;   // a Flush inside the batch
+    bool FileHoldsRoot = false; // the file at FileIdentity is Root, as last read or saved
     // The changes made since the last save, laid again over a file that
     // another process replaced in the meantime.
     std::vector<std::function<bool(TKey&)>> Pending;
@@ -415,6 +416,7 @@ void TSettingsStore::TState::ReloadIfChangedLocked() {
     if (identity == FileIdentity) return;
     const bool first = FileIdentity.isEmpty();
     FileIdentity = identity;
+    FileHoldsRoot = false;
     if (identity == "none") return; // keep what we have
     const auto data = ReadSettingsFile(fileName);
     if (!data) return;
@@ -422,6 +424,7 @@ void TSettingsStore::TState::ReloadIfChangedLocked() {
         Root = std::move(root);
         for (const auto& change : Pending)
             change(*Root);
+        FileHoldsRoot = Pending.empty();
     } else if (first) {
         // A damaged file is kept aside rather than overwritten by the next write.
         const QString aside = fileName + QStringLiteral(".damaged");
@@ -434,6 +437,7 @@ bool TSettingsStore::TState::SaveLocked() {
     EnsureFolder(Folder);
     const QString error = WriteSettingsFile(FileName(), SerializeStore(*Root));
     FileIdentity = tvm::FileIdentity(FileName());
+    FileHoldsRoot = error.isEmpty();
     if (!error.isEmpty()) return false;
     Pending.clear();
     return true;
@@ -572,6 +576,8 @@ void TSettingsStore::Flush() {
     }
     TFolderLock folderLock(FFolder);
     FState->ReloadIfChangedLocked();
+    // Every change is saved when it is made: a file that holds the store is not written again.
+    if (FState->FileHoldsRoot && FState->Pending.empty()) return;
     if (!FState->SaveLocked())
         throw ESettingsError(QStringLiteral("Cannot write %1").arg(FileName()).toStdString());
 }
@@ -608,6 +614,7 @@ void TSettingsStore::ReplaceSubKeys(const QString& path,
         throw ESettingsError(QStringLiteral("Cannot write %1: %2").arg(FileName(), error).toStdString());
     FState->Root = std::move(copy);
     FState->Pending.clear();
+    FState->FileHoldsRoot = true;
 }
 
 std::optional<std::vector<TSettingsStore::TImportedKey>> TSettingsStore::Snapshot(const QString& path) const {
@@ -636,6 +643,7 @@ TSettingsBatch::~TSettingsBatch() {
     if (FState->Pending.empty() && !wanted) return;
     TFolderLock folderLock(FState->Folder);
     FState->ReloadIfChangedLocked(); // what another process wrote meanwhile, with ours laid over it
+    if (FState->Pending.empty() && FState->FileHoldsRoot) return;
     FState->SaveLocked();
 }
 

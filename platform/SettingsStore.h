@@ -96,9 +96,10 @@ public:
     bool SetValue(const QString& path, const QString& name, const TSettingValue& value);
     bool DeleteValue(const QString& path, const QString& name);
 
-    // Writes the store to disk and waits until it is there. Throws
-    // ESettingsError when it cannot be written. Inside a batch the write
-    // waits for the batch's end.
+    // Writes the store to disk and waits until it is there; a file that
+    // already holds the store as it is (read or saved, nothing waiting) is
+    // left alone. Throws ESettingsError when it cannot be written. Inside a
+    // batch the write waits for the batch's end.
     void Flush();
 
     // Replaces every sub-key of `path` by `keys` and sets `rootValues` in the

@@ -1,12 +1,15 @@
 #include "platform/SettingsStore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <limits>
 #include <thread>
+#include <utime.h>
 
 namespace tvm {
 namespace {
@@ -248,6 +251,47 @@ TEST_F(SettingsStoreTest, ABatchSavesOnceAtItsEndAndEveryWriteIsSeenAtOnce) {
     EXPECT_TRUE(saved.contains("I B 2\n"));
     EXPECT_TRUE(saved.contains("I N 99\n"));
     EXPECT_FALSE(saved.contains("I A 1\n"));
+}
+
+TEST_F(SettingsStoreTest, AFlushWritesOnlyWhatTheFileDoesNotHoldYet) {
+    TSettingsIniFile ri;
+    const QString file = ri.Store().FileName();
+    ri.UpdateFile(); // no file yet
+    ASSERT_TRUE(QFile::exists(file));
+    // A file that is not written again keeps the old time set here.
+    const auto age = [&] {
+        const utimbuf old{978307200, 978307200}; // 2001-01-01
+        ASSERT_EQ(::utime(QFile::encodeName(file).constData(), &old), 0);
+    };
+    const auto untouched = [&] { return QFileInfo(file).lastModified().date().year() == 2001; };
+
+    ri.WriteInteger(QStringLiteral("Option"), QStringLiteral("A"), 1);
+    age();
+    ri.UpdateFile();
+    EXPECT_TRUE(untouched()); // saved by the write itself
+    {
+        TSettingsBatch batch(ri);
+        ri.WriteInteger(QStringLiteral("Option"), QStringLiteral("A"), 1); // the same value
+        ri.UpdateFile();
+    }
+    EXPECT_TRUE(untouched());
+    {
+        TSettingsBatch batch(ri);
+        ri.WriteInteger(QStringLiteral("Option"), QStringLiteral("B"), 2);
+        ri.UpdateFile();
+    }
+    EXPECT_FALSE(untouched());
+    EXPECT_TRUE(ReadFile(file).contains("I B 2\n"));
+
+    // A file removed or spoilt by someone else is written again with everything.
+    for (const QByteArray& left : {QByteArray(), QByteArray("not a store\n")}) {
+        QFile::remove(file);
+        if (!left.isEmpty()) WriteFile(file, left);
+        ri.UpdateFile();
+        const QByteArray saved = ReadFile(file);
+        EXPECT_TRUE(saved.contains("I A 1\n")) << left.constData();
+        EXPECT_TRUE(saved.contains("I B 2\n")) << left.constData();
+    }
 }
 
 TEST_F(SettingsStoreTest, ABatchKeepsWhatAnotherProcessWroteMeanwhile) {
