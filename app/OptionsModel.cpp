@@ -238,6 +238,8 @@ void TOptionsModel::ReadReg(const TSettingsIniFile& RI, bool DebugMode, const QS
 }
 
 void TOptionsModel::WriteReg(TSettingsIniFile& RI) const {
+    // One save of the store for all the values below.
+    const TSettingsBatch batch(RI);
     RI.WriteBool(Option, QStringLiteral("ViewMemo"), ViewMemoCheckBox);
     RI.WriteBool(Option, QStringLiteral("ViewSP"), ViewSPListCheckBox);
     RI.WriteString(Option, QStringLiteral("MinSpWidth_Dec"),

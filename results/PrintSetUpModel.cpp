@@ -187,6 +187,8 @@ void TPrintSetUpModel::ReadReg(TSettingsIniFile& RI, bool DebugMode) {
 }
 
 void TPrintSetUpModel::WriteReg(TSettingsIniFile& RI) const {
+    // One save of the store for all the values below.
+    const TSettingsBatch batch(RI);
     RI.WriteString(PrintFont, Key("Name"), Font.Name);
     RI.WriteInteger(PrintFont, Key("Size"), Font.Size);
     RI.WriteInteger(PrintFont, Key("Color"), Font.Color);
