@@ -100,14 +100,12 @@ void AtomicWriteFile(const std::filesystem::path& Name, std::string_view Data) {
     const int fd = temp.Fd;
     temp.Fd = -1;
     if (::close(fd) != 0) throw EFileWriteError(ErrnoText("Cannot close", temp.Path, errno));
+    // The data is on disk before the rename, so after a crash the target holds either the old or the
+    // new contents. The folder is not flushed as well: that would only make the new name durable
+    // sooner, at the cost of a second wait on the disk per file.
     if (::rename(temp.Path.c_str(), FileName.c_str()) != 0)
         throw EFileWriteError(ErrnoText("Cannot replace", FileName, errno));
     temp.Committed = true;
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
 }
 
 std::string ReadWholeFile(const std::filesystem::path& FileName, std::uint64_t MaxSize) {
