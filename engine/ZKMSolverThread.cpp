@@ -310,14 +310,9 @@ void TZKMSolver::FreeSheetState() {
     ClearList(thOption.LengthSolvingList);
     {
         std::lock_guard<std::mutex> guard(thOption.CriticalSection);
-        if (!thOption.MultipleRectPacking.load()) delete thOption.BestRectPacking.Get();
-        thOption.BestRectPacking.Set(nullptr);
-        TLengthPacking* p = thOption.BestProcessesLP.Get();
-        TLengthPacking* r = thOption.BestRemnantsLP.Get();
-        thOption.BestProcessesLP.Set(nullptr);
-        thOption.BestRemnantsLP.Set(nullptr);
-        delete p;
-        if (r != p) delete r;
+        thOption.BestRectPacking.Reset();
+        thOption.BestProcessesLP.Reset();
+        thOption.BestRemnantsLP.Reset();
         thOption.DelBestRemRect = nullptr;
         thOption.RectPackingList.reset();
     }
@@ -363,9 +358,11 @@ TZKMSolver::TSheetOutcome TZKMSolver::SolveSheet(std::int32_t TabIndex, TSolverS
     thOption.ImprovementTime.store(0);
     thOption.LineMode.store(opts.LineMode);
     thOption.MultipleRectPacking.store(Sheet.MultipleRectPacking() && opts.SearchLevel > 1);
-    thOption.BestProcessesLP.Set(nullptr);
-    thOption.BestRemnantsLP.Set(nullptr);
-    thOption.BestRectPacking.Set(nullptr);
+    // No worker runs yet: the fields are cleared without the run's lock, which
+    // the program may hold while the sheet starts.
+    thOption.BestProcessesLP.Reset();
+    thOption.BestRemnantsLP.Reset();
+    thOption.BestRectPacking.Reset();
     thOption.DelBestRemRect = nullptr;
     thOption.TabIndex.store(TabIndex);
     SearchLevel = opts.SearchLevel;
@@ -407,7 +404,7 @@ void TZKMSolver::RectSolve(TSolverSheet& Sheet, TSheetResults& Results) {
         TRectPacking* const single = rp.get();
         {
             std::lock_guard<std::mutex> guard(thOption.CriticalSection);
-            thOption.BestRectPacking.Set(rp.release());
+            thOption.BestRectPacking.Set(std::move(rp));
         }
         thOption.RectSolvingList.Add(single);
         tvm::Solve(*single);
@@ -496,17 +493,25 @@ void TZKMSolver::LengthSolve(TSolverSheet& Sheet, TSheetResults& Results) {
     }
     Run(GetWorkerCount(true, FSettings.ThreadCount, FLogicalCPUCount, FPhysicalCPUCount));
 
-    std::unique_ptr<TLengthPacking> p(thOption.BestProcessesLP.Get());
-    std::unique_ptr<TLengthPacking> r(thOption.BestRemnantsLP.Get());
-    thOption.BestProcessesLP.Set(nullptr);
-    thOption.BestRemnantsLP.Set(nullptr);
-    if (p && p == r) r.release();
     DeleteLengthStackLists();
     thOption.LengthPackingStackLists.clear();
     FLengthStacks.clear();
+    const auto runTime = static_cast<std::uint32_t>(Now() - thOption.SolveStartTime.load());
+    TakeLengthResults(thOption, opts, runTime, Results);
+}
+
+void TakeLengthResults(TthOption& thOption, const TRectPackingOptions& opts, std::uint32_t runTime,
+                       TSheetResults& Results) {
+    TLengthPackingShared p, r;
+    {
+        std::lock_guard<std::mutex> guard(thOption.CriticalSection);
+        p = thOption.BestProcessesLP.Take();
+        r = thOption.BestRemnantsLP.Take();
+    }
+    // One solution best in both modes is one result.
+    if (p && p == r) r.reset();
     if (!p && !r) return;
 
-    const auto runTime = static_cast<std::uint32_t>(Now() - thOption.SolveStartTime.load());
     if (p) p->Merge();
     if (r) r->Merge();
     TLengthPacking* single = nullptr;
@@ -543,9 +548,8 @@ void TZKMSolver::FinishSheet(TSolverSheet& Sheet, TSheetResults& Results) {
     if (!opts.LineMode && !thOption.MultipleRectPacking.load()) {
         // The 2D best owned by the run passes to the sheet.
         std::lock_guard<std::mutex> guard(thOption.CriticalSection);
-        Results.Single.reset(thOption.BestRectPacking.Get());
+        Results.Single = thOption.BestRectPacking.Take();
         Results.RectPacking = Results.Single.get();
-        thOption.BestRectPacking.Set(nullptr);
     }
     const TSortType order = opts.LineMode ? FSettings.SortType1D : FSettings.SortType2D;
     if (Results.ProcessNumberPriorityRP) Results.ProcessNumberPriorityRP->Sort(order);
@@ -742,12 +746,11 @@ void TZKMSolver::OfferRect(std::unique_ptr<TRectPacking> Candidate) {
     }
     TRectPacking* const best = thOption.BestRectPacking.Get();
     if (!best) {
-        thOption.BestRectPacking.Set(Candidate.release());
+        thOption.BestRectPacking.Set(std::move(Candidate));
         thOption.ImprovementTime.store(now);
         if (thOption.FirstCalcedTime.load() == 0) thOption.FirstCalcedTime.store(now);
     } else if (CompareRectPacking(*Candidate, *best, thOption.ComparisonOrder) == 1) {
-        thOption.BestRectPacking.Set(Candidate.release());
-        delete best;
+        thOption.BestRectPacking.Set(std::move(Candidate));
         thOption.ImprovementTime.store(now);
     }
 }
@@ -798,12 +801,11 @@ void TZKMSolver::LengthWorker() {
 }
 
 bool TZKMSolver::OfferLengthMode(std::unique_ptr<TLengthPacking>& Candidate, std::int32_t Mode) {
-    TAtomicRef<TLengthPacking>& field = Mode == 0 ? thOption.BestProcessesLP : thOption.BestRemnantsLP;
-    TAtomicRef<TLengthPacking>& other = Mode == 0 ? thOption.BestRemnantsLP : thOption.BestProcessesLP;
+    TBestSolution<TLengthPackingShared>& field =
+        Mode == 0 ? thOption.BestProcessesLP : thOption.BestRemnantsLP;
     TLengthPacking* const current = field.Get();
     if (current && !IsBetterLengthPacking(*Candidate, *current, Mode)) return false;
-    field.Set(Candidate.release());
-    if (current && current != other.Get()) delete current;
+    field.Set(std::move(Candidate));
     const std::uint64_t now = Now();
     thOption.ImprovementTime.store(now);
     if (thOption.FirstCalcedTime.load() == 0) thOption.FirstCalcedTime.store(now);
@@ -816,13 +818,10 @@ void TZKMSolver::OfferLength(std::unique_ptr<TLengthPacking> Candidate) {
     TLengthPacking* p = thOption.BestProcessesLP.Get();
     TLengthPacking* r = thOption.BestRemnantsLP.Get();
     if (p && r && p != r && p->RemainingSumParts.load() != r->RemainingSumParts.load()) {
-        if (p->RemainingSumParts.load() > r->RemainingSumParts.load()) {
-            thOption.BestProcessesLP.Set(nullptr);
-            delete p;
-        } else {
-            thOption.BestRemnantsLP.Set(nullptr);
-            delete r;
-        }
+        if (p->RemainingSumParts.load() > r->RemainingSumParts.load())
+            thOption.BestProcessesLP.Reset();
+        else
+            thOption.BestRemnantsLP.Reset();
     }
 }
 

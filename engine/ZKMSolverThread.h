@@ -112,24 +112,44 @@ public:
     virtual void NameCurrentThread(const std::string& Name) = 0;
 };
 
-// A reference that the main thread may test for being set while the solver
-// threads change it. Ownership is the caller's business.
-template <class T> class TAtomicRef {
+// A best solution of a run and its owner: Ptr is std::unique_ptr, or
+// std::shared_ptr where two fields may hold one solution. The solution is read
+// and replaced under the run's lock; whether one is set may be asked on any
+// thread without it.
+template <class Ptr> class TBestSolution {
 public:
-    T* Get() const { return FPtr.load(std::memory_order_acquire); }
-    void Set(T* p) { FPtr.store(p, std::memory_order_release); }
-    bool Assigned() const { return Get() != nullptr; }
+    using T = typename Ptr::element_type;
+    T* Get() const { return FOwner.get(); }
+    const Ptr& Owner() const { return FOwner; }
+    // Takes p and frees the solution held before unless another owner shares it.
+    void Set(Ptr p) {
+        FOwner = std::move(p);
+        FAssigned.store(FOwner != nullptr, std::memory_order_release);
+    }
+    void Reset() { Set(nullptr); }
+    // Hands the solution over and leaves the field empty.
+    Ptr Take() {
+        Ptr p = std::move(FOwner);
+        FOwner = nullptr;
+        FAssigned.store(false, std::memory_order_release);
+        return p;
+    }
+    bool Assigned() const { return FAssigned.load(std::memory_order_acquire); }
 
 private:
-    std::atomic<T*> FPtr{nullptr};
+    Ptr FOwner;
+    std::atomic<bool> FAssigned{false};
 };
+using TLengthPackingShared = std::shared_ptr<TLengthPacking>;
 
 // The shared state of a run.
 struct TthOption {
-    TAtomicRef<TLengthPacking> BestProcessesLP; // owned
-    TAtomicRef<TLengthPacking> BestRemnantsLP;  // owned
-    TAtomicRef<TRectPacking> BestRectPacking;   // owned outside the multiple-candidate mode
-    TRectPacking* DelBestRemRect = nullptr;     // a member of RectPackingList
+    // The bests of the two 1D modes; one solution may be the best of both.
+    TBestSolution<TLengthPackingShared> BestProcessesLP;
+    TBestSolution<TLengthPackingShared> BestRemnantsLP;
+    // The 2D best; the multiple-candidate mode keeps its candidates in RectPackingList instead.
+    TBestSolution<std::unique_ptr<TRectPacking>> BestRectPacking;
+    TRectPacking* DelBestRemRect = nullptr; // a member of RectPackingList
     std::mutex CriticalSection;
     std::atomic<std::int32_t> Calculated{0};
     std::atomic<std::int32_t> TotalCalculated{0};
@@ -169,6 +189,11 @@ bool IsBetterLengthPacking(TLengthPacking& Candidate, TLengthPacking& Best, std:
 // Which of the two merged 1D bests of a sheet give its results.
 enum class TLengthResults { Processes, Remnants, Both };
 TLengthResults ChooseLengthResults(TLengthPacking& Processes, TLengthPacking& Remnants, bool MinimizeCost);
+// Takes the run's two 1D bests (either may be missing, both may be one
+// solution), merges their patterns and converts the chosen ones into the
+// sheet's results, each with RunTime. Leaves both fields empty.
+void TakeLengthResults(TthOption& thOption, const TRectPackingOptions& Options, std::uint32_t RunTime,
+                       TSheetResults& Results);
 
 class TZKMSolver {
 public:

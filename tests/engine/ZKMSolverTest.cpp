@@ -196,6 +196,89 @@ TEST(ChooseLengthResults, OneResultUnlessEachBestIsBetterInItsOwnMode) {
     }
 }
 
+// The two 1D bests may be one solution: it gives one result and is freed once,
+// whether the sheet takes the results or the run ends with the bests still held.
+TEST(TakeLengthResults, BestsSharingOneSolutionGiveOneResultAndAreFreedOnce) {
+    enum class TRemnants { None, Same, Other };
+    enum class TShown { None, Single, Both };
+    struct TCase {
+        const char* Name;
+        bool Processes;
+        TRemnants Remnants;
+        bool RunEndsFirst; // the solver is freed with the bests held
+        TShown Expected;
+        std::size_t Layouts; // of the shown result
+    };
+    const TCase cases[] = {
+        {"no best", false, TRemnants::None, false, TShown::None, 0},
+        {"processes only", true, TRemnants::None, false, TShown::Single, 2},
+        {"remnants only", false, TRemnants::Other, false, TShown::Single, 3},
+        {"one solution in both", true, TRemnants::Same, false, TShown::Single, 2},
+        {"two solutions, each better in its mode", true, TRemnants::Other, false, TShown::Both, 2},
+        {"one solution in both, run ends", true, TRemnants::Same, true, TShown::None, 0},
+        {"two solutions, run ends", true, TRemnants::Other, true, TShown::None, 0},
+    };
+    const TRectPackingOptions o = BarJobOptions(false);
+    const std::int32_t stock = o.Source[0].Length;
+    // Real pieces, so that the patterns convert into bars, a different count on each bar so
+    // that none are joined: fewer patterns against a longer remnant.
+    const auto solution = [&](std::vector<std::int32_t> remnants) {
+        TLengthFigures f;
+        f.PatternLengths.clear();
+        for (const std::int32_t r : remnants)
+            f.PatternLengths.push_back(stock - r);
+        std::unique_ptr<TLengthPacking> lp = MakeLengthSolution(o, f);
+        std::int32_t pieces = 0;
+        for (const TCrosscutOwner& c : lp->CrosscutList)
+            c->PartsItems = {{300, 0, ++pieces}};
+        return TLengthPackingShared(std::move(lp));
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::weak_ptr<TLengthPacking> processes, remnants;
+        TSheetResults results;
+        {
+            TMemorySolverHost host;
+            TZKMSolver solver(host, {});
+            TthOption& t = solver.thOption;
+            TLengthPackingShared p = c.Processes ? solution({100, 10}) : nullptr;
+            TLengthPackingShared r = c.Remnants == TRemnants::Same    ? p
+                                     : c.Remnants == TRemnants::Other ? solution({400, 10, 10})
+                                                                      : nullptr;
+            processes = p;
+            remnants = r;
+            t.BestProcessesLP.Set(std::move(p));
+            t.BestRemnantsLP.Set(std::move(r));
+            EXPECT_EQ(t.BestProcessesLP.Assigned(), c.Processes);
+            EXPECT_EQ(t.BestRemnantsLP.Assigned(), c.Remnants != TRemnants::None);
+            if (!c.RunEndsFirst) {
+                TakeLengthResults(t, o, 7, results);
+                EXPECT_FALSE(t.BestProcessesLP.Assigned());
+                EXPECT_FALSE(t.BestRemnantsLP.Assigned());
+                EXPECT_TRUE(processes.expired());
+                EXPECT_TRUE(remnants.expired());
+            } else if (c.Processes) {
+                EXPECT_FALSE(processes.expired());
+            }
+        }
+        EXPECT_TRUE(processes.expired());
+        EXPECT_TRUE(remnants.expired());
+        EXPECT_EQ(results.Single != nullptr, c.Expected == TShown::Single);
+        EXPECT_EQ(results.ProcessNumberPriorityRP != nullptr, c.Expected == TShown::Both);
+        EXPECT_EQ(results.RemnantsLengthPriorityRP != nullptr, c.Expected == TShown::Both);
+        if (c.Expected == TShown::None) {
+            EXPECT_EQ(results.RectPacking, nullptr);
+            continue;
+        }
+        ASSERT_NE(results.RectPacking, nullptr);
+        EXPECT_EQ(results.RectPacking->ExecutionTime, 7u);
+        if (c.Expected == TShown::Both) {
+            EXPECT_EQ(results.RectPacking, results.ProcessNumberPriorityRP.get());
+        }
+        EXPECT_EQ(results.RectPacking->PanelSawList.size(), c.Layouts);
+    }
+}
+
 // ---- Candidate list ----
 
 struct TListFixture {
@@ -433,12 +516,12 @@ TEST(ConvergenceTick, EndsTheSheetOnlyWhenEveryConditionHolds) {
         o.LineMode = c.LineMode;
         o.MultipleRectPacking = c.Multiple;
         if (c.LineMode) {
-            if (c.Bests >= 1) o.BestProcessesLP.Set(MakeLengthSolution(job, {}).release());
-            if (c.Bests >= 2) o.BestRemnantsLP.Set(MakeLengthSolution(job, {}).release());
+            if (c.Bests >= 1) o.BestProcessesLP.Set(MakeLengthSolution(job, {}));
+            if (c.Bests >= 2) o.BestRemnantsLP.Set(MakeLengthSolution(job, {}));
         } else if (c.Multiple) {
             o.BestCost = c.Bests > 0 ? 0.8 : 0.0;
         } else if (c.Bests > 0) {
-            o.BestRectPacking.Set(MakeSolution({}).release());
+            o.BestRectPacking.Set(MakeSolution({}));
         }
         EXPECT_EQ(ConvergenceTick(solver, c.Now), c.Expected);
         EXPECT_EQ(o.Converged.load(), c.Expected);
