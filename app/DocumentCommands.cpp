@@ -20,6 +20,8 @@
 #include "platform/SettingsStore.h"
 #include "results/widgets/ResultPane.h"
 #include "sheets/SheetBook.h"
+#include "sheets/widgets/BoardSizeSetFrame.h"
+#include "sheets/widgets/ListPages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -134,7 +136,7 @@ TDocumentCommands::TDocumentCommands(TMainForm& Form) : QObject(&Form), F(Form) 
     FProgressView = std::make_unique<TWindowProgressView>(Form);
     BuildMenu();
     // Text views would take a dropped file as text; the window takes it instead.
-    for (QPlainTextEdit* edit : {F.SheetMemo, F.ResultPane().LineModeMemo(), F.ErrorLogMemo})
+    for (QPlainTextEdit* edit : {F.ListPages()->SheetMemo, F.ResultPane().LineModeMemo(), F.ErrorLogMemo})
         if (edit) edit->setAcceptDrops(false);
     F.installEventFilter(this);
 }
@@ -210,7 +212,7 @@ int TDocumentCommands::AskFileSave() {
     TSaveQuestion state;
     state.SaveEnabled = !F.SolveActive();
     state.Edited = F.Sheets()->Edited();
-    state.MemoModified = F.SheetMemo->document()->isModified() || F.Sheets()->SheetMemoModified;
+    state.MemoModified = F.ListPages()->SheetMemo->document()->isModified() || F.Sheets()->SheetMemoModified;
     return tvm::AskFileSave(
         state, [this] { return Ask(EditedQuestion(), true); }, [this] { return FileSaveExecute(); });
 }
@@ -225,7 +227,7 @@ void TDocumentCommands::ClearEditedMarks() {
     F.Sheets()->PartsBoardSizeSetFrame.Edited = false;
     F.Sheets()->SourceBoardSizeSetFrame.Edited = false;
     F.Sheets()->StockBoardSizeSetFrame.Edited = false;
-    F.SheetMemo->document()->setModified(false);
+    F.ListPages()->SheetMemo->document()->setModified(false);
     F.Sheets()->SheetMemoModified = false;
     F.Sheets()->SetEditedNoRectPackingFree(false);
     UpdateCaption();
@@ -275,7 +277,7 @@ void TDocumentCommands::HideProgress() {
 
 void TDocumentCommands::FileOpenExecute() {
     if (F.SolveActive()) return;
-    if (!F.SolveActive() && (F.Sheets()->Edited() || F.SheetMemo->document()->isModified())) {
+    if (!F.SolveActive() && (F.Sheets()->Edited() || F.ListPages()->SheetMemo->document()->isModified())) {
         if (Ask(EditedQuestion(), false) == saYes && !FileSaveExecute()) return;
     }
     const QString name = Messages.OpenFileName(SavedDir());
@@ -311,7 +313,7 @@ bool TDocumentCommands::FileOpenAccept(const QString& Name) {
     ShowProgress(QString::fromStdString(OpeningFileText()));
     // Empty the document: its view, its results, its name and its marks.
     F.Sheets()->UniqueTabCaptionNumber = 1;
-    F.SheetMemo->clear();
+    F.ListPages()->SheetMemo->clear();
     F.Sheets()->SheetMemo.clear();
     F.Sheets()->RectPackingFree();
     F.Sheets()->FileName.clear();
@@ -469,18 +471,20 @@ void TDocumentCommands::DropFiles(const QStringList& Files, QPoint Point) {
     }
 
     // The active frame follows the page shown; on the stock page the frame last active there.
-    QWidget* page = F.BoardEditPageControl->currentWidget();
+    QWidget* page = F.ListPages()->currentWidget();
     TDropTarget active = TDropTarget::None;
-    if (page == F.PartsTabSheet)
+    if (page == F.ListPages()->PartsTabSheet)
         active = TDropTarget::Parts;
-    else if (page == F.SourceTabSheet)
-        active =
-            F.ActiveFrame == F.StockBoardSizeSetFrame ? TDropTarget::FirstUsageStock : TDropTarget::Stock;
+    else if (page == F.ListPages()->SourceTabSheet)
+        active = F.ListPages()->ActiveFrame() == F.ListPages()->StockBoardSizeSetFrame
+                     ? TDropTarget::FirstUsageStock
+                     : TDropTarget::Stock;
     const auto rectOf = [this](QWidget* W) {
         return W && W->isVisible() ? QRect(W->mapTo(&F, QPoint(0, 0)), W->size()) : QRect();
     };
-    const TDropTarget target = DropTargetOf(active, Point, rectOf(F.SourceBoardSizeSetFrame),
-                                            rectOf(F.StockBoardSizeSetFrame), page == F.MemoTabSheet);
+    const TDropTarget target =
+        DropTargetOf(active, Point, rectOf(F.ListPages()->SourceBoardSizeSetFrame),
+                     rectOf(F.ListPages()->StockBoardSizeSetFrame), page == F.ListPages()->MemoTabSheet);
     TBoardSizeSetModel* frame = nullptr;
     switch (target) {
     case TDropTarget::Parts:
@@ -493,7 +497,7 @@ void TDocumentCommands::DropFiles(const QStringList& Files, QPoint Point) {
         frame = &F.Sheets()->StockBoardSizeSetFrame;
         break;
     case TDropTarget::Memo:
-        if ((F.SheetMemo->document()->isModified() || F.Sheets()->SheetMemoModified) &&
+        if ((F.ListPages()->SheetMemo->document()->isModified() || F.Sheets()->SheetMemoModified) &&
             AskSaveBeforeDrop() == saCancel)
             return;
         LoadMemo(Files.front());
@@ -532,8 +536,8 @@ void TDocumentCommands::LoadMemo(const QString& File) {
              TMessageIcon::Error);
         return;
     }
-    F.SheetMemo->setPlainText(lines->join(QLatin1Char('\n')));
-    F.SheetMemo->document()->setModified(false);
+    F.ListPages()->SheetMemo->setPlainText(lines->join(QLatin1Char('\n')));
+    F.ListPages()->SheetMemo->document()->setModified(false);
     F.Sheets()->SheetMemo.clear();
     for (const QString& line : *lines)
         F.Sheets()->SheetMemo.push_back(line.toStdString());
@@ -595,7 +599,7 @@ void TDocumentCommands::FileHistoryMenuItemClick(int Tag) {
     }
     const QString file = FileHistoryList[entry];
     if (QFileInfo(file).isFile()) {
-        if (F.Sheets()->Edited() || F.SheetMemo->document()->isModified()) {
+        if (F.Sheets()->Edited() || F.ListPages()->SheetMemo->document()->isModified()) {
             if (Ask(EditedQuestion(), false) == saYes && !FileSaveExecute()) return;
         }
         FileOpenAccept(file);

@@ -18,6 +18,7 @@
 #include "sheets/SheetBook.h"
 #include "sheets/SheetData.h"
 #include "sheets/widgets/BoardSizeSetFrame.h"
+#include "sheets/widgets/ListPages.h"
 #include "sheets/widgets/SheetPropertyForm.h"
 
 #include <QApplication>
@@ -815,9 +816,9 @@ void TOptionForm::OKButtonClick() {
             for (const QString& t : Options.DescriptionTitleLabeledEdit)
                 active->DescriptionTitle.push_back(t.trimmed().toStdString());
         }
-        if (Main()->BoardEditPageControl && Main()->MemoTabSheet) {
-            const int memo = Main()->BoardEditPageControl->indexOf(Main()->MemoTabSheet);
-            if (memo >= 0) Main()->BoardEditPageControl->setTabVisible(memo, Options.ViewMemoCheckBox);
+        if (Main()->ListPages() && Main()->ListPages()->MemoTabSheet) {
+            const int memo = Main()->ListPages()->indexOf(Main()->ListPages()->MemoTabSheet);
+            if (memo >= 0) Main()->ListPages()->setTabVisible(memo, Options.ViewMemoCheckBox);
         }
     }
     if (ri) {
@@ -859,14 +860,15 @@ void TOptionForm::OKButtonClick() {
     // The lists: captions, column layout, header dragging.
     if (main) {
         for (QWidget* w :
-             {main->PartsBoardSizeSetFrame, main->SourceBoardSizeSetFrame, main->StockBoardSizeSetFrame,
-              main->SpaceSetFrame, main->CanNotArrangementSetFrame, main->UsedSourceBoardSizeSetFrame}) {
+             {main->ListPages()->PartsBoardSizeSetFrame, main->ListPages()->SourceBoardSizeSetFrame,
+              main->ListPages()->StockBoardSizeSetFrame, main->ListPages()->SpaceSetFrame,
+              main->ListPages()->CanNotArrangementSetFrame, main->ListPages()->UsedSourceBoardSizeSetFrame}) {
             auto* frame = qobject_cast<TBoardSizeSetFrame*>(w);
             if (!frame) continue;
             frame->SetColumnsMovable(Options.ColumOrderCheckBox);
             frame->RebuildHeaders();
         }
-        if (auto* frame = qobject_cast<TBoardSizeSetFrame*>(main->ActiveFrame)) frame->FrameResize();
+        if (auto* frame = main->ListPages()->ActiveFrame()) frame->FrameResize();
         ProblemRadioGroupClick();
         // The shown result is rebuilt with the new settings (not while a run goes on).
         if (main->RunLifecycle() && !main->SolveActive()) main->RunLifecycle()->ZKPDone();

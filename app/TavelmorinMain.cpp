@@ -176,23 +176,11 @@ void TMainForm::BuildWindow() {
     auto* lLayout = new QVBoxLayout(LPanel);
     lLayout->setContentsMargins(0, 0, 0, 0);
     FListPages = new TListPages(LPanel);
-    BoardEditPageControl = FListPages;
-    lLayout->addWidget(BoardEditPageControl);
-    PartsTabSheet = FListPages->PartsTabSheet;
-    SourceTabSheet = FListPages->SourceTabSheet;
-    SpaceTabSheet = FListPages->SpaceTabSheet;
-    CanNotArrangementTabSheet = FListPages->CanNotArrangementTabSheet;
-    UsedSourceTabSheet = FListPages->UsedSourceTabSheet;
-    MemoTabSheet = FListPages->MemoTabSheet;
-    BoardSplitter = FListPages->BoardSplitter;
-    StockBoardPanel = FListPages->StockBoardPanel;
-    StockBoardTitlePanel = FListPages->StockBoardTitlePanel;
-    ValueListSplitter = FListPages->ValueListSplitter;
-    SheetMemo = FListPages->SheetMemo;
+    lLayout->addWidget(FListPages);
     // Middle: the result pane, its value panel under the used-stock list; right: the debug panel.
     RSplitter = named(new QSplitter(Qt::Horizontal, LSplitter), "RSplitter");
     FResultPane = new TResultPane(RSplitter);
-    ValueListSplitter->addWidget(FResultPane->ValuePanel());
+    FListPages->ValueListSplitter->addWidget(FResultPane->ValuePanel());
     FResultPane->ValuePanel()->show();
 
     DebugPanel = named(new QWidget(RSplitter), "DebugPanel");
@@ -268,7 +256,7 @@ void TMainForm::FormCreate() {
     FGlobalSettings = InvariantFormatSettings();
     LangExt = LanguageInForce();
 
-    BoardEditPageControl->setCurrentIndex(0);
+    FListPages->setCurrentIndex(0);
     ExitCodeList.SetExitCode(ecNone);
     SetFormFont(this);
 
@@ -333,13 +321,12 @@ void TMainForm::FormCreate() {
     for (TBoardSizeSetModel* frame : {&FSheets->PartsBoardSizeSetFrame, &FSheets->SourceBoardSizeSetFrame,
                                       &FSheets->StockBoardSizeSetFrame})
         frame->Edited = false;
-    SheetMemo->document()->setModified(false);
+    FListPages->SheetMemo->document()->setModified(false);
     FSheets->SheetMemoModified = false;
 
     // QRandomGenerator::global() is seeded by the system.
 
     FSheets->UniqueTabCaptionNumber = 1;
-    ActiveFrame = PartsBoardSizeSetFrame;
 
     CreateFirstSheet();
     ErrorLogMemo->clear();
@@ -442,9 +429,9 @@ void TMainForm::FormShow() {
     });
     setAcceptDrops(true);
     FDocuments->UpDateFileHistoryMenu();
-    BoardEditPageControl->setTabVisible(BoardEditPageControl->indexOf(MemoTabSheet),
-                                        OptionsService().Options().ViewMemoCheckBox);
-    if (PartsBoardSizeSetFrame) PartsBoardSizeSetFrame->setFocus();
+    FListPages->setTabVisible(FListPages->indexOf(FListPages->MemoTabSheet),
+                              OptionsService().Options().ViewMemoCheckBox);
+    if (FListPages->PartsBoardSizeSetFrame) FListPages->PartsBoardSizeSetFrame->setFocus();
     update();
 }
 
@@ -454,8 +441,8 @@ void TMainForm::RestoreWindowLayout() {
     resize(std::min(1280, desktop.width() * 4 / 5), std::min(860, desktop.height() * 4 / 5));
     TLayoutMeasures measures;
     measures.ClientWidth = width();
-    measures.PageClientHeight = BoardEditPageControl->height();
-    measures.BoardFontSize = BoardEditPageControl->font().pointSize();
+    measures.PageClientHeight = FListPages->height();
+    measures.BoardFontSize = FListPages->font().pointSize();
     FLayout = TMainWindowLayout::Read(*FRI, measures);
     if (!FindCmdLineSwitchEx(SwitchDefaultPosition)) {
         if (FLayout.Place) {
@@ -481,9 +468,9 @@ void TMainForm::RestoreWindowLayout() {
     const int clientWidth = width();
     const int left = LeftPanelWidth(FLayout.BoardEditPageControlWidth, clientWidth, SplitterMinSize);
     LSplitter->setSizes({left, std::max(0, clientWidth - left)});
-    const int pageHeight = BoardEditPageControl->height();
+    const int pageHeight = FListPages->height();
     const int stock = StockGridHeight(FLayout.SourceBoardSizeSetFrameHeight, pageHeight, SplitterMinSize);
-    BoardSplitter->setSizes({stock, std::max(0, pageHeight - stock)});
+    FListPages->BoardSplitter->setSizes({stock, std::max(0, pageHeight - stock)});
     const int debug = DebugPanelWidth(FLayout.DebugPanelWidth, clientWidth, SplitterMinSize, SplitterMinSize);
     const int middle = std::max(0, RSplitter->width() - debug);
     RSplitter->setSizes({middle, debug});
@@ -502,7 +489,7 @@ void TMainForm::StoreWindowLayout(TMainWindowLayout::TWhen When) {
     const QList<int> lSizes = LSplitter->sizes();
     if (!lSizes.isEmpty() && lSizes.front() > 0) l.BoardEditPageControlWidth = lSizes.front();
     if (DebugPanel->isVisible()) l.DebugPanelWidth = DebugPanel->width();
-    const QList<int> stockSizes = BoardSplitter->sizes();
+    const QList<int> stockSizes = FListPages->BoardSplitter->sizes();
     if (!stockSizes.isEmpty() && stockSizes.front() > 0) l.SourceBoardSizeSetFrameHeight = stockSizes.front();
     l.FitWidth = ViewFitWidth->isChecked();
     if (FResultPane->LineModeMemo()->isVisible())
@@ -579,12 +566,6 @@ bool TMainForm::FormClose() {
 
 void TMainForm::BindListPages() {
     FListPages->Bind(*FSheets);
-    PartsBoardSizeSetFrame = FListPages->PartsBoardSizeSetFrame;
-    SourceBoardSizeSetFrame = FListPages->SourceBoardSizeSetFrame;
-    StockBoardSizeSetFrame = FListPages->StockBoardSizeSetFrame;
-    SpaceSetFrame = FListPages->SpaceSetFrame;
-    CanNotArrangementSetFrame = FListPages->CanNotArrangementSetFrame;
-    UsedSourceBoardSizeSetFrame = FListPages->UsedSourceBoardSizeSetFrame;
     FListPages->RunActive = [this] { return SolveActive(); };
     // The frames' warnings go through the program's message service.
     for (TBoardSizeSetFrame* frame :
@@ -728,8 +709,6 @@ void TMainForm::FormDestroy() {
     // The list frames observe the book's lists: they go first.
     delete FListPages;
     FListPages = nullptr;
-    BoardEditPageControl = nullptr;
-    SheetMemo = nullptr;
     FSheets.reset();
     FShellServices.reset();
     FOptions.reset();

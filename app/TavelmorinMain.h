@@ -133,7 +133,6 @@ public:
     QString LangExt;
     TExitCodes& ExitCodeList;
     std::optional<QStringList> BatchList;
-    QWidget* ActiveFrame = nullptr;
     int ThreadCount = -1;
     std::uint32_t ExecutionTime = 0;
     int Tag = 0;
@@ -172,24 +171,6 @@ public:
     // Pictures, DXF, result lists and the text report. The layout view's popup offers
     // EditSaveEMF, EditWMFCopy and ExportTextReport and calls SetPointedLayout when it opens.
     TResultExportActions* ResultExports() const { return FResultExports; }
-    QTabWidget* BoardEditPageControl = nullptr;
-    QWidget* PartsTabSheet = nullptr;
-    QWidget* SourceTabSheet = nullptr;
-    QWidget* SpaceTabSheet = nullptr;
-    QWidget* CanNotArrangementTabSheet = nullptr;
-    QWidget* UsedSourceTabSheet = nullptr;
-    QWidget* MemoTabSheet = nullptr;
-    QWidget* PartsBoardSizeSetFrame = nullptr;
-    QWidget* SourceBoardSizeSetFrame = nullptr;
-    QWidget* StockBoardSizeSetFrame = nullptr;
-    QWidget* SpaceSetFrame = nullptr;
-    QWidget* CanNotArrangementSetFrame = nullptr;
-    QWidget* UsedSourceBoardSizeSetFrame = nullptr;
-    QSplitter* BoardSplitter = nullptr;
-    QWidget* StockBoardPanel = nullptr;
-    QLabel* StockBoardTitlePanel = nullptr;
-    QSplitter* ValueListSplitter = nullptr;
-    QPlainTextEdit* SheetMemo = nullptr;
     QSplitter* RSplitter = nullptr;
     // The candidate list, the layout view, the zoom controls, the 1D switch and text, the value panel.
     TResultPane& ResultPane() const { return *FResultPane; }

@@ -143,6 +143,7 @@ void TResultPane::SetLineModeMemoHeight(int Height) {
 }
 
 void TResultPane::SetValueLines(const QStringList& Lines) {
+    if (!FValueListEditor) return;
     FValueListEditor->setRowCount(static_cast<int>(Lines.size()));
     for (int i = 0; i < Lines.size(); ++i) {
         const qsizetype eq = Lines[i].indexOf(QLatin1Char('='));
@@ -154,7 +155,7 @@ void TResultPane::SetValueLines(const QStringList& Lines) {
 void TResultPane::Clear(TSheet* Sheet) {
     FCandidateList->Clear();
     FCandidateList->hide();
-    FValueListEditor->setRowCount(0);
+    if (FValueListEditor) FValueListEditor->setRowCount(0);
     FLineModeMemo->clear();
     FLineModeMemo->hide();
     FPlacementPanel->hide();

@@ -5,7 +5,9 @@
 // shown result's summary, which the window places elsewhere (the status bar,
 // beside the used-stock list).
 
+#include <QPointer>
 #include <QStringList>
+#include <QTableWidget>
 #include <QWidget>
 
 class QAbstractButton;
@@ -13,7 +15,6 @@ class QLabel;
 class QPlainTextEdit;
 class QSlider;
 class QSplitter;
-class QTableWidget;
 
 namespace tvm {
 
@@ -73,8 +74,9 @@ private:
     QAbstractButton* FProcessesButton = nullptr;
     QAbstractButton* FRemnantsButton = nullptr;
     QPlainTextEdit* FLineModeMemo = nullptr;
-    QWidget* FValuePanel = nullptr;
-    QTableWidget* FValueListEditor = nullptr;
+    // Placed in another pane, which may go first.
+    QPointer<QWidget> FValuePanel;
+    QPointer<QTableWidget> FValueListEditor;
 };
 
 } // namespace tvm

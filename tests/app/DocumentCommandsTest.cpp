@@ -11,7 +11,10 @@
 #include "platform/ProgramFolder.h"
 #include "platform/RecoveryCopies.h"
 #include "platform/SettingsStore.h"
+#include "results/widgets/ResultPane.h"
 #include "sheets/SheetBook.h"
+#include "sheets/widgets/BoardSizeSetFrame.h"
+#include "sheets/widgets/ListPages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -264,14 +267,14 @@ TEST_F(DocumentCommandsTest, DroppedListsGoToTheFrameUnderThePoint) {
     form.show();
     const QString list = PathOf(QStringLiteral("stock.CSV"));
     Spit(list, "T,2440,1220,5\r\n");
-    form.BoardEditPageControl->setCurrentWidget(form.SourceTabSheet);
+    form.ListPages()->setCurrentWidget(form.ListPages()->SourceTabSheet);
     QApplication::processEvents();
     const auto centreOf = [&form](QWidget* W) { return W->mapTo(&form, W->rect().center()); };
 
     // A real drop on the stock grid, through the window's drop events.
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(list)});
-    const QPoint point = centreOf(form.SourceBoardSizeSetFrame);
+    const QPoint point = centreOf(form.ListPages()->SourceBoardSizeSetFrame);
     QDragEnterEvent enter(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&form, &enter);
     EXPECT_TRUE(enter.isAccepted());
@@ -282,26 +285,42 @@ TEST_F(DocumentCommandsTest, DroppedListsGoToTheFrameUnderThePoint) {
 
     // Over the first-usage grid it goes there.
     Spit(list, "U,1000,500,1\r\n");
-    form.Documents()->DropFiles({list}, centreOf(form.StockBoardSizeSetFrame));
+    form.Documents()->DropFiles({list}, centreOf(form.ListPages()->StockBoardSizeSetFrame));
     EXPECT_EQ(Lines(form.Sheets()->StockBoardSizeSetFrame).front().substr(0, 10), "U,1000,500");
     EXPECT_EQ(Lines(form.Sheets()->SourceBoardSizeSetFrame).front().substr(0, 11), "T,2440,1220");
     EXPECT_TRUE(Talk->Shown().isEmpty());
 
+    // Beside both grids it goes to the one of the stock page last entered.
+    TBoardSizeSetFrame* firstUsage = form.ListPages()->StockBoardSizeSetFrame;
+    emit firstUsage->FrameEntered(firstUsage);
+    ASSERT_EQ(form.ListPages()->ActiveFrame(), firstUsage);
+    Spit(list, "V,900,400,1\r\n");
+    form.Documents()->DropFiles({list}, centreOf(&form.ResultPane()));
+    EXPECT_EQ(Lines(form.Sheets()->StockBoardSizeSetFrame).front().substr(0, 9), "V,900,400");
+    EXPECT_EQ(Lines(form.Sheets()->SourceBoardSizeSetFrame).front().substr(0, 11), "T,2440,1220");
+    emit form.ListPages()->SourceBoardSizeSetFrame->FrameEntered(form.ListPages()->SourceBoardSizeSetFrame);
+    Spit(list, "W,800,300,1\r\n");
+    form.Documents()->DropFiles({list}, centreOf(&form.ResultPane()));
+    EXPECT_EQ(Lines(form.Sheets()->SourceBoardSizeSetFrame).front().substr(0, 9), "W,800,300");
+    EXPECT_TRUE(Talk->Shown().isEmpty());
+    Spit(list, "T,2440,1220,5\r\n");
+    form.Documents()->DropFiles({list}, centreOf(form.ListPages()->SourceBoardSizeSetFrame));
+
     // Two files, or a file of another kind: a message and nothing loaded.
-    form.Documents()->DropFiles({list, list}, centreOf(form.SourceBoardSizeSetFrame));
+    form.Documents()->DropFiles({list, list}, centreOf(form.ListPages()->SourceBoardSizeSetFrame));
     form.Documents()->DropFiles({PathOf(QStringLiteral("photo.png"))},
-                                centreOf(form.SourceBoardSizeSetFrame));
+                                centreOf(form.ListPages()->SourceBoardSizeSetFrame));
     ASSERT_EQ(Talk->Shown().size(), 2);
     EXPECT_TRUE(Talk->Shown()[1].contains(QStringLiteral("photo.png")));
     EXPECT_EQ(Lines(form.Sheets()->SourceBoardSizeSetFrame).front().substr(0, 11), "T,2440,1220");
 
     // A list on the memo page replaces the memo.
-    form.BoardEditPageControl->setTabVisible(form.BoardEditPageControl->indexOf(form.MemoTabSheet), true);
-    form.BoardEditPageControl->setCurrentWidget(form.MemoTabSheet);
+    form.ListPages()->setTabVisible(form.ListPages()->indexOf(form.ListPages()->MemoTabSheet), true);
+    form.ListPages()->setCurrentWidget(form.ListPages()->MemoTabSheet);
     Spit(PathOf(QStringLiteral("memo.txt")), "first line\r\nsecond\r\n");
-    form.Documents()->DropFiles({PathOf(QStringLiteral("memo.txt"))}, centreOf(form.SheetMemo));
-    EXPECT_EQ(form.SheetMemo->toPlainText(), QStringLiteral("first line\nsecond"));
-    EXPECT_FALSE(form.SheetMemo->document()->isModified());
+    form.Documents()->DropFiles({PathOf(QStringLiteral("memo.txt"))}, centreOf(form.ListPages()->SheetMemo));
+    EXPECT_EQ(form.ListPages()->SheetMemo->toPlainText(), QStringLiteral("first line\nsecond"));
+    EXPECT_FALSE(form.ListPages()->SheetMemo->document()->isModified());
 }
 
 TEST_F(DocumentCommandsTest, DroppedProjectAsksFirst) {

@@ -82,9 +82,9 @@ TEST_F(LayoutViewWindowTest, F9DrawsTheLayoutsAndShowsTheResultPages) {
     EXPECT_TRUE(form.ResultPane().ZoomCaption()->text().endsWith(QLatin1Char('%')));
     EXPECT_NE(form.ResultPane().ZoomCaption()->text(), QStringLiteral("---%"));
     // The part of 2000 x 900 does not fit: the unplaced page shows; the used stock too.
-    auto* pages = form.BoardEditPageControl;
-    EXPECT_TRUE(pages->isTabVisible(pages->indexOf(form.CanNotArrangementTabSheet)));
-    EXPECT_TRUE(pages->isTabVisible(pages->indexOf(form.UsedSourceTabSheet)));
+    auto* pages = form.ListPages();
+    EXPECT_TRUE(pages->isTabVisible(pages->indexOf(form.ListPages()->CanNotArrangementTabSheet)));
+    EXPECT_TRUE(pages->isTabVisible(pages->indexOf(form.ListPages()->UsedSourceTabSheet)));
     EXPECT_EQ(form.Sheets()->CanNotArrangementSetFrame.Grid.RowCount(), 1);
 }
 
@@ -152,7 +152,7 @@ TEST_F(LayoutViewWindowTest, ZoomKeysAndLineKeysServeWhereTheFocusIs) {
     EXPECT_NEAR(form.Sheets()->ActiveSheet->ZoomRatio, fit * 1.05 * 0.95, fit * 1e-9);
 
     TBoardSizeSetFrame* frame = form.ListPages()->PartsBoardSizeSetFrame;
-    form.BoardEditPageControl->setCurrentWidget(form.PartsTabSheet);
+    form.ListPages()->setCurrentWidget(form.ListPages()->PartsTabSheet);
     frame->SelectBlock(TGridRect{0, 0, 0, 0});
     frame->StringGrid()->setFocus();
     QCoreApplication::processEvents();

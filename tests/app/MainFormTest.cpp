@@ -9,6 +9,7 @@
 #include "results/widgets/LayoutView.h"
 #include "results/widgets/ResultPane.h"
 #include "sheets/SheetBook.h"
+#include "sheets/widgets/ListPages.h"
 #include "sheets/widgets/SheetTabBar.h"
 
 #include <QAction>
@@ -46,7 +47,7 @@ TEST_F(MainFormTest, FormCreateSetsUpTheWindow) {
     EXPECT_EQ(form.LangExt, QStringLiteral("JPN"));
     EXPECT_EQ(form.FGlobalSettings.DecimalSeparator, ".");
     EXPECT_EQ(form.FGlobalSettings.ThousandSeparator, ",");
-    EXPECT_EQ(form.ActiveFrame, form.PartsBoardSizeSetFrame);
+    EXPECT_EQ(form.ListPages()->ActiveFrame(), form.ListPages()->PartsBoardSizeSetFrame);
     EXPECT_FALSE(form.BatchList.has_value());
     ASSERT_TRUE(form.Sheets());
     EXPECT_FALSE(form.Sheets()->Edited());
@@ -60,12 +61,10 @@ TEST_F(MainFormTest, FormCreateSetsUpTheWindow) {
     EXPECT_EQ(form.RzTabControl->tabText(0), QStringLiteral("Sheet1"));
     EXPECT_EQ(form.RzTabControl->currentIndex(), 0);
     EXPECT_EQ(form.RzTabControl->shape(), QTabBar::RoundedSouth);
-    EXPECT_EQ(form.BoardEditPageControl->currentIndex(), 0);
-    EXPECT_EQ(form.BoardEditPageControl->count(), 6);
-    EXPECT_FALSE(
-        form.BoardEditPageControl->isTabVisible(form.BoardEditPageControl->indexOf(form.SpaceTabSheet)));
-    EXPECT_TRUE(
-        form.BoardEditPageControl->isTabVisible(form.BoardEditPageControl->indexOf(form.MemoTabSheet)));
+    EXPECT_EQ(form.ListPages()->currentIndex(), 0);
+    EXPECT_EQ(form.ListPages()->count(), 6);
+    EXPECT_FALSE(form.ListPages()->isTabVisible(form.ListPages()->indexOf(form.ListPages()->SpaceTabSheet)));
+    EXPECT_TRUE(form.ListPages()->isTabVisible(form.ListPages()->indexOf(form.ListPages()->MemoTabSheet)));
     EXPECT_EQ(form.TrialCountLabel->text(), QStringLiteral("試行回数: 0"));
     EXPECT_FALSE(form.SolveActive());
     EXPECT_FALSE(form.ReCalcMenu->isVisible());

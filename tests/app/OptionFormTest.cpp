@@ -8,6 +8,7 @@
 #include "app/TavelmorinMain.h"
 #include "platform/SettingsStore.h"
 #include "sheets/SheetBook.h"
+#include "sheets/widgets/ListPages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,8 +69,7 @@ TEST_F(OptionFormTest, OkStoresWhatTheControlsHold) {
     EXPECT_EQ(Stored("MinSpArea_Dec"), QStringLiteral("12.5"));
     EXPECT_EQ(Store().ReadInteger(QStringLiteral("Option"), QStringLiteral("AddLineWidth"), 0), 15);
     // Applied: the memo page is shown, the active sheet takes the titles, the pens their level.
-    EXPECT_TRUE(
-        Main->BoardEditPageControl->isTabVisible(Main->BoardEditPageControl->indexOf(Main->MemoTabSheet)));
+    EXPECT_TRUE(Main->ListPages()->isTabVisible(Main->ListPages()->indexOf(Main->ListPages()->MemoTabSheet)));
     ASSERT_NE(Main->Sheets()->ActiveSheet, nullptr);
     ASSERT_FALSE(Main->Sheets()->ActiveSheet->DescriptionTitle.empty());
     EXPECT_EQ(Main->Sheets()->ActiveSheet->DescriptionTitle[0], "材質");
