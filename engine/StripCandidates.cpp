@@ -57,6 +57,7 @@ struct TKnapsackScratch {
     std::vector<std::uint32_t> Chosen;   // per companion item: copies chosen
     std::vector<std::uint64_t> Best;
     std::vector<std::uint64_t> Take;
+    std::vector<std::size_t> Reach; // per item: the longest length worked out for it
 };
 
 TKnapsackScratch& Scratch() {
@@ -67,20 +68,29 @@ TKnapsackScratch& Scratch() {
 // 0/1 knapsack of capacity `capacity` maximising total value; counts the
 // chosen items in s.Chosen by the companion item they copy. Of equal totals
 // the earlier items' solution stays.
+//
+// Each item is worked out only up to the sum of the weights up to it (its reach), never beyond the
+// capacity: every larger length holds the same best value and the same take flag as that sum, since all
+// the items so far fit it. The choice is the same as over every length.
 void KnapsackSelect(TKnapsackScratch& s, std::uint32_t capacity) {
     const TKnapsackItemDynArray& items = s.Items;
     const std::size_t cells = std::size_t{capacity} + 1;
     const std::size_t words = (cells + 63) / 64;
-    s.Best.assign(cells, 0);
+    if (s.Best.size() < cells) s.Best.resize(cells);
     if (s.Take.size() < items.size() * words) s.Take.resize(items.size() * words);
-    std::fill(s.Take.begin(), s.Take.begin() + static_cast<std::ptrdiff_t>(items.size() * words), 0);
+    s.Reach.resize(items.size());
     std::uint64_t* best = s.Best.data();
+    best[0] = 0;
+    std::size_t reach = 0; // best[0..reach] are worked out; longer lengths hold best[reach]
     for (std::size_t i = 0; i < items.size(); ++i) {
         const std::uint32_t weight = items[i].Weight;
         if (weight > capacity) continue;
+        const std::size_t top = std::min<std::size_t>(capacity, reach + weight);
+        std::fill(best + reach + 1, best + top + 1, best[reach]);
         const std::uint64_t value = items[i].Value;
         std::uint64_t* take = s.Take.data() + i * words;
-        for (std::size_t c = capacity;; --c) {
+        std::fill(take, take + (top >> 6) + 1, 0);
+        for (std::size_t c = top;; --c) {
             const std::uint64_t candidate = value + best[c - weight];
             if (candidate > best[c]) {
                 best[c] = candidate;
@@ -88,11 +98,15 @@ void KnapsackSelect(TKnapsackScratch& s, std::uint32_t capacity) {
             }
             if (c == weight) break;
         }
+        reach = top;
+        s.Reach[i] = top;
     }
     std::size_t c = capacity;
     for (std::size_t i = items.size(); i-- > 0;) {
+        if (items[i].Weight > capacity) continue;
         const std::uint64_t* take = s.Take.data() + i * words;
-        if ((take[c >> 6] >> (c & 63)) & 1u) {
+        const std::size_t at = std::min(c, s.Reach[i]);
+        if ((take[at >> 6] >> (at & 63)) & 1u) {
             ++s.Chosen[s.Original[i]];
             c -= items[i].Weight;
         }

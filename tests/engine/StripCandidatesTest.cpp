@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace tvm {
 namespace {
@@ -237,6 +238,55 @@ TEST(StripCandidates, KnapsackKeepsTheEarlierItemsOnEqualTotals) {
     const TACList list = Build(f, 10, 1, false);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(Rows(list[0]), (std::vector<std::int32_t>{0, 1}));
+}
+
+TEST(StripCandidates, KnapsackChoosesRightWhereTheCompanionsLeaveLengthOver) {
+    // A long strip first, so that the take flags beyond the short strips' lengths are left set.
+    TPanelFixture big({Row(10, 10, 1000, false)}, {Row(5000, 10, 1, false)}, 0, 1);
+    ASSERT_EQ(Build(big, 10, 0, false).at(0).PartsDynArray.size(), 500u);
+
+    struct TCase {
+        const char* Name;
+        std::vector<TBoard> Parts; // the first is the target
+        std::int32_t Kerf;
+        std::vector<TSize> Chosen; // companions and target
+    };
+    const TCase cases[] = {
+        {"all fit with length over",
+         {Row(300, 10, 1, false), Row(200, 10, 2, false), Row(100, 10, 1, false)},
+         0,
+         {{300, 10}, {200, 10}, {200, 10}, {100, 10}}},
+        {"all fit with kerfs",
+         {Row(300, 10, 1, false), Row(200, 10, 2, false), Row(100, 10, 1, false)},
+         10,
+         {{300, 10}, {200, 10}, {200, 10}, {100, 10}}},
+        {"the first two fit, the third does not",
+         {Row(400, 10, 1, false), Row(300, 10, 1, false), Row(250, 10, 2, false)},
+         0,
+         {{400, 10}, {300, 10}, {250, 10}}},
+        {"one companion with length over",
+         {Row(300, 10, 1, false), Row(100, 10, 1, false)},
+         0,
+         {{300, 10}, {100, 10}}},
+    };
+    for (const TCase& c : cases) {
+        TPanelFixture f(c.Parts, {Row(1000, 10, 1, false)}, c.Kerf, 1);
+        std::int32_t target = -1;
+        for (std::size_t i = 0; i < f.Options.Parts.size(); ++i)
+            if (f.Options.Parts[i].Size == c.Parts[0].Size) target = static_cast<std::int32_t>(i);
+        ASSERT_GE(target, 0) << c.Name;
+        const TACList list = Build(f, 10, target, false);
+        ASSERT_EQ(list.size(), 1u) << c.Name;
+        std::multiset<std::pair<std::int32_t, std::int32_t>> chosen;
+        for (const TParts& p : list[0].PartsDynArray) {
+            const TSize size = f.Options.Parts[static_cast<std::size_t>(p.Index)].Size;
+            chosen.insert({size.cx, size.cy});
+        }
+        std::multiset<std::pair<std::int32_t, std::int32_t>> expected;
+        for (const TSize& size : c.Chosen)
+            expected.insert({size.cx, size.cy});
+        EXPECT_EQ(chosen, expected) << c.Name;
+    }
 }
 
 TEST(StripCandidates, TargetAmongItsCompanionsKeepsRowOrderWithRecycledPieceLists) {
