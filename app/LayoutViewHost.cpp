@@ -3,6 +3,7 @@
 #include "app/OptionsModel.h"
 #include "app/OptionsService.h"
 #include "app/TavelmorinMain.h"
+#include "engine/NumberFormat.h"
 #include "platform/CommandSwitches.h"
 #include "platform/SettingsStore.h"
 #include "results/LineModeText.h"
@@ -297,6 +298,8 @@ void ShowResultViews(TMainForm& F, TSheet& Sheet) {
     TRectPacking* rp = Sheet.RectPacking;
     if (!rp) return;
     TSheetBook& b = *F.Sheets();
+    F.ResultPane().SetResultStatus(
+        *rp, QString::fromStdString(RunTimeText(rp->ExecutionTime, GlobalFormatSettings(), ":")));
     if (F.HasOptions()) {
         const TFontDesc font = OptionsFont(F.Options(), rp->TitleFont);
         rp->TitleFont = font;

@@ -203,7 +203,7 @@ void TMainForm::BuildWindow() {
 
     StatusBar = named(new QStatusBar(this), "StatusBar");
     setStatusBar(StatusBar);
-    for (QWidget* zoom : {static_cast<QWidget*>(FResultPane->ZoomTrackBar()),
+    for (QWidget* zoom : {FResultPane->ResultStatus(), static_cast<QWidget*>(FResultPane->ZoomTrackBar()),
                           static_cast<QWidget*>(FResultPane->ZoomCaption())}) {
         StatusBar->addPermanentWidget(zoom);
         zoom->show();

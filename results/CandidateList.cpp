@@ -129,6 +129,16 @@ TComparisonOrder ColumnsToComparisonOrder(const std::vector<QString>& Captions) 
     return ColumnIdsToComparisonOrder(ids);
 }
 
+QString YieldValueText(double VRatio, const QLocale& Locale) {
+    const double v = VRatio * 100.0;
+    double rounded = v;
+    if (std::isfinite(v) && v != 0) {
+        const double mag = std::pow(10.0, 2 - std::floor(std::log10(std::abs(v))));
+        rounded = std::round(v * mag) / mag;
+    }
+    return Locale.toString(rounded, 'f', 2);
+}
+
 QString CandidateValueText(TRectPacking& R, TRectCompType Criterion, const QLocale& Locale) {
     switch (Criterion) {
     case rtYield:
@@ -139,16 +149,8 @@ QString CandidateValueText(TRectPacking& R, TRectCompType Criterion, const QLoca
                 s.chop(1);
             if (s.endsWith(dp)) s.chop(1);
             return s;
-        } else {
-            const double v = R.VRatio() * 100.0;
-            // Three significant digits, shown with two decimals.
-            double rounded = v;
-            if (std::isfinite(v) && v != 0) {
-                const double mag = std::pow(10.0, 2 - std::floor(std::log10(std::abs(v))));
-                rounded = std::round(v * mag) / mag;
-            }
-            return Locale.toString(rounded, 'f', 2);
         }
+        return YieldValueText(R.VRatio(), Locale);
     case rtDrawingsQty:
         return QString::number(R.PanelSawList.size());
     case rtContiPartsArrange:

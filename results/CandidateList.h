@@ -35,6 +35,9 @@ TComparisonOrder ColumnIdsToComparisonOrder(const std::vector<std::optional<TRec
 // The same, the columns named by their captions.
 TComparisonOrder ColumnsToComparisonOrder(const std::vector<QString>& Captions);
 
+// A yield ratio as a percentage: rounded to three significant digits, written with two decimals.
+QString YieldValueText(double VRatio, const QLocale& Locale);
+
 // The value text of a candidate under a criterion.
 QString CandidateValueText(TRectPacking& Candidate, TRectCompType Criterion, const QLocale& Locale);
 

@@ -1,10 +1,12 @@
 #include "results/widgets/ResultPane.h"
 
+#include "results/CandidateList.h"
 #include "results/ResultTexts.h"
 #include "results/widgets/CandidateListView.h"
 #include "results/widgets/LayoutView.h"
 #include "sheets/Sheet.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -84,6 +86,16 @@ TResultPane::TResultPane(QWidget* Parent) : QWidget(Parent) {
     FZoomTrackBar->setValue(100);
     FZoomTrackBar->setFixedWidth(160);
     FZoomTrackBar->hide();
+    FResultStatus = named(new QWidget(this), "ResultStatusPanels");
+    auto* statusLayout = new QHBoxLayout(FResultStatus);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    for (QLabel*& l : FStatusLabels) {
+        l = new QLabel(FResultStatus);
+        l->setFrameShape(QFrame::StyledPanel);
+        statusLayout->addWidget(l);
+    }
+    FResultStatus->hide();
+    SetResultStatusFont(font());
     FZoomCaption = named(new TZoomCaption(NoZoomCaption, this), "MagnifyingRatioPanel");
     FZoomCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     FZoomCaption->hide();
@@ -152,7 +164,52 @@ void TResultPane::SetValueLines(const QStringList& Lines) {
     }
 }
 
+namespace {
+
+QString StatusLabel(const char* Source) {
+    return QCoreApplication::translate("TMainForm", Source) + QStringLiteral(": ");
+}
+const char* const RunTimeLabel = QT_TRANSLATE_NOOP("TMainForm", "実行時間");
+
+} // namespace
+
+void TResultPane::SetResultStatus(TRectPacking& Result, const QString& RunTime) {
+    if (!FResultStatus) return;
+    FStatusLabels[0]->setText(StatusLabel(RunTimeLabel) + RunTime);
+    FStatusLabels[1]->setText(RectCompTypeToColumnCaption(rtYield, false) + QStringLiteral(": ") +
+                              YieldValueText(Result.VRatio(), locale()));
+    FStatusLabels[2]->setText(RectCompTypeToColumnCaption(rtDrawingsQty, false) + QStringLiteral(": ") +
+                              QString::number(Result.PanelSawList.size()));
+    // The layouts' panel: its text and a little more, never less than the font's room.
+    const QFontMetrics m(FStatusLabels[2]->font());
+    FStatusLabels[2]->setMinimumWidth(
+        std::max(FStatusLabels[2]->minimumWidth(),
+                 m.horizontalAdvance(FStatusLabels[2]->text() + QStringLiteral("__"))));
+}
+
+QString TResultPane::ResultStatusText(int Panel) const {
+    return FResultStatus && Panel >= 0 && Panel < 3 ? FStatusLabels[Panel]->text() : QString();
+}
+
+void TResultPane::SetResultStatusFont(const QFont& Font) {
+    if (!FResultStatus) return;
+    const QFontMetrics m(Font);
+    const QString templates[3] = {StatusLabel(RunTimeLabel) + QStringLiteral("00:00:00.000 "),
+                                  RectCompTypeToColumnCaption(rtYield, false) + QStringLiteral(": 100.00% "),
+                                  RectCompTypeToColumnCaption(rtDrawingsQty, false) +
+                                      QStringLiteral(": 1000 ")};
+    for (int i = 0; i < 3; ++i) {
+        FStatusLabels[i]->setFont(Font);
+        const QMargins frame = FStatusLabels[i]->contentsMargins();
+        FStatusLabels[i]->setMinimumWidth(m.horizontalAdvance(templates[i]) + frame.left() + frame.right() +
+                                          2 * FStatusLabels[i]->frameWidth());
+    }
+}
+
 void TResultPane::Clear(TSheet* Sheet) {
+    if (FResultStatus)
+        for (QLabel* l : FStatusLabels)
+            l->clear();
     FCandidateList->Clear();
     FCandidateList->hide();
     if (FValueListEditor) FValueListEditor->setRowCount(0);

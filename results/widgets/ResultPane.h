@@ -19,6 +19,7 @@ class QSplitter;
 namespace tvm {
 
 class TCandidateListView;
+class TRectPacking;
 class TLayoutView;
 struct TSheet;
 
@@ -39,6 +40,12 @@ public:
     QPlainTextEdit* LineModeMemo() const { return FLineModeMemo; }
     QWidget* ValuePanel() const { return FValuePanel; }
     QTableWidget* ValueListEditor() const { return FValueListEditor; }
+    // The run time, yield and number of layouts of the shown result, for the status bar.
+    QWidget* ResultStatus() const { return FResultStatus; }
+    void SetResultStatus(TRectPacking& Result, const QString& RunTime);
+    QString ResultStatusText(int Panel) const;
+    // The panels' widths for the window's font: room for a long run, 100 % and 1000 layouts.
+    void SetResultStatusFont(const QFont& Font);
     // Between the layout view and the 1D text.
     QSplitter* BottomSplitter() const { return FBottomSplitter; }
 
@@ -77,6 +84,8 @@ private:
     // Placed in another pane, which may go first.
     QPointer<QWidget> FValuePanel;
     QPointer<QTableWidget> FValueListEditor;
+    QPointer<QWidget> FResultStatus; // the labels are its children
+    QLabel* FStatusLabels[3] = {};
 };
 
 } // namespace tvm

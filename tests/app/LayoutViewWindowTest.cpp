@@ -4,6 +4,7 @@
 #include "RecordingMessages.h"
 #include "app/ProjectFilesHost.h"
 #include "app/TavelmorinMain.h"
+#include "results/CandidateList.h"
 #include "results/widgets/LayoutView.h"
 #include "results/widgets/ResultPane.h"
 #include "sheets/SheetBook.h"
@@ -86,6 +87,14 @@ TEST_F(LayoutViewWindowTest, F9DrawsTheLayoutsAndShowsTheResultPages) {
     EXPECT_TRUE(pages->isTabVisible(pages->indexOf(form.ListPages()->CanNotArrangementTabSheet)));
     EXPECT_TRUE(pages->isTabVisible(pages->indexOf(form.ListPages()->UsedSourceTabSheet)));
     EXPECT_EQ(form.Sheets()->CanNotArrangementSetFrame.Grid.RowCount(), 1);
+    // The status bar: run time, yield and number of layouts of the shown result.
+    TResultPane& pane = form.ResultPane();
+    EXPECT_TRUE(pane.ResultStatus()->isVisible());
+    EXPECT_TRUE(pane.ResultStatusText(0).startsWith(QStringLiteral("実行時間: 0:00:")))
+        << pane.ResultStatusText(0).toStdString();
+    EXPECT_EQ(pane.ResultStatusText(1),
+              QStringLiteral("歩留まり: ") + YieldValueText(r->VRatio(), QLocale()));
+    EXPECT_EQ(pane.ResultStatusText(2), QStringLiteral("図数: %1").arg(r->PanelSawList.size()));
 }
 
 TEST_F(LayoutViewWindowTest, HoverDoubleClickAndZoomOnTheWindow) {

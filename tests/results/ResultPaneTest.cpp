@@ -116,5 +116,40 @@ TEST_F(ResultPaneTest, ZoomFollowsTheViewAndClearingShowsNoResult) {
     EXPECT_EQ(pane.ZoomCaption()->text(), QStringLiteral("---%"));
 }
 
+TEST_F(ResultPaneTest, StatusPanelsShowTheResultAndMakeRoomForTheFont) {
+    TResultPane pane;
+    pane.show();
+    test::PanelJob job;
+    job.s.rp->ExecutionTime = 3723004; // 1 h 2 min 3.004 s
+    pane.SetResultStatus(*job.s.rp, QStringLiteral("1:02:03.004"));
+    EXPECT_EQ(pane.ResultStatusText(0), QStringLiteral("実行時間: 1:02:03.004"));
+    EXPECT_TRUE(pane.ResultStatusText(1).startsWith(QStringLiteral("歩留まり: ")));
+    EXPECT_EQ(pane.ResultStatusText(2), QStringLiteral("図数: 2"));
+    // A larger font widens every panel; each holds its longest text.
+    auto widths = [&] {
+        std::vector<int> w;
+        for (QLabel* l : pane.ResultStatus()->findChildren<QLabel*>())
+            w.push_back(l->minimumWidth());
+        return w;
+    };
+    QFont small = pane.font();
+    small.setPointSize(8);
+    pane.SetResultStatusFont(small);
+    const std::vector<int> narrow = widths();
+    QFont large = small;
+    large.setPointSize(20);
+    pane.SetResultStatusFont(large);
+    const std::vector<int> wide = widths();
+    ASSERT_EQ(narrow.size(), 3u);
+    ASSERT_EQ(wide.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_GT(wide[i], narrow[i]) << i;
+    EXPECT_GE(wide[0], QFontMetrics(large).horizontalAdvance(QStringLiteral("実行時間: 00:00:00.000")));
+    // No result: empty panels.
+    pane.Clear(nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(pane.ResultStatusText(i).isEmpty()) << i;
+}
+
 } // namespace
 } // namespace tvm
