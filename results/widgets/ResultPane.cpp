@@ -37,6 +37,18 @@ public:
     QSize sizeHint() const override { return QLabel::sizeHint().expandedTo(minimumSizeHint()); }
 };
 
+// A status panel: as wide as its reserve or its text, but it gives way in a narrow window.
+class TStatusPanel : public QLabel {
+public:
+    using QLabel::QLabel;
+    int Reserve = 0;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+    QSize sizeHint() const override {
+        const QSize hint = QLabel::sizeHint();
+        return {std::max(hint.width(), Reserve), hint.height()};
+    }
+};
+
 } // namespace
 
 TResultPane::TResultPane(QWidget* Parent) : QWidget(Parent) {
@@ -90,7 +102,7 @@ TResultPane::TResultPane(QWidget* Parent) : QWidget(Parent) {
     auto* statusLayout = new QHBoxLayout(FResultStatus);
     statusLayout->setContentsMargins(0, 0, 0, 0);
     for (QLabel*& l : FStatusLabels) {
-        l = new QLabel(FResultStatus);
+        l = new TStatusPanel(FResultStatus);
         l->setFrameShape(QFrame::StyledPanel);
         statusLayout->addWidget(l);
     }
@@ -181,10 +193,11 @@ void TResultPane::SetResultStatus(TRectPacking& Result, const QString& RunTime) 
     FStatusLabels[2]->setText(RectCompTypeToColumnCaption(rtDrawingsQty, false) + QStringLiteral(": ") +
                               QString::number(Result.PanelSawList.size()));
     // The layouts' panel: its text and a little more, never less than the font's room.
-    const QFontMetrics m(FStatusLabels[2]->font());
-    FStatusLabels[2]->setMinimumWidth(
-        std::max(FStatusLabels[2]->minimumWidth(),
-                 m.horizontalAdvance(FStatusLabels[2]->text() + QStringLiteral("__"))));
+    auto* layouts = static_cast<TStatusPanel*>(FStatusLabels[2]);
+    layouts->Reserve =
+        std::max(layouts->Reserve,
+                 QFontMetrics(layouts->font()).horizontalAdvance(layouts->text() + QStringLiteral("__")));
+    layouts->updateGeometry();
 }
 
 QString TResultPane::ResultStatusText(int Panel) const {
@@ -201,8 +214,10 @@ void TResultPane::SetResultStatusFont(const QFont& Font) {
     for (int i = 0; i < 3; ++i) {
         FStatusLabels[i]->setFont(Font);
         const QMargins frame = FStatusLabels[i]->contentsMargins();
-        FStatusLabels[i]->setMinimumWidth(m.horizontalAdvance(templates[i]) + frame.left() + frame.right() +
-                                          2 * FStatusLabels[i]->frameWidth());
+        auto* panel = static_cast<TStatusPanel*>(FStatusLabels[i]);
+        panel->Reserve =
+            m.horizontalAdvance(templates[i]) + frame.left() + frame.right() + 2 * panel->frameWidth();
+        panel->updateGeometry();
     }
 }
 

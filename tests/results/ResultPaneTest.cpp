@@ -129,7 +129,7 @@ TEST_F(ResultPaneTest, StatusPanelsShowTheResultAndMakeRoomForTheFont) {
     auto widths = [&] {
         std::vector<int> w;
         for (QLabel* l : pane.ResultStatus()->findChildren<QLabel*>())
-            w.push_back(l->minimumWidth());
+            w.push_back(l->sizeHint().width());
         return w;
     };
     QFont small = pane.font();
@@ -145,6 +145,9 @@ TEST_F(ResultPaneTest, StatusPanelsShowTheResultAndMakeRoomForTheFont) {
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_GT(wide[i], narrow[i]) << i;
     EXPECT_GE(wide[0], QFontMetrics(large).horizontalAdvance(QStringLiteral("実行時間: 00:00:00.000")));
+    // They give way in a narrow window.
+    for (QLabel* l : pane.ResultStatus()->findChildren<QLabel*>())
+        EXPECT_EQ(l->minimumSizeHint().width(), 0);
     // No result: empty panels.
     pane.Clear(nullptr);
     for (int i = 0; i < 3; ++i)
