@@ -4,6 +4,7 @@
 #include "app/AppServices.h"
 #include "app/CmdLineOptions.h"
 #include "app/DocumentCommands.h"
+#include "app/DocumentFiles.h"
 #include "app/ErrorLog.h"
 #include "app/OptionForm.h"
 #include "app/OptionsService.h"
@@ -72,7 +73,7 @@ void TMainForm::LoadListFiles() {
         if (!info.isFile()) {
             // A folder, a pipe or a device: said so, and never read.
             ExitCodeList.AddExitCode(list.MissingCode,
-                                     tr("通常のファイルではありません. : ") + option + file);
+                                     NotARegularFileText() + QStringLiteral(" : ") + option + file);
             continue;
         }
         // A list is refused before it takes memory beyond what a list of the longest allowed length
@@ -88,7 +89,7 @@ void TMainForm::LoadListFiles() {
         const std::optional<QStringList> lines = ReadTextFileLines(file);
         if (!lines) {
             // A list file that exists but cannot be read or decoded.
-            refuse(tr("読み込めないか、文字コードが無効です."));
+            refuse(UnreadableTextFileText());
             continue;
         }
         if (static_cast<std::size_t>(lines->size()) > MaxSheetListRows) {
@@ -132,8 +133,8 @@ void TMainForm::OpenProjectArgument() {
         if (!info.isFile()) {
             if (!info.exists() && !info.isSymLink()) continue;
             // A folder, a pipe, a device or a link to one is refused, never read (a pipe would block).
-            const QString text = ExitCodeMessageWith(ecFileOpen, arg + QStringLiteral(": ") +
-                                                                     tr("通常のファイルではありません."));
+            const QString text =
+                ExitCodeMessageWith(ecFileOpen, arg + QStringLiteral(": ") + NotARegularFileText());
             ExitCodeList.AddExitCode(ecFileOpen, text);
             Messages().Error(text);
             return;
@@ -168,7 +169,7 @@ void TMainForm::LoadCMDLineOption() {
             }
         } else {
             const QString why = !info.exists()   ? tr("ファイルが存在しません.")
-                                : !info.isFile() ? tr("通常のファイルではありません.")
+                                : !info.isFile() ? NotARegularFileText()
                                                  : tr("設定ファイル (.tvmini) ではありません.");
             ExitCodeList.AddExitCode(ecConfigFile,
                                      ExitCodeMessageWith(ecConfigFile, config + QStringLiteral(": ") + why));

@@ -56,8 +56,7 @@ QString Translate(const char* Text);
 QString OpenFilter() {
     return QStringList{
         Translate(QT_TRANSLATE_NOOP("TDocumentCommands", "Lumen Tascadeファイル (*.tvmx *.tvmp *.xml)")),
-        Translate(QT_TRANSLATE_NOOP("TDocumentCommands", "Lumen Tascadeファイル (*.tvmx)")),
-        Translate(QT_TRANSLATE_NOOP("TDocumentCommands", "XMLファイル (*.xml)")),
+        Translate(QT_TRANSLATE_NOOP("TDocumentCommands", "Lumen Tascadeファイル (*.tvmx)")), XmlFilesFilter(),
         Translate(QT_TRANSLATE_NOOP("TDocumentCommands", "旧Tavelmorinファイル (*.tvmp)")), AllFilesFilter()}
         .join(QStringLiteral(";;"));
 }
@@ -339,9 +338,7 @@ bool TDocumentCommands::FileOpenAccept(const QString& Name) {
     } catch (const std::exception& e) {
         opened = false;
         F.Sheets()->FreeAllSheets();
-        container.ReportOpenFailure(
-            Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "再計算が必要です.")).toStdString() + "\r\n" +
-            e.what());
+        container.ReportOpenFailure(RecalculationNeededText() + "\r\n" + e.what());
     }
     if (F.Sheets()->Tabs().empty()) container.AppendDefaultSheet();
     container.RenumberTabIndexes();

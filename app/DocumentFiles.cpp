@@ -23,11 +23,19 @@ TDocumentKind DocumentKindOf(const QString& File) {
     return TDocumentKind::Other;
 }
 
+QString NotARegularFileText() {
+    return Tr(QT_TRANSLATE_NOOP("DocumentFiles", "通常のファイルではありません."));
+}
+
+QString UnreadableTextFileText() {
+    return Tr(QT_TRANSLATE_NOOP("DocumentFiles", "読み込めないか、文字コードが無効です."));
+}
+
 std::optional<QString> OpenProblem(const QString& File) {
     const QFileInfo info(File);
     if (!info.exists()) return Tr(QT_TRANSLATE_NOOP("DocumentFiles", "ファイルが見つかりません."));
     if (info.isDir()) return Tr(QT_TRANSLATE_NOOP("DocumentFiles", "フォルダーは開けません."));
-    if (!info.isFile()) return Tr(QT_TRANSLATE_NOOP("DocumentFiles", "通常のファイルではありません."));
+    if (!info.isFile()) return NotARegularFileText();
     if (!info.isReadable())
         return Tr(QT_TRANSLATE_NOOP("DocumentFiles", "ファイルを読み込む権限がありません."));
     return std::nullopt;

@@ -28,6 +28,9 @@ TDocumentKind DocumentKindOf(const QString& File);
 // Why File cannot be opened (missing, a folder, a device or pipe, not
 // readable); nothing when it is a readable regular file.
 std::optional<QString> OpenProblem(const QString& File);
+// Two of the reasons a file is refused, also given by the command line and the error log.
+QString NotARegularFileText();    // "通常のファイルではありません."
+QString UnreadableTextFileText(); // "読み込めないか、文字コードが無効です."
 
 // What a drop of Files does.
 enum class TDropAction {

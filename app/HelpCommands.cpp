@@ -86,9 +86,7 @@ TAboutBox::TAboutBox(IMessageService& Messages, IBrowser& Browser, const TSettin
     WebSiteLabel->setTextFormat(Qt::RichText);
     WebSiteLabel->setOpenExternalLinks(false);
     connect(WebSiteLabel, &QLabel::linkActivated, this, [this](const QString& Link) {
-        OpenInternetAddress(
-            FMessages, FBrowser, Link,
-            QCoreApplication::translate("THelpCommands", "サイトのアドレスが設定されていません."));
+        OpenInternetAddress(FMessages, FBrowser, Link, NoSiteAddressText());
     });
     SupportMailLabel = new QLabel(this);
     SupportMailLabel->setObjectName(QStringLiteral("SupportMailLabel"));
@@ -191,9 +189,7 @@ void THelpCommands::HelpOnExecute() {
             return;
         }
     }
-    OpenInternetAddress(
-        FMessages, FBrowser, TInternetAddresses::Read(FRI).OnlineHelp,
-        QCoreApplication::translate("THelpCommands", "ヘルプのアドレスが設定されていません."));
+    OpenInternetAddress(FMessages, FBrowser, TInternetAddresses::Read(FRI).OnlineHelp, NoHelpAddressText());
 }
 
 void THelpCommands::HelpAboutExecute() {

@@ -144,9 +144,7 @@ TOptionForm::TOptionForm(QWidget* Parent) : QDialog(Parent), Options(OptionsFor(
             address += HelpPagePath();
         }
         TDesktopBrowser browser(this);
-        OpenInternetAddress(
-            Main()->Messages(), browser, address,
-            QCoreApplication::translate("THelpCommands", "ヘルプのアドレスが設定されていません."));
+        OpenInternetAddress(Main()->Messages(), browser, address, NoHelpAddressText());
     });
     connect(SheetPropertyButton, &QPushButton::clicked, this, [this] {
         if (Main()) {

@@ -56,7 +56,7 @@ TPrintCommands::TPrintCommands(TMainForm& Main)
         return a;
     };
     FilePageSetUp = action("FilePageSetUp", tr("ページ設定(&U)..."), tr("ページ設定"));
-    FilePrintPreView = action("FilePrintPreView", tr("印刷プレビュー(&V)..."), tr("印刷プレビュー"));
+    FilePrintPreView = action("FilePrintPreView", tr("印刷プレビュー(&V)..."), PreviewTitle());
     FilePrint = action("FilePrint", tr("印刷(&P)..."), tr("印刷"));
     FilePrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(FilePageSetUp, &QAction::triggered, this, &TPrintCommands::FilePageSetUpExecute);
@@ -82,9 +82,7 @@ TPrintCommands::TPrintCommands(TMainForm& Main)
     const auto help = [this](const QString& Page) {
         TDesktopBrowser browser(&F);
         const QString base = TInternetAddresses::Read(*F.RI()).OnlineHelp;
-        OpenInternetAddress(
-            F.Messages(), browser, base.isEmpty() ? base : base + Page,
-            QCoreApplication::translate("THelpCommands", "ヘルプのアドレスが設定されていません."));
+        OpenInternetAddress(F.Messages(), browser, base.isEmpty() ? base : base + Page, NoHelpAddressText());
     };
     const bool debug = F.FindCmdLineSwitchEx(SwitchDebugMode);
     const TPrintOptionHost options{[this](const QString& name) { return F.GetOptionStr(name); },
@@ -165,7 +163,7 @@ void TPrintCommands::Busy(bool On) {
         for (const TPrintSheetEntry& e : PrintSheets())
             if (e.Printable) FCounts.SumPanelSawCount += GetSumPanelSawCount(e.Sheet);
         FTick = TickCount64();
-        SetProgressLabels(tr("印刷描画中..."));
+        SetProgressLabels(PrintDrawingText());
     }
     if (!On) {
         for (QWidget* w : std::initializer_list<QWidget*>{&F, PrintSetUpForm, PrintPreViewForm})

@@ -74,9 +74,7 @@ void TAppSheetCommandsHost::PrepareSheetDialog(TSheetPropertyForm& Form) {
     Form.OpenHelp = [this](const QString& Page) {
         TDesktopBrowser browser(&F);
         const QString base = TInternetAddresses::Read(*F.RI()).OnlineHelp;
-        OpenInternetAddress(
-            F.Messages(), browser, base.isEmpty() ? base : base + Page,
-            QCoreApplication::translate("THelpCommands", "ヘルプのアドレスが設定されていません."));
+        OpenInternetAddress(F.Messages(), browser, base.isEmpty() ? base : base + Page, NoHelpAddressText());
     };
     const TOptionsModel& o = F.Options();
     const auto lines = [](const QString& memo) {

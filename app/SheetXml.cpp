@@ -497,8 +497,7 @@ void ReadResults(TReadState& st, pugi::xml_node root) {
         if (st.Book.Shell.RunSwitch())
             st.Book.Shell.AddExitCode(ecFileOpen);
         else
-            st.Host.ShowMessage(Tr(QT_TRANSLATE_NOOP("SheetXml", "再計算が必要です.")) + "\n" + s.Name1 +
-                                    " " + s.Name2,
+            st.Host.ShowMessage(RecalculationNeededText() + "\n" + s.Name1 + " " + s.Name2,
                                 TMessageIcon::Warning);
     }
 }

@@ -370,8 +370,7 @@ void TMainForm::ReadBatchFile() {
     // block reading a pipe).
     const QFileInfo info(batchFile);
     if (!info.isFile()) {
-        const QString why =
-            info.exists() ? tr("通常のファイルではありません.") : tr("ファイルが存在しません.");
+        const QString why = info.exists() ? NotARegularFileText() : tr("ファイルが存在しません.");
         ExitCodeList.AddExitCode(ecFileOpen,
                                  ExitCodeMessageWith(ecFileOpen, batchFile + QStringLiteral(": ") + why));
         return;
@@ -379,8 +378,8 @@ void TMainForm::ReadBatchFile() {
     std::optional<QStringList> lines = ReadTextFileLines(batchFile);
     if (!lines) {
         ExitCodeList.AddExitCode(
-            ecFileOpen, ExitCodeMessageWith(ecFileOpen, batchFile + QStringLiteral(": ") +
-                                                            tr("読み込めないか、文字コードが無効です.")));
+            ecFileOpen,
+            ExitCodeMessageWith(ecFileOpen, batchFile + QStringLiteral(": ") + UnreadableTextFileText()));
         return;
     }
     QStringList kept;

@@ -99,6 +99,14 @@ TInternetAddresses TInternetAddresses::Read(const TSettingsIniFile& RI) {
             read("SupportMailAddress")};
 }
 
+QString NoSiteAddressText() {
+    return QCoreApplication::translate("TVersionCheck", "サイトのアドレスが設定されていません.");
+}
+
+QString NoHelpAddressText() {
+    return QCoreApplication::translate("THelpCommands", "ヘルプのアドレスが設定されていません.");
+}
+
 bool IsOpenableAddress(const QString& Address) {
     const QUrl url(Address, QUrl::StrictMode);
     return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
@@ -173,9 +181,8 @@ void TVersionCheck::Finish(double Server) {
                 QCoreApplication::translate("TVersionCheck", "新バージョンがあります. サイトを開きますか？") +
                 crlf + own + crlf + server;
             if (FMessages.Ask(TMessageIcon::Information, text, caption, mbYes | mbNo, mbNo) == mbYes)
-                OpenInternetAddress(
-                    FMessages, FBrowser, TInternetAddresses::Read(FRI).WebSite,
-                    QCoreApplication::translate("TVersionCheck", "サイトのアドレスが設定されていません."));
+                OpenInternetAddress(FMessages, FBrowser, TInternetAddresses::Read(FRI).WebSite,
+                                    NoSiteAddressText());
             else
                 FBrowser.BringToFront();
         } else if (FAsked) {

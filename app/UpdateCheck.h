@@ -54,6 +54,9 @@ inline constexpr const char* InternetSection = "Internet";
 
 // Whether an address may be opened or fetched: an https: address with a host.
 bool IsOpenableAddress(const QString& Address);
+// What the user is told when the maker's web site or the help address is not set.
+QString NoSiteAddressText();
+QString NoHelpAddressText();
 
 // The browser and the main window, as the update check and the help commands
 // reach them.

@@ -16,6 +16,10 @@ QString MemoTextFilesFilter() {
     return QCoreApplication::translate("FileFilters", "テキストファイル (*.TXT *.txt)");
 }
 
+QString XmlFilesFilter() {
+    return QCoreApplication::translate("FileFilters", "XMLファイル (*.xml)");
+}
+
 QString AllFilesFilter() {
     return QCoreApplication::translate("FileFilters", "すべてのファイル (*)");
 }

@@ -7,6 +7,7 @@ namespace tvm {
 
 QString CsvFilesFilter();  // "カンマ区切りファイル (*.CSV *.csv)"
 QString TextFilesFilter(); // "テキスト ファイル (*.TXT *.txt)"
+QString XmlFilesFilter();  // "XMLファイル (*.xml)"
 QString AllFilesFilter();  // "すべてのファイル (*)"
 // The text entry as the memo and text report dialogs word it: "テキストファイル (*.TXT *.txt)".
 QString MemoTextFilesFilter();

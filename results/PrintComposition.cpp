@@ -407,7 +407,7 @@ void TComposer::PrintTextBlock(const QString& text) {
 void TComposer::HeadingBlock() {
     QStringList lines;
     lines << Q(GetSheetName(&Sheet));
-    if (R.RemainingSumParts > 0) lines << Tr(QT_TRANSLATE_NOOP("Print", "配置不可能な部材があります."));
+    if (R.RemainingSumParts > 0) lines << Q(UnplacedPartsText());
     QString job;
     if (!R.LineMode()) {
         if (Sheet.RotateRadioGroupIndex == 0) job = Tr(QT_TRANSLATE_NOOP("Print", "すべての部材が回転可"));

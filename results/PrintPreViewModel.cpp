@@ -3,6 +3,7 @@
 #include "platform/Canvas.h"
 #include "sheets/Sheet.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -173,6 +174,10 @@ double PageWidthRatio(QSize Page, QSize Client, int AWidth) {
 int KeepPageInDocument(int ViewPage, int PageCount) {
     if (PageCount <= 0) return -1;
     return std::clamp(ViewPage, 0, PageCount - 1);
+}
+
+QString PreviewTitle() {
+    return QCoreApplication::translate("tvm::TPrintPreViewForm", "印刷プレビュー");
 }
 
 QString PreviewCaption(const QString& Title, int ViewPage, int PageCount) {

@@ -96,6 +96,8 @@ inline constexpr double kZoomStep = 1.1; // "拡大" multiplies, "縮小" takes 
 
 // The page shown after navigation, kept within the document; -1 when there are no pages.
 int KeepPageInDocument(int ViewPage, int PageCount);
+// The preview window's title, "印刷プレビュー".
+QString PreviewTitle();
 // "印刷プレビュー 2 / 5 Page", or the bare title without pages.
 QString PreviewCaption(const QString& Title, int ViewPage, int PageCount);
 

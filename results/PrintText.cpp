@@ -81,6 +81,10 @@ QString ChoosePrinterText() {
     return QCoreApplication::translate("Print", "プリンタを選択してください.");
 }
 
+QString PrintDrawingText() {
+    return QCoreApplication::translate("Print", "印刷描画中...");
+}
+
 QString PrinterInfoErrorText() {
     return QCoreApplication::translate("Print", "Err. Unable to get printer information.");
 }

@@ -47,5 +47,7 @@ bool CheckPrinter(IPrinter& Printer, ICheckPrinterHost& Host);
 // The texts of that check: the request to choose a printer and the failure after the choice.
 QString ChoosePrinterText();
 QString PrinterInfoErrorText();
+// The progress text while pages are drawn for printing or the preview.
+QString PrintDrawingText();
 
 } // namespace tvm

@@ -72,6 +72,10 @@ std::string ReportWord(TReportWord word) {
     return text ? QCoreApplication::translate("TMainForm", text).toStdString() : std::string();
 }
 
+std::string UnplacedPartsText() {
+    return QCoreApplication::translate("TRunLifecycle", "配置不可能な部材があります.").toStdString();
+}
+
 std::string ReportColumnCaption(TReportWord group, const std::string& item) {
     return ReportWord(group) + " - " + item;
 }

@@ -35,6 +35,8 @@ enum class TReportWord { UsedStock, Part, Comment, Length, Yield, PanelCount, Ba
 std::string ReportWord(TReportWord word);
 // A text report column caption: a group word and an item joined by " - " ("使用資材 - 長さ").
 std::string ReportColumnCaption(TReportWord group, const std::string& item);
+// The note that a result leaves parts unplaced, shown after a run and printed with the result.
+std::string UnplacedPartsText();
 
 // The decimal digits of value, with leading zeros up to `digits` digits.
 std::string ZeroPadded(std::uint64_t value, std::size_t digits);

@@ -5,6 +5,7 @@
 #include "engine/RectPacking.h"
 #include "platform/LocaleTime.h"
 #include "platform/RecoveryCopies.h"
+#include "results/ResultTexts.h"
 #include "sheets/SheetBook.h"
 
 #include <QCoreApplication>
@@ -497,7 +498,7 @@ void TRunLifecycle::ZKPDone() {
         TRectPacking& rp = *sheet->RectPacking;
         if (finishesRun && rp.RemainingSumParts.load() > 0 && !RunSwitch() && !rp.Terminated.load()) {
             v.BringToFront();
-            S.Messages->Information(Tr(QT_TRANSLATE_NOOP("TRunLifecycle", "配置不可能な部材があります.")));
+            S.Messages->Information(Utf8(UnplacedPartsText()));
         }
     }
 

@@ -46,6 +46,10 @@ std::string DefaultSheetName() {
     return QCoreApplication::translate("TMainForm", "Sheet").toStdString();
 }
 
+std::string RecalculationNeededText() {
+    return QCoreApplication::translate("TSheet", "再計算が必要です.").toStdString();
+}
+
 std::string GetDescriptionTitle(const TSheet* sheet, int num) {
     if (sheet == nullptr) return {};
     std::string title;

@@ -98,6 +98,8 @@ using PSheet = TSheet*;
 std::string GetSheetName(const TSheet* sheet);
 // The name a new or unnamed sheet starts from ("Sheet"), in the user's language.
 std::string DefaultSheetName();
+// What the user is told when a sheet's stored result cannot be shown and must be solved again.
+std::string RecalculationNeededText();
 // Title of comment column num: the trimmed DescriptionTitle entry, else "コメント"
 // (with " " and num + 1 when the sheet has several comment columns).
 std::string GetDescriptionTitle(const TSheet* sheet, int num);

@@ -44,11 +44,15 @@
     </message>
     <message>
         <source>通常のファイルではありません.</source>
-        <translation>This is not a regular file.</translation>
+        <translation>Not a regular file.</translation>
     </message>
     <message>
         <source>ファイルを読み込む権限がありません.</source>
         <translation>You have no permission to read the file.</translation>
+    </message>
+    <message>
+        <source>読み込めないか、文字コードが無効です.</source>
+        <translation>It cannot be read, or its encoding is invalid.</translation>
     </message>
 </context>
 <context>
@@ -244,6 +248,10 @@
         <source>テキストファイル (*.TXT *.txt)</source>
         <translation>Text files (*.TXT *.txt)</translation>
     </message>
+    <message>
+        <source>XMLファイル (*.xml)</source>
+        <translation>XML files (*.xml)</translation>
+    </message>
 </context>
 <context>
     <name>PartsColor</name>
@@ -281,10 +289,6 @@
     <message>
         <source>プリンタを選択してください.</source>
         <translation>Please choose a printer.</translation>
-    </message>
-    <message>
-        <source>配置不可能な部材があります.</source>
-        <translation>Some parts could not be placed.</translation>
     </message>
     <message>
         <source>すべての部材が回転可</source>
@@ -422,6 +426,10 @@
         <source>Err. Unable to get printer information.</source>
         <translation>Err. Unable to get printer information.</translation>
     </message>
+    <message>
+        <source>印刷描画中...</source>
+        <translation>Drawing the pages...</translation>
+    </message>
 </context>
 <context>
     <name>PrintColumns</name>
@@ -555,10 +563,6 @@
     <message>
         <source>無効なファイル形式です.</source>
         <translation>Invalid file format.</translation>
-    </message>
-    <message>
-        <source>再計算が必要です.</source>
-        <translation>The sheet must be solved again.</translation>
     </message>
     <message>
         <source>文書型宣言があります.</source>
@@ -713,10 +717,6 @@
         <translation>This kind of file cannot be opened.</translation>
     </message>
     <message>
-        <source>再計算が必要です.</source>
-        <translation>The sheet must be solved again.</translation>
-    </message>
-    <message>
         <source>は既に存在します. 上書きしますか?</source>
         <translation> already exists. Replace it?</translation>
     </message>
@@ -767,10 +767,6 @@
     <message>
         <source>Lumen Tascadeファイル (*.tvmx)</source>
         <translation>Lumen Tascade files (*.tvmx)</translation>
-    </message>
-    <message>
-        <source>XMLファイル (*.xml)</source>
-        <translation>XML files (*.xml)</translation>
     </message>
     <message>
         <source>旧Tavelmorinファイル (*.tvmp)</source>
@@ -859,10 +855,6 @@
     <message>
         <source>バージョン情報</source>
         <translation>About</translation>
-    </message>
-    <message>
-        <source>サイトのアドレスが設定されていません.</source>
-        <translation>No web site address is set.</translation>
     </message>
     <message>
         <source>ヘルプ(&amp;H)...</source>
@@ -1089,6 +1081,10 @@ for 1D, the &quot;Cost of processing a part later&quot;. </translation>
     <message>
         <source>コメント</source>
         <translation>Comment</translation>
+    </message>
+    <message>
+        <source>再計算が必要です.</source>
+        <translation>The sheet must be solved again.</translation>
     </message>
 </context>
 <context>
@@ -1563,16 +1559,8 @@ This cannot be undone.</translation>
         <translation>&amp;Sheet</translation>
     </message>
     <message>
-        <source>通常のファイルではありません. : </source>
-        <translation>Not a regular file. : </translation>
-    </message>
-    <message>
         <source>ファイルが大きすぎます.</source>
         <translation>The file is too large.</translation>
-    </message>
-    <message>
-        <source>読み込めないか、文字コードが無効です.</source>
-        <translation>It cannot be read, or its encoding is invalid.</translation>
     </message>
     <message>
         <source>行が多すぎます.</source>
@@ -1581,10 +1569,6 @@ This cannot be undone.</translation>
     <message>
         <source>長すぎる行があります.</source>
         <translation>A line is too long.</translation>
-    </message>
-    <message>
-        <source>通常のファイルではありません.</source>
-        <translation>Not a regular file.</translation>
     </message>
     <message>
         <source>ファイルが存在しません.</source>
@@ -2099,10 +2083,6 @@ It takes effect after a restart.</translation>
         <translation>Print pre&amp;view...</translation>
     </message>
     <message>
-        <source>印刷プレビュー</source>
-        <translation>Print preview</translation>
-    </message>
-    <message>
         <source>印刷(&amp;P)...</source>
         <translation>&amp;Print...</translation>
     </message>
@@ -2121,10 +2101,6 @@ It takes effect after a restart.</translation>
     <message>
         <source>印刷でエラーが発生しました.</source>
         <translation>An error occurred while printing.</translation>
-    </message>
-    <message>
-        <source>印刷描画中...</source>
-        <translation>Drawing the pages...</translation>
     </message>
 </context>
 <context>
@@ -2231,10 +2207,6 @@ It takes effect after a restart.</translation>
     <message>
         <source>閉じる</source>
         <translation>Close</translation>
-    </message>
-    <message>
-        <source>印刷描画中...</source>
-        <translation>Drawing the pages...</translation>
     </message>
 </context>
 <context>
@@ -2442,10 +2414,6 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
     <message>
         <source>ヘルプ(&amp;H)</source>
         <translation>&amp;Help</translation>
-    </message>
-    <message>
-        <source>印刷描画中...</source>
-        <translation>Drawing the pages...</translation>
     </message>
     <message>
         <source>プリンタを選択してください.</source>
@@ -2762,16 +2730,8 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
         <translation>Sheet</translation>
     </message>
     <message>
-        <source>再計算が必要です.</source>
-        <translation>The sheet must be solved again.</translation>
-    </message>
-    <message>
         <source>挿入できるのはプロジェクト(*.tvmx)とシートのXMLファイル(*.xml)だけです: %1</source>
         <translation>Only projects (*.tvmx) and sheet XML files (*.xml) can be inserted: %1</translation>
-    </message>
-    <message>
-        <source>XMLファイル (*.xml)</source>
-        <translation>XML files (*.xml)</translation>
     </message>
     <message>
         <source>Lumen Tascade ファイル (*.tvmx *.xml)</source>

@@ -3,6 +3,7 @@
 #include "platform/DrawingPlayer.h"
 #include "platform/SettingsStore.h"
 #include "platform/widgets/WindowPosition.h"
+#include "results/PrintText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -43,7 +44,7 @@ void TPrintPageView::paintEvent(QPaintEvent*) {
 TPrintPreViewForm::TPrintPreViewForm(QWidget* Parent, TPrintPreViewServices Services)
     : QDialog(Parent), S(std::move(Services)) {
     setObjectName(QStringLiteral("PrintPreViewForm"));
-    setWindowTitle(tr("印刷プレビュー"));
+    setWindowTitle(PreviewTitle());
     setModal(true);
     resize(720, 800);
     auto* layout = new QVBoxLayout(this);
@@ -98,7 +99,7 @@ TPrintPreViewForm::TPrintPreViewForm(QWidget* Parent, TPrintPreViewServices Serv
     ProgressBarPanel->setFrameShape(QFrame::StyledPanel);
     ProgressBarPanel->setAutoFillBackground(true);
     auto* progress = new QVBoxLayout(ProgressBarPanel);
-    ProgressBarLabel = new QLabel(tr("印刷描画中..."), ProgressBarPanel);
+    ProgressBarLabel = new QLabel(PrintDrawingText(), ProgressBarPanel);
     ProgressBar = new QProgressBar(ProgressBarPanel);
     ProgressBar->setRange(0, 10000);
     progress->addWidget(ProgressBarLabel);
@@ -164,7 +165,7 @@ void TPrintPreViewForm::PreViewDraw() {
         if (S.Busy) S.Busy(false);
         Image->setVisible(!FDocument.Pages.empty());
         ShowViewPage();
-        if (FDocument.Pages.empty()) setWindowTitle(tr("印刷プレビュー"));
+        if (FDocument.Pages.empty()) setWindowTitle(PreviewTitle());
         QApplication::restoreOverrideCursor();
         ProgressBarPanel->hide();
     };
@@ -205,7 +206,7 @@ void TPrintPreViewForm::ShowViewPage() {
         Image->Page.reset();
         Image->hide();
         Shape2->hide();
-        setWindowTitle(tr("印刷プレビュー"));
+        setWindowTitle(PreviewTitle());
         return;
     }
     if (ViewPage == -1) return;
@@ -218,7 +219,7 @@ void TPrintPreViewForm::ShowViewPage() {
     PriorPageBtn->setEnabled(ViewPage > 0);
     NextPageBtn->setEnabled(ViewPage < count - 1);
     LastPageBtn->setEnabled(ViewPage < count - 1);
-    setWindowTitle(PreviewCaption(tr("印刷プレビュー"), ViewPage, count));
+    setWindowTitle(PreviewCaption(PreviewTitle(), ViewPage, count));
 }
 
 void TPrintPreViewForm::FirstPageBtnClick() {

@@ -3,6 +3,7 @@
 #include "platform/MessageService.h"
 #include "platform/SettingsStore.h"
 #include "platform/widgets/WindowPosition.h"
+#include "results/PrintText.h"
 #include "results/widgets/PrinterSetupDialog.h"
 #include "sheets/Sheet.h"
 
@@ -256,7 +257,7 @@ void TPrintSetUpForm::BuildControls() {
     ProgressBarPanel->setFrameShape(QFrame::StyledPanel);
     ProgressBarPanel->setAutoFillBackground(true);
     auto* progress = new QVBoxLayout(ProgressBarPanel);
-    ProgressBarLabel = new QLabel(tr("印刷描画中..."), ProgressBarPanel);
+    ProgressBarLabel = new QLabel(PrintDrawingText(), ProgressBarPanel);
     ProgressBar = new QProgressBar(ProgressBarPanel);
     ProgressBar->setRange(0, 10000);
     progress->addWidget(ProgressBarLabel);

@@ -36,6 +36,10 @@ const QString SavedDir = QStringLiteral("SavedDir");
 const QString PartsColorListIdent = QStringLiteral("PartsColorList");
 constexpr qint64 MaxListFileSize = 16 << 20;
 
+QString OpenListTitle() {
+    return QCoreApplication::translate("tvm::TSetPartsColorForm", "部材色リストファイルを開く");
+}
+
 QString Filter() {
     return QCoreApplication::translate("PartsColor", "部材色リストファイル(*.ColorList)") +
            QStringLiteral(";;") + AllFilesFilter();
@@ -363,7 +367,7 @@ void TSetPartsColorForm::Report(const QString& Text) const {
 }
 
 void TSetPartsColorForm::OpenSpeedButtonClick() {
-    const QString file = Choose(tr("部材色リストファイルを開く"), false);
+    const QString file = Choose(OpenListTitle(), false);
     if (file.isEmpty()) return;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -399,7 +403,7 @@ void TSetPartsColorForm::LoadDefaultSpeedButtonClick() {
 }
 
 void TSetPartsColorForm::BrowseButtonClick() {
-    const QString file = Choose(tr("部材色リストファイルを開く"), false);
+    const QString file = Choose(OpenListTitle(), false);
     if (file.isEmpty()) return;
     ButtonedEdit->setText(QFileInfo(file).isFile() ? file : QString());
 }

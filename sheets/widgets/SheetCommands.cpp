@@ -1,5 +1,6 @@
 #include "sheets/widgets/SheetCommands.h"
 
+#include "platform/FileFilters.h"
 #include "platform/MessageService.h"
 #include "platform/SettingsStore.h"
 #include "sheets/SheetBook.h"
@@ -332,7 +333,7 @@ void TSheetCommands::InsertFromFile(const QString& fileName) {
             message = Host.LoadSheetDocument(fileName, sheet);
         } catch (const std::exception& e) {
             Book.RectPackingFree();
-            Host.Messages().Error(tr("再計算が必要です.") + QStringLiteral("\r\n") +
+            Host.Messages().Error(QString::fromStdString(RecalculationNeededText()) + QStringLiteral("\r\n") +
                                   QString::fromUtf8(e.what()));
         }
         Book.SetTabCaption(at, GetSheetName(sheet));
@@ -353,7 +354,7 @@ void TSheetCommands::InsertFromFile(const QString& fileName) {
 
 void TSheetCommands::ExportWithDialog() {
     const QString folder = Book.RI.ReadString(kSavedDir, QStringLiteral("XML"), DocumentsFolder());
-    QFileDialog dialog(Window, tr("シートをXMLファイルに保存"), folder, tr("XMLファイル (*.xml)"));
+    QFileDialog dialog(Window, tr("シートをXMLファイルに保存"), folder, XmlFilesFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("xml"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
@@ -364,7 +365,7 @@ void TSheetCommands::InsertWithDialog() {
     const QString folder = Book.RI.ReadString(kSavedDir, QString(), DocumentsFolder());
     QFileDialog dialog(Window, tr("ファイルからシートを挿入"), folder);
     dialog.setNameFilters({tr("Lumen Tascade ファイル (*.tvmx *.xml)"), tr("Lumen Tascade ファイル (*.tvmx)"),
-                           tr("XMLファイル (*.xml)")});
+                           XmlFilesFilter()});
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("xml"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
