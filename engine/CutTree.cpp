@@ -80,9 +80,27 @@ void TBoardNode::operator delete(void* p, std::size_t size) noexcept {
     ++NodePool.Size;
 }
 
-TBoardNode::~TBoardNode() {
-    if (Child[0]) FreeSubtree(std::move(Child[0]));
-    if (Child[1]) FreeSubtree(std::move(Child[1]));
+void TBoardNode::FreeChildren() {
+    // Pieces detached and waiting to be freed, on a bounded list of this
+    // thread (plain pointers, so it outlives every other object of the
+    // thread); a piece beyond the bound is freed by turning. Freeing a node
+    // without pieces never comes back here.
+    constexpr std::size_t kPending = 64;
+    thread_local TBoardNode* pending[kPending];
+    std::size_t n = 0;
+    for (TBoardNodePtr& c : Child)
+        if (c) pending[n++] = c.release();
+    while (n > 0) {
+        TBoardNode* node = pending[--n];
+        for (TBoardNodePtr& c : node->Child) {
+            if (!c) continue;
+            if (n < kPending)
+                pending[n++] = c.release();
+            else
+                FreeSubtree(std::move(c));
+        }
+        delete node;
+    }
 }
 
 void TBoardNode::AssignFields(const TBoardNode& source) {

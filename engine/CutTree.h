@@ -38,8 +38,10 @@ struct TBoardNode {
     TBoardNode() = default;
     TBoardNode(const TBoardNode&) = delete;
     TBoardNode& operator=(const TBoardNode&) = delete;
-    // Frees the subtree without recursion and without a stack.
-    ~TBoardNode();
+    // Frees the subtree without recursion.
+    ~TBoardNode() {
+        if (Child[0] || Child[1]) FreeChildren();
+    }
 
     // Nodes come from a per-thread list of freed nodes, kept up to a bound:
     // the branch searches make and free them by the million. A node may be
@@ -51,6 +53,9 @@ struct TBoardNode {
     bool IsPartsBlock() const { return Category == cgPartsSide || Category == cgPartsLength; }
     // Copies every field except the children and the parent.
     void AssignFields(const TBoardNode& source);
+
+private:
+    void FreeChildren();
 };
 
 using TBoardNodePtr = std::unique_ptr<TBoardNode>;

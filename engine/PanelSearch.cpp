@@ -233,12 +233,37 @@ bool AutoArrangement(TPanelSaw& panel, bool startedPartsOnly, std::int32_t targe
         const std::uint32_t* remaining = panel.RemainingParts.data();
         std::int32_t leastSide = std::numeric_limits<std::int32_t>::max();
         std::int64_t leastArea = std::numeric_limits<std::int64_t>::max();
-        for (std::size_t row = static_cast<std::size_t>(std::max(panel.MaxRemainingPartsIndex, 0));
-             row < rowCount; ++row) {
-            if (remaining[row] == 0 || (startedPartsOnly && remaining[row] == partData[row].Count)) continue;
-            const TSize& size = partData[row].Size;
-            leastSide = std::min(leastSide, std::min(size.cx, size.cy));
-            leastArea = std::int64_t{size.cx} * size.cy;
+        const std::size_t from = static_cast<std::size_t>(std::max(panel.MaxRemainingPartsIndex, 0));
+        const TRectPacking& owner = *panel.RectPacking;
+        if (owner.RowFiguresOf.SharesWith(parts) && owner.ShortSides.size() == rowCount) {
+            // Without branches, so that it runs as a vector loop.
+            const std::int32_t* shortSide = owner.ShortSides.data();
+            const std::uint32_t* count = owner.PartCounts.data();
+            constexpr std::int32_t none = std::numeric_limits<std::int32_t>::max();
+            std::int32_t least = none;
+            if (startedPartsOnly) {
+                for (std::size_t row = from; row < rowCount; ++row) {
+                    const bool open = remaining[row] != 0 && remaining[row] != count[row];
+                    least = std::min(least, open ? shortSide[row] : none);
+                }
+            } else {
+                for (std::size_t row = from; row < rowCount; ++row)
+                    least = std::min(least, remaining[row] != 0 ? shortSide[row] : none);
+            }
+            leastSide = least;
+            for (std::size_t row = rowCount; row-- > from;) {
+                if (remaining[row] == 0 || (startedPartsOnly && remaining[row] == count[row])) continue;
+                leastArea = std::int64_t{partData[row].Size.cx} * partData[row].Size.cy;
+                break;
+            }
+        } else {
+            for (std::size_t row = from; row < rowCount; ++row) {
+                if (remaining[row] == 0 || (startedPartsOnly && remaining[row] == partData[row].Count))
+                    continue;
+                const TSize& size = partData[row].Size;
+                leastSide = std::min(leastSide, std::min(size.cx, size.cy));
+                leastArea = std::int64_t{size.cx} * size.cy;
+            }
         }
         thread_local TSpaceCompanions companions;
         for (std::size_t s = spaces.size(); s-- > 0 && list.empty();) {

@@ -37,6 +37,15 @@ TRectPacking::TRectPacking(const TRectPackingOptions& InOptions,
     RemainingParts.reserve(FParts.size());
     for (const TBoard& p : FParts)
         RemainingParts.push_back(p.Count);
+    RowFiguresOf = FParts;
+    ShortSides.reserve(FParts.size());
+    PartCounts.reserve(FParts.size());
+    AreaValues.reserve(FParts.size());
+    for (const TBoard& p : FParts) {
+        ShortSides.push_back(std::min(p.Size.cx, p.Size.cy));
+        PartCounts.push_back(p.Count);
+        AreaValues.push_back(Pow43(static_cast<double>(Area(p.Size))));
+    }
     RemainingSource.reserve(FSource.size());
     for (const TBoard& s : FSource)
         RemainingSource.push_back(s.Count);

@@ -74,6 +74,13 @@ public:
     double SmallSourcePriorityPoint = 0.0;
     TRanks Ranks{};
     std::atomic<std::int32_t> NumConcurrentExe{1};
+    // Figures of each row of RowFiguresOf (the parts list the solution was
+    // made with) for the 2D search: the shorter side, the count and Pow43 of
+    // the area.
+    TSharedDynArray<TBoard> RowFiguresOf;
+    std::vector<std::int32_t> ShortSides;
+    std::vector<std::uint32_t> PartCounts;
+    std::vector<double> AreaValues;
 
     // ---- Properties ----
     std::int32_t KerfSize() const { return FKerfSize; }

@@ -200,6 +200,10 @@ bool IsSmallSourceAbundant(const TPanelSaw& panel) {
 double GetArrangementValue(const TPanelSaw& panel, const TAC& ac) {
     const auto& parts = panel.PartsList();
     const bool notLastStock = static_cast<std::size_t>(panel.SourceIndex) + 1 < panel.SourceList().size();
+    const TRectPacking& owner = *panel.RectPacking;
+    const double* areaValues = owner.RowFiguresOf.SharesWith(parts) && owner.AreaValues.size() == parts.size()
+                                   ? owner.AreaValues.data()
+                                   : nullptr;
     int abundant = -1; // not yet computed
     double sum = 0.0;
     std::int32_t lastRow = -1;
@@ -208,7 +212,8 @@ double GetArrangementValue(const TPanelSaw& panel, const TAC& ac) {
         const std::int32_t row = ac.PartsDynArray[k].Index;
         if (row != lastRow) {
             lastRow = row;
-            value = Pow43(static_cast<double>(Area(parts[static_cast<std::size_t>(row)].Size)));
+            value = areaValues ? areaValues[row]
+                               : Pow43(static_cast<double>(Area(parts[static_cast<std::size_t>(row)].Size)));
             if (notLastStock) {
                 if (abundant < 0) abundant = IsSmallSourceAbundant(panel) ? 1 : 0;
                 if (abundant == 1 && GetFitSourceIndex(panel, row) > panel.SourceIndex) value *= 0.8;
