@@ -11,6 +11,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <sys/stat.h>
 #include <utility>
@@ -158,9 +159,18 @@ TQtPrinter::~TQtPrinter() {
     Abort();
 }
 
+const TQtPrinter::TSystemPrinters& TQtPrinter::SystemPrinters() const {
+    const auto now = std::chrono::steady_clock::now();
+    if (!FSystem || now - FSystem->Asked > kSystemPrintersLifetime) {
+        FSystem =
+            TSystemPrinters{QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName(), now};
+    }
+    return *FSystem;
+}
+
 QStringList TQtPrinter::Printers() const {
     QStringList names;
-    for (const QString& name : QPrinterInfo::availablePrinterNames())
+    for (const QString& name : SystemPrinters().Names)
         if (name.compare(QLatin1String(kPdfPrinterName), Qt::CaseInsensitive) != 0) names << name;
     names << QString::fromLatin1(kPdfPrinterName);
     return names;
@@ -173,7 +183,7 @@ int TQtPrinter::PrinterIndex() const {
 bool TQtPrinter::SetPrinterIndex(int Index) {
     const QStringList names = Printers();
     if (Index == -1) {
-        const QString system = QPrinterInfo::defaultPrinterName();
+        const QString system = SystemPrinters().Default;
         const int i = system.isEmpty() ? -1 : names.indexOf(system);
         return Select(i >= 0 ? names[i] : names.back());
     }

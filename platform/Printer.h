@@ -7,6 +7,7 @@
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -158,6 +159,16 @@ public:
     QPrinter& QtPrinter() { return *FPrinter; }
 
 private:
+    // The system's printers as last asked: each asking is a round trip to the print service, which the
+    // start of a run would otherwise make a dozen times; a list older than the lifetime is asked again.
+    struct TSystemPrinters {
+        QStringList Names;
+        QString Default;
+        std::chrono::steady_clock::time_point Asked;
+    };
+    static constexpr std::chrono::milliseconds kSystemPrintersLifetime{2000};
+    const TSystemPrinters& SystemPrinters() const;
+
     bool Select(const QString& Name);
     bool IsPdf() const;
     void DropTemporaryFile();
@@ -167,6 +178,7 @@ private:
     QString FName;
     QString FPort;
     QString FTemporaryFile; // the job's file until it is complete
+    mutable std::optional<TSystemPrinters> FSystem;
 };
 
 // The program's printer object, created at first use; tests may put another
