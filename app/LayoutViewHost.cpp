@@ -1,5 +1,6 @@
 #include "app/LayoutViewHost.h"
 
+#include "app/BoardFont.h"
 #include "app/OptionsModel.h"
 #include "app/OptionsService.h"
 #include "app/TavelmorinMain.h"
@@ -265,6 +266,11 @@ void BindLayoutView(TMainForm& F) {
     }
     const QList<QAction*> menus = F.menuBar()->actions();
     F.menuBar()->insertMenu(menus.size() > 2 ? menus.at(2) : nullptr, view);
+
+    // The options dialog's font on the window once it is shown, and again whenever the options change.
+    QObject::connect(&F, &TMainForm::FirstIdle, &F, [&F] { SetBoardFont(F); });
+    if (F.HasOptions())
+        QObject::connect(&F.OptionsService(), &TOptionsService::Changed, &F, [&F] { SetBoardFont(F); });
 }
 
 namespace {

@@ -25,9 +25,10 @@ constexpr int CriterionRole = Qt::UserRole + 3;
 const QString OrderSection = QStringLiteral("Option");
 const QString OrderIdent = QStringLiteral("ListViewColumnsOrder");
 
-// Left of the rank and right of it: 3 pixels, and a blank and a pixel.
+// Left of the rank and right of it: 3 pixels, and a blank and a pixel; and a
+// pixel for each of the two texts, whose widths are rounded.
 int CellMargins(const QFontMetrics& M) {
-    return 3 + M.horizontalAdvance(QLatin1Char(' ')) + 1;
+    return 3 + M.horizontalAdvance(QLatin1Char(' ')) + 1 + 2;
 }
 
 // A cell: the current line in the highlight colours, the others on the button
@@ -187,6 +188,32 @@ void TCandidateListView::BuildColumns(bool MinimizeCost) {
     header()->setSortIndicatorShown(false);
 }
 
+void TCandidateListView::ColumnLimits() {
+    FLimits.clear();
+    if (columnCount() != 7) return;
+    // Each column between "WW" and its caption or its widest value with the ranks.
+    const QFontMetrics m = fontMetrics();
+    const QFontMetrics hm = header()->fontMetrics();
+    const int ww = m.horizontalAdvance(QStringLiteral("WW"));
+    for (int col = 1; col < 7; ++col) {
+        int widest = 0;
+        for (int i = 0; i < topLevelItemCount(); ++i)
+            widest = std::max(widest, m.horizontalAdvance(topLevelItem(i)->text(col)));
+        FLimits.push_back(CandidateColumnLimits(ww, hm.horizontalAdvance(headerItem()->text(col)), widest,
+                                                m.horizontalAdvance(RankReserveText(RankDigitsOf(col))),
+                                                CellMargins(m)));
+    }
+}
+
+void TCandidateListView::changeEvent(QEvent* Event) {
+    QTreeWidget::changeEvent(Event);
+    // Another font: the columns make room for their texts in it.
+    if (Event->type() == QEvent::FontChange && !FLimits.empty()) {
+        ColumnLimits();
+        FitColumns();
+    }
+}
+
 void TCandidateListView::FitColumns() {
     if (columnCount() != 7 || FLimits.size() != 6) return;
     header()->resizeSection(0, 0);
@@ -259,8 +286,6 @@ void TCandidateListView::Refresh(TSheet& Sheet) {
     if (!current) {
         SetCandidateRanks(list);
         BuildColumns(Sheet.RectPacking && Sheet.RectPacking->Options.MinimizeCost);
-        const QFontMetrics m = fontMetrics();
-        std::vector<int> widest(7, 0);
         for (TRectPacking* c : list) {
             if (!c) continue;
             auto* it = new QTreeWidgetItem(this);
@@ -268,21 +293,13 @@ void TCandidateListView::Refresh(TSheet& Sheet) {
             for (int col = 1; col < 7; ++col) {
                 const TRectCompType k = FColumnOrder[static_cast<std::size_t>(col - 1)];
                 const int rank = c->Ranks[static_cast<std::size_t>(k)];
-                const QString value = CandidateValueText(*c, k, locale());
-                it->setText(col, value);
+                it->setText(col, CandidateValueText(*c, k, locale()));
                 it->setData(col, RankRole, rank);
                 it->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
                 FDigits[std::size_t(col)] = std::max({FDigits[std::size_t(col)], 1, RankDigits(rank)});
-                widest[std::size_t(col)] = std::max(widest[std::size_t(col)], m.horizontalAdvance(value));
             }
         }
-        // The widths: each column between "WW" and its caption or its widest value with the ranks.
-        const int ww = m.horizontalAdvance(QStringLiteral("WW"));
-        const QFontMetrics hm = header()->fontMetrics();
-        for (int col = 1; col < 7; ++col)
-            FLimits.push_back(CandidateColumnLimits(
-                ww, hm.horizontalAdvance(headerItem()->text(col)), widest[std::size_t(col)],
-                m.horizontalAdvance(RankReserveText(FDigits[std::size_t(col)])), CellMargins(m)));
+        ColumnLimits();
         Sort();
         FitColumns();
     }

@@ -58,9 +58,11 @@ signals:
 protected:
     void contextMenuEvent(QContextMenuEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
 
 private:
     void BuildColumns(bool MinimizeCost);
+    void ColumnLimits();
     void FitColumns();
     void ApplyHeight(TSheet& Sheet);
     void Sort();

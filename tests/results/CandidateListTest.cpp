@@ -230,6 +230,17 @@ TEST_F(CandidateListViewTest, ColumnsKnowTheirCriterionWhateverTheirCaption) {
         sum += list.columnWidth(c);
     }
     EXPECT_LE(sum, list.viewport()->width());
+    // A larger font: in a wide list every column makes room for its values and ranks in it.
+    list.resize(2000, 200);
+    QFont big = list.font();
+    big.setPointSize(big.pointSize() * 2);
+    list.setFont(big);
+    const QFontMetrics bm(big);
+    for (int c = 1; c < 7; ++c)
+        for (int line = 0; line < 2; ++line)
+            EXPECT_GE(list.columnWidth(c), bm.horizontalAdvance(list.topLevelItem(line)->text(c)) +
+                                               bm.horizontalAdvance(RankReserveText(list.RankDigitsOf(c))))
+                << c;
     sheet.RectPacking = nullptr;
 }
 
