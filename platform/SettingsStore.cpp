@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/TextEncoding.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
@@ -579,7 +580,8 @@ void TSettingsStore::Flush() {
     // Every change is saved when it is made: a file that holds the store is not written again.
     if (FState->FileHoldsRoot && FState->Pending.empty()) return;
     if (!FState->SaveLocked())
-        throw ESettingsError(QStringLiteral("Cannot write %1").arg(FileName()).toStdString());
+        throw ESettingsError(
+            QCoreApplication::translate("TSettingsStore", "Cannot write %1").arg(FileName()).toStdString());
 }
 
 void TSettingsStore::ReplaceSubKeys(const QString& path,
@@ -588,11 +590,13 @@ void TSettingsStore::ReplaceSubKeys(const QString& path,
     const QStringList baseParts = SplitPath(path);
     for (const TImportedKey& imported : keys)
         if (!WithinKeyLimits(baseParts + SplitPath(imported.Path)))
-            throw ESettingsError(QStringLiteral("Key path too deep or too long: %1")
-                                     .arg(imported.Path.left(80) + QStringLiteral("..."))
-                                     .toStdString());
+            throw ESettingsError(
+                QCoreApplication::translate("TSettingsStore", "Key path too deep or too long: %1")
+                    .arg(imported.Path.left(80) + QStringLiteral("..."))
+                    .toStdString());
     if (!WithinKeyLimits(baseParts))
-        throw ESettingsError(QStringLiteral("Key path too deep or too long").toStdString());
+        throw ESettingsError(
+            QCoreApplication::translate("TSettingsStore", "Key path too deep or too long").toStdString());
     std::lock_guard guard(FState->Mutex);
     TFolderLock folderLock(FFolder);
     FState->ReloadIfChangedLocked();
@@ -611,7 +615,9 @@ void TSettingsStore::ReplaceSubKeys(const QString& path,
     const QString error = WriteSettingsFile(FileName(), SerializeStore(*copy));
     FState->FileIdentity = FileIdentity(FileName());
     if (!error.isEmpty())
-        throw ESettingsError(QStringLiteral("Cannot write %1: %2").arg(FileName(), error).toStdString());
+        throw ESettingsError(QCoreApplication::translate("TSettingsStore", "Cannot write %1: %2")
+                                 .arg(FileName(), error)
+                                 .toStdString());
     FState->Root = std::move(copy);
     FState->Pending.clear();
     FState->FileHoldsRoot = true;
@@ -910,13 +916,17 @@ bool ExportRegIniToIni(TSettingsStore& store, const QString& baseKey, const QStr
     const QByteArray data = ByteOrderMark(TTextEncoding::Utf8) + text.toUtf8();
     const QString error = WriteSettingsFile(iniFileName, data);
     if (!error.isEmpty())
-        throw ESettingsError(QStringLiteral("Cannot write %1: %2").arg(iniFileName, error).toStdString());
+        throw ESettingsError(QCoreApplication::translate("TSettingsStore", "Cannot write %1: %2")
+                                 .arg(iniFileName, error)
+                                 .toStdString());
     return true;
 }
 
 void ImportIniToRegIni(TSettingsStore& store, const QString& baseKey, const QString& iniFileName) {
     const auto file = ReadSettingsFile(iniFileName);
-    if (!file) throw ESettingsError(QStringLiteral("Cannot read %1").arg(iniFileName).toStdString());
+    if (!file)
+        throw ESettingsError(
+            QCoreApplication::translate("TSettingsStore", "Cannot read %1").arg(iniFileName).toStdString());
     QString text;
     try {
         text = DecodeText(*file, TTextEncoding::ByBom);

@@ -1077,6 +1077,29 @@ for 1D, the &quot;Cost of processing a part later&quot;. </translation>
     </message>
 </context>
 <context>
+    <name>TSettingsStore</name>
+    <message>
+        <source>Cannot write %1</source>
+        <translation>Cannot write %1</translation>
+    </message>
+    <message>
+        <source>Key path too deep or too long: %1</source>
+        <translation>Key path too deep or too long: %1</translation>
+    </message>
+    <message>
+        <source>Key path too deep or too long</source>
+        <translation>Key path too deep or too long</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot read %1</source>
+        <translation>Cannot read %1</translation>
+    </message>
+</context>
+<context>
     <name>TSheet</name>
     <message>
         <source>コメント</source>
