@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <span>
 
 namespace tvm {
 
@@ -140,16 +141,20 @@ namespace {
 
 // AddArrangements with the space's companion rows collected once for every
 // target tried in it (Collected tells whether they are).
+// OpenRows, when given, are the rows that may be tried from the space's first row on.
 bool AddSpaceArrangements(TPanelSaw& panel, TACList& list, std::int32_t partsIndex, PBoardNode spaceNode,
                           std::int32_t firstPartsIndex, bool startedPartsOnly, TSpaceCompanions& space,
-                          bool& collected) {
+                          bool& collected, const std::span<const std::int32_t>* openRows = nullptr) {
     const std::size_t before = list.size();
     const TBoard& part = panel.PartsList()[static_cast<std::size_t>(partsIndex)];
     const TSize& size = part.Size;
     // A part that fits the space in no allowed orientation gives no strip.
     if (!FitsSomeWay(part, spaceNode->Size)) return false;
     if (!collected) {
-        CollectSpaceCompanions(panel, firstPartsIndex, spaceNode, startedPartsOnly, space);
+        if (openRows)
+            CollectSpaceCompanions(panel, *openRows, spaceNode, space);
+        else
+            CollectSpaceCompanions(panel, firstPartsIndex, spaceNode, startedPartsOnly, space);
         collected = true;
     }
     // One list of the companion rows serves the four builds.
@@ -235,36 +240,34 @@ bool AutoArrangement(TPanelSaw& panel, bool startedPartsOnly, std::int32_t targe
         std::int64_t leastArea = std::numeric_limits<std::int64_t>::max();
         const std::size_t from = static_cast<std::size_t>(std::max(panel.MaxRemainingPartsIndex, 0));
         const TRectPacking& owner = *panel.RectPacking;
-        if (owner.RowFiguresOf.SharesWith(parts) && owner.ShortSides.size() == rowCount) {
-            // Without branches, so that it runs as a vector loop.
-            const std::int32_t* shortSide = owner.ShortSides.data();
+        const bool figures = owner.RowFiguresOf.SharesWith(parts) && owner.ShortSides.size() == rowCount &&
+                             owner.PartCounts.size() == rowCount;
+        // The rows that may be tried, in order: pieces left, started when asked.
+        // Gathered without branches, as the rows with pieces left are scattered.
+        thread_local std::vector<std::int32_t> openRows;
+        openRows.resize(rowCount);
+        std::size_t openCount = 0;
+        if (figures) {
             const std::uint32_t* count = owner.PartCounts.data();
-            constexpr std::int32_t none = std::numeric_limits<std::int32_t>::max();
-            std::int32_t least = none;
-            if (startedPartsOnly) {
-                for (std::size_t row = from; row < rowCount; ++row) {
-                    const bool open = remaining[row] != 0 && remaining[row] != count[row];
-                    least = std::min(least, open ? shortSide[row] : none);
-                }
-            } else {
-                for (std::size_t row = from; row < rowCount; ++row)
-                    least = std::min(least, remaining[row] != 0 ? shortSide[row] : none);
+            for (std::size_t row = from; row < rowCount; ++row) {
+                const std::uint32_t left = remaining[row];
+                openRows[openCount] = static_cast<std::int32_t>(row);
+                openCount += static_cast<std::size_t>(left != 0 && !(startedPartsOnly && left == count[row]));
             }
-            leastSide = least;
-            for (std::size_t row = rowCount; row-- > from;) {
-                if (remaining[row] == 0 || (startedPartsOnly && remaining[row] == count[row])) continue;
-                leastArea = std::int64_t{partData[row].Size.cx} * partData[row].Size.cy;
-                break;
-            }
+            const std::int32_t* shortSide = owner.ShortSides.data();
+            for (std::size_t k = 0; k < openCount; ++k)
+                leastSide = std::min(leastSide, shortSide[openRows[k]]);
         } else {
             for (std::size_t row = from; row < rowCount; ++row) {
-                if (remaining[row] == 0 || (startedPartsOnly && remaining[row] == partData[row].Count))
-                    continue;
-                const TSize& size = partData[row].Size;
-                leastSide = std::min(leastSide, std::min(size.cx, size.cy));
-                leastArea = std::int64_t{size.cx} * size.cy;
+                const std::uint32_t left = remaining[row];
+                if (left == 0 || (startedPartsOnly && left == partData[row].Count)) continue;
+                openRows[openCount++] = static_cast<std::int32_t>(row);
+                leastSide = std::min(leastSide, std::min(partData[row].Size.cx, partData[row].Size.cy));
             }
         }
+        if (openCount > 0) leastArea = Area(partData[openRows[openCount - 1]].Size);
+        const std::int32_t* openBegin = openRows.data();
+        const std::int32_t* openEnd = openBegin + openCount;
         thread_local TSpaceCompanions companions;
         for (std::size_t s = spaces.size(); s-- > 0 && list.empty();) {
             const PBoardNode space = spaces[s];
@@ -275,14 +278,14 @@ bool AutoArrangement(TPanelSaw& panel, bool startedPartsOnly, std::int32_t targe
             std::int32_t width = 0;
             std::int32_t added = 0;
             bool collected = false;
-            for (std::size_t row = static_cast<std::size_t>(std::max(panel.MaxRemainingPartsIndex, first));
-                 row < rowCount; ++row) {
-                if (remaining[row] == 0) continue;
-                if (startedPartsOnly && remaining[row] == partData[row].Count) continue;
-                if (!AddSpaceArrangements(panel, list, static_cast<std::int32_t>(row), space, first,
-                                          startedPartsOnly, companions, collected))
+            const std::span<const std::int32_t> tried(
+                std::lower_bound(openBegin, openEnd, std::max(panel.MaxRemainingPartsIndex, first)), openEnd);
+            for (const std::int32_t row : tried) {
+                if (!AddSpaceArrangements(panel, list, row, space, first, startedPartsOnly, companions,
+                                          collected, &tried))
                     continue;
-                if (added == 0) width = GetSearchWidth(rootArea / Area(parts[row].Size));
+                if (added == 0)
+                    width = GetSearchWidth(rootArea / Area(parts[static_cast<std::size_t>(row)].Size));
                 if (++added >= width) break;
             }
         }

@@ -226,20 +226,32 @@ double GetArrangementValue(const TPanelSaw& panel, const TAC& ac) {
 
 void CollectSpaceCompanions(const TPanelSaw& panel, std::int32_t firstPartsIndex, PBoardNode spaceNode,
                             bool startedPartsOnly, TSpaceCompanions& space) {
-    space.clear();
     const TBoard* parts = panel.PartsList().data();
     const std::size_t rowCount = panel.PartsList().size();
+    const std::uint32_t* remaining = panel.RemainingParts.data();
+    const std::size_t start =
+        static_cast<std::size_t>(std::max(panel.MaxRemainingPartsIndex, std::max(firstPartsIndex, 0)));
+    thread_local std::vector<std::int32_t> open;
+    open.clear();
+    for (std::size_t row = start; row < rowCount; ++row) {
+        const std::uint32_t left = remaining[row];
+        if (left != 0 && !(startedPartsOnly && left == parts[row].Count))
+            open.push_back(static_cast<std::int32_t>(row));
+    }
+    CollectSpaceCompanions(panel, open, spaceNode, space);
+}
+
+void CollectSpaceCompanions(const TPanelSaw& panel, std::span<const std::int32_t> openRows,
+                            PBoardNode spaceNode, TSpaceCompanions& space) {
+    space.clear();
+    const TBoard* parts = panel.PartsList().data();
     const std::int32_t maxCut = panel.MaxCutLength;
     const TSize size = spaceNode->Size;
     const bool merge = panel.RectPacking->Options.SameSizePartsMerge;
     const std::uint32_t* remaining = panel.RemainingParts.data();
-    const std::size_t start =
-        static_cast<std::size_t>(std::max(panel.MaxRemainingPartsIndex, std::max(firstPartsIndex, 0)));
-    for (std::size_t row = start; row < rowCount; ++row) {
-        const std::uint32_t left = remaining[row];
-        if (left == 0) continue;
+    for (const std::int32_t open : openRows) {
+        const std::size_t row = static_cast<std::size_t>(open);
         const TBoard& part = parts[row];
-        if (startedPartsOnly && left == part.Count) continue;
         if (LongerThanCut(part, maxCut)) continue;
         const std::int32_t w = part.Size.cx;
         const std::int32_t h = part.Size.cy;
@@ -247,8 +259,7 @@ void CollectSpaceCompanions(const TPanelSaw& panel, std::int32_t firstPartsIndex
         const bool fitsTurned = part.CanRotate && h <= size.cx && w <= size.cy;
         if (!fitsPlain && !fitsTurned) continue;
         TSpaceCompanion c;
-        c.Row = TCompanionRow{
-            static_cast<std::int32_t>(row), left, part.Size, part.CanRotate, fitsPlain, fitsTurned};
+        c.Row = TCompanionRow{open, remaining[row], part.Size, part.CanRotate, fitsPlain, fitsTurned};
         c.AfterEqual = !merge && row > 0 && parts[row - 1].Size == part.Size;
         c.PrevLeft = c.AfterEqual ? remaining[row - 1] : 0;
         space.push_back(c);

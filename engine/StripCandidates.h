@@ -8,6 +8,7 @@
 #include "engine/Records.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace tvm {
@@ -70,6 +71,10 @@ struct TSpaceCompanion {
 using TSpaceCompanions = std::vector<TSpaceCompanion>;
 void CollectSpaceCompanions(const TPanelSaw& panel, std::int32_t firstPartsIndex, PBoardNode spaceNode,
                             bool startedPartsOnly, TSpaceCompanions& space);
+// The same from the rows given (ascending, with pieces left, started when
+// asked), those of them from the first row of the space on.
+void CollectSpaceCompanions(const TPanelSaw& panel, std::span<const std::int32_t> openRows,
+                            PBoardNode spaceNode, TSpaceCompanions& space);
 // CollectCompanionRows of one target from the rows of its space.
 void CompanionRowsFor(const TSpaceCompanions& space, std::int32_t targetPartsIndex, TCompanionRows& rows);
 
