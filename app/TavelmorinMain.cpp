@@ -640,8 +640,8 @@ void TMainForm::BindResultExports() {
     ExportTextReport = FResultExports->ExportTextReport;
     FResultPane->LayoutView()->ExtendPopup = [this](QMenu& menu, TPanelSaw* layout) {
         FResultExports->SetPointedLayout(layout);
-        menu.addAction(FResultExports->EditSaveEMF);
         menu.addAction(FResultExports->EditWMFCopy);
+        menu.addAction(FResultExports->EditSaveEMF);
         menu.addAction(FResultExports->ExportTextReport);
     };
     FResultExports->FigureOptions = [this] {

@@ -76,6 +76,10 @@ TEST_F(ResultExportWindowTest, MenusPopupAndAPictureOfTheLayoutUnderTheMouse) {
     form.ResultPane().LayoutView()->ExtendPopup(popup, nullptr);
     EXPECT_FALSE(exports->EditSaveEMF->isEnabled());
     EXPECT_TRUE(popup.actions().contains(exports->ExportTextReport));
+    // Copy, save, the text report: in that order.
+    ASSERT_GE(popup.actions().size(), 3);
+    EXPECT_EQ(popup.actions().mid(0, 3),
+              (QList<QAction*>{exports->EditWMFCopy, exports->EditSaveEMF, exports->ExportTextReport}));
     QMenu popup2;
     form.ResultPane().LayoutView()->ExtendPopup(popup2, r->PanelSawList.front().get());
     EXPECT_TRUE(exports->EditSaveEMF->isEnabled());
