@@ -72,14 +72,14 @@ void TMainForm::LoadListFiles() {
         const QString option = QString::fromLatin1(*list.Names.begin());
         if (!info.isFile()) {
             // A folder, a pipe or a device: said so, and never read.
-            ExitCodeList.AddExitCode(list.MissingCode,
-                                     NotARegularFileText() + QStringLiteral(" : ") + option + file);
+            FExitCodeList.AddExitCode(list.MissingCode,
+                                      NotARegularFileText() + QStringLiteral(" : ") + option + file);
             continue;
         }
         // A list is refused before it takes memory beyond what a list of the longest allowed length
         // needs.
         auto refuse = [&](const QString& why) {
-            ExitCodeList.AddExitCode(
+            FExitCodeList.AddExitCode(
                 ecFileOpen, ExitCodeMessageWith(ecFileOpen, option + file + QStringLiteral(": ") + why));
         };
         if (static_cast<std::uint64_t>(info.size()) > kMaxListFileSize) {
@@ -135,7 +135,7 @@ void TMainForm::OpenProjectArgument() {
             // A folder, a pipe, a device or a link to one is refused, never read (a pipe would block).
             const QString text =
                 ExitCodeMessageWith(ecFileOpen, arg + QStringLiteral(": ") + NotARegularFileText());
-            ExitCodeList.AddExitCode(ecFileOpen, text);
+            FExitCodeList.AddExitCode(ecFileOpen, text);
             Messages().Error(text);
             return;
         }
@@ -164,15 +164,15 @@ void TMainForm::LoadCMDLineOption() {
                 }
                 ImportIniToRegIni(FRI->Store(), QString(), config);
             } catch (const std::exception& e) {
-                ExitCodeList.AddExitCode(ecConfigFile,
-                                         ExitCodeMessageWith(ecConfigFile, QString::fromLocal8Bit(e.what())));
+                FExitCodeList.AddExitCode(
+                    ecConfigFile, ExitCodeMessageWith(ecConfigFile, QString::fromLocal8Bit(e.what())));
             }
         } else {
             const QString why = !info.exists()   ? tr("ファイルが存在しません.")
                                 : !info.isFile() ? NotARegularFileText()
                                                  : tr("設定ファイル (.tvmini) ではありません.");
-            ExitCodeList.AddExitCode(ecConfigFile,
-                                     ExitCodeMessageWith(ecConfigFile, config + QStringLiteral(": ") + why));
+            FExitCodeList.AddExitCode(ecConfigFile,
+                                      ExitCodeMessageWith(ecConfigFile, config + QStringLiteral(": ") + why));
         }
     }
 
@@ -181,7 +181,7 @@ void TMainForm::LoadCMDLineOption() {
     if (sheet) {
         TCmdLineContext context;
         context.LogicalProcessors = LogicalProcessorCount();
-        context.LangExt = LangExt;
+        context.LangExt = FLangExt;
         const QString edge = QStringLiteral("Option\\EdgeProcessing");
         context.DefaultEdgeProcessing = FRI->ReadString(edge, QString(), QString());
         context.DefaultProcessedPartLength =
@@ -227,7 +227,7 @@ void TMainForm::LoadCMDLineOption() {
         FRunLifecycle->ToolSolveExecute();
 
     const bool active = SolveActive();
-    if (!active && (IsRunOrPrint() || BatchList)) FRunLifecycle->CMDLineFinish();
+    if (!active && (IsRunOrPrint() || FBatchList)) FRunLifecycle->CMDLineFinish();
 
     if (!backup.isEmpty() && QFileInfo::exists(backup)) {
         try {
@@ -238,7 +238,7 @@ void TMainForm::LoadCMDLineOption() {
         QFile::remove(backup);
     }
 
-    if (BatchList && !active) QueueBatchExecute();
+    if (FBatchList && !active) QueueBatchExecute();
 }
 
 void TMainForm::CMDLineFinish() {
@@ -250,13 +250,13 @@ void TMainForm::QueueBatchExecute() {
 }
 
 void TMainForm::BatchExecute() {
-    if (BatchList && !BatchList->isEmpty()) {
+    if (FBatchList && !FBatchList->isEmpty()) {
         FSheets->RectPackingFree();
-        FCommandLine.CMDParamLine = BatchList->takeFirst();
+        FCommandLine.CMDParamLine = FBatchList->takeFirst();
         LoadCMDLineOption();
         return;
     }
-    BatchList.reset();
+    FBatchList.reset();
     FCommandLine.CMDParamLine.clear();
     RequestApplicationEnd();
 }

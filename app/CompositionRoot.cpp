@@ -35,12 +35,10 @@
 
 namespace tvm {
 
-namespace {
-
 // The progress panel and the messages of a run on the main window.
-class TMainFormRunViews : public IRunViews {
+class TMainForm::TRunViews : public IRunViews {
 public:
-    explicit TMainFormRunViews(TMainForm& Form) : F(Form) {}
+    explicit TRunViews(TMainForm& Form) : F(Form) {}
 
     void ShowSolvingPanel(bool Visible) override {
         if (!F.SolveingPanel) return;
@@ -79,9 +77,9 @@ public:
         if (F.ToolSolve) F.ToolSolve->setEnabled(F.RunLifecycle()->ToolSolveEnabled());
     }
     void SetTotalProgress(int Position, bool Marquee) override {
-        if (!F.ProgressBar) return;
-        F.ProgressBar->setRange(0, Marquee ? 0 : RunProgressMax);
-        F.ProgressBar->setValue(Position);
+        if (!F.ProgressBar()) return;
+        F.ProgressBar()->setRange(0, Marquee ? 0 : RunProgressMax);
+        F.ProgressBar()->setValue(Position);
     }
     void BringToFront() override { F.raise(); }
     void ClearResultViews() override { tvm::ClearResultViews(F); }
@@ -91,8 +89,6 @@ public:
 private:
     TMainForm& F;
 };
-
-} // namespace
 
 TProjectFilesHost* TMainForm::ProjectFiles() {
     if (!FProjectFiles && FOptions && FSheets && FRI) {
@@ -157,11 +153,11 @@ void TMainForm::CreateRunLifecycle() {
         if (!SolveActive()) FRunLifecycle->ToolRecalculationExecute();
     });
     connect(ToolTerminate, &QAction::triggered, this, [this] { FRunLifecycle->ToolTerminateExecute(); });
-    FRunViews = std::make_unique<TMainFormRunViews>(*this);
+    FRunViews = std::make_unique<TRunViews>(*this);
 
     TRunServices s;
     s.Sheets = FSheets.get();
-    FRunShell = std::make_unique<TAppRunShell>(FCommandLine, ExitCodeList);
+    FRunShell = std::make_unique<TAppRunShell>(FCommandLine, FExitCodeList);
     s.Shell = FRunShell.get();
     s.Views = FRunViews.get();
     s.Messages = &Messages();
@@ -176,14 +172,14 @@ void TMainForm::CreateRunLifecycle() {
         v.ListComparisonOrder = FResultPane->CandidateList()->ComparisonOrder();
         return v;
     };
-    SolverFactory = [](TMainForm& Form, const TRunInputs& In) {
+    FSolverFactory = [](TMainForm& Form, const TRunInputs& In) {
         return CreateSolverRun(*Form.Sheets(), *Form.FRunShell, &Form, In,
                                [&Form](const QString& Text, bool StopLabel) {
                                    Form.RunLifecycle()->HandOverFailure(Text, StopLabel);
                                });
     };
     s.CreateSolver = [this](const TRunInputs& In) -> std::unique_ptr<ISolverRun> {
-        return SolverFactory ? SolverFactory(*this, In) : nullptr;
+        return FSolverFactory ? FSolverFactory(*this, In) : nullptr;
     };
     s.EnableTimer = [this](bool On) {
         if (On)
@@ -232,26 +228,26 @@ void TMainForm::CreateRunLifecycle() {
         return TextReportLines(Sheet, File.toStdString(), textOptions());
     };
     FUnattendedFinish =
-        std::make_unique<TUnattendedFinish>(FCommandLine, ExitCodeList, *FSheets, std::move(out));
+        std::make_unique<TUnattendedFinish>(FCommandLine, FExitCodeList, *FSheets, std::move(out));
     s.Finish = FUnattendedFinish.get();
     s.CalcPartsUnitCost = [this](TSheet& Sheet) {
         CalcPartsUnitCost(Sheet,
                           FRI->ReadBool(QStringLiteral("Print"), QStringLiteral("UnitDivYieldCheck"), false));
     };
-    s.BatchLinesRemain = [this] { return BatchList && !BatchList->isEmpty(); };
+    s.BatchLinesRemain = [this] { return FBatchList && !FBatchList->isEmpty(); };
     s.RequestEnd = [] { RequestApplicationEnd(); };
     s.ThreadCount = [this] { return ThreadCount; };
     s.TabCaption = [this](int Tab) {
-        return Tab >= 0 && Tab < RzTabControl->count() ? RzTabControl->tabText(Tab) : QString();
+        return Tab >= 0 && Tab < FRzTabControl->count() ? FRzTabControl->tabText(Tab) : QString();
     };
     s.ProgramVersion = FShellServices->ProgramVersion();
     FRunLifecycle = std::make_unique<TRunLifecycle>(std::move(s));
     FRunLifecycle->AfterRunFinished = [this] {
-        if (BatchList) QueueBatchExecute();
+        if (FBatchList) QueueBatchExecute();
     };
     connect(Timer, &QTimer::timeout, this, [this] { FRunLifecycle->TimerTimer(); });
-    ResultServices.Active = [this] { return SolveActive(); };
-    ResultServices.Done = [this] { FRunLifecycle->ZKPDone(); };
+    FResultServices.Active = [this] { return SolveActive(); };
+    FResultServices.Done = [this] { FRunLifecycle->ZKPDone(); };
 }
 
 } // namespace tvm

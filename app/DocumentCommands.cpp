@@ -78,16 +78,16 @@ QString EditedQuestion() {
 class TWindowProgressView : public ILayoutProgressView {
 public:
     explicit TWindowProgressView(TMainForm& Form) : F(Form) {}
-    bool ProgressPanelVisible() const override { return !F.ProgressBarPanel->isHidden(); }
+    bool ProgressPanelVisible() const override { return !F.ProgressBarPanel()->isHidden(); }
     void ShowProgressPanel() override {
-        F.ProgressBarPanel->resize(std::max(F.ProgressBarPanel->sizeHint().width(), F.width() / 3),
-                                   F.ProgressBarPanel->sizeHint().height());
-        F.ProgressBarPanel->show();
-        F.ProgressBarPanel->raise();
+        F.ProgressBarPanel()->resize(std::max(F.ProgressBarPanel()->sizeHint().width(), F.width() / 3),
+                                     F.ProgressBarPanel()->sizeHint().height());
+        F.ProgressBarPanel()->show();
+        F.ProgressBarPanel()->raise();
         F.CenterProgressPanels();
     }
-    int ProgressBarMax() const override { return F.ProgressBar->maximum(); }
-    void SetProgressBarPosition(int Position) override { F.ProgressBar->setValue(Position); }
+    int ProgressBarMax() const override { return F.ProgressBar()->maximum(); }
+    void SetProgressBarPosition(int Position) override { F.ProgressBar()->setValue(Position); }
     void ProcessMessages() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
     std::uint64_t TickCount() const override {
         return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -135,7 +135,7 @@ TDocumentCommands::TDocumentCommands(TMainForm& Form) : QObject(&Form), F(Form) 
     FProgressView = std::make_unique<TWindowProgressView>(Form);
     BuildMenu();
     // Text views would take a dropped file as text; the window takes it instead.
-    for (QPlainTextEdit* edit : {F.ListPages()->SheetMemo, F.ResultPane().LineModeMemo(), F.ErrorLogMemo})
+    for (QPlainTextEdit* edit : {F.ListPages()->SheetMemo, F.ResultPane().LineModeMemo(), F.ErrorLogMemo()})
         if (edit) edit->setAcceptDrops(false);
     F.installEventFilter(this);
 }
@@ -251,9 +251,9 @@ void TDocumentCommands::SetSavedDir(const QString& File) {
 
 void TDocumentCommands::ShowProgress(const QString& Label) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (F.StatusBar) F.StatusBar->showMessage(Label);
-    F.ProgressBar->setFormat(Label + QStringLiteral(" %p%"));
-    F.ProgressBar->setValue(0);
+    if (F.statusBar()) F.statusBar()->showMessage(Label);
+    F.ProgressBar()->setFormat(Label + QStringLiteral(" %p%"));
+    F.ProgressBar()->setValue(0);
     if (TProjectFilesHost* host = F.ProjectFiles()) {
         TLayoutProgress& p = host->Progress();
         p.SumPanelSawCount = 0;
@@ -263,8 +263,8 @@ void TDocumentCommands::ShowProgress(const QString& Label) {
 }
 
 void TDocumentCommands::HideProgress() {
-    if (F.StatusBar) F.StatusBar->clearMessage();
-    F.ProgressBarPanel->hide();
+    if (F.statusBar()) F.statusBar()->clearMessage();
+    F.ProgressBarPanel()->hide();
     if (TProjectFilesHost* host = F.ProjectFiles()) {
         host->Progress().SumPanelSawCount = 0;
         host->Progress().ProcessedPanelSawCount = 0;

@@ -58,7 +58,7 @@ void BindLayoutView(TMainForm& F) {
     TResultPane& pane = F.ResultPane();
     TLayoutView* v = pane.LayoutView();
     v->RunActive = [&F] { return F.SolveActive(); };
-    v->ReCalcAction = F.ReCalcMenu;
+    v->ReCalcAction = F.ReCalcMenu();
     v->SheetAlive = [&F](const TSheet* S) {
         for (const TSheetTab& t : F.Sheets()->Tabs())
             if (t.Sheet == S) return true;
@@ -72,15 +72,17 @@ void BindLayoutView(TMainForm& F) {
         s.FlameLineStyle = o.FlameLineStyle;
         s.CannotConvertNumberColor = o.CannotConvertNumberColorBox;
         s.ShowRatio = o.YieldPerStocksCheckBox;
-        s.MaruNum = F.LangExt.compare(QStringLiteral("JPN"), Qt::CaseInsensitive) == 0 || F.LangExt.isEmpty();
+        s.MaruNum =
+            F.LangExt().compare(QStringLiteral("JPN"), Qt::CaseInsensitive) == 0 || F.LangExt().isEmpty();
         return s;
     };
     QObject::connect(v, &TLayoutView::StatusTextChanged, &F, [&F](const QString& t) {
-        if (F.StatusBar) F.StatusBar->showMessage(t);
+        if (F.statusBar()) F.statusBar()->showMessage(t);
     });
     QObject::connect(v, &TLayoutView::ZoomChanged, &F, [&F, &pane] {
         pane.SyncZoom();
-        if (F.ViewFitWidth) F.ViewFitWidth->setChecked(pane.LayoutView()->FitWidth());
+        if (F.ViewActions().ViewFitWidth)
+            F.ViewActions().ViewFitWidth->setChecked(pane.LayoutView()->FitWidth());
     });
     QObject::connect(v, &TLayoutView::LayoutsMoved, &F, [&F] { F.Sheets()->SetEdited(true); });
     // A part double-clicked in the view selects its row in the parts grid.
@@ -133,14 +135,15 @@ void BindLayoutView(TMainForm& F) {
     QAbstractButton* remnants = pane.RemnantsPriorityButton();
     QAbstractButton* processes = pane.ProcessesPriorityButton();
     auto* group = new QActionGroup(&F);
-    F.ViewProcessNumberPriorityAction = new QAction(QObject::tr("工程数優先(&P)"), group);
-    F.ViewRemnantsLengthPriorityAction = new QAction(QObject::tr("残材長さ優先(&R)"), group);
-    for (QAction* a : {F.ViewProcessNumberPriorityAction, F.ViewRemnantsLengthPriorityAction})
+    F.ViewActions().ViewProcessNumberPriorityAction = new QAction(QObject::tr("工程数優先(&P)"), group);
+    F.ViewActions().ViewRemnantsLengthPriorityAction = new QAction(QObject::tr("残材長さ優先(&R)"), group);
+    for (QAction* a :
+         {F.ViewActions().ViewProcessNumberPriorityAction, F.ViewActions().ViewRemnantsLengthPriorityAction})
         a->setCheckable(true);
-    F.ViewProcessNumberPriorityAction->setChecked(true);
-    F.View1DTextAction = new QAction(QObject::tr("1次元テキスト(&T)"), &F);
-    F.View1DTextAction->setCheckable(true);
-    F.View1DTextAction->setChecked(
+    F.ViewActions().ViewProcessNumberPriorityAction->setChecked(true);
+    F.ViewActions().View1DTextAction = new QAction(QObject::tr("1次元テキスト(&T)"), &F);
+    F.ViewActions().View1DTextAction->setCheckable(true);
+    F.ViewActions().View1DTextAction->setChecked(
         F.RI()->ReadBool(QStringLiteral("Option"), QStringLiteral("View1DText"), true));
     auto choose = [&F](bool On) {
         if (F.SolveActive() || F.RunLifecycle()->PlacementPriority1D() == On) return;
@@ -148,11 +151,11 @@ void BindLayoutView(TMainForm& F) {
         F.RunLifecycle()->SetPlacementPriority1D(On);
     };
     QObject::connect(&pane, &TResultPane::PlacementPriority1DChosen, &F, choose);
-    QObject::connect(F.ViewRemnantsLengthPriorityAction, &QAction::triggered, &F,
+    QObject::connect(F.ViewActions().ViewRemnantsLengthPriorityAction, &QAction::triggered, &F,
                      [remnants] { remnants->setChecked(true); });
-    QObject::connect(F.ViewProcessNumberPriorityAction, &QAction::triggered, &F,
+    QObject::connect(F.ViewActions().ViewProcessNumberPriorityAction, &QAction::triggered, &F,
                      [processes] { processes->setChecked(true); });
-    QObject::connect(F.View1DTextAction, &QAction::triggered, &F, [&F](bool On) {
+    QObject::connect(F.ViewActions().View1DTextAction, &QAction::triggered, &F, [&F](bool On) {
         F.RI()->WriteBool(QStringLiteral("Option"), QStringLiteral("View1DText"), On);
         const TSheet* s = F.Sheets()->ActiveSheet;
         F.ResultPane().LineModeMemo()->setVisible(On && s && s->RectPacking && s->RectPacking->LineMode());
@@ -163,14 +166,14 @@ void BindLayoutView(TMainForm& F) {
     debugView->setObjectName(QStringLiteral("ViewDebugTreeView"));
     debugView->setCheckable(true);
     debugView->setVisible(F.FindCmdLineSwitchEx(SwitchDebugMode));
-    F.ViewDebugTreeView = debugView;
-    F.PanelTreeView->setHeaderHidden(true);
+    F.ViewActions().ViewDebugTreeView = debugView;
+    F.PanelTreeView()->setHeaderHidden(true);
     QObject::connect(debugView, &QAction::toggled, &F, [&F](bool On) {
-        F.DebugPanel->setVisible(On);
+        F.DebugPanel()->setVisible(On);
         FillDebugTree(F);
     });
     // A part block double-clicked in the tree: selected and scrolled to.
-    QObject::connect(F.PanelTreeView, &QTreeWidget::itemDoubleClicked, &F, [&F](QTreeWidgetItem* It) {
+    QObject::connect(F.PanelTreeView(), &QTreeWidget::itemDoubleClicked, &F, [&F](QTreeWidgetItem* It) {
         const TSheet* s = F.Sheets()->ActiveSheet;
         if (!It || !s || !s->RectPacking || F.SolveActive()) return;
         auto* node = reinterpret_cast<PBoardNode>(It->data(0, Qt::UserRole).value<quintptr>());
@@ -188,17 +191,18 @@ void BindLayoutView(TMainForm& F) {
         F.addAction(a);
         return a;
     };
-    F.ViewZoomIn = zoomAction("ViewZoomIn", QObject::tr("拡大(&I)"), QKeySequence(Qt::CTRL | Qt::Key_Plus));
-    F.ViewZoomOut =
+    F.ViewActions().ViewZoomIn =
+        zoomAction("ViewZoomIn", QObject::tr("拡大(&I)"), QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    F.ViewActions().ViewZoomOut =
         zoomAction("ViewZoomOut", QObject::tr("縮小(&O)"), QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    F.ViewCustom = zoomAction("ViewCustom", QObject::tr("ズーム率(&C)..."), QKeySequence());
+    F.ViewActions().ViewCustom = zoomAction("ViewCustom", QObject::tr("ズーム率(&C)..."), QKeySequence());
     auto* view = new QMenu(QObject::tr("表示(&V)"), &F);
     view->setObjectName(QStringLiteral("MenuView"));
-    view->addAction(F.ViewZoomIn);
-    view->addAction(F.ViewZoomOut);
+    view->addAction(F.ViewActions().ViewZoomIn);
+    view->addAction(F.ViewActions().ViewZoomOut);
     view->addSeparator();
-    view->addAction(F.ViewCustom);
-    view->addAction(F.ViewFitWidth);
+    view->addAction(F.ViewActions().ViewCustom);
+    view->addAction(F.ViewActions().ViewFitWidth);
     auto* search = new QAction(QObject::tr("次の図を検索(&N)"), &F);
     search->setObjectName(QStringLiteral("SearchNextFigure"));
     search->setShortcut(QKeySequence(Qt::Key_F4));
@@ -206,23 +210,24 @@ void BindLayoutView(TMainForm& F) {
     F.addAction(search);
     view->addAction(search);
     view->addSeparator();
-    view->addAction(F.ViewProcessNumberPriorityAction);
-    view->addAction(F.ViewRemnantsLengthPriorityAction);
-    view->addAction(F.View1DTextAction);
-    view->addAction(F.ViewDebugTreeView);
+    view->addAction(F.ViewActions().ViewProcessNumberPriorityAction);
+    view->addAction(F.ViewActions().ViewRemnantsLengthPriorityAction);
+    view->addAction(F.ViewActions().View1DTextAction);
+    view->addAction(F.ViewActions().ViewDebugTreeView);
     QObject::connect(search, &QAction::triggered, &F, [&F] {
         F.ResultPane().LayoutView()->SearchNextFigure(F.Finds() ? F.Finds()->SearchDown() : true);
     });
-    QObject::connect(F.ViewZoomIn, &QAction::triggered, &F, [&F] { F.ResultPane().LayoutView()->ZoomIn(); });
-    QObject::connect(F.ViewZoomOut, &QAction::triggered, &F,
+    QObject::connect(F.ViewActions().ViewZoomIn, &QAction::triggered, &F,
+                     [&F] { F.ResultPane().LayoutView()->ZoomIn(); });
+    QObject::connect(F.ViewActions().ViewZoomOut, &QAction::triggered, &F,
                      [&F] { F.ResultPane().LayoutView()->ZoomOut(); });
-    QObject::connect(F.ViewFitWidth, &QAction::triggered, &F,
+    QObject::connect(F.ViewActions().ViewFitWidth, &QAction::triggered, &F,
                      [&F] { F.ResultPane().LayoutView()->SetFitWidth(true); });
     // The stored window layout sets the check: the view follows it.
-    QObject::connect(F.ViewFitWidth, &QAction::toggled, &F, [&F](bool On) {
+    QObject::connect(F.ViewActions().ViewFitWidth, &QAction::toggled, &F, [&F](bool On) {
         if (On != F.ResultPane().LayoutView()->FitWidth()) F.ResultPane().LayoutView()->SetFitWidth(On);
     });
-    QObject::connect(F.ViewCustom, &QAction::triggered, &F, [&F] {
+    QObject::connect(F.ViewActions().ViewCustom, &QAction::triggered, &F, [&F] {
         if (!F.ResultPane().LayoutView()->Result()) return;
         bool ok = false;
         const double value = QInputDialog::getDouble(&F, QObject::tr("拡大率の指定(%)"), QStringLiteral("%"),
@@ -231,11 +236,11 @@ void BindLayoutView(TMainForm& F) {
         if (ok) F.ResultPane().LayoutView()->SetZoomPercent(value);
     });
     auto* zoomMenu = new QMenu(&F);
-    for (QAction* a : {F.ViewZoomIn, F.ViewZoomOut})
+    for (QAction* a : {F.ViewActions().ViewZoomIn, F.ViewActions().ViewZoomOut})
         zoomMenu->addAction(a);
     zoomMenu->addSeparator();
-    zoomMenu->addAction(F.ViewCustom);
-    zoomMenu->addAction(F.ViewFitWidth);
+    zoomMenu->addAction(F.ViewActions().ViewCustom);
+    zoomMenu->addAction(F.ViewActions().ViewFitWidth);
     for (QWidget* w :
          {static_cast<QWidget*>(pane.ZoomTrackBar()), static_cast<QWidget*>(pane.ZoomCaption())}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -244,26 +249,22 @@ void BindLayoutView(TMainForm& F) {
     }
     auto update = [&F, search] {
         const bool result = F.ResultPane().LayoutView()->Result() != nullptr && !F.SolveActive();
-        for (QAction* a : {F.ViewZoomIn, F.ViewZoomOut, F.ViewCustom})
+        for (QAction* a :
+             {F.ViewActions().ViewZoomIn, F.ViewActions().ViewZoomOut, F.ViewActions().ViewCustom})
             a->setEnabled(result);
         search->setEnabled(result && F.ResultPane().LayoutView()->SelNodeIndex >= 0);
         const TResultPane& pane = F.ResultPane();
         const bool two = pane.PlacementPriority1DPanel()->isVisible() && !F.SolveActive();
-        F.ViewProcessNumberPriorityAction->setEnabled(two);
-        F.ViewRemnantsLengthPriorityAction->setEnabled(two);
-        F.ViewRemnantsLengthPriorityAction->setChecked(pane.PlacementPriority1D());
-        F.ViewProcessNumberPriorityAction->setChecked(!pane.PlacementPriority1D());
+        F.ViewActions().ViewProcessNumberPriorityAction->setEnabled(two);
+        F.ViewActions().ViewRemnantsLengthPriorityAction->setEnabled(two);
+        F.ViewActions().ViewRemnantsLengthPriorityAction->setChecked(pane.PlacementPriority1D());
+        F.ViewActions().ViewProcessNumberPriorityAction->setChecked(!pane.PlacementPriority1D());
         const TSheet* s = F.Sheets()->ActiveSheet;
-        F.View1DTextAction->setEnabled(s && s->RectPacking && s->RectPacking->LineMode() && !F.SolveActive());
+        F.ViewActions().View1DTextAction->setEnabled(s && s->RectPacking && s->RectPacking->LineMode() &&
+                                                     !F.SolveActive());
     };
     QObject::connect(view, &QMenu::aboutToShow, &F, update);
 
-    // The solve commands in the tools menu.
-    if (QMenu* tools = F.findChild<QMenu*>(QStringLiteral("ToolMenu"))) {
-        tools->insertAction(tools->actions().value(0), F.ToolSolve);
-        tools->insertAction(tools->actions().value(1), F.ToolRecalculation);
-        tools->insertSeparator(tools->actions().value(2));
-    }
     const QList<QAction*> menus = F.menuBar()->actions();
     F.menuBar()->insertMenu(menus.size() > 2 ? menus.at(2) : nullptr, view);
 
@@ -277,12 +278,12 @@ namespace {
 
 // The debug tree of the shown result.
 void FillDebugTree(TMainForm& F) {
-    QTreeWidget* tree = F.PanelTreeView;
+    QTreeWidget* tree = F.PanelTreeView();
     if (!tree) return;
     tree->setUpdatesEnabled(false);
     tree->clear();
     const TSheet* s = F.Sheets()->ActiveSheet;
-    if (s && s->RectPacking && F.DebugPanel->isVisible()) {
+    if (s && s->RectPacking && F.DebugPanel()->isVisible()) {
         const std::vector<TTreeLine> lines = DrawTreeView(*s->RectPacking);
         std::vector<QTreeWidgetItem*> items;
         items.reserve(lines.size());
@@ -348,7 +349,8 @@ void ShowResultViews(TMainForm& F, TSheet& Sheet) {
     } else {
         memo->clear();
     }
-    memo->setVisible(lineMode && F.View1DTextAction && F.View1DTextAction->isChecked());
+    memo->setVisible(lineMode && F.ViewActions().View1DTextAction &&
+                     F.ViewActions().View1DTextAction->isChecked());
     // The 1D text takes its stored height.
     if (lineMode && memo->isVisibleTo(pane.BottomSplitter()))
         pane.SetLineModeMemoHeight(F.RI()->ReadInteger(

@@ -2,10 +2,25 @@
 // The result side of the main window: the layout view's commands and zoom
 // controls, the solve commands' menu, and the result pages after a run.
 
+class QAction;
+
 namespace tvm {
 
 class TMainForm;
 struct TSheet;
+
+// The view menu's commands: zoom, the choice of 1D result, the 1D text and the debug view.
+// BindLayoutView makes them, but for the fit-width check, which the window's layout restores.
+struct TLayoutViewActions {
+    QAction* ViewFitWidth = nullptr;
+    QAction* ViewZoomIn = nullptr;  // Ctrl++
+    QAction* ViewZoomOut = nullptr; // Ctrl+-
+    QAction* ViewCustom = nullptr;
+    QAction* ViewProcessNumberPriorityAction = nullptr;
+    QAction* ViewRemnantsLengthPriorityAction = nullptr;
+    QAction* View1DTextAction = nullptr;
+    QAction* ViewDebugTreeView = nullptr; // "DebugMode" only
+};
 
 // Makes the view menu, the zoom track bar and caption, and binds the layout
 // view to the options, the status bar and the parts grid.

@@ -75,7 +75,7 @@ void TPrintServices::ColourAllSheets() {
 TPrintPages TPrintServices::ComposeSheet(const TSheet& Sheet, const TPrintSetUpModel& SetUp, QSize Paper) {
     TPrintPages pages;
     const TPrintComposeOptions options = [&] {
-        TPrintComposeOptions o = PrintComposeOptions(F.Options(), F.LangExt);
+        TPrintComposeOptions o = PrintComposeOptions(F.Options(), F.LangExt());
         o.Drawer = &FDrawer;
         if (F.PrintCommands()) {
             o.Progress = F.PrintCommands()->Progress();

@@ -131,7 +131,7 @@ void TAppSheetCommandsHost::RepaintLayoutView(bool Hide1DPane) {
     if (Hide1DPane) {
         F.ResultPane().LineModeMemo()->hide();
     }
-    F.ResultServices.RepaintLayoutView();
+    F.ResultServices().RepaintLayoutView();
 }
 
 void TAppSheetCommandsHost::RefreshTabs() {
@@ -144,8 +144,8 @@ void TAppSheetCommandsHost::SetBoardSizeSetFrameMode(PSheet Sheet) {
 
 void TAppSheetCommandsHost::ListExitCode(int Code) {
     // Listed once, however often the name check refuses a name; the process exit code stays.
-    const std::vector<int> codes = F.ExitCodeList.Codes();
-    if (std::find(codes.begin(), codes.end(), Code) == codes.end()) F.ExitCodeList.Append(Code);
+    const std::vector<int> codes = F.ExitCodeList().Codes();
+    if (std::find(codes.begin(), codes.end(), Code) == codes.end()) F.ExitCodeList().Append(Code);
 }
 
 } // namespace tvm

@@ -113,9 +113,10 @@ bool PrepareUnattendedPlatform(const QStringList& ProcessArgs) {
 // ---------------------------------------------------------------------------
 
 TMainForm::TMainForm(const QStringList& ProcessArgs, QWidget* Parent, IMessageService* Messages)
-    : QMainWindow(Parent), ExitCodeList(ProcessExitCodes()),
+    : QMainWindow(Parent),
       FCommandLine(ProcessArgs,
-                   QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString()) {
+                   QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString()),
+      FExitCodeList(ProcessExitCodes()) {
     if (!Messages) {
         FMessageBoxes = std::make_unique<TMessageBoxes>(
             ApplicationTitle(), [this] { return FindCmdLineSwitchEx(SwitchRun); },
@@ -167,9 +168,9 @@ void TMainForm::BuildWindow() {
     };
 
     LSplitter = named(new QSplitter(Qt::Horizontal, central), "LSplitter");
-    RzTabControl = named(new TSheetTabBar(central), "RzTabControl");
+    FRzTabControl = named(new TSheetTabBar(central), "RzTabControl");
     centralLayout->addWidget(LSplitter, 1);
-    centralLayout->addWidget(RzTabControl);
+    centralLayout->addWidget(FRzTabControl);
 
     // Left: the grid pages.
     LPanel = named(new QWidget(LSplitter), "LPanel");
@@ -183,21 +184,21 @@ void TMainForm::BuildWindow() {
     FListPages->ValueListSplitter->addWidget(FResultPane->ValuePanel());
     FResultPane->ValuePanel()->show();
 
-    DebugPanel = named(new QWidget(RSplitter), "DebugPanel");
-    auto* debugLayout = new QVBoxLayout(DebugPanel);
+    FDebugPanel = named(new QWidget(RSplitter), "DebugPanel");
+    auto* debugLayout = new QVBoxLayout(FDebugPanel);
     debugLayout->setContentsMargins(0, 0, 0, 0);
-    DebugSplitter = named(new QSplitter(Qt::Horizontal, DebugPanel), "DebugSplitter");
+    DebugSplitter = named(new QSplitter(Qt::Horizontal, FDebugPanel), "DebugSplitter");
     debugLayout->addWidget(DebugSplitter);
-    PanelTreeView = named(new QTreeWidget(DebugSplitter), "PanelTreeView");
+    FPanelTreeView = named(new QTreeWidget(DebugSplitter), "PanelTreeView");
     auto* logPanel = new QWidget(DebugSplitter);
     auto* logLayout = new QVBoxLayout(logPanel);
     logLayout->setContentsMargins(0, 0, 0, 0);
-    ErrorLogMemo = named(new QPlainTextEdit(logPanel), "ErrorLogMemo");
+    FErrorLogMemo = named(new QPlainTextEdit(logPanel), "ErrorLogMemo");
     ErrorTestButton = named(new QPushButton(tr("例外テスト"), logPanel), "ErrorTestButton");
-    logLayout->addWidget(ErrorLogMemo, 1);
+    logLayout->addWidget(FErrorLogMemo, 1);
     logLayout->addWidget(ErrorTestButton);
     connect(ErrorTestButton, &QPushButton::clicked, this, &TMainForm::ErrorTestButtonClick);
-    DebugPanel->hide();
+    FDebugPanel->hide();
     LSplitter->setStretchFactor(1, 1);
     RSplitter->setStretchFactor(0, 1);
 
@@ -218,13 +219,13 @@ void TMainForm::BuildWindow() {
     solveLayout->addWidget(PassageLabel);
     solveLayout->addWidget(TrialCountLabel);
     SolveingPanel->hide();
-    ProgressBarPanel = named(new QFrame(this), "ProgressBarPanel");
-    ProgressBarPanel->setFrameShape(QFrame::StyledPanel);
-    auto* progressLayout = new QVBoxLayout(ProgressBarPanel);
-    ProgressBar = named(new QProgressBar(ProgressBarPanel), "ProgressBar");
-    ProgressBar->setRange(0, 10000);
-    progressLayout->addWidget(ProgressBar);
-    ProgressBarPanel->hide();
+    FProgressBarPanel = named(new QFrame(this), "ProgressBarPanel");
+    FProgressBarPanel->setFrameShape(QFrame::StyledPanel);
+    auto* progressLayout = new QVBoxLayout(FProgressBarPanel);
+    FProgressBar = named(new QProgressBar(FProgressBarPanel), "ProgressBar");
+    FProgressBar->setRange(0, 10000);
+    progressLayout->addWidget(FProgressBar);
+    FProgressBarPanel->hide();
 
     // Actions.
     auto action = [this, &named](const char* name, const char* caption) {
@@ -234,12 +235,11 @@ void TMainForm::BuildWindow() {
     };
     ToolOption = action("ToolOption", QT_TR_NOOP("オプション(&O)"));
     connect(ToolOption, &QAction::triggered, this, &TMainForm::ToolOptionExecute);
-    ViewFitWidth = action("ViewFitWidth", QT_TR_NOOP("幅を合わせる(&W)"));
-    ViewFitWidth->setCheckable(true);
-    ExportTextReport = action("ExportTextReport", QT_TR_NOOP("結果のテキストを保存(&L)..."));
+    FViewActions.ViewFitWidth = action("ViewFitWidth", QT_TR_NOOP("幅を合わせる(&W)"));
+    FViewActions.ViewFitWidth->setCheckable(true);
     LayoutViewMenu = named(new QMenu(this), "LayoutViewMenu");
-    ReCalcMenu = LayoutViewMenu->addAction(QStringLiteral("ReCalc"));
-    ReCalcMenu->setObjectName(QStringLiteral("ReCalcMenu"));
+    FReCalcMenu = LayoutViewMenu->addAction(QStringLiteral("ReCalc"));
+    FReCalcMenu->setObjectName(QStringLiteral("ReCalcMenu"));
 
     auto* tools = menuBar()->addMenu(tr("ツール(&T)"));
     tools->setObjectName(QStringLiteral("ToolMenu"));
@@ -254,20 +254,20 @@ void TMainForm::BuildWindow() {
 void TMainForm::FormCreate() {
     // Number format for version numbers; the user-interface language.
     FGlobalSettings = InvariantFormatSettings();
-    LangExt = LanguageInForce();
+    FLangExt = LanguageInForce();
 
     FListPages->setCurrentIndex(0);
-    ExitCodeList.SetExitCode(ecNone);
+    FExitCodeList.SetExitCode(ecNone);
     SetFormFont(this);
 
     // Exit codes, the settings store and the sheets.
-    ExitCodeList.Clear();
+    FExitCodeList.Clear();
     FCommandLine.CMDParamLine.clear();
     FRI = std::make_unique<TSettingsIniFile>();
     FOptions = std::make_unique<TOptionsService>(*FRI, FindCmdLineSwitchEx(SwitchDebugMode));
     FShellServices = std::make_unique<TAppShellServices>(
         FCommandLine, [this]() -> const TOptionsModel* { return &FOptions->Options(); });
-    FSheets = std::make_unique<TSheetBook>(*FRI, *FShellServices, ResultServices);
+    FSheets = std::make_unique<TSheetBook>(*FRI, *FShellServices, FResultServices);
     // The caption follows the document's name and edited state.
     FSheets->CaptionChanged = [this] {
         QString caption = QString::fromStdString(FSheets->Caption);
@@ -283,9 +283,15 @@ void TMainForm::FormCreate() {
     CreateRunLifecycle();
     BindListPages();
     BindLayoutView(*this);
+    // The solve commands in the tools menu.
+    if (QMenu* tools = menuBar()->findChild<QMenu*>(QStringLiteral("ToolMenu"))) {
+        tools->insertAction(tools->actions().value(0), ToolSolve);
+        tools->insertAction(tools->actions().value(1), ToolRecalculation);
+        tools->insertSeparator(tools->actions().value(2));
+    }
     FSheetCommandsHost = std::make_unique<TAppSheetCommandsHost>(*this);
     FSheetCommands = new TSheetCommands(
-        *FSheets, *RzTabControl, [] { return SheetPropertyForm; }, *FSheetCommandsHost, this);
+        *FSheets, *FRzTabControl, [] { return SheetPropertyForm; }, *FSheetCommandsHost, this);
     // The tab bar follows every change of the book's tabs, once per turn of the event loop.
     FSheets->TabsChanged = [this] {
         if (FTabSyncQueued) return;
@@ -309,7 +315,7 @@ void TMainForm::FormCreate() {
     sheetMenu->addAction(FSheetCommands->SheetImport);
     connect(sheetMenu, &QMenu::aboutToShow, FSheetCommands, &TSheetCommands::UpdateActions);
     new THelpCommands(
-        *this, *FRI, [this] { return IsRunOrPrint() || BatchList.has_value(); }, Messages());
+        *this, *FRI, [this] { return IsRunOrPrint() || FBatchList.has_value(); }, Messages());
 
     // Progress labels.
     PassageLabel->setText(IdlePassageLabel());
@@ -329,9 +335,9 @@ void TMainForm::FormCreate() {
     FSheets->UniqueTabCaptionNumber = 1;
 
     CreateFirstSheet();
-    ErrorLogMemo->clear();
+    FErrorLogMemo->clear();
 
-    if (!FindCmdLineSwitchEx(SwitchDebugMode)) ReCalcMenu->setVisible(false);
+    if (!FindCmdLineSwitchEx(SwitchDebugMode)) FReCalcMenu->setVisible(false);
 
     const bool registerFileType = FindCmdLineSwitchEx(SwitchRegisterFileType);
     if (registerFileType) {
@@ -363,7 +369,7 @@ void TMainForm::CreateFirstSheet() {
 }
 
 void TMainForm::ReadBatchFile() {
-    BatchList.reset();
+    FBatchList.reset();
     const QString batchFile = FindBatchFileArgument(FCommandLine.ProcessArgs());
     if (batchFile.isEmpty()) return;
     // A missing, unreadable or special batch file must not end the run as a success (nor may it
@@ -371,13 +377,13 @@ void TMainForm::ReadBatchFile() {
     const QFileInfo info(batchFile);
     if (!info.isFile()) {
         const QString why = info.exists() ? NotARegularFileText() : tr("ファイルが存在しません.");
-        ExitCodeList.AddExitCode(ecFileOpen,
-                                 ExitCodeMessageWith(ecFileOpen, batchFile + QStringLiteral(": ") + why));
+        FExitCodeList.AddExitCode(ecFileOpen,
+                                  ExitCodeMessageWith(ecFileOpen, batchFile + QStringLiteral(": ") + why));
         return;
     }
     std::optional<QStringList> lines = ReadTextFileLines(batchFile);
     if (!lines) {
-        ExitCodeList.AddExitCode(
+        FExitCodeList.AddExitCode(
             ecFileOpen,
             ExitCodeMessageWith(ecFileOpen, batchFile + QStringLiteral(": ") + UnreadableTextFileText()));
         return;
@@ -387,7 +393,7 @@ void TMainForm::ReadBatchFile() {
         if (IsDroppedBatchLine(line)) continue;
         kept << line;
     }
-    if (!kept.isEmpty()) BatchList = kept;
+    if (!kept.isEmpty()) FBatchList = kept;
 }
 
 void TMainForm::ApplicationEventsIdle() {
@@ -420,7 +426,7 @@ void TMainForm::FormShow() {
                           LPanel->width());
     });
     connect(RSplitter, &QSplitter::splitterMoved, this, [this] {
-        FRI->WriteInteger(QStringLiteral("View"), QStringLiteral("DebugPanelWidth"), DebugPanel->width());
+        FRI->WriteInteger(QStringLiteral("View"), QStringLiteral("DebugPanelWidth"), FDebugPanel->width());
     });
     connect(FResultPane->BottomSplitter(), &QSplitter::splitterMoved, this, [this] {
         FRI->WriteInteger(QStringLiteral("View"), QStringLiteral("LineModeMemoHeight"),
@@ -463,7 +469,7 @@ void TMainForm::RestoreWindowLayout() {
         f.setPointSize(FLayout.BoardFontSize);
         setFont(f);
     }
-    ViewFitWidth->setChecked(FLayout.FitWidth);
+    FViewActions.ViewFitWidth->setChecked(FLayout.FitWidth);
     const int clientWidth = width();
     const int left = LeftPanelWidth(FLayout.BoardEditPageControlWidth, clientWidth, SplitterMinSize);
     LSplitter->setSizes({left, std::max(0, clientWidth - left)});
@@ -487,15 +493,15 @@ void TMainForm::StoreWindowLayout(TMainWindowLayout::TWhen When) {
         l.Place.reset();
     const QList<int> lSizes = LSplitter->sizes();
     if (!lSizes.isEmpty() && lSizes.front() > 0) l.BoardEditPageControlWidth = lSizes.front();
-    if (DebugPanel->isVisible()) l.DebugPanelWidth = DebugPanel->width();
+    if (FDebugPanel->isVisible()) l.DebugPanelWidth = FDebugPanel->width();
     const QList<int> stockSizes = FListPages->BoardSplitter->sizes();
     if (!stockSizes.isEmpty() && stockSizes.front() > 0) l.SourceBoardSizeSetFrameHeight = stockSizes.front();
-    l.FitWidth = ViewFitWidth->isChecked();
+    l.FitWidth = FViewActions.ViewFitWidth->isChecked();
     if (FResultPane->LineModeMemo()->isVisible())
         l.LineModeMemoHeight = FResultPane->LineModeMemo()->height();
     else
         l.LineModeMemoHeight.reset();
-    if (PanelTreeView->isVisible()) l.DebugTreeViewWidth = PanelTreeView->width();
+    if (FPanelTreeView->isVisible()) l.DebugTreeViewWidth = FPanelTreeView->width();
     l.Write(*FRI, When);
     FLayout = l;
 }
@@ -506,7 +512,7 @@ void TMainForm::resizeEvent(QResizeEvent* Event) {
 }
 
 void TMainForm::CenterProgressPanels() {
-    for (QFrame* panel : {SolveingPanel, ProgressBarPanel}) {
+    for (QFrame* panel : {SolveingPanel, FProgressBarPanel}) {
         if (panel && !panel->isHidden())
             panel->move(width() / 2 - panel->width() / 2, height() / 2 - panel->height() / 2);
     }
@@ -635,9 +641,6 @@ void TMainForm::BindResultExports() {
     FResultExports = new TResultExportActions(*FRI, Messages(), this);
     FResultExports->ActiveSheet = [this]() -> TSheet* { return FSheets ? FSheets->ActiveSheet : nullptr; };
     FResultExports->RunActive = [this] { return SolveActive(); };
-    // The main window's placeholder gives way to the working command.
-    if (ExportTextReport) ExportTextReport->deleteLater();
-    ExportTextReport = FResultExports->ExportTextReport;
     FResultPane->LayoutView()->ExtendPopup = [this](QMenu& menu, TPanelSaw* layout) {
         FResultExports->SetPointedLayout(layout);
         menu.addAction(FResultExports->EditWMFCopy);
@@ -652,7 +655,7 @@ void TMainForm::BindResultExports() {
         f.AdditionalLine = o.AdditionalLineCheckBox;
         f.AddLineStyle = o.AddLineStyle;
         if (f.AddLineStyle.Level <= 0) f.AddLineStyle.Level = 3;
-        f.MaruNum = LangExt == QLatin1String("JPN");
+        f.MaruNum = FLangExt == QLatin1String("JPN");
         f.DxfTextHeight = o.DXF_TextHeightNumberBox;
         f.DxfSpaceDraw = o.DXF_SpaceDrawCheckBox;
         f.DxfEncoding = o.DXF_EncodingComboBox;
@@ -689,7 +692,7 @@ void TMainForm::FormDestroy() {
     if (FSheets) FSheets->TabsChanged = {};
     // The error log is named and encoded by the program's own command line.
     FCommandLine.CMDParamLine.clear();
-    WriteErrorLog(FCommandLine, ExitCodeList);
+    WriteErrorLog(FCommandLine, FExitCodeList);
     FRunLifecycle.reset();
     FUnattendedFinish.reset();
     FProjectFiles.reset();
@@ -697,12 +700,12 @@ void TMainForm::FormDestroy() {
         for (int i = 0; i < int(FSheets->Tabs().size()); ++i)
             FSheets->FreeSheet(i);
     }
-    if (RzTabControl) {
-        const QSignalBlocker quiet(RzTabControl);
-        RzTabControl->BeginFill();
-        while (RzTabControl->count() > 0)
-            RzTabControl->removeTab(RzTabControl->count() - 1);
-        RzTabControl->EndFill();
+    if (FRzTabControl) {
+        const QSignalBlocker quiet(FRzTabControl);
+        FRzTabControl->BeginFill();
+        while (FRzTabControl->count() > 0)
+            FRzTabControl->removeTab(FRzTabControl->count() - 1);
+        FRzTabControl->EndFill();
     }
     if (FFinds) FFinds->CloseDialogs();
     // The list frames observe the book's lists: they go first.
@@ -712,7 +715,7 @@ void TMainForm::FormDestroy() {
     FShellServices.reset();
     FOptions.reset();
     FRI.reset();
-    BatchList.reset();
+    FBatchList.reset();
 }
 
 void TMainForm::CreatePrintServices() {
@@ -756,7 +759,7 @@ void TMainForm::ExceptionUnderRun() {
     // Ends the run unless a solve goes on, whose end finishes it.
     QTimer::singleShot(0, this, [this] {
         if (SolveActive()) return;
-        if (BatchList && !BatchList->isEmpty())
+        if (FBatchList && !FBatchList->isEmpty())
             QueueBatchExecute();
         else
             RequestApplicationEnd();

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/ErrorLog.h"
 #include "app/ExitCodes.h"
+#include "app/LayoutViewHost.h"
 #include "app/WindowLayout.h"
 #include "engine/NumberFormat.h"
 #include "platform/MessageService.h"
@@ -99,9 +100,9 @@ public:
     QString GetOptionStr(const QString& opStr) const { return FCommandLine.GetOptionStr(opStr); }
     int CmdParamCount() const { return FCommandLine.CmdParamCount(); }
     QString CmdParamStr(int Index) const { return FCommandLine.CmdParamStr(Index); }
-    void AddExitCode(int Code) { ExitCodeList.AddExitCode(Code); }
+    void AddExitCode(int Code) { FExitCodeList.AddExitCode(Code); }
     // The encoding of "/Encoding=" for the error log and the result files.
-    TTextEncoding GetOutputEncoding() { return tvm::GetOutputEncoding(FCommandLine, ExitCodeList); }
+    TTextEncoding GetOutputEncoding() { return tvm::GetOutputEncoding(FCommandLine, FExitCodeList); }
     bool IsRunOrPrint() const;
 
     // The program's options, read by every window.
@@ -128,14 +129,13 @@ public:
     // Runs the next batch step from the event loop.
     void QueueBatchExecute();
 
-    // ---- Fields ----
-    TFormatSettings FGlobalSettings; // '.' decimal, ',' thousands: for version numbers
-    QString LangExt;
-    TExitCodes& ExitCodeList;
-    std::optional<QStringList> BatchList;
-    int ThreadCount = -1;
-    std::uint32_t ExecutionTime = 0;
-    int Tag = 0;
+    // The user-interface language's extension ("JPN", "ENU", ...).
+    const QString& LangExt() const { return FLangExt; }
+    // '.' decimal, ',' thousands: for version numbers.
+    const TFormatSettings& GlobalSettings() const { return FGlobalSettings; }
+    TExitCodes& ExitCodeList() const { return FExitCodeList; }
+    // The batch file's lines still to run; none without a batch file.
+    const std::optional<QStringList>& BatchList() const { return FBatchList; }
 
     // The settings store (none once the window is gone).
     TSettingsIniFile* RI() const { return FRI.get(); }
@@ -143,7 +143,7 @@ public:
     // frames' data, the document's file name and edited state, the measured
     // memory and processor use.
     TSheetBook* Sheets() const { return FSheets.get(); }
-    TRunResultServices ResultServices;
+    TRunResultServices& ResultServices() { return FResultServices; }
 
     // The printing commands and printing under "Print"; the part colours, the print pages and
     // the sheet documents' print blocks. Made once the print dialogs exist, freed before them.
@@ -154,16 +154,15 @@ public:
 
     // The run: solve command, progress timer, stop, solve-finished handler.
     TRunLifecycle* RunLifecycle() const { return FRunLifecycle.get(); }
-    QTimer* Timer = nullptr; // progress, 500 ms
     // Creates the solver of a run; none: the solve command starts no run.
-    std::function<std::unique_ptr<ISolverRun>(TMainForm&, const TRunInputs&)> SolverFactory;
+    using TSolverFactory = std::function<std::unique_ptr<ISolverRun>(TMainForm&, const TRunInputs&)>;
+    void SetSolverFactory(TSolverFactory Factory) { FSolverFactory = std::move(Factory); }
     // The project files on the sheets and the options (made once the options dialog exists).
     TProjectFilesHost* ProjectFiles();
 
-    // ---- Areas of the window ----
-    TSheetTabBar* RzTabControl = nullptr; // sheet tabs; each tab's data holds its sheet record (PSheet)
-    QSplitter* LSplitter = nullptr;
-    QWidget* LPanel = nullptr;
+    // ---- Panes of the window ----
+    // The sheet tabs; each tab's data holds its sheet record (PSheet).
+    TSheetTabBar* RzTabControl() const { return FRzTabControl; }
     // The list pages pane; list and memo export and import; find and replace.
     TListPages* ListPages() const { return FListPages; }
     TListFileActions* ListFiles() const { return FListFiles; }
@@ -171,38 +170,19 @@ public:
     // Pictures, DXF, result lists and the text report. The layout view's popup offers
     // EditSaveEMF, EditWMFCopy and ExportTextReport and calls SetPointedLayout when it opens.
     TResultExportActions* ResultExports() const { return FResultExports; }
-    QSplitter* RSplitter = nullptr;
     // The candidate list, the layout view, the zoom controls, the 1D switch and text, the value panel.
     TResultPane& ResultPane() const { return *FResultPane; }
-    QAction* ViewProcessNumberPriorityAction = nullptr;
-    QAction* ViewRemnantsLengthPriorityAction = nullptr;
-    QAction* View1DTextAction = nullptr;
-    QAction* ViewDebugTreeView = nullptr; // "DebugMode" only
-    QWidget* DebugPanel = nullptr;
-    QSplitter* DebugSplitter = nullptr;
-    QTreeWidget* PanelTreeView = nullptr;
-    QPlainTextEdit* ErrorLogMemo = nullptr;
-    QPushButton* ErrorTestButton = nullptr;
-    QStatusBar* StatusBar = nullptr;
-    QFrame* SolveingPanel = nullptr;
-    QLabel* PassageLabel = nullptr;
-    QLabel* TrialCountLabel = nullptr;
-    QLabel* SolveingLabel = nullptr;
-    QPushButton* ToolTerminateSpeedButton = nullptr;
-    QFrame* ProgressBarPanel = nullptr;
-    QProgressBar* ProgressBar = nullptr;
-
-    QMenu* LayoutViewMenu = nullptr; // context menu of the layout view
-    QAction* ToolOption = nullptr;
-    QAction* ToolSolve = nullptr;         // F9
-    QAction* ToolRecalculation = nullptr; // Shift+F9
-    QAction* ToolTerminate = nullptr;     // the progress panel's button
-    QAction* ViewFitWidth = nullptr;
-    QAction* ViewZoomIn = nullptr;  // Ctrl++
-    QAction* ViewZoomOut = nullptr; // Ctrl+-
-    QAction* ViewCustom = nullptr;
-    QAction* ExportTextReport = nullptr;
-    QAction* ReCalcMenu = nullptr;
+    // The view menu's commands.
+    TLayoutViewActions& ViewActions() { return FViewActions; }
+    // The layout view's debug recalculation ("DebugMode" only).
+    QAction* ReCalcMenu() const { return FReCalcMenu; }
+    // The debug panel ("DebugMode" only): the cut trees of the shown result and the error log.
+    QWidget* DebugPanel() const { return FDebugPanel; }
+    QTreeWidget* PanelTreeView() const { return FPanelTreeView; }
+    QPlainTextEdit* ErrorLogMemo() const { return FErrorLogMemo; }
+    // The progress panel of long file work.
+    QFrame* ProgressBarPanel() const { return FProgressBarPanel; }
+    QProgressBar* ProgressBar() const { return FProgressBar; }
 
     // Centres the visible progress panels over the window.
     void CenterProgressPanels();
@@ -242,6 +222,7 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
+    class TRunViews;
     void FormCreate();
     void FormShow();
     bool FormClose();
@@ -256,6 +237,41 @@ private:
     void OpenProjectArgument();
 
     TCommandLine FCommandLine;
+    TFormatSettings FGlobalSettings;
+    QString FLangExt;
+    TExitCodes& FExitCodeList;
+    std::optional<QStringList> FBatchList;
+    int ThreadCount = -1;
+    std::uint32_t ExecutionTime = 0;
+    int Tag = 0;
+    TRunResultServices FResultServices;
+    QTimer* Timer = nullptr; // progress, 500 ms
+    TSolverFactory FSolverFactory;
+    TLayoutViewActions FViewActions;
+
+    TSheetTabBar* FRzTabControl = nullptr;
+    QSplitter* LSplitter = nullptr;
+    QWidget* LPanel = nullptr;
+    QSplitter* RSplitter = nullptr;
+    QWidget* FDebugPanel = nullptr;
+    QSplitter* DebugSplitter = nullptr;
+    QTreeWidget* FPanelTreeView = nullptr;
+    QPlainTextEdit* FErrorLogMemo = nullptr;
+    QPushButton* ErrorTestButton = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    QFrame* SolveingPanel = nullptr;
+    QLabel* PassageLabel = nullptr;
+    QLabel* TrialCountLabel = nullptr;
+    QLabel* SolveingLabel = nullptr;
+    QPushButton* ToolTerminateSpeedButton = nullptr;
+    QFrame* FProgressBarPanel = nullptr;
+    QProgressBar* FProgressBar = nullptr;
+    QMenu* LayoutViewMenu = nullptr; // context menu of the layout view
+    QAction* FReCalcMenu = nullptr;
+    QAction* ToolOption = nullptr;
+    QAction* ToolSolve = nullptr;         // F9
+    QAction* ToolRecalculation = nullptr; // Shift+F9
+    QAction* ToolTerminate = nullptr;     // the progress panel's button
     std::unique_ptr<TSettingsIniFile> FRI;
     std::unique_ptr<TAppShellServices> FShellServices;
     std::unique_ptr<TSheetBook> FSheets;

@@ -18,6 +18,11 @@ inline QApplication& TestApplication() {
     return *app;
 }
 
+// A control of a window found by its object name; null when it has none of that name.
+template <class T> T* NamedChild(const QObject& Window, const char* Name) {
+    return Window.findChild<T*>(QString::fromLatin1(Name));
+}
+
 // Points TAVELMORIN_CONFIG_DIR at a temporary folder while it lives, and
 // XDG_RUNTIME_DIR (the program's temporary files and recovery copies) at
 // another, so no test meets the files of a running program.

@@ -1638,10 +1638,6 @@ This cannot be undone.</translation>
         <translation>Fit the &amp;width</translation>
     </message>
     <message>
-        <source>結果のテキストを保存(&amp;L)...</source>
-        <translation>Save the result text (&amp;L)...</translation>
-    </message>
-    <message>
         <source>ツール(&amp;T)</source>
         <translation>&amp;Tools</translation>
     </message>

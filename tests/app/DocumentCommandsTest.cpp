@@ -504,13 +504,14 @@ TEST_F(DocumentCommandsTest, WindowPlaceIsKeptBetweenRuns) {
         form.show();
         EXPECT_EQ(form.size(), QSize(520, 410));
         EXPECT_EQ(form.pos(), QPoint(40, 30));
-        EXPECT_EQ(form.LSplitter->sizes().front(), 300);
+        EXPECT_EQ(test::NamedChild<QSplitter>(form, "LSplitter")->sizes().front(), 300);
         // A stored left panel wider than the window leaves room beside it.
         ri.WriteInteger(QStringLiteral("View"), QStringLiteral("BoardEditPageControlWidth"), 5000);
         form.RestoreWindowLayout();
-        EXPECT_GT(form.LSplitter->sizes().front(), 300);
-        EXPECT_LE(form.LSplitter->sizes().front(), form.width() - SplitterMinSize);
-        EXPECT_GE(form.LSplitter->sizes().back(), SplitterMinSize);
+        EXPECT_GT(test::NamedChild<QSplitter>(form, "LSplitter")->sizes().front(), 300);
+        EXPECT_LE(test::NamedChild<QSplitter>(form, "LSplitter")->sizes().front(),
+                  form.width() - SplitterMinSize);
+        EXPECT_GE(test::NamedChild<QSplitter>(form, "LSplitter")->sizes().back(), SplitterMinSize);
     }
     // A place left of the desktop opens at 0; "/DefaultPosition" keeps the default place and
     // "/Width=" still applies.
@@ -560,7 +561,7 @@ TEST_F(DocumentCommandsTest, ExceptionUnderRunRecordsAnInternalError) {
     ProcessExitCodes().Clear();
     TMainForm& form = NewForm({QStringLiteral("/Run")});
     form.ExceptionUnderRun();
-    EXPECT_EQ(form.ExitCodeList.Codes(), std::vector<int>{1});
+    EXPECT_EQ(form.ExitCodeList().Codes(), std::vector<int>{1});
     EXPECT_TRUE(Talk->Shown().isEmpty());
 }
 

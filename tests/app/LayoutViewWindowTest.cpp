@@ -77,7 +77,7 @@ TEST_F(LayoutViewWindowTest, F9DrawsTheLayoutsAndShowsTheResultPages) {
     ASSERT_FALSE(r->PanelSawList.empty());
     EXPECT_EQ(view->Plan().Places.size(), r->PanelSawList.size());
     EXPECT_GT(form.Sheets()->ActiveSheet->ZoomRatio, 0.0);
-    EXPECT_TRUE(form.ViewFitWidth->isChecked());
+    EXPECT_TRUE(form.ViewActions().ViewFitWidth->isChecked());
     EXPECT_GT(DrawnPixels(view->PaintBox()), 500);
     EXPECT_GE(view->CachedPictures(), 1u);
     EXPECT_TRUE(form.ResultPane().ZoomCaption()->text().endsWith(QLatin1Char('%')));
@@ -116,7 +116,7 @@ TEST_F(LayoutViewWindowTest, HoverDoubleClickAndZoomOnTheWindow) {
         }
     }
     ASSERT_TRUE(hovered);
-    EXPECT_EQ(form.StatusBar->currentMessage(), view->StatusText());
+    EXPECT_EQ(form.statusBar()->currentMessage(), view->StatusText());
     // A double-click selects the part and its row in the parts grid.
     QTest::mouseDClick(view->PaintBox(), Qt::LeftButton, {}, at);
     ASSERT_GE(view->SelNodeIndex, 0);
@@ -130,15 +130,15 @@ TEST_F(LayoutViewWindowTest, HoverDoubleClickAndZoomOnTheWindow) {
 
     // Zoom in unchecks fit width; fit width comes back to the fitting zoom.
     const double fit = form.Sheets()->ActiveSheet->ZoomRatio;
-    form.ViewZoomIn->trigger();
-    EXPECT_FALSE(form.ViewFitWidth->isChecked());
+    form.ViewActions().ViewZoomIn->trigger();
+    EXPECT_FALSE(form.ViewActions().ViewFitWidth->isChecked());
     EXPECT_NEAR(form.Sheets()->ActiveSheet->ZoomRatio, fit * 1.05, fit * 1e-9);
-    form.ViewFitWidth->trigger();
-    EXPECT_TRUE(form.ViewFitWidth->isChecked());
+    form.ViewActions().ViewFitWidth->trigger();
+    EXPECT_TRUE(form.ViewActions().ViewFitWidth->isChecked());
     EXPECT_NEAR(form.Sheets()->ActiveSheet->ZoomRatio, fit, fit * 1e-9);
     // Zooming in again and again stops at the largest zoom.
     for (int i = 0; i < 400; ++i)
-        form.ViewZoomIn->trigger();
+        form.ViewActions().ViewZoomIn->trigger();
     EXPECT_LE(view->ZoomPercent(), MaxZoomPercent + 1e-6);
     EXPECT_LT(view->PaintBox()->width(), 40000);
     // Resized to 50 x 50 nothing breaks.
@@ -187,7 +187,7 @@ TEST_F(LayoutViewWindowTest, NextLayoutSearchFollowsTheFindDialogsDirection) {
     auto* search = form.findChild<QAction*>(QStringLiteral("SearchNextFigure"));
     ASSERT_NE(search, nullptr);
     ASSERT_NE(form.Finds(), nullptr);
-    form.ViewZoomIn->trigger(); // a view taller than the window
+    form.ViewActions().ViewZoomIn->trigger(); // a view taller than the window
     QScrollBar* v = view->verticalScrollBar();
     ASSERT_GT(v->maximum(), 0);
     view->SelectPart(0);

@@ -40,35 +40,35 @@ protected:
 TEST_F(MainFormTest, FormCreateSetsUpTheWindow) {
     ProcessExitCodes().AddExitCode(77); // left from an earlier run in this process
     TMainForm form({QStringLiteral("tavelmorin")});
-    EXPECT_EQ(form.ExitCodeList.ExitCode(), 0);
-    EXPECT_TRUE(form.ExitCodeList.IsEmpty());
+    EXPECT_EQ(form.ExitCodeList().ExitCode(), 0);
+    EXPECT_TRUE(form.ExitCodeList().IsEmpty());
     ASSERT_TRUE(form.RI());
     EXPECT_EQ(form.RI()->Store().Folder(), Config.Path());
-    EXPECT_EQ(form.LangExt, QStringLiteral("JPN"));
-    EXPECT_EQ(form.FGlobalSettings.DecimalSeparator, ".");
-    EXPECT_EQ(form.FGlobalSettings.ThousandSeparator, ",");
+    EXPECT_EQ(form.LangExt(), QStringLiteral("JPN"));
+    EXPECT_EQ(form.GlobalSettings().DecimalSeparator, ".");
+    EXPECT_EQ(form.GlobalSettings().ThousandSeparator, ",");
     EXPECT_EQ(form.ListPages()->ActiveFrame(), form.ListPages()->PartsBoardSizeSetFrame);
-    EXPECT_FALSE(form.BatchList.has_value());
+    EXPECT_FALSE(form.BatchList().has_value());
     ASSERT_TRUE(form.Sheets());
     EXPECT_FALSE(form.Sheets()->Edited());
     EXPECT_TRUE(form.Sheets()->FileName.empty());
     // The first sheet: one tab whose data is the active sheet's record.
-    EXPECT_EQ(form.RzTabControl->count(), 1);
+    EXPECT_EQ(form.RzTabControl()->count(), 1);
     ASSERT_EQ(form.Sheets()->Tabs().size(), 1u);
     ASSERT_NE(form.Sheets()->ActiveSheet, nullptr);
     EXPECT_EQ(form.Sheets()->Tabs()[0].Sheet, form.Sheets()->ActiveSheet);
-    EXPECT_EQ(form.RzTabControl->tabData(0).value<quintptr>(), quintptr(form.Sheets()->ActiveSheet));
-    EXPECT_EQ(form.RzTabControl->tabText(0), QStringLiteral("Sheet1"));
-    EXPECT_EQ(form.RzTabControl->currentIndex(), 0);
-    EXPECT_EQ(form.RzTabControl->shape(), QTabBar::RoundedSouth);
+    EXPECT_EQ(form.RzTabControl()->tabData(0).value<quintptr>(), quintptr(form.Sheets()->ActiveSheet));
+    EXPECT_EQ(form.RzTabControl()->tabText(0), QStringLiteral("Sheet1"));
+    EXPECT_EQ(form.RzTabControl()->currentIndex(), 0);
+    EXPECT_EQ(form.RzTabControl()->shape(), QTabBar::RoundedSouth);
     EXPECT_EQ(form.ListPages()->currentIndex(), 0);
     EXPECT_EQ(form.ListPages()->count(), 6);
     EXPECT_FALSE(form.ListPages()->isTabVisible(form.ListPages()->indexOf(form.ListPages()->SpaceTabSheet)));
     EXPECT_TRUE(form.ListPages()->isTabVisible(form.ListPages()->indexOf(form.ListPages()->MemoTabSheet)));
-    EXPECT_EQ(form.TrialCountLabel->text(), QStringLiteral("試行回数: 0"));
+    EXPECT_EQ(test::NamedChild<QLabel>(form, "TrialCountLabel")->text(), QStringLiteral("試行回数: 0"));
     EXPECT_FALSE(form.SolveActive());
-    EXPECT_FALSE(form.ReCalcMenu->isVisible());
-    EXPECT_EQ(form.ErrorLogMemo->toPlainText(), QString());
+    EXPECT_FALSE(form.ReCalcMenu()->isVisible());
+    EXPECT_EQ(form.ErrorLogMemo()->toPlainText(), QString());
 }
 
 // A key that two window-wide commands share does neither: Qt reports it as
@@ -104,19 +104,21 @@ TEST_F(MainFormTest, FirstSheetTakesTheStoredDefaults) {
 
 TEST_F(MainFormTest, DebugModeKeepsTheReCalcItem) {
     TMainForm form({QStringLiteral("tavelmorin"), QStringLiteral("-debugmode")});
-    EXPECT_TRUE(form.ReCalcMenu->isVisible());
+    EXPECT_TRUE(form.ReCalcMenu()->isVisible());
     // The layout view offers it in its popup.
-    EXPECT_EQ(form.ResultPane().LayoutView()->ReCalcAction, form.ReCalcMenu);
+    EXPECT_EQ(form.ResultPane().LayoutView()->ReCalcAction, form.ReCalcMenu());
 }
 
 TEST_F(MainFormTest, FirstIdleComesOnce) {
     TMainForm form({QStringLiteral("tavelmorin")});
     QSignalSpy spy(&form, &TMainForm::FirstIdle);
-    EXPECT_EQ(form.Tag, 0);
+    EXPECT_EQ(spy.count(), 0) << "not before the event loop runs";
     QTest::qWait(20);
     QCoreApplication::processEvents();
     EXPECT_EQ(spy.count(), 1);
-    EXPECT_EQ(form.Tag, 1);
+    QTest::qWait(20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spy.count(), 1);
 }
 
 TEST_F(MainFormTest, FormDestroyWritesTheErrorLogOfTheOwnCommandLine) {
@@ -145,18 +147,19 @@ TEST_F(MainFormTest, BatchListKeepsTheLinesToRun) {
     f.write("REM first\r\n\r\ntvm /Problem=1D\r\n  rem second\r\ntvm /Run\r\n");
     f.close();
     TMainForm form({QStringLiteral("tavelmorin"), QStringLiteral("/Run"), batch});
-    ASSERT_TRUE(form.BatchList.has_value());
-    EXPECT_EQ(*form.BatchList, (QStringList{QStringLiteral("tvm /Problem=1D"), QStringLiteral("tvm /Run")}));
+    ASSERT_TRUE(form.BatchList().has_value());
+    EXPECT_EQ(*form.BatchList(),
+              (QStringList{QStringLiteral("tvm /Problem=1D"), QStringLiteral("tvm /Run")}));
 
     // Each step puts the next line in force and queues the next step; after
     // the last the list is gone.
     form.BatchExecute();
     EXPECT_EQ(form.CommandLine().CMDParamLine, QStringLiteral("tvm /Problem=1D"));
-    ASSERT_TRUE(form.BatchList.has_value());
-    EXPECT_EQ(form.BatchList->size(), 1);
-    for (int i = 0; i < 10 && form.BatchList; ++i)
+    ASSERT_TRUE(form.BatchList().has_value());
+    EXPECT_EQ(form.BatchList()->size(), 1);
+    for (int i = 0; i < 10 && form.BatchList(); ++i)
         QCoreApplication::processEvents();
-    EXPECT_FALSE(form.BatchList.has_value());
+    EXPECT_FALSE(form.BatchList().has_value());
     EXPECT_EQ(form.CommandLine().CMDParamLine, QString());
 }
 
@@ -177,7 +180,8 @@ TEST_F(MainFormTest, InteractiveCloseWritesTheProgramValues) {
 TEST_F(MainFormTest, CloseIsRefusedWhileASolveRuns) {
     test::TRecordingMessages messages;
     TMainForm form({QStringLiteral("tavelmorin")}, nullptr, &messages);
-    form.SolverFactory = [](TMainForm&, const TRunInputs&) { return std::make_unique<test::TFakeSolver>(); };
+    form.SetSolverFactory(
+        [](TMainForm&, const TRunInputs&) { return std::make_unique<test::TFakeSolver>(); });
     TOptionsModel options;
     TProjectFilesHost(*form.Sheets(), options, *form.RI(), {}, "1", "")
         .SetBoardSizeSetFrameMode(form.Sheets()->ActiveSheet);
@@ -187,7 +191,7 @@ TEST_F(MainFormTest, CloseIsRefusedWhileASolveRuns) {
     form.show();
     form.RunLifecycle()->ToolSolveExecute();
     ASSERT_TRUE(form.SolveActive());
-    EXPECT_FALSE(form.SolveingPanel->isHidden());
+    EXPECT_FALSE(test::NamedChild<QFrame>(form, "SolveingPanel")->isHidden());
     EXPECT_FALSE(form.close());
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(messages.Shown(TMessageIcon::Warning),
@@ -198,28 +202,28 @@ TEST_F(MainFormTest, CloseIsRefusedWhileASolveRuns) {
 TEST_F(MainFormTest, StopButtonStopsTheRunOnce) {
     TMainForm form({QStringLiteral("tavelmorin")});
     test::TFakeSolver* solver = nullptr;
-    form.SolverFactory = [&solver](TMainForm&, const TRunInputs&) {
+    form.SetSolverFactory([&solver](TMainForm&, const TRunInputs&) {
         auto s = std::make_unique<test::TFakeSolver>();
         solver = s.get();
         return s;
-    };
+    });
     TOptionsModel options;
     TProjectFilesHost(*form.Sheets(), options, *form.RI(), {}, "1", "")
         .SetBoardSizeSetFrameMode(form.Sheets()->ActiveSheet);
     std::vector<std::string> parts{"A,600,400,1"}, stocks{"S,1200,800,1,"};
     form.Sheets()->PartsBoardSizeSetFrame.LoadFromStringList(&parts);
     form.Sheets()->SourceBoardSizeSetFrame.LoadFromStringList(&stocks);
-    EXPECT_FALSE(form.ToolTerminateSpeedButton->isEnabled());
-    form.ToolSolve->trigger();
+    EXPECT_FALSE(test::NamedChild<QPushButton>(form, "ToolTerminateSpeedButton")->isEnabled());
+    test::NamedChild<QAction>(form, "ToolSolve")->trigger();
     ASSERT_NE(solver, nullptr);
-    EXPECT_FALSE(form.ToolSolve->isEnabled());
-    EXPECT_TRUE(form.ToolTerminateSpeedButton->isEnabled());
-    form.ToolTerminateSpeedButton->click();
-    EXPECT_EQ(form.ExitCodeList.Codes(), std::vector<int>{11});
+    EXPECT_FALSE(test::NamedChild<QAction>(form, "ToolSolve")->isEnabled());
+    EXPECT_TRUE(test::NamedChild<QPushButton>(form, "ToolTerminateSpeedButton")->isEnabled());
+    test::NamedChild<QPushButton>(form, "ToolTerminateSpeedButton")->click();
+    EXPECT_EQ(form.ExitCodeList().Codes(), std::vector<int>{11});
     EXPECT_EQ(solver->Terminates, 1);
-    EXPECT_EQ(form.SolveingLabel->text(), QStringLiteral("強制終了中..."));
-    EXPECT_FALSE(form.ToolTerminate->isEnabled());
-    form.ToolTerminateSpeedButton->click(); // disabled now: nothing more
+    EXPECT_EQ(test::NamedChild<QLabel>(form, "SolveingLabel")->text(), QStringLiteral("強制終了中..."));
+    EXPECT_FALSE(test::NamedChild<QAction>(form, "ToolTerminate")->isEnabled());
+    test::NamedChild<QPushButton>(form, "ToolTerminateSpeedButton")->click(); // disabled now: nothing more
     EXPECT_EQ(solver->Terminates, 1);
 }
 
@@ -227,12 +231,12 @@ TEST_F(MainFormTest, ProgressPanelsStayCentred) {
     TMainForm form({QStringLiteral("tavelmorin")});
     form.resize(600, 400);
     form.show();
-    form.ProgressBarPanel->resize(200, 40);
-    form.ProgressBarPanel->show();
+    form.ProgressBarPanel()->resize(200, 40);
+    form.ProgressBarPanel()->show();
     form.resize(800, 500);
     QCoreApplication::processEvents();
-    EXPECT_EQ(form.ProgressBarPanel->pos(), QPoint(form.width() / 2 - 100, form.height() / 2 - 20));
-    EXPECT_TRUE(form.SolveingPanel->isHidden());
+    EXPECT_EQ(form.ProgressBarPanel()->pos(), QPoint(form.width() / 2 - 100, form.height() / 2 - 20));
+    EXPECT_TRUE(test::NamedChild<QFrame>(form, "SolveingPanel")->isHidden());
 }
 
 TEST_F(MainFormTest, ProjectThatCannotBeReadStaysUntitled) {
@@ -256,7 +260,7 @@ TEST_F(MainFormTest, ProjectThatCannotBeReadStaysUntitled) {
         TMainForm form({QStringLiteral("tavelmorin"), path, QStringLiteral("/Run")});
         form.LoadCMDLineOption();
         EXPECT_TRUE(form.Sheets()->FileName.empty()) << c.Name;
-        const std::vector<int> codes = form.ExitCodeList.Codes();
+        const std::vector<int> codes = form.ExitCodeList().Codes();
         EXPECT_NE(std::find(codes.begin(), codes.end(), 100), codes.end()) << c.Name;
         ASSERT_EQ(form.Sheets()->Tabs().size(), 1u) << c.Name;
         QFile again(path);

@@ -66,7 +66,7 @@ TEST_F(PrintCommandsTest, UnattendedPrintWithoutPagesFails) {
     // Nothing to compose: the finish records 247; the bad option its own code, once.
     EXPECT_FALSE(Commands->CMDLinePrint());
     EXPECT_FALSE(Commands->CMDLinePrint());
-    const std::vector<int> codes = Form->ExitCodeList.Codes();
+    const std::vector<int> codes = Form->ExitCodeList().Codes();
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 301), 1);
     EXPECT_FALSE(QFile::exists(QStringLiteral("none.pdf")));
 }

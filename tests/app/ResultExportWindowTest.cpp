@@ -59,7 +59,9 @@ TEST_F(ResultExportWindowTest, MenusPopupAndAPictureOfTheLayoutUnderTheMouse) {
     auto* tools = form.findChild<QMenu*>(QStringLiteral("ToolMenu"));
     ASSERT_NE(tools, nullptr);
     EXPECT_TRUE(tools->actions().contains(exports->ToolEMFExport));
-    EXPECT_EQ(form.ExportTextReport, exports->ExportTextReport);
+    EXPECT_EQ(form.findChildren<QAction*>(QStringLiteral("ExportTextReport")),
+              QList<QAction*>{exports->ExportTextReport})
+        << "one text-report command";
 
     // No result yet: the menu's update disables the exports.
     emit exportMenu->aboutToShow();
