@@ -73,7 +73,7 @@ void SetBoardFont(TMainForm& F) {
     font.setStrikeOut(o.FontStyle & fsStrikeOut);
     // The panes and the status bar; the menus keep the program's font.
     central->setFont(font);
-    if (F.StatusBar) F.StatusBar->setFont(font);
+    F.statusBar()->setFont(font);
 
     const QFontMetrics window(font);
     const TBoardFontExtents e = BoardFontExtents(window, window, 1);
@@ -87,9 +87,9 @@ void SetBoardFont(TMainForm& F) {
 
     TResultPane& pane = F.ResultPane();
     pane.SetResultStatusFont(font);
-    MinExtent(F.LSplitter, e.LSplitterMin);
-    MinExtent(F.RSplitter, e.RSplitterMin);
-    MinExtent(F.DebugSplitter, e.TopSplitterMin);
+    MinExtent(F.LSplitter(), e.LSplitterMin);
+    MinExtent(F.RSplitter(), e.RSplitterMin);
+    MinExtent(F.DebugSplitter(), e.TopSplitterMin);
     pane.CandidateList()->SetMinSize(e.TopSplitterMin);
     MinExtent(qobject_cast<QSplitter*>(pane.CandidateList()->parentWidget()), e.TopSplitterMin);
     MinExtent(pane.BottomSplitter(), e.TopSplitterMin);

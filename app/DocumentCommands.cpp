@@ -251,7 +251,7 @@ void TDocumentCommands::SetSavedDir(const QString& File) {
 
 void TDocumentCommands::ShowProgress(const QString& Label) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (F.statusBar()) F.statusBar()->showMessage(Label);
+    F.statusBar()->showMessage(Label);
     F.ProgressBar()->setFormat(Label + QStringLiteral(" %p%"));
     F.ProgressBar()->setValue(0);
     if (TProjectFilesHost* host = F.ProjectFiles()) {
@@ -263,7 +263,7 @@ void TDocumentCommands::ShowProgress(const QString& Label) {
 }
 
 void TDocumentCommands::HideProgress() {
-    if (F.statusBar()) F.statusBar()->clearMessage();
+    F.statusBar()->clearMessage();
     F.ProgressBarPanel()->hide();
     if (TProjectFilesHost* host = F.ProjectFiles()) {
         host->Progress().SumPanelSawCount = 0;

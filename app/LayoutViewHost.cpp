@@ -76,9 +76,8 @@ void BindLayoutView(TMainForm& F) {
             F.LangExt().compare(QStringLiteral("JPN"), Qt::CaseInsensitive) == 0 || F.LangExt().isEmpty();
         return s;
     };
-    QObject::connect(v, &TLayoutView::StatusTextChanged, &F, [&F](const QString& t) {
-        if (F.statusBar()) F.statusBar()->showMessage(t);
-    });
+    QObject::connect(v, &TLayoutView::StatusTextChanged, &F,
+                     [&F](const QString& t) { F.statusBar()->showMessage(t); });
     QObject::connect(v, &TLayoutView::ZoomChanged, &F, [&F, &pane] {
         pane.SyncZoom();
         if (F.ViewActions().ViewFitWidth)

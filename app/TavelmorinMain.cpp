@@ -167,30 +167,30 @@ void TMainForm::BuildWindow() {
         return w;
     };
 
-    LSplitter = named(new QSplitter(Qt::Horizontal, central), "LSplitter");
+    FLSplitter = named(new QSplitter(Qt::Horizontal, central), "LSplitter");
     FRzTabControl = named(new TSheetTabBar(central), "RzTabControl");
-    centralLayout->addWidget(LSplitter, 1);
+    centralLayout->addWidget(FLSplitter, 1);
     centralLayout->addWidget(FRzTabControl);
 
     // Left: the grid pages.
-    LPanel = named(new QWidget(LSplitter), "LPanel");
+    LPanel = named(new QWidget(FLSplitter), "LPanel");
     auto* lLayout = new QVBoxLayout(LPanel);
     lLayout->setContentsMargins(0, 0, 0, 0);
     FListPages = new TListPages(LPanel);
     lLayout->addWidget(FListPages);
     // Middle: the result pane, its value panel under the used-stock list; right: the debug panel.
-    RSplitter = named(new QSplitter(Qt::Horizontal, LSplitter), "RSplitter");
-    FResultPane = new TResultPane(RSplitter);
+    FRSplitter = named(new QSplitter(Qt::Horizontal, FLSplitter), "RSplitter");
+    FResultPane = new TResultPane(FRSplitter);
     FListPages->ValueListSplitter->addWidget(FResultPane->ValuePanel());
     FResultPane->ValuePanel()->show();
 
-    FDebugPanel = named(new QWidget(RSplitter), "DebugPanel");
+    FDebugPanel = named(new QWidget(FRSplitter), "DebugPanel");
     auto* debugLayout = new QVBoxLayout(FDebugPanel);
     debugLayout->setContentsMargins(0, 0, 0, 0);
-    DebugSplitter = named(new QSplitter(Qt::Horizontal, FDebugPanel), "DebugSplitter");
-    debugLayout->addWidget(DebugSplitter);
-    FPanelTreeView = named(new QTreeWidget(DebugSplitter), "PanelTreeView");
-    auto* logPanel = new QWidget(DebugSplitter);
+    FDebugSplitter = named(new QSplitter(Qt::Horizontal, FDebugPanel), "DebugSplitter");
+    debugLayout->addWidget(FDebugSplitter);
+    FPanelTreeView = named(new QTreeWidget(FDebugSplitter), "PanelTreeView");
+    auto* logPanel = new QWidget(FDebugSplitter);
     auto* logLayout = new QVBoxLayout(logPanel);
     logLayout->setContentsMargins(0, 0, 0, 0);
     FErrorLogMemo = named(new QPlainTextEdit(logPanel), "ErrorLogMemo");
@@ -199,8 +199,8 @@ void TMainForm::BuildWindow() {
     logLayout->addWidget(ErrorTestButton);
     connect(ErrorTestButton, &QPushButton::clicked, this, &TMainForm::ErrorTestButtonClick);
     FDebugPanel->hide();
-    LSplitter->setStretchFactor(1, 1);
-    RSplitter->setStretchFactor(0, 1);
+    FLSplitter->setStretchFactor(1, 1);
+    FRSplitter->setStretchFactor(0, 1);
 
     StatusBar = named(new QStatusBar(this), "StatusBar");
     setStatusBar(StatusBar);
@@ -421,11 +421,11 @@ void TMainForm::FormShow() {
     RestoreWindowLayout();
     FDocuments->UpdateCaption();
     // Moving a splitter stores the panel's extent at once.
-    connect(LSplitter, &QSplitter::splitterMoved, this, [this] {
+    connect(FLSplitter, &QSplitter::splitterMoved, this, [this] {
         FRI->WriteInteger(QStringLiteral("View"), QStringLiteral("BoardEditPageControlWidth"),
                           LPanel->width());
     });
-    connect(RSplitter, &QSplitter::splitterMoved, this, [this] {
+    connect(FRSplitter, &QSplitter::splitterMoved, this, [this] {
         FRI->WriteInteger(QStringLiteral("View"), QStringLiteral("DebugPanelWidth"), FDebugPanel->width());
     });
     connect(FResultPane->BottomSplitter(), &QSplitter::splitterMoved, this, [this] {
@@ -472,13 +472,13 @@ void TMainForm::RestoreWindowLayout() {
     FViewActions.ViewFitWidth->setChecked(FLayout.FitWidth);
     const int clientWidth = width();
     const int left = LeftPanelWidth(FLayout.BoardEditPageControlWidth, clientWidth, SplitterMinSize);
-    LSplitter->setSizes({left, std::max(0, clientWidth - left)});
+    FLSplitter->setSizes({left, std::max(0, clientWidth - left)});
     const int pageHeight = FListPages->height();
     const int stock = StockGridHeight(FLayout.SourceBoardSizeSetFrameHeight, pageHeight, SplitterMinSize);
     FListPages->BoardSplitter->setSizes({stock, std::max(0, pageHeight - stock)});
     const int debug = DebugPanelWidth(FLayout.DebugPanelWidth, clientWidth, SplitterMinSize, SplitterMinSize);
-    const int middle = std::max(0, RSplitter->width() - debug);
-    RSplitter->setSizes({middle, debug});
+    const int middle = std::max(0, FRSplitter->width() - debug);
+    FRSplitter->setSizes({middle, debug});
 }
 
 void TMainForm::StoreWindowLayout(TMainWindowLayout::TWhen When) {
@@ -491,7 +491,7 @@ void TMainForm::StoreWindowLayout(TMainWindowLayout::TWhen When) {
         l.Place = QRect(pos(), size());
     else
         l.Place.reset();
-    const QList<int> lSizes = LSplitter->sizes();
+    const QList<int> lSizes = FLSplitter->sizes();
     if (!lSizes.isEmpty() && lSizes.front() > 0) l.BoardEditPageControlWidth = lSizes.front();
     if (FDebugPanel->isVisible()) l.DebugPanelWidth = FDebugPanel->width();
     const QList<int> stockSizes = FListPages->BoardSplitter->sizes();

@@ -174,6 +174,11 @@ public:
     TResultPane& ResultPane() const { return *FResultPane; }
     // The view menu's commands.
     TLayoutViewActions& ViewActions() { return FViewActions; }
+    // The splitters between the lists and the result pane, the result pane and the debug panel,
+    // and inside the debug panel.
+    QSplitter* LSplitter() const { return FLSplitter; }
+    QSplitter* RSplitter() const { return FRSplitter; }
+    QSplitter* DebugSplitter() const { return FDebugSplitter; }
     // The layout view's debug recalculation ("DebugMode" only).
     QAction* ReCalcMenu() const { return FReCalcMenu; }
     // The debug panel ("DebugMode" only): the cut trees of the shown result and the error log.
@@ -250,11 +255,11 @@ private:
     TLayoutViewActions FViewActions;
 
     TSheetTabBar* FRzTabControl = nullptr;
-    QSplitter* LSplitter = nullptr;
+    QSplitter* FLSplitter = nullptr;
     QWidget* LPanel = nullptr;
-    QSplitter* RSplitter = nullptr;
+    QSplitter* FRSplitter = nullptr;
     QWidget* FDebugPanel = nullptr;
-    QSplitter* DebugSplitter = nullptr;
+    QSplitter* FDebugSplitter = nullptr;
     QTreeWidget* FPanelTreeView = nullptr;
     QPlainTextEdit* FErrorLogMemo = nullptr;
     QPushButton* ErrorTestButton = nullptr;

@@ -88,7 +88,7 @@ TEST_F(BoardFontTest, TheOptionsFontSizesTheStatusPanelsAndThePaneMinimums) {
     EXPECT_EQ(pane.CandidateList()->MinSize(), 2 * m.height());
 
     // The left pane dragged to almost nothing keeps the width of 16 letters "A".
-    QSplitter* l = form.LSplitter;
+    QSplitter* l = form.LSplitter();
     const QList<int> sizes = l->sizes();
     const int total = sizes[0] + sizes[1];
     l->setSizes({5, total - 5});
