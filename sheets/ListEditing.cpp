@@ -12,6 +12,9 @@ namespace tvm {
 
 namespace {
 
+// Why a paste is refused when it holds more rows than a list can.
+const char* const kTooManyPastedRows = QT_TRANSLATE_NOOP("TBoardSizeSetFrame", "貼り付ける行が多すぎます.");
+
 // Undo records of whole rows start with one of these markers.
 constexpr std::string_view kInsertLine = "#InsertLine#";
 constexpr std::string_view kDeleteLine = "#DeleteLine#";
@@ -224,8 +227,7 @@ void TBoardSizeSetModel::CheckPasteText(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++breaks;
     }
-    if (breaks > static_cast<std::size_t>(kMaxGridRows))
-        throw TPasteRefused(QT_TRANSLATE_NOOP("TBoardSizeSetFrame", "貼り付ける行が多すぎます."));
+    if (breaks > static_cast<std::size_t>(kMaxGridRows)) throw TPasteRefused(kTooManyPastedRows);
 }
 
 // ---- Paste and undo ----
@@ -318,7 +320,7 @@ TGridRect TBoardSizeSetModel::GridPaste(const TGridRect& selection, const std::s
         }
     }
     if (at.Top + static_cast<std::int64_t>(lines.size()) > kMaxGridRows)
-        throw TPasteRefused(QT_TRANSLATE_NOOP("TBoardSizeSetFrame", "貼り付ける行が多すぎます."));
+        throw TPasteRefused(kTooManyPastedRows);
     TGridRect pasted;
     PasteCells(at.Left, at.Top, lines, true, &pasted);
     return pasted;
