@@ -11,7 +11,10 @@ namespace tvm {
 
 namespace {
 
-// Freed nodes of this thread, linked through their first bytes.
+// Freed nodes of this thread, linked through their first bytes. Trivially
+// destructible, so that it is reached without a guard and can still be read
+// while the thread's other objects are destroyed; the owner below frees the
+// nodes when the thread ends.
 struct TNodePool {
     static constexpr std::size_t Limit = std::size_t{1} << 12;
     struct TFree {
@@ -19,22 +22,24 @@ struct TNodePool {
     };
     TFree* Head = nullptr;
     std::size_t Size = 0;
-    ~TNodePool();
+    bool Owned = false; // the owner is set up
+    bool Gone = false;  // the owner has freed the nodes
 };
-
-// Trivially destructible, so that it can still be read while the thread's
-// other objects are destroyed after the pool.
-thread_local bool NodePoolGone = false;
 thread_local TNodePool NodePool;
 
-TNodePool::~TNodePool() {
-    while (Head) {
-        TFree* next = Head->Next;
-        ::operator delete(Head);
-        Head = next;
+struct TNodePoolOwner {
+    ~TNodePoolOwner();
+};
+thread_local TNodePoolOwner NodePoolOwner;
+
+TNodePoolOwner::~TNodePoolOwner() {
+    while (NodePool.Head) {
+        TNodePool::TFree* next = NodePool.Head->Next;
+        ::operator delete(NodePool.Head);
+        NodePool.Head = next;
     }
-    Size = 0;
-    NodePoolGone = true;
+    NodePool.Size = 0;
+    NodePool.Gone = true;
 }
 
 static_assert(sizeof(TBoardNode) >= sizeof(TNodePool::TFree));
@@ -59,7 +64,7 @@ void FreeSubtree(TBoardNodePtr node) {
 } // namespace
 
 void* TBoardNode::operator new(std::size_t size) {
-    if (size == sizeof(TBoardNode) && !NodePoolGone && NodePool.Head) {
+    if (size == sizeof(TBoardNode) && NodePool.Head) {
         TNodePool::TFree* block = NodePool.Head;
         NodePool.Head = block->Next;
         --NodePool.Size;
@@ -70,9 +75,14 @@ void* TBoardNode::operator new(std::size_t size) {
 
 void TBoardNode::operator delete(void* p, std::size_t size) noexcept {
     if (!p) return;
-    if (size != sizeof(TBoardNode) || NodePoolGone || NodePool.Size >= TNodePool::Limit) {
+    if (size != sizeof(TBoardNode) || NodePool.Gone || NodePool.Size >= TNodePool::Limit) {
         ::operator delete(p);
         return;
+    }
+    if (!NodePool.Owned) {
+        // Sets up the owner, once per thread.
+        static_cast<void>(&NodePoolOwner);
+        NodePool.Owned = true;
     }
     auto* block = static_cast<TNodePool::TFree*>(p);
     block->Next = NodePool.Head;

@@ -122,34 +122,47 @@ void PieceSides(const TBoard& part, bool rotate, bool lengthWays, std::int32_t& 
     length = lengthWays ? h : w;
 }
 
-// The spare piece lists of this thread.
+// The spare piece lists of this thread, reached through a plain pointer
+// (no guard on each use); the owner frees them when the thread ends.
 struct TSparePieces {
     static constexpr std::size_t Limit = 512;
     std::vector<TPartsDynArray> Lists;
-    ~TSparePieces();
 };
-
-// Trivially destructible, so that it can still be read after the lists are gone.
+thread_local TSparePieces* SparePieces = nullptr;
 thread_local bool SparePiecesGone = false;
-thread_local TSparePieces SparePieces;
 
-TSparePieces::~TSparePieces() {
-    SparePiecesGone = true;
+struct TSparePiecesOwner {
+    ~TSparePiecesOwner() {
+        delete SparePieces;
+        SparePieces = nullptr;
+        SparePiecesGone = true;
+    }
+};
+thread_local TSparePiecesOwner SparePiecesOwner;
+
+TSparePieces* ThreadSparePieces() {
+    if (SparePieces || SparePiecesGone) return SparePieces;
+    static_cast<void>(&SparePiecesOwner);
+    SparePieces = new TSparePieces;
+    return SparePieces;
 }
 
 } // namespace
 
 TPartsDynArray TakeSparePieces() {
-    if (SparePiecesGone || SparePieces.Lists.empty()) return {};
-    TPartsDynArray pieces = std::move(SparePieces.Lists.back());
-    SparePieces.Lists.pop_back();
+    TSparePieces* spare = SparePieces;
+    if (!spare || spare->Lists.empty()) return {};
+    TPartsDynArray pieces = std::move(spare->Lists.back());
+    spare->Lists.pop_back();
     return pieces;
 }
 
 void KeepSparePieces(TPartsDynArray&& pieces) {
-    if (pieces.capacity() == 0 || SparePiecesGone || SparePieces.Lists.size() >= TSparePieces::Limit) return;
+    if (pieces.capacity() == 0) return;
+    TSparePieces* spare = ThreadSparePieces();
+    if (!spare || spare->Lists.size() >= TSparePieces::Limit) return;
     pieces.clear();
-    SparePieces.Lists.push_back(std::move(pieces));
+    spare->Lists.push_back(std::move(pieces));
 }
 
 TAC CopyCandidate(const TAC& ac) {
