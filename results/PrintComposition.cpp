@@ -30,6 +30,14 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+QString KerfCaption() {
+    return Tr(QT_TRANSLATE_NOOP("Print", "アサリ寸法"));
+}
+
+QString TrimsCaption() {
+    return Tr(QT_TRANSLATE_NOOP("Print", "トリミング"));
+}
+
 std::int32_t Round(double v) {
     if (!std::isfinite(v)) return 0;
     return static_cast<std::int32_t>(std::nearbyint(v)); // halves to even
@@ -414,7 +422,7 @@ void TComposer::HeadingBlock() {
         if (Sheet.RotateRadioGroupIndex == 1) job = Tr(QT_TRANSLATE_NOOP("Print", "すべての部材が回転不可"));
         if (!job.isEmpty()) job += QStringLiteral("  ");
     }
-    job += Tr(QT_TRANSLATE_NOOP("Print", "アサリ寸法")) + u'=' + ValueToStr(R.KerfSize(), "0.#");
+    job += KerfCaption() + u'=' + ValueToStr(R.KerfSize(), "0.#");
     // The yield to two decimals as it is (97.53 %), not rounded to three digits first.
     job += QStringLiteral("  ") + Tr(QT_TRANSLATE_NOOP("Print", "歩留まり")) + u'=' +
            Q(FloatToStrF(R.VRatio() * 100, ffNumber, 15, 2, GlobalFormatSettings())) + u'%';
@@ -441,9 +449,9 @@ void TComposer::TrimsAndMemo() {
     const TRectPackingOptions& o = R.Options;
     if (std::int64_t{o.LeftTrimSize} + o.RightTrimSize + o.TopTrimSize + o.BottomTrimSize > 0) {
         QString line = LineEdge()
-                           ? Tr(QT_TRANSLATE_NOOP("Print", "トリミング")) + QStringLiteral(" (") +
+                           ? TrimsCaption() + QStringLiteral(" (") +
                                  Tr(QT_TRANSLATE_NOOP("Print", "加工部分を除く")) + QStringLiteral("): ")
-                           : Tr(QT_TRANSLATE_NOOP("Print", "トリミング")) + QStringLiteral(": ");
+                           : TrimsCaption() + QStringLiteral(": ");
         if (!R.LineMode())
             line += Tr(QT_TRANSLATE_NOOP("Print", "上")) + u'=' + ValueToStr(o.TopTrimSize, "0.#") + u' ' +
                     Tr(QT_TRANSLATE_NOOP("Print", "下")) + u'=' + ValueToStr(o.BottomTrimSize, "0.#") + u' ';
@@ -458,8 +466,7 @@ void TComposer::TrimsAndMemo() {
             memo << Q(l);
         PrintTextBlock(memo.join(u'\n'));
         CurrentY += TextHeight(QStringLiteral("A"));
-        if (CurrentY + TextHeight(Tr(QT_TRANSLATE_NOOP("Print", "アサリ寸法"))) > BottomLimit)
-            NextColumnOrPage();
+        if (CurrentY + TextHeight(KerfCaption()) > BottomLimit) NextColumnOrPage();
     }
 }
 
@@ -494,7 +501,7 @@ void TComposer::UnplacedParts() {
                         Tr(QT_TRANSLATE_NOOP("Print", "リスト")));
     CurrentY += TextHeight(QStringLiteral("A"));
     PrintUnplacedParts();
-    if (CurrentY + TextHeight(Tr(QT_TRANSLATE_NOOP("Print", "アサリ寸法"))) > BottomLimit) NextColumnOrPage();
+    if (CurrentY + TextHeight(KerfCaption()) > BottomLimit) NextColumnOrPage();
 }
 
 void TComposer::PartsList() {

@@ -43,6 +43,11 @@ QString U(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// The trims' group caption, also the label of their "apply to all sheets" command.
+QString TrimsCaption() {
+    return TSheetPropertyForm::tr("トリミング");
+}
+
 std::string S(const QString& s) {
     return s.toStdString();
 }
@@ -287,7 +292,7 @@ void TSheetPropertyForm::Build1DPage(QWidget* page) {
     }
     layout->addWidget(EndTypeGridPanel);
 
-    Trimming1DGroupBox = new QGroupBox(tr("トリミング"), page);
+    Trimming1DGroupBox = new QGroupBox(TrimsCaption(), page);
     Trimming1DGroupBox->setToolTip(tr("資材の端で部材を配置しない範囲を指定"));
     auto* trimForm = new QFormLayout(Trimming1DGroupBox);
     Trim1DLeftLabeledEdit = NewEdit(Trimming1DGroupBox);
@@ -302,11 +307,10 @@ void TSheetPropertyForm::Build1DPage(QWidget* page) {
     for (QLineEdit* e : {ProcessingCostEdit, Trim1DLeftLabeledEdit, Trim1DRightLabeledEdit})
         connect(e, &QLineEdit::textChanged, this, &TSheetPropertyForm::UpdateColours);
     AttachApplyToAll(EdgeProcessingCheckBox, "EdgeProcessingCheckBox", EdgeProcessingCheckBox->text());
-    AttachApplyToAll(Trimming1DGroupBox, "Trimming1DGroupBox", tr("トリミング") + QStringLiteral(": 1D"));
-    AttachApplyToAll(Trim1DLeftLabeledEdit, "Trim1DLeftLabeledEdit",
-                     tr("トリミング") + QStringLiteral(": 1D"));
+    AttachApplyToAll(Trimming1DGroupBox, "Trimming1DGroupBox", TrimsCaption() + QStringLiteral(": 1D"));
+    AttachApplyToAll(Trim1DLeftLabeledEdit, "Trim1DLeftLabeledEdit", TrimsCaption() + QStringLiteral(": 1D"));
     AttachApplyToAll(Trim1DRightLabeledEdit, "Trim1DRightLabeledEdit",
-                     tr("トリミング") + QStringLiteral(": 1D"));
+                     TrimsCaption() + QStringLiteral(": 1D"));
 }
 
 void TSheetPropertyForm::Build2DPage(QWidget* page) {
@@ -355,7 +359,7 @@ void TSheetPropertyForm::Build2DPage(QWidget* page) {
     multiLayout->addRow(StradPointReducSearchCheckBox);
     layout->addWidget(multiGroup, 3, 0, 1, 2);
 
-    Trimming2DGroupBox = new QGroupBox(tr("トリミング"), page);
+    Trimming2DGroupBox = new QGroupBox(TrimsCaption(), page);
     Trimming2DGroupBox->setToolTip(tr("原板の端で部材を配置しない範囲を指定"));
     auto* trimGrid = new QGridLayout(Trimming2DGroupBox);
     Trim2DTopLabeledEdit = NewEdit(Trimming2DGroupBox);
@@ -378,7 +382,7 @@ void TSheetPropertyForm::Build2DPage(QWidget* page) {
                          Trim2DBottomLabeledEdit, Trim2DRightLabeledEdit})
         connect(e, &QLineEdit::textChanged, this, &TSheetPropertyForm::UpdateColours);
 
-    const QString trims = tr("トリミング") + QStringLiteral(": 2D");
+    const QString trims = TrimsCaption() + QStringLiteral(": 2D");
     AttachApplyToAll(Trimming2DGroupBox, "Trimming2DGroupBox", trims);
     AttachApplyToAll(Trim2DTopLabeledEdit, "Trim2DTopLabeledEdit", trims);
     AttachApplyToAll(Trim2DLeftLabeledEdit, "Trim2DLeftLabeledEdit", trims);
