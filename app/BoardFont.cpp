@@ -3,6 +3,7 @@
 #include "app/OptionsModel.h"
 #include "app/TavelmorinMain.h"
 #include "results/widgets/CandidateListView.h"
+#include "results/widgets/DebugPane.h"
 #include "results/widgets/LayoutView.h"
 #include "results/widgets/ResultPane.h"
 #include "sheets/widgets/ListPages.h"
@@ -89,7 +90,7 @@ void SetBoardFont(TMainForm& F) {
     pane.SetResultStatusFont(font);
     MinExtent(F.LSplitter(), e.LSplitterMin);
     MinExtent(F.RSplitter(), e.RSplitterMin);
-    MinExtent(F.DebugSplitter(), e.TopSplitterMin);
+    MinExtent(F.DebugPane().Splitter(), e.TopSplitterMin);
     pane.CandidateList()->SetMinSize(e.TopSplitterMin);
     MinExtent(qobject_cast<QSplitter*>(pane.CandidateList()->parentWidget()), e.TopSplitterMin);
     MinExtent(pane.BottomSplitter(), e.TopSplitterMin);

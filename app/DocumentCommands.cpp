@@ -18,6 +18,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/RecoveryCopies.h"
 #include "platform/SettingsStore.h"
+#include "results/widgets/DebugPane.h"
 #include "results/widgets/ResultPane.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/BoardSizeSetFrame.h"
@@ -135,7 +136,8 @@ TDocumentCommands::TDocumentCommands(TMainForm& Form) : QObject(&Form), F(Form) 
     FProgressView = std::make_unique<TWindowProgressView>(Form);
     BuildMenu();
     // Text views would take a dropped file as text; the window takes it instead.
-    for (QPlainTextEdit* edit : {F.ListPages()->SheetMemo, F.ResultPane().LineModeMemo(), F.ErrorLogMemo()})
+    for (QPlainTextEdit* edit :
+         {F.ListPages()->SheetMemo, F.ResultPane().LineModeMemo(), F.DebugPane().ErrorLogMemo()})
         if (edit) edit->setAcceptDrops(false);
     F.installEventFilter(this);
 }

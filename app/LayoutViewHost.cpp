@@ -12,6 +12,7 @@
 #include "results/ResultSummary.h"
 #include "results/ResultTexts.h"
 #include "results/widgets/CandidateListView.h"
+#include "results/widgets/DebugPane.h"
 #include "results/widgets/LayoutView.h"
 #include "results/widgets/ResultPane.h"
 #include "sheets/SheetBook.h"
@@ -166,21 +167,21 @@ void BindLayoutView(TMainForm& F) {
     debugView->setCheckable(true);
     debugView->setVisible(F.FindCmdLineSwitchEx(SwitchDebugMode));
     F.ViewActions().ViewDebugTreeView = debugView;
-    F.PanelTreeView()->setHeaderHidden(true);
     QObject::connect(debugView, &QAction::toggled, &F, [&F](bool On) {
-        F.DebugPanel()->setVisible(On);
+        F.DebugPane().setVisible(On);
         FillDebugTree(F);
     });
     // A part block double-clicked in the tree: selected and scrolled to.
-    QObject::connect(F.PanelTreeView(), &QTreeWidget::itemDoubleClicked, &F, [&F](QTreeWidgetItem* It) {
-        const TSheet* s = F.Sheets()->ActiveSheet;
-        if (!It || !s || !s->RectPacking || F.SolveActive()) return;
-        auto* node = reinterpret_cast<PBoardNode>(It->data(0, Qt::UserRole).value<quintptr>());
-        if (!node || !node->IsPartsBlock()) return;
-        F.ResultPane().LayoutView()->SelectPart(node->PartsIndex);
-        if (const TPanelSaw* L = s->RectPacking->BoardNodeToPanelSaw(node))
-            F.ResultPane().LayoutView()->verticalScrollBar()->setValue(L->DrawnRect.Top);
-    });
+    QObject::connect(
+        F.DebugPane().TreeView(), &QTreeWidget::itemDoubleClicked, &F, [&F](QTreeWidgetItem* It) {
+            const TSheet* s = F.Sheets()->ActiveSheet;
+            if (!It || !s || !s->RectPacking || F.SolveActive()) return;
+            auto* node = reinterpret_cast<PBoardNode>(It->data(0, Qt::UserRole).value<quintptr>());
+            if (!node || !node->IsPartsBlock()) return;
+            F.ResultPane().LayoutView()->SelectPart(node->PartsIndex);
+            if (const TPanelSaw* L = s->RectPacking->BoardNodeToPanelSaw(node))
+                F.ResultPane().LayoutView()->verticalScrollBar()->setValue(L->DrawnRect.Top);
+        });
 
     // The view menu.
     auto zoomAction = [&F](const char* name, const QString& caption, const QKeySequence& key) {
@@ -277,25 +278,8 @@ namespace {
 
 // The debug tree of the shown result.
 void FillDebugTree(TMainForm& F) {
-    QTreeWidget* tree = F.PanelTreeView();
-    if (!tree) return;
-    tree->setUpdatesEnabled(false);
-    tree->clear();
     const TSheet* s = F.Sheets()->ActiveSheet;
-    if (s && s->RectPacking && F.DebugPanel()->isVisible()) {
-        const std::vector<TTreeLine> lines = DrawTreeView(*s->RectPacking);
-        std::vector<QTreeWidgetItem*> items;
-        items.reserve(lines.size());
-        for (const TTreeLine& l : lines) {
-            auto* it = l.Parent < 0 ? new QTreeWidgetItem(tree)
-                                    : new QTreeWidgetItem(items[static_cast<std::size_t>(l.Parent)]);
-            it->setText(0, l.Text);
-            it->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(l.Node)));
-            it->setData(0, Qt::UserRole + 1, static_cast<int>(l.Category));
-            items.push_back(it);
-        }
-    }
-    tree->setUpdatesEnabled(true);
+    F.DebugPane().ShowCutTrees(s ? s->RectPacking : nullptr);
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/WindowPosition.h"
 #include "results/widgets/CandidateListView.h"
+#include "results/widgets/DebugPane.h"
 #include "results/widgets/LayoutView.h"
 #include "results/widgets/PrintPreViewForm.h"
 #include "results/widgets/PrintSetUpForm.h"
@@ -184,21 +185,9 @@ void TMainForm::BuildWindow() {
     FListPages->ValueListSplitter->addWidget(FResultPane->ValuePanel());
     FResultPane->ValuePanel()->show();
 
-    FDebugPanel = named(new QWidget(FRSplitter), "DebugPanel");
-    auto* debugLayout = new QVBoxLayout(FDebugPanel);
-    debugLayout->setContentsMargins(0, 0, 0, 0);
-    FDebugSplitter = named(new QSplitter(Qt::Horizontal, FDebugPanel), "DebugSplitter");
-    debugLayout->addWidget(FDebugSplitter);
-    FPanelTreeView = named(new QTreeWidget(FDebugSplitter), "PanelTreeView");
-    auto* logPanel = new QWidget(FDebugSplitter);
-    auto* logLayout = new QVBoxLayout(logPanel);
-    logLayout->setContentsMargins(0, 0, 0, 0);
-    FErrorLogMemo = named(new QPlainTextEdit(logPanel), "ErrorLogMemo");
-    ErrorTestButton = named(new QPushButton(tr("例外テスト"), logPanel), "ErrorTestButton");
-    logLayout->addWidget(FErrorLogMemo, 1);
-    logLayout->addWidget(ErrorTestButton);
-    connect(ErrorTestButton, &QPushButton::clicked, this, &TMainForm::ErrorTestButtonClick);
-    FDebugPanel->hide();
+    FDebugPane = new TDebugPane(FRSplitter);
+    connect(FDebugPane, &TDebugPane::ErrorTestClicked, this, &TMainForm::ErrorTestButtonClick);
+    FDebugPane->hide();
     FLSplitter->setStretchFactor(1, 1);
     FRSplitter->setStretchFactor(0, 1);
 
@@ -335,7 +324,7 @@ void TMainForm::FormCreate() {
     FSheets->UniqueTabCaptionNumber = 1;
 
     CreateFirstSheet();
-    FErrorLogMemo->clear();
+    FDebugPane->ErrorLogMemo()->clear();
 
     if (!FindCmdLineSwitchEx(SwitchDebugMode)) FReCalcMenu->setVisible(false);
 
@@ -426,7 +415,7 @@ void TMainForm::FormShow() {
                           LPanel->width());
     });
     connect(FRSplitter, &QSplitter::splitterMoved, this, [this] {
-        FRI->WriteInteger(QStringLiteral("View"), QStringLiteral("DebugPanelWidth"), FDebugPanel->width());
+        FRI->WriteInteger(QStringLiteral("View"), QStringLiteral("DebugPanelWidth"), FDebugPane->width());
     });
     connect(FResultPane->BottomSplitter(), &QSplitter::splitterMoved, this, [this] {
         FRI->WriteInteger(QStringLiteral("View"), QStringLiteral("LineModeMemoHeight"),
@@ -493,7 +482,7 @@ void TMainForm::StoreWindowLayout(TMainWindowLayout::TWhen When) {
         l.Place.reset();
     const QList<int> lSizes = FLSplitter->sizes();
     if (!lSizes.isEmpty() && lSizes.front() > 0) l.BoardEditPageControlWidth = lSizes.front();
-    if (FDebugPanel->isVisible()) l.DebugPanelWidth = FDebugPanel->width();
+    if (FDebugPane->isVisible()) l.DebugPanelWidth = FDebugPane->width();
     const QList<int> stockSizes = FListPages->BoardSplitter->sizes();
     if (!stockSizes.isEmpty() && stockSizes.front() > 0) l.SourceBoardSizeSetFrameHeight = stockSizes.front();
     l.FitWidth = FViewActions.ViewFitWidth->isChecked();
@@ -501,7 +490,7 @@ void TMainForm::StoreWindowLayout(TMainWindowLayout::TWhen When) {
         l.LineModeMemoHeight = FResultPane->LineModeMemo()->height();
     else
         l.LineModeMemoHeight.reset();
-    if (FPanelTreeView->isVisible()) l.DebugTreeViewWidth = FPanelTreeView->width();
+    if (FDebugPane->TreeView()->isVisible()) l.DebugTreeViewWidth = FDebugPane->TreeView()->width();
     l.Write(*FRI, When);
     FLayout = l;
 }

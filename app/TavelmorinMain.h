@@ -43,6 +43,7 @@ class TAppSheetCommandsHost;
 class TFindCommands;
 class TListFileActions;
 class TCandidateListView;
+class TDebugPane;
 class TLayoutView;
 class TResultExportActions;
 class TResultPane;
@@ -174,17 +175,13 @@ public:
     TResultPane& ResultPane() const { return *FResultPane; }
     // The view menu's commands.
     TLayoutViewActions& ViewActions() { return FViewActions; }
-    // The splitters between the lists and the result pane, the result pane and the debug panel,
-    // and inside the debug panel.
+    // The splitters between the lists and the result pane, and the result pane and the debug pane.
     QSplitter* LSplitter() const { return FLSplitter; }
     QSplitter* RSplitter() const { return FRSplitter; }
-    QSplitter* DebugSplitter() const { return FDebugSplitter; }
     // The layout view's debug recalculation ("DebugMode" only).
     QAction* ReCalcMenu() const { return FReCalcMenu; }
-    // The debug panel ("DebugMode" only): the cut trees of the shown result and the error log.
-    QWidget* DebugPanel() const { return FDebugPanel; }
-    QTreeWidget* PanelTreeView() const { return FPanelTreeView; }
-    QPlainTextEdit* ErrorLogMemo() const { return FErrorLogMemo; }
+    // The debug pane ("DebugMode" only): the cut trees of the shown result and the error log.
+    TDebugPane& DebugPane() const { return *FDebugPane; }
     // The progress panel of long file work.
     QFrame* ProgressBarPanel() const { return FProgressBarPanel; }
     QProgressBar* ProgressBar() const { return FProgressBar; }
@@ -258,11 +255,7 @@ private:
     QSplitter* FLSplitter = nullptr;
     QWidget* LPanel = nullptr;
     QSplitter* FRSplitter = nullptr;
-    QWidget* FDebugPanel = nullptr;
-    QSplitter* FDebugSplitter = nullptr;
-    QTreeWidget* FPanelTreeView = nullptr;
-    QPlainTextEdit* FErrorLogMemo = nullptr;
-    QPushButton* ErrorTestButton = nullptr;
+    TDebugPane* FDebugPane = nullptr;
     QStatusBar* StatusBar = nullptr;
     QFrame* SolveingPanel = nullptr;
     QLabel* PassageLabel = nullptr;

@@ -1362,6 +1362,13 @@ This cannot be undone.</translation>
     </message>
 </context>
 <context>
+    <name>tvm::TDebugPane</name>
+    <message>
+        <source>例外テスト</source>
+        <translation>Exception test</translation>
+    </message>
+</context>
+<context>
     <name>tvm::TEncodingFileDialog</name>
     <message>
         <source>文字コード(&amp;E):</source>
@@ -1624,10 +1631,6 @@ This cannot be undone.</translation>
     <message>
         <source>インポート(&amp;I)</source>
         <translation>&amp;Import</translation>
-    </message>
-    <message>
-        <source>例外テスト</source>
-        <translation>Exception test</translation>
     </message>
     <message>
         <source>オプション(&amp;O)</source>

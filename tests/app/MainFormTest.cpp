@@ -6,6 +6,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/TextEncoding.h"
 #include "results/FakeSolver.h"
+#include "results/widgets/DebugPane.h"
 #include "results/widgets/LayoutView.h"
 #include "results/widgets/ResultPane.h"
 #include "sheets/SheetBook.h"
@@ -68,7 +69,7 @@ TEST_F(MainFormTest, FormCreateSetsUpTheWindow) {
     EXPECT_EQ(test::NamedChild<QLabel>(form, "TrialCountLabel")->text(), QStringLiteral("試行回数: 0"));
     EXPECT_FALSE(form.SolveActive());
     EXPECT_FALSE(form.ReCalcMenu()->isVisible());
-    EXPECT_EQ(form.ErrorLogMemo()->toPlainText(), QString());
+    EXPECT_EQ(form.DebugPane().ErrorLogMemo()->toPlainText(), QString());
 }
 
 // A key that two window-wide commands share does neither: Qt reports it as
