@@ -2,6 +2,7 @@
 
 #include "app/Version.h"
 #include "platform/SettingsStore.h"
+#include "platform/widgets/DialogButtons.h"
 #include "platform/widgets/WindowPosition.h"
 
 #include <QAction>
@@ -102,7 +103,7 @@ TAboutBox::TAboutBox(IMessageService& Messages, IBrowser& Browser, const TSettin
     top->addLayout(texts, 1);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(OkButtonText(), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("OKButton"));
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -12,6 +12,7 @@
 #include "platform/CommandSwitches.h"
 #include "platform/QtColor.h"
 #include "platform/SettingsStore.h"
+#include "platform/widgets/DialogButtons.h"
 #include "platform/widgets/WindowPosition.h"
 #include "results/widgets/ResultPane.h"
 #include "results/widgets/SetPartsColorForm.h"
@@ -127,8 +128,8 @@ TOptionForm::TOptionForm(QWidget* Parent) : QDialog(Parent), Options(OptionsFor(
     HelpButton = new QPushButton(tr("ヘルプ(&H)"), this);
     SheetPropertyButton = new QPushButton(tr("シートのプロパティ..."), this);
     SheetPropertyButton->setToolTip(tr("1/２次元・部材の回転"));
-    CancelButton = new QPushButton(tr("キャンセル"), this);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    CancelButton = new QPushButton(CancelButtonText(), this);
+    OKButton = new QPushButton(OkButtonText(), this);
     OKButton->setDefault(true);
     HelpButton->setObjectName(QStringLiteral("HelpButton"));
     SheetPropertyButton->setObjectName(QStringLiteral("SheetPropertyButton"));

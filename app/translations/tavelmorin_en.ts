@@ -33,6 +33,17 @@
     </message>
 </context>
 <context>
+    <name>DialogButtons</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>DocumentFiles</name>
     <message>
         <source>ファイルが見つかりません.</source>
@@ -1432,10 +1443,6 @@ This cannot be undone.</translation>
         <source>次を検索(&amp;F)</source>
         <translation>&amp;Find next</translation>
     </message>
-    <message>
-        <source>キャンセル</source>
-        <translation>Cancel</translation>
-    </message>
 </context>
 <context>
     <name>tvm::TLayoutView</name>
@@ -1672,10 +1679,6 @@ Stop it before closing.</translation>
     <message>
         <source>1/２次元・部材の回転</source>
         <translation>1D/2D, part rotation</translation>
-    </message>
-    <message>
-        <source>キャンセル</source>
-        <translation>Cancel</translation>
     </message>
     <message>
         <source>表示</source>
@@ -2164,14 +2167,6 @@ It takes effect after a restart.</translation>
         <translation>to</translation>
     </message>
     <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>キャンセル</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>出力ファイル</source>
         <translation>Output file</translation>
     </message>
@@ -2426,14 +2421,6 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
         <translation>Repeat the layout count at the top left of each parts list</translation>
     </message>
     <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>キャンセル</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>ヘルプ(&amp;H)</source>
         <translation>&amp;Help</translation>
     </message>
@@ -2475,14 +2462,6 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
     <message>
         <source>横(&amp;A)</source>
         <translation>L&amp;andscape</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>キャンセル</source>
-        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -2526,10 +2505,6 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
     <message>
         <source>複数セルを選択している場合は選択しているコメント部分のみが置換対象となります.</source>
         <translation>With several cells selected, only the selected comments are replaced.</translation>
-    </message>
-    <message>
-        <source>キャンセル</source>
-        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -2673,14 +2648,6 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
         <translation>Part colour list file to use as the default:</translation>
     </message>
     <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>キャンセル</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>部材色リストファイルを開く</source>
         <translation>Open a part colour list file</translation>
     </message>
@@ -2777,14 +2744,6 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
     <message>
         <source>2次元</source>
         <translation>2D</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>キャンセル</source>
-        <translation>Cancel</translation>
     </message>
     <message>
         <source>ヘルプ(&amp;H)</source>

@@ -1,5 +1,6 @@
 #include "results/widgets/PrintDialog.h"
 
+#include "platform/widgets/DialogButtons.h"
 #include "platform/widgets/WindowPosition.h"
 
 #include <QComboBox>
@@ -69,9 +70,9 @@ TPrintDialog::TPrintDialog(IPrinter& Printer, int PageCount, QWidget* Parent)
     layout->addWidget(range);
 
     auto* buttons = new QDialogButtonBox(this);
-    OKButton = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+    OKButton = buttons->addButton(OkButtonText(), QDialogButtonBox::AcceptRole);
     OKButton->setDefault(true);
-    buttons->addButton(tr("キャンセル"), QDialogButtonBox::RejectRole);
+    buttons->addButton(CancelButtonText(), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

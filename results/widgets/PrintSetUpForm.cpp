@@ -2,6 +2,7 @@
 
 #include "platform/MessageService.h"
 #include "platform/SettingsStore.h"
+#include "platform/widgets/DialogButtons.h"
 #include "platform/widgets/WindowPosition.h"
 #include "results/PrintText.h"
 #include "results/widgets/PrinterSetupDialog.h"
@@ -243,10 +244,10 @@ void TPrintSetUpForm::BuildControls() {
     PageControl->setTabVisible(3, false);
 
     auto* box = new QDialogButtonBox(this);
-    OKButton = box->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+    OKButton = box->addButton(OkButtonText(), QDialogButtonBox::AcceptRole);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
-    CancelButton = box->addButton(tr("キャンセル"), QDialogButtonBox::RejectRole);
+    CancelButton = box->addButton(CancelButtonText(), QDialogButtonBox::RejectRole);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     HelpButton = box->addButton(tr("ヘルプ(&H)"), QDialogButtonBox::HelpRole);
     HelpButton->setObjectName(QStringLiteral("HelpButton"));

@@ -1,5 +1,6 @@
 #include "results/widgets/PrinterSetupDialog.h"
 
+#include "platform/widgets/DialogButtons.h"
 #include "platform/widgets/WindowPosition.h"
 
 #include <QComboBox>
@@ -48,8 +49,8 @@ TPrinterSetupDialog::TPrinterSetupDialog(IPrinter& Printer, QWidget* Parent)
     row->addWidget(LandscapeButton);
     layout->addWidget(orientation);
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(tr("キャンセル"), QDialogButtonBox::RejectRole);
+    buttons->addButton(OkButtonText(), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(CancelButtonText(), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

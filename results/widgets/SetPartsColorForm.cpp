@@ -4,6 +4,7 @@
 #include "platform/FileFilters.h"
 #include "platform/QtColor.h"
 #include "platform/SettingsStore.h"
+#include "platform/widgets/DialogButtons.h"
 #include "platform/widgets/WindowPosition.h"
 
 #include <QBoxLayout>
@@ -251,9 +252,9 @@ void TSetPartsColorForm::BuildControls() {
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    OKButton = new QPushButton(tr("OK"), this);
+    OKButton = new QPushButton(OkButtonText(), this);
     OKButton->setDefault(true);
-    CancelButton = new QPushButton(tr("キャンセル"), this);
+    CancelButton = new QPushButton(CancelButtonText(), this);
     connect(OKButton, &QPushButton::clicked, this, &TSetPartsColorForm::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &TSetPartsColorForm::CancelButtonClick);
     buttons->addWidget(OKButton);

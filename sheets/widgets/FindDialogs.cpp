@@ -5,6 +5,7 @@
 #include "platform/MessageService.h"
 #include "platform/Regex.h"
 #include "platform/SettingsStore.h"
+#include "platform/widgets/DialogButtons.h"
 #include "platform/widgets/WindowPosition.h"
 #include "sheets/FindReplace.h"
 #include "sheets/SheetBook.h"
@@ -128,7 +129,7 @@ TFindDigForm::TFindDigForm(TSheetBook& book, TListPages& pages, TSettingsIniFile
     auto* buttons = new QHBoxLayout;
     auto* next = new QPushButton(tr("次を検索(&F)"), this);
     next->setDefault(true);
-    auto* cancel = new QPushButton(tr("キャンセル"), this);
+    auto* cancel = new QPushButton(CancelButtonText(), this);
     buttons->addStretch();
     buttons->addWidget(next);
     buttons->addWidget(cancel);
@@ -268,7 +269,7 @@ TReplaceForm::TReplaceForm(TSheetBook& book, TListPages& pages, TSettingsIniFile
     auto* replace = new QPushButton(tr("置換して次に(&R)"), this);
     auto* all = new QPushButton(tr("すべて置換(&A)"), this);
     all->setToolTip(tr("複数セルを選択している場合は選択しているコメント部分のみが置換対象となります."));
-    auto* cancel = new QPushButton(tr("キャンセル"), this);
+    auto* cancel = new QPushButton(CancelButtonText(), this);
     for (QPushButton* b : {next, replace, all, cancel})
         buttons->addWidget(b);
     root->addLayout(buttons);

@@ -1,6 +1,7 @@
 #include "sheets/widgets/SheetPropertyForm.h"
 
 #include "platform/QtColor.h"
+#include "platform/widgets/DialogButtons.h"
 #include "sheets/SheetBook.h"
 #include "sheets/SheetTabs.h"
 
@@ -112,9 +113,9 @@ TSheetPropertyForm::TSheetPropertyForm(QWidget* parent) : QDialog(parent) {
     root->addWidget(PageControl);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(OkButtonText(), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
-    buttons->addButton(tr("キャンセル"), QDialogButtonBox::RejectRole);
+    buttons->addButton(CancelButtonText(), QDialogButtonBox::RejectRole);
     QPushButton* help = buttons->addButton(tr("ヘルプ(&H)"), QDialogButtonBox::HelpRole);
     connect(ok, &QPushButton::clicked, this, &TSheetPropertyForm::OkClicked);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -5,6 +5,7 @@
 #include "platform/FileFilters.h"
 #include "platform/Regex.h"
 #include "platform/TextEncoding.h"
+#include "platform/widgets/DialogButtons.h"
 #include "results/ResultLists.h"
 #include "results/ResultTexts.h"
 #include "results/RunLifecycle.h"
@@ -62,6 +63,7 @@ TEST_F(EnglishTextsTest, ModelTextsFollowTheLoadedLanguage) {
         {"progress caption", [] { return SolvingCaption().toStdString(); }, "Optimising..."},
         {"encoding entry", [] { return EncodingDialogText(TTextEncoding::ByBom).toStdString(); },
          "Detect from BOM"},
+        {"dialog button", [] { return CancelButtonText().toStdString(); }, "Cancel"},
         {"file dialog filter", [] { return AllFilesFilter().toStdString(); }, "All files (*)"},
         {"opening progress", [] { return OpeningFileText(); }, "Opening the file..."},
         {"regular expression error", [] { return RegexErrorText().substr(0, 28); },

@@ -1,0 +1,15 @@
+#include "platform/widgets/DialogButtons.h"
+
+#include <QCoreApplication>
+
+namespace tvm {
+
+QString OkButtonText() {
+    return QCoreApplication::translate("DialogButtons", "OK");
+}
+
+QString CancelButtonText() {
+    return QCoreApplication::translate("DialogButtons", "キャンセル");
+}
+
+} // namespace tvm
