@@ -6,6 +6,7 @@
 #include "results/widgets/DebugPane.h"
 #include "results/widgets/LayoutView.h"
 #include "results/widgets/ResultPane.h"
+#include "sheets/widgets/BoardSizeSetFrame.h"
 #include "sheets/widgets/ListPages.h"
 
 #include <QFontMetrics>
@@ -21,7 +22,7 @@ namespace tvm {
 
 TBoardFontExtents BoardFontExtents(const QFontMetrics& Grid, const QFontMetrics& Window, int GridLineWidth) {
     TBoardFontExtents e;
-    e.RowHeight = Grid.height() + GridLineWidth + 4;
+    e.RowHeight = GridRowHeight(Grid, GridLineWidth);
     e.BoardSplitterMin = 2 * e.RowHeight;
     e.LSplitterMin = Window.horizontalAdvance(QString(16, QLatin1Char('A')));
     e.TopSplitterMin = 2 * Window.height();

@@ -229,7 +229,8 @@ TBoardSizeSetFrame::TBoardSizeSetFrame(TBoardSizeSetModel& model, QWidget* paren
     FDelegate->EnterPressed = [this](bool shift) {
         if (InputFrame) FGrid->EnterKey(shift);
     };
-    FGrid->verticalHeader()->setDefaultSectionSize(FGrid->fontMetrics().height() + 8);
+    FGrid->verticalHeader()->setDefaultSectionSize(
+        GridRowHeight(FGrid->fontMetrics(), FGrid->showGrid() ? 1 : 0));
     FGrid->verticalHeader()->setMinimumSectionSize(1);
 
     QHeaderView* header = HeaderControl();
@@ -517,11 +518,16 @@ void TBoardSizeSetFrame::showEvent(QShowEvent* event) {
     FrameResize();
 }
 
+int GridRowHeight(const QFontMetrics& Metrics, int GridLineWidth) {
+    return Metrics.height() + GridLineWidth + 4;
+}
+
 void TBoardSizeSetFrame::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         FGrid->setFont(font());
-        FGrid->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 8);
+        FGrid->verticalHeader()->setDefaultSectionSize(
+            GridRowHeight(QFontMetrics(font()), FGrid->showGrid() ? 1 : 0));
         UpdateRowHeights(0, FModel.Grid.RowCount() - 1);
         FrameResize();
     }

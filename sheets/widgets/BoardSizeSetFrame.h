@@ -11,12 +11,17 @@
 class QAction;
 class QMenu;
 
+class QFontMetrics;
+
 namespace tvm {
 
 class TBoardSizeSetModel;
 class TGridDelegate;
 class TGridTableModel;
 class TBoardSizeSetFrame;
+
+// A list row's height for a font: the text, the grid line and 4 pixels.
+int GridRowHeight(const QFontMetrics& Metrics, int GridLineWidth);
 
 // The string grid of a frame: the keyboard and mouse rules of the lists.
 class TStringGrid : public QTableView {

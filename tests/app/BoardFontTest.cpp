@@ -8,7 +8,10 @@
 #include "app/TavelmorinMain.h"
 #include "results/widgets/CandidateListView.h"
 #include "results/widgets/ResultPane.h"
+#include "sheets/widgets/BoardSizeSetFrame.h"
+#include "sheets/widgets/ListPages.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
 #include <QTest>
@@ -86,6 +89,10 @@ TEST_F(BoardFontTest, TheOptionsFontSizesTheStatusPanelsAndThePaneMinimums) {
     const QFontMetrics m(form.centralWidget()->font());
     EXPECT_EQ(form.centralWidget()->font().pointSize(), 20);
     EXPECT_EQ(pane.CandidateList()->MinSize(), 2 * m.height());
+    // The lists' rows: the text, the grid line and 4 pixels.
+    TStringGrid* parts = form.ListPages()->PartsBoardSizeSetFrame->StringGrid();
+    EXPECT_EQ(parts->verticalHeader()->defaultSectionSize(), QFontMetrics(parts->font()).height() + 1 + 4);
+    EXPECT_EQ(parts->font().pointSize(), 20);
 
     // The left pane dragged to almost nothing keeps the width of 16 letters "A".
     QSplitter* l = form.LSplitter();
