@@ -194,7 +194,9 @@ void TMainForm::CreateRunLifecycle() {
         TProjectFilesHost* host = ProjectFiles();
         if (!host) throw std::runtime_error("no project files");
         TSheetBookContainerHost container(*host);
-        SaveToFile(container, File.toStdString());
+        // A recovery copy serves a run that is killed; like the temporary folder it lives in, it need
+        // not outlast the machine, and it is removed when the run ends.
+        SaveToFile(container, File.toStdString(), TWriteFlush::None);
     };
     TUnattendedOutput out;
     out.SaveProject = [this](const QString& File) {

@@ -100,7 +100,7 @@ long long ReadTotalSumPanelSawCount(std::string_view IniText) {
     return 0;
 }
 
-void SaveToFile(IProjectContainerHost& Host, const std::filesystem::path& FileName) {
+void SaveToFile(IProjectContainerHost& Host, const std::filesystem::path& FileName, TWriteFlush Flush) {
     if (!EndsWithNoCase(FileName.filename().string(), ".tvmx")) return;
     long long total = 0;
     std::vector<int> tabs;
@@ -116,7 +116,7 @@ void SaveToFile(IProjectContainerHost& Host, const std::filesystem::path& FileNa
     const std::vector<std::string> names = SheetEntryNames(captions);
     for (std::size_t k = 0; k < tabs.size(); ++k)
         entries.push_back({names[k], Host.SaveSheetDocument(tabs[k])});
-    AtomicWriteFile(FileName, BuildZipArchive(entries));
+    AtomicWriteFile(FileName, BuildZipArchive(entries), Flush);
 }
 
 std::string OpeningFileText() {

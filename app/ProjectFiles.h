@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/LayoutProgress.h"
+#include "platform/AtomicFile.h"
 #include "platform/ZipArchive.h"
 
 #include <filesystem>
@@ -66,8 +67,9 @@ long long ReadTotalSumPanelSawCount(std::string_view IniText);
 
 // Writes the project when FileName's extension is ".tvmx" (any letter case); any other name writes
 // nothing. The container is built in memory and replaces the file only when complete; failures throw
-// and leave an existing file untouched.
-void SaveToFile(IProjectContainerHost& Host, const std::filesystem::path& FileName);
+// and leave an existing file untouched. Flush as for AtomicWriteFile.
+void SaveToFile(IProjectContainerHost& Host, const std::filesystem::path& FileName,
+                TWriteFlush Flush = TWriteFlush::ToDisk);
 
 // Appends the container's sheets after the existing tabs. Returns false after reporting a failure
 // (the file is not a readable archive, holds no sheet, or a sheet document cannot be read); the

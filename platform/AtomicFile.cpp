@@ -62,7 +62,7 @@ public:
 
 } // namespace
 
-void AtomicWriteFile(const std::filesystem::path& Name, std::string_view Data) {
+void AtomicWriteFile(const std::filesystem::path& Name, std::string_view Data, TWriteFlush Flush) {
     if (Name.filename().empty()) throw EFileWriteError("No file name given: \"" + Name.string() + "\"");
     // A link is followed: the file it names is replaced and the link stays.
     std::filesystem::path FileName = Name;
@@ -96,7 +96,8 @@ void AtomicWriteFile(const std::filesystem::path& Name, std::string_view Data) {
     WriteAll(temp.Fd, Data, temp.Path);
     struct stat st {};
     if (::stat(FileName.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(temp.Fd, st.st_mode & 07777);
-    if (::fsync(temp.Fd) != 0) throw EFileWriteError(ErrnoText("Cannot flush", temp.Path, errno));
+    if (Flush == TWriteFlush::ToDisk && ::fsync(temp.Fd) != 0)
+        throw EFileWriteError(ErrnoText("Cannot flush", temp.Path, errno));
     const int fd = temp.Fd;
     temp.Fd = -1;
     if (::close(fd) != 0) throw EFileWriteError(ErrnoText("Cannot close", temp.Path, errno));

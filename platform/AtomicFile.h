@@ -15,11 +15,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Writes Data to a new temporary file in the folder of FileName, flushes it to disk and renames it over
-// FileName. On any failure the earlier file stays untouched, the temporary file is removed and
-// EFileWriteError is thrown. An existing target keeps its permission bits. A link is followed to the
-// file it names; a device, pipe or socket is written to directly (a pipe without a reader fails).
-void AtomicWriteFile(const std::filesystem::path& FileName, std::string_view Data);
+// Whether a whole-file write waits until the data is on disk before it replaces the target. A file
+// that only has to outlive the program, not the machine (a recovery copy), need not.
+enum class TWriteFlush { ToDisk, None };
+
+// Writes Data to a new temporary file in the folder of FileName, flushes it to disk (unless Flush says
+// not to) and renames it over FileName. On any failure the earlier file stays untouched, the temporary
+// file is removed and EFileWriteError is thrown. An existing target keeps its permission bits. A link is
+// followed to the file it names; a device, pipe or socket is written to directly (a pipe without a
+// reader fails).
+void AtomicWriteFile(const std::filesystem::path& FileName, std::string_view Data,
+                     TWriteFlush Flush = TWriteFlush::ToDisk);
 
 // Reads a whole file; throws std::runtime_error when it cannot be read or holds more than MaxSize bytes.
 std::string ReadWholeFile(const std::filesystem::path& FileName, std::uint64_t MaxSize);

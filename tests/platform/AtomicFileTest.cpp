@@ -23,16 +23,19 @@ protected:
 };
 
 TEST_F(AtomicFileTest, CreatesAndReplacesWithoutLeavingTemporaryFiles) {
-    const fs::path target = Dir / "project.tvmx";
-    AtomicWriteFile(target, std::string("first\0x", 7));
-    EXPECT_EQ(Slurp(target), std::string("first\0x", 7));
-    ::chmod(target.c_str(), 0640);
-    AtomicWriteFile(target, "second");
-    EXPECT_EQ(Slurp(target), "second");
-    struct stat st {};
-    ASSERT_EQ(::stat(target.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u) << "an existing file keeps its permissions";
-    EXPECT_EQ(EntriesInDir(), 1u);
+    // Flushed to disk or not, the file is created and replaced whole.
+    for (const TWriteFlush flush : {TWriteFlush::ToDisk, TWriteFlush::None}) {
+        const fs::path target = Dir / (flush == TWriteFlush::None ? "copy.tvmx" : "project.tvmx");
+        AtomicWriteFile(target, std::string("first\0x", 7), flush);
+        EXPECT_EQ(Slurp(target), std::string("first\0x", 7));
+        ::chmod(target.c_str(), 0640);
+        AtomicWriteFile(target, "second", flush);
+        EXPECT_EQ(Slurp(target), "second");
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u) << "an existing file keeps its permissions";
+    }
+    EXPECT_EQ(EntriesInDir(), 2u);
 }
 
 TEST_F(AtomicFileTest, LinksArePassedThroughAndPipesWrittenToNotReplaced) {
