@@ -267,9 +267,11 @@ void TSheetBook::FreeSheet(int tabIndex) {
     RectPackingFreeSub(sheet);
     DisposeSheet(sheet);
     FTabs[static_cast<std::size_t>(tabIndex)].Sheet = nullptr;
+    TabsChange();
 }
 
 void TSheetBook::FreeAllSheets() {
+    const TTabsBatch batch(*this);
     for (int i = 0; i < static_cast<int>(FTabs.size()); ++i)
         FreeSheet(i);
     ActiveSheet = nullptr;

@@ -74,6 +74,7 @@ public:
     void RectPackingFree();
     // Releases a record whose results were freed.
     void DisposeSheet(PSheet sheet);
+    // The tab stays, without a record, until RemoveFreedTabs.
     void FreeSheet(int tabIndex);
     void FreeAllSheets();
 

@@ -252,11 +252,23 @@ TEST_F(SheetBookTest, TabChangesAreToldOnceEachOrOncePerBatch) {
     Book->TakeSheetColors();
     EXPECT_EQ(told, 4);
 
-    // An empty batch tells nothing; freeing every sheet tells once.
+    // An empty batch tells nothing; freeing a sheet tells, dropping its tab tells again.
     { const TSheetBook::TTabsBatch idle(*Book); }
     EXPECT_EQ(told, 4);
-    Book->FreeAllSheets();
+    PSheet c = Book->CreateSheet();
+    Book->AppendTab({"C", 0, c});
     EXPECT_EQ(told, 5);
+    Book->FreeSheet(2);
+    EXPECT_EQ(told, 6);
+    EXPECT_EQ(Book->Tabs()[2].Sheet, nullptr);
+    Book->FreeSheet(2);
+    EXPECT_EQ(told, 6) << "a tab without a record has nothing to free";
+    Book->RemoveFreedTabs();
+    EXPECT_EQ(told, 7);
+    ASSERT_EQ(Book->Tabs().size(), 2u);
+    // Freeing every sheet tells once.
+    Book->FreeAllSheets();
+    EXPECT_EQ(told, 8);
     EXPECT_TRUE(Book->Tabs().empty());
 }
 
