@@ -125,7 +125,7 @@ TOptionForm::TOptionForm(QWidget* Parent) : QDialog(Parent), Options(OptionsFor(
     BuildGeneralPage();
     BuildDebugPages();
 
-    HelpButton = new QPushButton(tr("ヘルプ(&H)"), this);
+    HelpButton = new QPushButton(HelpButtonText(), this);
     SheetPropertyButton = new QPushButton(tr("シートのプロパティ..."), this);
     SheetPropertyButton->setToolTip(tr("1/２次元・部材の回転"));
     CancelButton = new QPushButton(CancelButtonText(), this);

@@ -34,6 +34,11 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// The greatest value an edit takes, as its hint says it.
+std::string MaxHint(const std::string& value) {
+    return QCoreApplication::translate("TSheetPropertyForm", "Max: %1").arg(Q(value)).toStdString();
+}
+
 std::string Trimmed(const std::string& s) {
     return std::string(TrimControls(s));
 }
@@ -353,16 +358,18 @@ void TSheetPropertyModel::PrecisionChange() {
 }
 
 std::string TSheetPropertyModel::KerfHint() const {
-    return "Max: " + FormatLength(MaxKerfUnits(FLengthFormat, FPrecision), "0.###");
+    return MaxHint(FormatLength(MaxKerfUnits(FLengthFormat, FPrecision), "0.###"));
 }
 
 std::string TSheetPropertyModel::MaxCutLengthHint() const {
-    return "Max: " + FormatLength(kMaxCutLengthLimit, "0.###");
+    return MaxHint(FormatLength(kMaxCutLengthLimit, "0.###"));
 }
 
 std::string TSheetPropertyModel::MaxLengthLabel() const {
     const int max = V.ProblemIndex == 0 ? kMaxLineLength : kMaxCutLengthLimit;
-    return "( Max: " + FormatLength(max, "#,##0.###") + " )";
+    return QCoreApplication::translate("TSheetPropertyForm", "( Max: %1 )")
+        .arg(Q(FormatLength(max, "#,##0.###")))
+        .toStdString();
 }
 
 bool TSheetPropertyModel::KerfUsable() const {

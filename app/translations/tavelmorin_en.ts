@@ -42,6 +42,10 @@
         <source>キャンセル</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
 </context>
 <context>
     <name>DocumentFiles</name>
@@ -1232,6 +1236,14 @@ This cannot be undone.</translation>
         <source>すべてのシートに適応しました.</source>
         <translation>Applied to all sheets.</translation>
     </message>
+    <message>
+        <source>Max: %1</source>
+        <translation>Max: %1</translation>
+    </message>
+    <message>
+        <source>( Max: %1 )</source>
+        <translation>( Max: %1 )</translation>
+    </message>
 </context>
 <context>
     <name>TVersionCheck</name>
@@ -1667,10 +1679,6 @@ Stop it before closing.</translation>
     <message>
         <source>オプション</source>
         <translation>Options</translation>
-    </message>
-    <message>
-        <source>ヘルプ(&amp;H)</source>
-        <translation>&amp;Help</translation>
     </message>
     <message>
         <source>シートのプロパティ...</source>
@@ -2421,10 +2429,6 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
         <translation>Repeat the layout count at the top left of each parts list</translation>
     </message>
     <message>
-        <source>ヘルプ(&amp;H)</source>
-        <translation>&amp;Help</translation>
-    </message>
-    <message>
         <source>プリンタを選択してください.</source>
         <translation>Please choose a printer.</translation>
     </message>
@@ -2744,10 +2748,6 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
     <message>
         <source>2次元</source>
         <translation>2D</translation>
-    </message>
-    <message>
-        <source>ヘルプ(&amp;H)</source>
-        <translation>&amp;Help</translation>
     </message>
     <message>
         <source>最適化問題</source>

@@ -8,6 +8,10 @@ QString OkButtonText() {
     return QCoreApplication::translate("DialogButtons", "OK");
 }
 
+QString HelpButtonText() {
+    return QCoreApplication::translate("DialogButtons", "ヘルプ(&H)");
+}
+
 QString CancelButtonText() {
     return QCoreApplication::translate("DialogButtons", "キャンセル");
 }

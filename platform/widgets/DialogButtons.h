@@ -7,5 +7,6 @@ namespace tvm {
 
 QString OkButtonText();     // "OK"
 QString CancelButtonText(); // "キャンセル"
+QString HelpButtonText();   // "ヘルプ(&H)"
 
 } // namespace tvm

@@ -249,7 +249,7 @@ void TPrintSetUpForm::BuildControls() {
     OKButton->setDefault(true);
     CancelButton = box->addButton(CancelButtonText(), QDialogButtonBox::RejectRole);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    HelpButton = box->addButton(tr("ヘルプ(&H)"), QDialogButtonBox::HelpRole);
+    HelpButton = box->addButton(HelpButtonText(), QDialogButtonBox::HelpRole);
     HelpButton->setObjectName(QStringLiteral("HelpButton"));
     layout->addWidget(box);
 

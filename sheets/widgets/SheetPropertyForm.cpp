@@ -116,7 +116,7 @@ TSheetPropertyForm::TSheetPropertyForm(QWidget* parent) : QDialog(parent) {
     QPushButton* ok = buttons->addButton(OkButtonText(), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
     buttons->addButton(CancelButtonText(), QDialogButtonBox::RejectRole);
-    QPushButton* help = buttons->addButton(tr("ヘルプ(&H)"), QDialogButtonBox::HelpRole);
+    QPushButton* help = buttons->addButton(HelpButtonText(), QDialogButtonBox::HelpRole);
     connect(ok, &QPushButton::clicked, this, &TSheetPropertyForm::OkClicked);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, &TSheetPropertyForm::HelpRequested);
