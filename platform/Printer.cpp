@@ -182,13 +182,18 @@ int TQtPrinter::PrinterIndex() const {
 
 bool TQtPrinter::SetPrinterIndex(int Index) {
     const QStringList names = Printers();
+    QString name;
     if (Index == -1) {
         const QString system = SystemPrinters().Default;
         const int i = system.isEmpty() ? -1 : names.indexOf(system);
-        return Select(i >= 0 ? names[i] : names.back());
+        name = i >= 0 ? names[i] : names.back();
+    } else {
+        if (Index < 0 || Index >= names.size()) return false;
+        name = names[Index];
     }
-    if (Index < 0 || Index >= names.size()) return false;
-    return Select(names[Index]);
+    // The printer chosen and not changed since is what choosing it again would make.
+    if (FUntouched && name == FName) return true;
+    return Select(name);
 }
 
 bool TQtPrinter::IsPdf() const {
@@ -212,6 +217,7 @@ bool TQtPrinter::Select(const QString& Name) {
     FPrinter = std::move(printer);
     FName = Name;
     FPort.clear();
+    FUntouched = true;
     return true;
 }
 
@@ -248,6 +254,7 @@ bool TQtPrinter::CanSetOrientation() const {
 
 bool TQtPrinter::SetOrientation(TPrinterOrientation Orientation) {
     if (!CanSetOrientation() || Printing()) return false;
+    FUntouched = false;
     return FPrinter->setPageOrientation(
         Orientation == TPrinterOrientation::poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
@@ -263,6 +270,7 @@ bool TQtPrinter::CanSetCopies() const {
 
 bool TQtPrinter::SetCopies(int Copies) {
     if (!CanSetCopies() || Printing() || Copies < 1 || Copies > kMaxCopies) return false;
+    FUntouched = false;
     FPrinter->setCopyCount(Copies);
     return FPrinter->copyCount() == Copies;
 }
@@ -280,6 +288,7 @@ bool TQtPrinter::SetPaperSize(int Number) {
             std::any_of(sizes.begin(), sizes.end(), [&](const QPageSize& s) { return s.id() == *id; });
         if (!sizes.isEmpty() && !known) return false;
     }
+    FUntouched = false;
     if (!FPrinter->setPageSize(QPageSize(*id))) return false;
     FPrinter->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     return PaperSize() == Number;
@@ -294,6 +303,7 @@ void TQtPrinter::SetPort(const QString& FileName) {
     const QString name = FName;
     Select(name);
     FPort = FileName;
+    if (!FPort.isEmpty()) FUntouched = false;
     if (!FPort.isEmpty() && !IsPdf()) FPrinter->setOutputFormat(QPrinter::PdfFormat);
 }
 
@@ -303,6 +313,7 @@ bool TQtPrinter::Printing() const {
 
 bool TQtPrinter::BeginDoc(const QString& Title) {
     if (Printing() || !FPrinter || !FPrinter->isValid()) return false;
+    FUntouched = false;
     FPrinter->setDocName(Title);
     if (IsPdf() || !FPort.isEmpty()) {
         // The file is written beside the target and renamed once complete.

@@ -156,7 +156,10 @@ public:
     void Abort() override;
 
     // The selected printer itself, for the platform's print dialogs.
-    QPrinter& QtPrinter() { return *FPrinter; }
+    QPrinter& QtPrinter() {
+        FUntouched = false;
+        return *FPrinter;
+    }
 
 private:
     // The system's printers as last asked: each asking is a round trip to the print service, which the
@@ -179,6 +182,7 @@ private:
     QString FPort;
     QString FTemporaryFile; // the job's file until it is complete
     mutable std::optional<TSystemPrinters> FSystem;
+    bool FUntouched = false; // the printer as Select made it
 };
 
 // The program's printer object, created at first use; tests may put another

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QtEndian>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -243,6 +244,25 @@ TEST_F(PdfPrinterTest, PortDropsThePrinterSettings) {
     EXPECT_EQ(P.Port(), Q(Folder / "out.pdf"));
     EXPECT_EQ(P.PaperSize(), 9);
     EXPECT_EQ(P.Orientation(), TPrinterOrientation::poPortrait);
+}
+
+TEST_F(PdfPrinterTest, ChoosingThePrinterAgainDropsWhatWasChanged) {
+    const int pdf = P.IndexOfPrinter(QStringLiteral("PDF"));
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"paper", [&] { ASSERT_TRUE(P.SetPaperSize(8)); }},
+        {"orientation", [&] { ASSERT_TRUE(P.SetOrientation(TPrinterOrientation::poLandscape)); }},
+        {"port", [&] { P.SetPort(Q(Folder / "out.pdf")); }},
+    };
+    for (const auto& [name, change] : changes) {
+        ASSERT_TRUE(P.SetPrinterIndex(pdf)) << name;
+        ASSERT_TRUE(P.SetPrinterIndex(pdf)) << name; // unchanged: the same printer
+        EXPECT_EQ(P.PaperSize(), 9) << name;
+        change();
+        ASSERT_TRUE(P.SetPrinterIndex(pdf)) << name;
+        EXPECT_EQ(P.PaperSize(), 9) << name;
+        EXPECT_EQ(P.Orientation(), TPrinterOrientation::poPortrait) << name;
+        EXPECT_TRUE(P.Port().isEmpty()) << name;
+    }
 }
 
 TEST_F(PdfPrinterTest, StoredSettingsSelectThePrinterAgain) {
