@@ -6,24 +6,6 @@
 
 namespace tvm {
 
-namespace {
-constexpr double kEpsilon = 1e-12;
-}
-
-bool SameValue(double a, double b) {
-    const double tol = std::max(kEpsilon * std::min(std::fabs(a), std::fabs(b)), kEpsilon);
-    return std::fabs(a - b) <= tol;
-}
-
-bool IsZero(double a) {
-    return std::fabs(a) <= kEpsilon;
-}
-
-int CompareValue(double a, double b) {
-    if (SameValue(a, b)) return 0;
-    return a < b ? -1 : 1;
-}
-
 double RoundHalfEven(double x) {
     if (!std::isfinite(x)) return x;
     const double f = std::floor(x);

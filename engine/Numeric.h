@@ -1,16 +1,27 @@
 // Tolerant comparison of doubles and rounding rules shared by every layer.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace tvm {
 
 // a and b are equal when |a - b| <= max(1e-12 * min(|a|, |b|), 1e-12).
-bool SameValue(double a, double b);
+inline bool SameValue(double a, double b) {
+    constexpr double epsilon = 1e-12;
+    const double tol = std::max(epsilon * std::min(std::fabs(a), std::fabs(b)), epsilon);
+    return std::fabs(a - b) <= tol;
+}
 // A value within 1e-12 of 0 counts as 0.
-bool IsZero(double a);
+inline bool IsZero(double a) {
+    return std::fabs(a) <= 1e-12;
+}
 // -1, 0 or 1 under the tolerance of SameValue.
-int CompareValue(double a, double b);
+inline int CompareValue(double a, double b) {
+    if (SameValue(a, b)) return 0;
+    return a < b ? -1 : 1;
+}
 // Nearest integer, halves to the even one (banker's rounding).
 double RoundHalfEven(double x);
 std::int64_t RoundHalfEvenToInt64(double x);
