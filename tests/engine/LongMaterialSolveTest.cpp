@@ -259,7 +259,12 @@ TEST(LongMaterialSolve, BranchesGoToTheStackListsByBreadth) {
         o.PUsedMemory = &memory;
         TStacks stacks;
         TLengthPacking lp(o, nullptr, stacks.Array);
+        const std::int64_t waiting = LengthSearchCounters().Waiting.load();
         lp.Solve();
+        std::size_t pushed = 0;
+        for (const auto& list : stacks.Lists)
+            pushed += list->Count();
+        EXPECT_EQ(LengthSearchCounters().Waiting.load() - waiting, static_cast<std::int64_t>(pushed));
         std::size_t highest = 0;
         for (std::size_t i = 0; i < LengthPackingStackCount; ++i)
             if (stacks.Lists[i]->Count() > 0) highest = i + 1;

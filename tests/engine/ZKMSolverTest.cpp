@@ -857,6 +857,32 @@ TEST(SolverRun, AWorkerOutOfMemoryEndsTheRunAndKeepsEarlierSheets) {
     }
 }
 
+// The count of waiting 1D candidates is back where it was once a run has
+// taken up, dropped or cleared every branch it pushed: run to convergence, or
+// stopped while branches wait.
+TEST(SolverRun, TheWaitingCountReturnsAfterA1DRun) {
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "converged");
+        TRunFixture x;
+        x.Step = stop ? 10 : 600;
+        TMemorySheet& sheet = x.Host.AddSheet(MakeBarJob(22, 24, 1));
+        const std::int64_t before = LengthSearchCounters().Waiting.load();
+        bool sawWaiting = false;
+        TZKMSolver solver(x.Host, {});
+        x.Run(solver, [&](TZKMSolver& s) {
+            if (LengthSearchCounters().Waiting.load() <= before) return;
+            sawWaiting = true;
+            if (stop) s.StopRun();
+        });
+        EXPECT_TRUE(sawWaiting);
+        if (!stop) {
+            ASSERT_NE(sheet.Results.RectPacking, nullptr);
+            EXPECT_GT(sheet.Results.TrialsCount, 1u);
+        }
+        EXPECT_EQ(LengthSearchCounters().Waiting.load(), before);
+    }
+}
+
 TEST(SolverRun, TwoBarResultsFollowThePlacementPriority) {
     // Both bests are kept when they tie on length but each is better in its own mode.
     for (const TPlacementRemnants1D priority : {lrProcesses, lrRemnants}) {
