@@ -77,9 +77,9 @@ public:
         if (F.ToolSolve) F.ToolSolve->setEnabled(F.RunLifecycle()->ToolSolveEnabled());
     }
     void SetTotalProgress(int Position, bool Marquee) override {
-        if (!F.ProgressBar()) return;
-        F.ProgressBar()->setRange(0, Marquee ? 0 : RunProgressMax);
-        F.ProgressBar()->setValue(Position);
+        if (!F.FProgressBar) return;
+        F.FProgressBar->setRange(0, Marquee ? 0 : RunProgressMax);
+        F.FProgressBar->setValue(Position);
     }
     void BringToFront() override { F.raise(); }
     void ClearResultViews() override { tvm::ClearResultViews(F); }
@@ -109,7 +109,7 @@ TProjectFilesHost* TMainForm::ProjectFiles() {
         window.DocumentBlocks = [this]() -> ISheetDocumentBlocks* {
             return FPrintServices ? FPrintServices->DocumentBlocks() : nullptr;
         };
-        window.ProgressView = FDocuments->ProgressView();
+        window.ProgressView = FFileProgress.get();
         FProjectFiles = std::make_unique<TProjectFilesHost>(
             *FSheets, FOptions->Model(), *FRI, std::move(window),
             GetVersionInfo(QStringLiteral("ProductVersion")).toStdString(),

@@ -75,31 +75,6 @@ QString EditedQuestion() {
     return Translate(QT_TRANSLATE_NOOP("TDocumentCommands", "編集されています. 保存しますか?"));
 }
 
-// The centred progress panel of the main window.
-class TWindowProgressView : public ILayoutProgressView {
-public:
-    explicit TWindowProgressView(TMainForm& Form) : F(Form) {}
-    bool ProgressPanelVisible() const override { return !F.ProgressBarPanel()->isHidden(); }
-    void ShowProgressPanel() override {
-        F.ProgressBarPanel()->resize(std::max(F.ProgressBarPanel()->sizeHint().width(), F.width() / 3),
-                                     F.ProgressBarPanel()->sizeHint().height());
-        F.ProgressBarPanel()->show();
-        F.ProgressBarPanel()->raise();
-        F.CenterProgressPanels();
-    }
-    int ProgressBarMax() const override { return F.ProgressBar()->maximum(); }
-    void SetProgressBarPosition(int Position) override { F.ProgressBar()->setValue(Position); }
-    void ProcessMessages() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
-    std::uint64_t TickCount() const override {
-        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                              std::chrono::steady_clock::now().time_since_epoch())
-                                              .count());
-    }
-
-private:
-    TMainForm& F;
-};
-
 } // namespace
 
 TShellMessages WindowShellMessages(TMainForm& Form) {
@@ -133,7 +108,6 @@ TShellMessages WindowShellMessages(TMainForm& Form) {
 TDocumentCommands::TDocumentCommands(TMainForm& Form) : QObject(&Form), F(Form) {
     setObjectName(QStringLiteral("DocumentCommands"));
     Messages = WindowShellMessages(Form);
-    FProgressView = std::make_unique<TWindowProgressView>(Form);
     BuildMenu();
     // Text views would take a dropped file as text; the window takes it instead.
     for (QPlainTextEdit* edit :
@@ -253,20 +227,17 @@ void TDocumentCommands::SetSavedDir(const QString& File) {
 
 void TDocumentCommands::ShowProgress(const QString& Label) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    F.statusBar()->showMessage(Label);
-    F.ProgressBar()->setFormat(Label + QStringLiteral(" %p%"));
-    F.ProgressBar()->setValue(0);
+    F.BeginFileProgress(Label);
     if (TProjectFilesHost* host = F.ProjectFiles()) {
         TLayoutProgress& p = host->Progress();
         p.SumPanelSawCount = 0;
         p.ProcessedPanelSawCount = 0;
-        p.ProgressTickCount = FProgressView->TickCount();
+        p.ProgressTickCount = F.FileProgress().TickCount();
     }
 }
 
 void TDocumentCommands::HideProgress() {
-    F.statusBar()->clearMessage();
-    F.ProgressBarPanel()->hide();
+    F.EndFileProgress();
     if (TProjectFilesHost* host = F.ProjectFiles()) {
         host->Progress().SumPanelSawCount = 0;
         host->Progress().ProcessedPanelSawCount = 0;

@@ -98,9 +98,6 @@ public:
     // The window caption from the book's file name and edited state.
     void UpdateCaption();
 
-    // The progress panel of long opens and saves.
-    ILayoutProgressView* ProgressView() { return FProgressView.get(); }
-
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
@@ -118,7 +115,6 @@ private:
     void Tell(const QString& Text, TMessageIcon Icon);
 
     TMainForm& F;
-    std::unique_ptr<ILayoutProgressView> FProgressView;
 };
 
 } // namespace tvm

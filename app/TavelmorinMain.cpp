@@ -65,6 +65,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -112,6 +114,42 @@ bool PrepareUnattendedPlatform(const QStringList& ProcessArgs) {
 }
 
 // ---------------------------------------------------------------------------
+
+// The centred progress panel of the main window.
+class TMainForm::TFileProgressView : public ILayoutProgressView {
+public:
+    explicit TFileProgressView(TMainForm& Form) : F(Form) {}
+    bool ProgressPanelVisible() const override { return !F.FProgressBarPanel->isHidden(); }
+    void ShowProgressPanel() override {
+        F.FProgressBarPanel->resize(std::max(F.FProgressBarPanel->sizeHint().width(), F.width() / 3),
+                                    F.FProgressBarPanel->sizeHint().height());
+        F.FProgressBarPanel->show();
+        F.FProgressBarPanel->raise();
+        F.CenterProgressPanels();
+    }
+    int ProgressBarMax() const override { return F.FProgressBar->maximum(); }
+    void SetProgressBarPosition(int Position) override { F.FProgressBar->setValue(Position); }
+    void ProcessMessages() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+    std::uint64_t TickCount() const override {
+        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now().time_since_epoch())
+                                              .count());
+    }
+
+private:
+    TMainForm& F;
+};
+
+void TMainForm::BeginFileProgress(const QString& Label) {
+    statusBar()->showMessage(Label);
+    FProgressBar->setFormat(Label + QStringLiteral(" %p%"));
+    FProgressBar->setValue(0);
+}
+
+void TMainForm::EndFileProgress() {
+    statusBar()->clearMessage();
+    FProgressBarPanel->hide();
+}
 
 TMainForm::TMainForm(const QStringList& ProcessArgs, QWidget* Parent, IMessageService* Messages)
     : QMainWindow(Parent),
@@ -215,6 +253,7 @@ void TMainForm::BuildWindow() {
     FProgressBar->setRange(0, 10000);
     progressLayout->addWidget(FProgressBar);
     FProgressBarPanel->hide();
+    FFileProgress = std::make_unique<TFileProgressView>(*this);
 
     // Actions.
     auto action = [this, &named](const char* name, const char* caption) {

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/ErrorLog.h"
 #include "app/ExitCodes.h"
+#include "app/LayoutProgress.h"
 #include "app/LayoutViewHost.h"
 #include "app/WindowLayout.h"
 #include "engine/NumberFormat.h"
@@ -182,9 +183,11 @@ public:
     QAction* ReCalcMenu() const { return FReCalcMenu; }
     // The debug pane ("DebugMode" only): the cut trees of the shown result and the error log.
     TDebugPane& DebugPane() const { return *FDebugPane; }
-    // The progress panel of long file work.
-    QFrame* ProgressBarPanel() const { return FProgressBarPanel; }
-    QProgressBar* ProgressBar() const { return FProgressBar; }
+    // The centred progress panel of long opens and saves: begun with its caption in the status
+    // bar and on the bar, shown by the work when it lasts, hidden at the end.
+    ILayoutProgressView& FileProgress() { return *FFileProgress; }
+    void BeginFileProgress(const QString& Label);
+    void EndFileProgress();
 
     // Centres the visible progress panels over the window.
     void CenterProgressPanels();
@@ -225,6 +228,7 @@ protected:
 
 private:
     class TRunViews;
+    class TFileProgressView;
     void FormCreate();
     void FormShow();
     bool FormClose();
@@ -264,6 +268,7 @@ private:
     QPushButton* ToolTerminateSpeedButton = nullptr;
     QFrame* FProgressBarPanel = nullptr;
     QProgressBar* FProgressBar = nullptr;
+    std::unique_ptr<ILayoutProgressView> FFileProgress;
     QMenu* LayoutViewMenu = nullptr; // context menu of the layout view
     QAction* FReCalcMenu = nullptr;
     QAction* ToolOption = nullptr;

@@ -232,11 +232,12 @@ TEST_F(MainFormTest, ProgressPanelsStayCentred) {
     TMainForm form({QStringLiteral("tavelmorin")});
     form.resize(600, 400);
     form.show();
-    form.ProgressBarPanel()->resize(200, 40);
-    form.ProgressBarPanel()->show();
+    test::NamedChild<QFrame>(form, "ProgressBarPanel")->resize(200, 40);
+    test::NamedChild<QFrame>(form, "ProgressBarPanel")->show();
     form.resize(800, 500);
     QCoreApplication::processEvents();
-    EXPECT_EQ(form.ProgressBarPanel()->pos(), QPoint(form.width() / 2 - 100, form.height() / 2 - 20));
+    EXPECT_EQ(test::NamedChild<QFrame>(form, "ProgressBarPanel")->pos(),
+              QPoint(form.width() / 2 - 100, form.height() / 2 - 20));
     EXPECT_TRUE(test::NamedChild<QFrame>(form, "SolveingPanel")->isHidden());
 }
 
