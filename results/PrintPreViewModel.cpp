@@ -182,7 +182,10 @@ QString PreviewTitle() {
 
 QString PreviewCaption(const QString& Title, int ViewPage, int PageCount) {
     if (PageCount <= 0 || ViewPage < 0) return Title;
-    return QStringLiteral("%1 %2 / %3 Page").arg(Title).arg(ViewPage + 1).arg(PageCount);
+    return QCoreApplication::translate("tvm::TPrintPreViewForm", "%1 %2 / %3 Page")
+        .arg(Title)
+        .arg(ViewPage + 1)
+        .arg(PageCount);
 }
 
 } // namespace tvm

@@ -2233,6 +2233,10 @@ It takes effect after a restart.</translation>
         <source>閉じる</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>%1 %2 / %3 Page</source>
+        <translation>%1 %2 / %3 Page</translation>
+    </message>
 </context>
 <context>
     <name>tvm::TPrintSetUpForm</name>
