@@ -19,7 +19,7 @@ struct TBook {
 
     PSheet NewSheet() {
         PSheet s = Book.CreateSheet();
-        Book.Tabs().push_back({std::string(), s->Color, s});
+        Book.AppendTab({std::string(), s->Color, s});
         Book.ActiveSheet = s;
         return s;
     }
