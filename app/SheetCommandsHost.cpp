@@ -10,6 +10,7 @@
 #include "platform/CommandSwitches.h"
 #include "platform/MessageService.h"
 #include "platform/QtColor.h"
+#include "results/widgets/CandidateListView.h"
 #include "results/widgets/ResultPane.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/CreateRandomDataForm.h"
@@ -66,6 +67,14 @@ void TAppSheetCommandsHost::ShowActiveSheet() {
     if (TProjectFilesHost* host = F.ProjectFiles()) host->SetBoardSizeSetFrameMode(sheet);
     if (F.ListPages()) F.ListPages()->LoadMemo();
     if (F.RunLifecycle()) F.RunLifecycle()->ZKPDone();
+}
+
+void TAppSheetCommandsHost::StoreSheetViews(PSheet Sheet) {
+    if (Sheet && F.ResultPane().CandidateList()) F.ResultPane().CandidateList()->StoreView(*Sheet);
+}
+
+void TAppSheetCommandsHost::RestoreSheetViews(PSheet Sheet) {
+    if (Sheet && F.ResultPane().CandidateList()) F.ResultPane().CandidateList()->RestoreView(*Sheet);
 }
 
 void TAppSheetCommandsHost::PrepareSheetDialog(TSheetPropertyForm& Form) {

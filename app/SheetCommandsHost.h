@@ -18,9 +18,10 @@ public:
     // Sheet commands
     bool RunActive() const override;
     IMessageService& Messages() override;
-    // The grids and the layout view keep no per-sheet view state yet: nothing to store.
-    void StoreSheetViews(PSheet) override {}
+    // The candidate list's origin and height (the layout view keeps its own scroll positions).
+    void StoreSheetViews(PSheet Sheet) override;
     void ShowActiveSheet() override;
+    void RestoreSheetViews(PSheet Sheet) override;
     void SaveSheetDocument(const QString& FileName, PSheet Sheet) override;
     std::string LoadSheetDocument(const QString& FileName, PSheet Sheet) override;
     void LoadProjectSheets(const QString& FileName) override;

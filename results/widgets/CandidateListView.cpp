@@ -251,12 +251,33 @@ void TCandidateListView::ApplyHeight(TSheet& Sheet) {
     const int h = CandidateListHeight(Sheet.ListViewHeight, FMinSize, chrome, lines, maxLines,
                                       std::max(pane / 2, FMinSize), quarter);
     Sheet.ListViewHeight = h;
+    SetListHeight(h);
+}
+
+void TCandidateListView::StoreView(TSheet& Sheet) const {
+    Sheet.ListViewOrigin = {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+    Sheet.ListViewHeight = isHidden() ? 0 : std::max(height(), FMinSize);
+}
+
+void TCandidateListView::RestoreView(const TSheet& Sheet) {
+    if (!isHidden() && Sheet.ListViewHeight >= FMinSize) SetListHeight(Sheet.ListViewHeight);
+    if (topLevelItemCount() > 0) {
+        // Lines just rebuilt are laid out later; the scroll ranges must hold the origin now.
+        executeDelayedItemsLayout();
+        updateGeometries();
+        horizontalScrollBar()->setValue(Sheet.ListViewOrigin.x);
+        verticalScrollBar()->setValue(Sheet.ListViewOrigin.y);
+    }
+}
+
+void TCandidateListView::SetListHeight(int h) {
+    auto* splitter = qobject_cast<QSplitter*>(parentWidget());
     if (splitter && splitter->indexOf(this) == 0 && splitter->count() > 1) {
         QList<int> sizes = splitter->sizes();
         int total = 0;
         for (int v : sizes)
             total += v;
-        if (total <= 0) total = pane;
+        if (total <= 0) total = splitter->height();
         sizes[0] = h;
         sizes[1] = std::max(total - h, 0);
         for (int i = 2; i < sizes.size(); ++i)

@@ -50,6 +50,12 @@ public:
     // The smallest height of the list and of the pane below it (the splitter's minimum).
     void SetMinSize(int Pixels);
     int MinSize() const { return FMinSize; }
+    // The view of the sheet being left goes into it: the scroll origin (in the scroll bars'
+    // units) and the height, 0 while the list is hidden.
+    void StoreView(TSheet& Sheet) const;
+    // The sheet being shown gets its view back: the origin when there are lines, the stored
+    // height when the list is shown and the height is at least the minimum.
+    void RestoreView(const TSheet& Sheet);
 
 signals:
     // The user chose another candidate.
@@ -65,6 +71,7 @@ private:
     void ColumnLimits();
     void FitColumns();
     void ApplyHeight(TSheet& Sheet);
+    void SetListHeight(int Pixels);
     void Sort();
     void ColumnMoved();
     TComparisonOrder FColumnOrder{}; // the criterion of each column 1..6 in logical order

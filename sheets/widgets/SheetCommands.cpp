@@ -179,6 +179,7 @@ void TSheetCommands::TabChanged(int index) {
     Book.LoadColNum(sheet);
     Book.LoadGridData(sheet);
     Host.ShowActiveSheet();
+    Host.RestoreSheetViews(sheet);
     SetRzTabSelectedColor();
     UpdateActions();
 }

@@ -35,6 +35,8 @@ public:
     virtual void StoreSheetViews(PSheet sheet) = 0;
     // Every view shows the active sheet (frames, grid settings, zoom, its result).
     virtual void ShowActiveSheet() = 0;
+    // After a tab change the views take back what the shown sheet stored of them.
+    virtual void RestoreSheetViews(PSheet) {}
     // Writes the sheet as a sheet document; throws std::exception with the reason.
     virtual void SaveSheetDocument(const QString& fileName, PSheet sheet) = 0;
     // Reads a sheet document into the new sheet; returns a message for the user (may be empty);

@@ -5,12 +5,15 @@
 #include "app/ProjectFilesHost.h"
 #include "app/TavelmorinMain.h"
 #include "results/CandidateList.h"
+#include "results/result_fixtures.h"
+#include "results/widgets/CandidateListView.h"
 #include "results/widgets/LayoutView.h"
 #include "results/widgets/ResultPane.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/BoardSizeSetFrame.h"
 #include "sheets/widgets/FindDialogs.h"
 #include "sheets/widgets/ListPages.h"
+#include "sheets/widgets/SheetCommands.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -253,6 +257,84 @@ TEST_F(LayoutViewWindowTest, OneDSwitchShowsTheOtherResultAndKeepsEachScrollPosi
     EXPECT_EQ(s.RectPacking,
               remnantsFirst ? s.RemnantsLengthPriorityRP.get() : s.ProcessNumberPriorityRP.get());
     EXPECT_EQ(v->value(), first);
+}
+
+TEST_F(LayoutViewWindowTest, EachSheetKeepsItsCandidateListOriginAndHeight) {
+    TMainForm form({QStringLiteral("tavelmorin")}, nullptr, &Messages);
+    form.resize(1200, 800);
+    form.show();
+    TSheetBook& book = *form.Sheets();
+    for (const char* name : {"B", "C"}) {
+        PSheet sheet = book.CreateSheet();
+        book.InsertTab(static_cast<int>(book.Tabs().size()), TSheetTab{name, sheet->Color, sheet});
+    }
+    form.SheetCommands()->SyncTabBar();
+    // Eleven candidates on the first two sheets (more lines than the list shows), one on the third.
+    std::vector<std::unique_ptr<test::PanelJob>> jobs;
+    for (int t = 0; t < 3; ++t) {
+        PSheet sheet = book.Tabs()[static_cast<std::size_t>(t)].Sheet;
+        for (int i = 0; i < (t < 2 ? 11 : 1); ++i) {
+            auto job = std::make_unique<test::PanelJob>();
+            for (int extra = 0; extra < i; ++extra)
+                job->s.AddLayout(1, 1);
+            sheet->Options = job->s.sheet.Options;
+            sheet->RectPackingList.push_back(std::move(job->s.rp));
+            jobs.push_back(std::move(job));
+        }
+        sheet->RectPacking = sheet->RectPackingList[0].get();
+    }
+    PSheet first = book.Tabs()[0].Sheet;
+    PSheet second = book.Tabs()[1].Sheet;
+    PSheet third = book.Tabs()[2].Sheet;
+    TSheetCommands& tabs = *form.SheetCommands();
+    TCandidateListView* list = form.ResultPane().CandidateList();
+    auto* splitter = qobject_cast<QSplitter*>(list->parentWidget());
+    ASSERT_NE(splitter, nullptr);
+
+    tabs.SwitchTo(1);
+    tabs.SwitchTo(0);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(list->isHidden());
+    ASSERT_EQ(list->topLevelItemCount(), 11);
+    // The user gives the first sheet's list its own height and scrolls it down.
+    const int fitted = list->height();
+    QList<int> sizes = splitter->sizes();
+    const int wanted = list->MinSize() + 2 * list->sizeHintForRow(0) + 3;
+    sizes[1] += sizes[0] - wanted;
+    sizes[0] = wanted;
+    splitter->setSizes(sizes);
+    QCoreApplication::processEvents();
+    const int height = list->height();
+    ASSERT_NE(height, fitted);
+    ASSERT_GE(height, list->MinSize());
+    ASSERT_GT(list->verticalScrollBar()->maximum(), 2);
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() - 1);
+    const int origin = list->verticalScrollBar()->value();
+
+    tabs.SwitchTo(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first->ListViewOrigin.y, origin);
+    EXPECT_EQ(first->ListViewHeight, height);
+    // The second sheet shows its own lines from their stored origin and in its own height.
+    EXPECT_EQ(list->Candidate(0), second->RectPackingList[0].get());
+    EXPECT_EQ(list->verticalScrollBar()->value(), second->ListViewOrigin.y);
+    EXPECT_NE(list->height(), height);
+    EXPECT_EQ(list->height(), second->ListViewHeight);
+
+    tabs.SwitchTo(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->Candidate(0), first->RectPackingList[0].get());
+    EXPECT_EQ(list->height(), height);
+    EXPECT_EQ(list->verticalScrollBar()->value(), origin);
+
+    // A sheet left while its list is hidden stores no height.
+    tabs.SwitchTo(2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(list->isHidden());
+    third->ListViewHeight = 77;
+    tabs.SwitchTo(0);
+    EXPECT_EQ(third->ListViewHeight, 0);
+    EXPECT_EQ(list->verticalScrollBar()->value(), origin);
 }
 
 } // namespace
