@@ -97,6 +97,8 @@ TCandidateListView::TCandidateListView(QWidget* Parent) : QTreeWidget(Parent) {
     setMinimumHeight(FMinSize);
     connect(header(), &QHeaderView::sectionClicked, this, &TCandidateListView::ColumnClick);
     connect(header(), &QHeaderView::sectionMoved, this, [this] { ColumnMoved(); });
+    connect(header(), &QHeaderView::sectionResized, this,
+            [this](int Column, int, int Width) { KeepColumnWidth(Column, Width); });
     connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (FBuilding || !FSheet) return;
         const QList<QTreeWidgetItem*> sel = selectedItems();
@@ -199,10 +201,28 @@ void TCandidateListView::ColumnLimits() {
         int widest = 0;
         for (int i = 0; i < topLevelItemCount(); ++i)
             widest = std::max(widest, m.horizontalAdvance(topLevelItem(i)->text(col)));
-        FLimits.push_back(CandidateColumnLimits(ww, hm.horizontalAdvance(headerItem()->text(col)), widest,
-                                                m.horizontalAdvance(RankReserveText(RankDigitsOf(col))),
-                                                CellMargins(m)));
+        TColumnLimits l =
+            CandidateColumnLimits(ww, hm.horizontalAdvance(headerItem()->text(col)), widest,
+                                  m.horizontalAdvance(RankReserveText(RankDigitsOf(col))), CellMargins(m));
+        l.Min = std::max(l.Min, ColumnMinWidth(col));
+        l.Max = std::max(l.Max, l.Min);
+        FLimits.push_back(l);
     }
+}
+
+int TCandidateListView::ColumnMinWidth(int Column) const {
+    if (Column <= 0 || Column >= columnCount()) return 0;
+    return fontMetrics().horizontalAdvance(QStringLiteral("AAAA"));
+}
+
+void TCandidateListView::KeepColumnWidth(int Column, int Width) {
+    if (columnCount() != 7) return;
+    // The header has one minimum for all sections: the blank column stays closed and every
+    // criterion column at least as wide as its own minimum.
+    if (Column == 0 && Width != 0)
+        header()->resizeSection(0, 0);
+    else if (Width < ColumnMinWidth(Column))
+        header()->resizeSection(Column, ColumnMinWidth(Column));
 }
 
 void TCandidateListView::changeEvent(QEvent* Event) {
@@ -212,6 +232,9 @@ void TCandidateListView::changeEvent(QEvent* Event) {
         ColumnLimits();
         FitColumns();
     }
+    if (Event->type() == QEvent::FontChange)
+        for (int col = 0; col < columnCount(); ++col)
+            KeepColumnWidth(col, header()->sectionSize(col));
 }
 
 void TCandidateListView::FitColumns() {

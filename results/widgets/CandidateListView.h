@@ -47,6 +47,8 @@ public:
     // A cell's rank, and the digits a column reserves for its ranks.
     int Rank(int Line, int Column) const;
     int RankDigitsOf(int Column) const;
+    // The narrowest a column may be made: "AAAA" in the list's font, 0 for the blank first column.
+    int ColumnMinWidth(int Column) const;
     // The smallest height of the list and of the pane below it (the splitter's minimum).
     void SetMinSize(int Pixels);
     int MinSize() const { return FMinSize; }
@@ -72,6 +74,7 @@ private:
     void FitColumns();
     void ApplyHeight(TSheet& Sheet);
     void SetListHeight(int Pixels);
+    void KeepColumnWidth(int Column, int Width);
     void Sort();
     void ColumnMoved();
     TComparisonOrder FColumnOrder{}; // the criterion of each column 1..6 in logical order

@@ -244,6 +244,48 @@ TEST_F(CandidateListViewTest, ColumnsKnowTheirCriterionWhateverTheirCaption) {
     sheet.RectPacking = nullptr;
 }
 
+TEST_F(CandidateListViewTest, ColumnsKeepTheirMinimumWidthInTheListsFont) {
+    TSettingsIniFile store;
+    TCandidateListView list;
+    list.Store = &store;
+    Candidates k;
+    TSheet sheet;
+    sheet.RectPackingList.push_back(std::move(k.a.s.rp));
+    sheet.RectPackingList.push_back(std::move(k.c.s.rp));
+    sheet.RectPacking = sheet.RectPackingList[0].get();
+    list.resize(600, 200);
+    list.show();
+    list.Refresh(sheet);
+    ASSERT_EQ(list.columnCount(), 7);
+    const auto aaaa = [&] { return list.fontMetrics().horizontalAdvance(QStringLiteral("AAAA")); };
+    EXPECT_EQ(list.ColumnMinWidth(0), 0);
+    // Narrowed below the minimum, a criterion column comes back to it; wider stays; the blank
+    // column stays closed.
+    const struct {
+        int column;
+        int asked;
+        int kept; // -1: the minimum
+    } cases[] = {{1, 1, -1}, {3, 0, -1}, {6, 5, -1}, {2, 400, 400}, {0, 50, 0}};
+    for (const auto& c : cases) {
+        list.header()->resizeSection(c.column, c.asked);
+        EXPECT_EQ(list.columnWidth(c.column), c.kept < 0 ? aaaa() : c.kept) << c.column << " " << c.asked;
+    }
+    for (int col = 1; col < 7; ++col)
+        EXPECT_EQ(list.ColumnMinWidth(col), aaaa()) << col;
+    // A larger font in a list too narrow for the columns: each at least "AAAA" in that font.
+    list.resize(60, 200);
+    QFont big = list.font();
+    big.setPointSize(big.pointSize() * 3);
+    list.setFont(big);
+    ASSERT_GT(aaaa(), list.viewport()->width() / 6);
+    for (int col = 1; col < 7; ++col) {
+        EXPECT_EQ(list.ColumnMinWidth(col), aaaa()) << col;
+        EXPECT_GE(list.columnWidth(col), aaaa()) << col;
+    }
+    EXPECT_EQ(list.columnWidth(0), 0);
+    sheet.RectPacking = nullptr;
+}
+
 TEST_F(CandidateListViewTest, ElevenCandidatesReserveTwoRankDigitsAndHoldTheirHeight) {
     TSettingsIniFile store;
     TCandidateListView list;
