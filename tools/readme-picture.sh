@@ -20,6 +20,8 @@ disp=$(( 100 + RANDOM % 800 ))
 Xvfb :$disp -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 & xpid=$!
 export DISPLAY=:$disp
 cfg=$(mktemp -d); chmod 700 "$cfg"; export TAVELMORIN_CONFIG_DIR=$cfg
+# The program's own language (Japanese), whatever the machine's locale.
+printf '%s\t%s\n' "$(realpath "$prog")" JA >"$cfg/Locales"
 cleanup() { kill ${pid:-} 2>/dev/null || true; kill $xpid 2>/dev/null || true; rm -rf "$cfg"; }
 trap cleanup EXIT
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
