@@ -33,7 +33,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -160,11 +159,8 @@ void TDocumentCommands::BuildMenu() {
     connect(FileNew, &QAction::triggered, this, &TDocumentCommands::FileNewExecute);
     connect(FileExitAction, &QAction::triggered, &F, &QWidget::close);
 
-    QMenuBar* bar = F.menuBar();
     MenuFile = new QMenu(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "ファイル(&F)")), &F);
     MenuFile->setObjectName(QStringLiteral("MenuFile"));
-    const QList<QAction*> existing = bar->actions();
-    bar->insertMenu(existing.isEmpty() ? nullptr : existing.front(), MenuFile);
     MenuFile->addAction(FileNew);
     MenuFile->addAction(FileOpen);
     MenuFile->addAction(FileSave);

@@ -15,7 +15,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
-#include <QMenuBar>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QSysInfo>
@@ -165,13 +165,13 @@ THelpCommands::THelpCommands(QMainWindow& Main, TSettingsIniFile& RI, std::funct
             [this] { HelpVersionCheckAction->setEnabled(!FVersionCheck->Running()); });
     connect(HelpAbout, &QAction::triggered, this, &THelpCommands::HelpAboutExecute);
 
-    QMenu* menu = Main.menuBar()->addMenu(QCoreApplication::translate("THelpCommands", "ヘルプ(&H)"));
-    menu->setObjectName(QStringLiteral("HelpMenu"));
-    menu->addAction(HelpOn);
-    menu->addSeparator();
-    menu->addAction(HelpVersionCheckAction);
-    menu->addSeparator();
-    menu->addAction(HelpAbout);
+    FMenu = new QMenu(QCoreApplication::translate("THelpCommands", "ヘルプ(&H)"), &Main);
+    FMenu->setObjectName(QStringLiteral("HelpMenu"));
+    FMenu->addAction(HelpOn);
+    FMenu->addSeparator();
+    FMenu->addAction(HelpVersionCheckAction);
+    FMenu->addSeparator();
+    FMenu->addAction(HelpAbout);
 
     Main.installEventFilter(this);
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);

@@ -12,6 +12,7 @@
 class QAction;
 class QLabel;
 class QMainWindow;
+class QMenu;
 
 namespace tvm {
 
@@ -58,8 +59,8 @@ private:
 class THelpCommands : public QObject {
     Q_OBJECT
 public:
-    // Adds the Help menu to Main. Unattended tells whether the program runs
-    // without the user (no automatic check then). Browser null: the desktop's.
+    // Makes the Help menu, owned by Main, which places it. Unattended tells whether
+    // the program runs without the user (no automatic check then). Browser null: the desktop's.
     THelpCommands(QMainWindow& Main, TSettingsIniFile& RI, std::function<bool()> Unattended,
                   IMessageService& Messages, IBrowser* Browser = nullptr);
     ~THelpCommands() override;
@@ -68,6 +69,8 @@ public:
     QAction* HelpVersionCheckAction; // "最新バージョンをチェック(&V)"
     QAction* HelpAbout;              // "バージョン情報(&A)"
 
+    // "ヘルプ(&H)": the three commands.
+    QMenu* Menu() const { return FMenu; }
     TVersionCheck& VersionCheck() { return *FVersionCheck; }
     // Created on the first HelpAbout.
     TAboutBox* AboutBox() const { return FAboutBox; }
@@ -86,6 +89,7 @@ private:
     std::unique_ptr<TDesktopBrowser> FOwnBrowser;
     IBrowser& FBrowser;
     TVersionCheck* FVersionCheck;
+    QMenu* FMenu = nullptr;
     TAboutBox* FAboutBox = nullptr;
 };
 

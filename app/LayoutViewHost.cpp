@@ -26,7 +26,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -55,7 +54,7 @@ TFontDesc OptionsFont(const TOptionsModel& o, const TFontDesc& Fallback) {
 
 } // namespace
 
-void BindLayoutView(TMainForm& F) {
+QMenu* BindLayoutView(TMainForm& F) {
     TResultPane& pane = F.ResultPane();
     TLayoutView* v = pane.LayoutView();
     v->RunActive = [&F] { return F.SolveActive(); };
@@ -265,13 +264,11 @@ void BindLayoutView(TMainForm& F) {
     };
     QObject::connect(view, &QMenu::aboutToShow, &F, update);
 
-    const QList<QAction*> menus = F.menuBar()->actions();
-    F.menuBar()->insertMenu(menus.size() > 2 ? menus.at(2) : nullptr, view);
-
     // The options dialog's font on the window once it is shown, and again whenever the options change.
     QObject::connect(&F, &TMainForm::FirstIdle, &F, [&F] { SetBoardFont(F); });
     if (F.HasOptions())
         QObject::connect(&F.OptionsService(), &TOptionsService::Changed, &F, [&F] { SetBoardFont(F); });
+    return view;
 }
 
 namespace {

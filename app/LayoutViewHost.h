@@ -3,6 +3,7 @@
 // controls, the solve commands' menu, and the result pages after a run.
 
 class QAction;
+class QMenu;
 
 namespace tvm {
 
@@ -23,8 +24,9 @@ struct TLayoutViewActions {
 };
 
 // Makes the view menu, the zoom track bar and caption, and binds the layout
-// view to the options, the status bar and the parts grid.
-void BindLayoutView(TMainForm& Form);
+// view to the options, the status bar and the parts grid. Returns the view
+// menu, owned by the window, which places it.
+QMenu* BindLayoutView(TMainForm& Form);
 // The views of a shown result: the result grids and their pages, the layouts.
 void ShowResultViews(TMainForm& Form, TSheet& Sheet);
 void ShowResultLayouts(TMainForm& Form, TSheet& Sheet);

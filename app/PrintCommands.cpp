@@ -1,5 +1,6 @@
 #include "app/PrintCommands.h"
 
+#include "app/DocumentCommands.h"
 #include "app/HelpCommands.h"
 #include "app/SheetXml.h"
 #include "app/TavelmorinMain.h"
@@ -20,7 +21,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QProgressBar>
 #include <QThread>
 #include <QTimer>
@@ -64,12 +64,7 @@ TPrintCommands::TPrintCommands(TMainForm& Main)
     connect(FilePrint, &QAction::triggered, this, &TPrintCommands::FilePrintExecute);
 
     // Into the File menu, before its last group (the exit command).
-    QMenu* file = F.findChild<QMenu*>(QStringLiteral("MenuFile"));
-    if (!file) {
-        file = new QMenu(tr("ファイル(&F)"), &F);
-        file->setObjectName(QStringLiteral("MenuFile"));
-        F.menuBar()->insertMenu(F.menuBar()->actions().value(0), file);
-    }
+    QMenu* file = F.Documents()->MenuFile;
     QAction* before = nullptr;
     const QList<QAction*> items = file->actions();
     for (qsizetype i = items.size() - 1; i >= 0 && !before; --i)

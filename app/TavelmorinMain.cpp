@@ -269,12 +269,11 @@ void TMainForm::BuildWindow() {
     FReCalcMenu = LayoutViewMenu->addAction(QStringLiteral("ReCalc"));
     FReCalcMenu->setObjectName(QStringLiteral("ReCalcMenu"));
 
-    auto* tools = menuBar()->addMenu(tr("ツール(&T)"));
-    tools->setObjectName(QStringLiteral("ToolMenu"));
-    tools->addAction(ToolOption);
+    FToolMenu = named(new QMenu(tr("ツール(&T)"), this), "ToolMenu");
+    FToolMenu->addAction(ToolOption);
     QAction* randomData = action("ToolCreateRandomData", QT_TR_NOOP("テスト用ランダムデータ生成(&C)..."));
     connect(randomData, &QAction::triggered, this, [this] { ShowRandomDataDialog(*this); });
-    tools->addAction(randomData);
+    FToolMenu->addAction(randomData);
 
     FDocuments = new TDocumentCommands(*this);
 }
@@ -310,13 +309,11 @@ void TMainForm::FormCreate() {
     FSheets->CPU_UsageRate = 0;
     CreateRunLifecycle();
     BindListPages();
-    BindLayoutView(*this);
+    FViewMenu = BindLayoutView(*this);
     // The solve commands in the tools menu.
-    if (QMenu* tools = menuBar()->findChild<QMenu*>(QStringLiteral("ToolMenu"))) {
-        tools->insertAction(tools->actions().value(0), ToolSolve);
-        tools->insertAction(tools->actions().value(1), ToolRecalculation);
-        tools->insertSeparator(tools->actions().value(2));
-    }
+    FToolMenu->insertAction(FToolMenu->actions().value(0), ToolSolve);
+    FToolMenu->insertAction(FToolMenu->actions().value(1), ToolRecalculation);
+    FToolMenu->insertSeparator(FToolMenu->actions().value(2));
     FSheetCommandsHost = std::make_unique<TAppSheetCommandsHost>(*this);
     FSheetCommands = new TSheetCommands(
         *FSheets, *FRzTabControl, [] { return SheetPropertyForm; }, *FSheetCommandsHost, this);
@@ -331,7 +328,7 @@ void TMainForm::FormCreate() {
     };
     auto* sheetMenu = new QMenu(tr("シート(&S)"), this);
     sheetMenu->setObjectName(QStringLiteral("SheetMenu"));
-    menuBar()->insertMenu(menuBar()->actions().isEmpty() ? nullptr : menuBar()->actions().back(), sheetMenu);
+    FSheetMenu = sheetMenu;
     for (QAction* a : {FSheetCommands->SheetAddStocksType, FSheetCommands->SheetDeleteStocksType,
                        FSheetCommands->SheetChangeStocksType})
         sheetMenu->addAction(a);
@@ -342,8 +339,10 @@ void TMainForm::FormCreate() {
     sheetMenu->addAction(FSheetCommands->SheetExportXML);
     sheetMenu->addAction(FSheetCommands->SheetImport);
     connect(sheetMenu, &QMenu::aboutToShow, FSheetCommands, &TSheetCommands::UpdateActions);
-    new THelpCommands(
+    auto* help = new THelpCommands(
         *this, *FRI, [this] { return IsRunOrPrint() || FBatchList.has_value(); }, Messages());
+    FHelpMenu = help->Menu();
+    PlaceMenus();
 
     // Progress labels.
     PassageLabel->setText(IdlePassageLabel());
@@ -611,8 +610,7 @@ void TMainForm::BindListPages() {
     };
     auto* edit = new QMenu(tr("編集(&E)"), this);
     edit->setObjectName(QStringLiteral("EditMenu"));
-    const QList<QAction*> menus = menuBar()->actions();
-    menuBar()->insertMenu(menus.size() > 1 ? menus.at(1) : nullptr, edit);
+    FEditMenu = edit;
     for (QAction* a : {FListPages->EditUndo, FListPages->EditCut, FListPages->EditCopy, FListPages->EditPaste,
                        FListPages->EditDelete, FListPages->EditSelectAll})
         edit->addAction(a);
@@ -654,15 +652,18 @@ void TMainForm::BindListPages() {
         file->insertSeparator(before);
         connect(file, &QMenu::aboutToShow, FListFiles, [this] { FListFiles->UpdateActions(SolveActive()); });
     }
-    if (QMenu* tools = menuBar()->findChild<QMenu*>(QStringLiteral("ToolMenu"))) {
-        tools->addSeparator();
-        tools->addAction(FListFiles->ToolExport);
-        tools->addAction(FListFiles->ToolImport);
-        tools->addAction(FResultExports->ToolEMFExport);
-        connect(tools, &QMenu::aboutToShow, FResultExports, &TResultExportActions::DataExportUpdate);
-        connect(tools, &QMenu::aboutToShow, FListFiles, [this] { FListFiles->UpdateActions(SolveActive()); });
-    }
+    FToolMenu->addSeparator();
+    FToolMenu->addAction(FListFiles->ToolExport);
+    FToolMenu->addAction(FListFiles->ToolImport);
+    FToolMenu->addAction(FResultExports->ToolEMFExport);
+    connect(FToolMenu, &QMenu::aboutToShow, FResultExports, &TResultExportActions::DataExportUpdate);
+    connect(FToolMenu, &QMenu::aboutToShow, FListFiles, [this] { FListFiles->UpdateActions(SolveActive()); });
     connect(this, &TMainForm::FirstIdle, FListPages, [this] { ApplyListSettings(); });
+}
+
+void TMainForm::PlaceMenus() {
+    for (QMenu* menu : {FDocuments->MenuFile, FEditMenu, FViewMenu, FSheetMenu, FToolMenu, FHelpMenu})
+        menuBar()->addMenu(menu);
 }
 
 void TMainForm::BindResultExports() {

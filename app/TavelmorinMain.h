@@ -240,6 +240,8 @@ private:
     void CreateRunLifecycle();
     void LoadListFiles();
     void BindResultExports();
+    // Every menu into the menu bar, in its order.
+    void PlaceMenus();
     void OpenProjectArgument();
 
     TCommandLine FCommandLine;
@@ -270,6 +272,11 @@ private:
     QProgressBar* FProgressBar = nullptr;
     std::unique_ptr<ILayoutProgressView> FFileProgress;
     QMenu* LayoutViewMenu = nullptr; // context menu of the layout view
+    QMenu* FEditMenu = nullptr;
+    QMenu* FViewMenu = nullptr;
+    QMenu* FSheetMenu = nullptr;
+    QMenu* FToolMenu = nullptr;
+    QMenu* FHelpMenu = nullptr;
     QAction* FReCalcMenu = nullptr;
     QAction* ToolOption = nullptr;
     QAction* ToolSolve = nullptr;         // F9

@@ -2124,10 +2124,6 @@ It takes effect after a restart.</translation>
         <translation>Print</translation>
     </message>
     <message>
-        <source>ファイル(&amp;F)</source>
-        <translation>&amp;File</translation>
-    </message>
-    <message>
         <source>印刷中...</source>
         <translation>Printing...</translation>
     </message>

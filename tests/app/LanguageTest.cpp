@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
-#include <QMenuBar>
+#include <QMenu>
 #include <QTranslator>
 #include <gtest/gtest.h>
 #include <optional>
@@ -212,7 +212,7 @@ TEST_F(LanguageTest, EnglishTextsAfterARestartWithEnglishChosen) {
         QMainWindow window;
         THelpCommands help(
             window, ri, [] { return true; }, messages);
-        EXPECT_EQ(window.menuBar()->actions().last()->text(), QStringLiteral("&Help"));
+        EXPECT_EQ(help.Menu()->title(), QStringLiteral("&Help"));
         EXPECT_EQ(help.HelpAbout->text(), QStringLiteral("&About"));
     }
     TearDown();
@@ -227,7 +227,7 @@ TEST_F(LanguageTest, EnglishTextsAfterARestartWithEnglishChosen) {
         QMainWindow window;
         THelpCommands help(
             window, ri, [] { return true; }, messages);
-        EXPECT_EQ(window.menuBar()->actions().last()->text(), QStringLiteral("ヘルプ(&H)"));
+        EXPECT_EQ(help.Menu()->title(), QStringLiteral("ヘルプ(&H)"));
     }
     TearDown();
 

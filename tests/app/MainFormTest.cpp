@@ -1,5 +1,6 @@
 #include "QtTestSupport.h"
 #include "RecordingMessages.h"
+#include "app/DocumentCommands.h"
 #include "app/ProjectFilesHost.h"
 #include "app/TavelmorinMain.h"
 #include "app/Version.h"
@@ -16,6 +17,8 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -89,6 +92,36 @@ TEST_F(MainFormTest, WindowWideShortcutsAreUnique) {
     for (const auto& [key, names] : owners)
         EXPECT_EQ(names.size(), 1) << key.toStdString() << ": "
                                    << names.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST_F(MainFormTest, MenuBarHoldsTheMenusInTheirOrder) {
+    TMainForm form({QStringLiteral("tavelmorin")});
+    const std::vector<std::pair<QString, QString>> expected{
+        {QStringLiteral("MenuFile"), QStringLiteral("ファイル(&F)")},
+        {QStringLiteral("EditMenu"), QStringLiteral("編集(&E)")},
+        {QStringLiteral("MenuView"), QStringLiteral("表示(&V)")},
+        {QStringLiteral("SheetMenu"), QStringLiteral("シート(&S)")},
+        {QStringLiteral("ToolMenu"), QStringLiteral("ツール(&T)")},
+        {QStringLiteral("HelpMenu"), QStringLiteral("ヘルプ(&H)")},
+    };
+    std::vector<std::pair<QString, QString>> menus;
+    for (QAction* a : form.menuBar()->actions()) {
+        ASSERT_NE(a->menu(), nullptr) << a->text().toStdString();
+        menus.emplace_back(a->menu()->objectName(), a->text());
+        EXPECT_FALSE(a->menu()->actions().isEmpty()) << a->menu()->objectName().toStdString();
+    }
+    EXPECT_EQ(menus, expected);
+    // The file and import lists are submenus of the File menu, before its exit command.
+    QStringList file;
+    for (QAction* a : form.Documents()->MenuFile->actions())
+        if (a->menu())
+            file << a->menu()->objectName();
+        else if (!a->isSeparator())
+            file << a->objectName();
+    EXPECT_EQ(file.mid(0, 6), (QStringList{QStringLiteral("FileNew"), QStringLiteral("FileOpen"),
+                                           QStringLiteral("FileSave"), QStringLiteral("FileSaveAs"),
+                                           QStringLiteral("ExportMenu"), QStringLiteral("ImportMenu")}));
+    EXPECT_EQ(file.back(), QStringLiteral("FileExitAction"));
 }
 
 TEST_F(MainFormTest, FirstSheetTakesTheStoredDefaults) {

@@ -12,7 +12,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
-#include <QMenuBar>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -404,11 +404,10 @@ protected:
 };
 
 TEST_F(HelpCommandsTest, TheHelpMenuOpensTheOnlineHelpOrSaysThatNoneIsSet) {
-    const QList<QAction*> menus = Main->menuBar()->actions();
-    ASSERT_FALSE(menus.isEmpty());
-    EXPECT_EQ(menus.last()->text(), QStringLiteral("ヘルプ(&H)"));
+    ASSERT_NE(Help->Menu(), nullptr);
+    EXPECT_EQ(Help->Menu()->title(), QStringLiteral("ヘルプ(&H)"));
     QStringList items;
-    for (QAction* a : menus.last()->menu()->actions())
+    for (QAction* a : Help->Menu()->actions())
         if (!a->isSeparator()) items << a->text();
     EXPECT_EQ(items,
               (QStringList{QStringLiteral("ヘルプ(&H)..."), QStringLiteral("最新バージョンをチェック(&V)"),
