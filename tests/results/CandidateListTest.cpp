@@ -148,6 +148,15 @@ TEST(CandidateRanks, TiesShareARankAndWorseCountTheBetterOnes) {
 class CandidateListViewTest : public ::testing::Test {
 protected:
     void SetUp() override { test::GuiApplication(); }
+    // Candidates a and c of `k` on `sheet`, the first shown, in `list` at 600 x 200.
+    static void ShowTwo(TCandidateListView& list, Candidates& k, TSheet& sheet) {
+        sheet.RectPackingList.push_back(std::move(k.a.s.rp));
+        sheet.RectPackingList.push_back(std::move(k.c.s.rp));
+        sheet.RectPacking = sheet.RectPackingList[0].get();
+        list.resize(600, 200);
+        list.show();
+        list.Refresh(sheet);
+    }
     test::TFreshConfig Config;
 };
 
@@ -208,12 +217,7 @@ TEST_F(CandidateListViewTest, ColumnsKnowTheirCriterionWhateverTheirCaption) {
     list.Store = &store;
     Candidates k;
     TSheet sheet;
-    sheet.RectPackingList.push_back(std::move(k.a.s.rp));
-    sheet.RectPackingList.push_back(std::move(k.c.s.rp));
-    sheet.RectPacking = sheet.RectPackingList[0].get();
-    list.resize(600, 200);
-    list.show();
-    list.Refresh(sheet);
+    ShowTwo(list, k, sheet);
     ASSERT_EQ(list.columnCount(), 7);
     EXPECT_FALSE(list.ColumnCriterion(0).has_value());
     // A translated caption changes nothing of the order.
@@ -250,12 +254,7 @@ TEST_F(CandidateListViewTest, ColumnsKeepTheirMinimumWidthInTheListsFont) {
     list.Store = &store;
     Candidates k;
     TSheet sheet;
-    sheet.RectPackingList.push_back(std::move(k.a.s.rp));
-    sheet.RectPackingList.push_back(std::move(k.c.s.rp));
-    sheet.RectPacking = sheet.RectPackingList[0].get();
-    list.resize(600, 200);
-    list.show();
-    list.Refresh(sheet);
+    ShowTwo(list, k, sheet);
     ASSERT_EQ(list.columnCount(), 7);
     const auto aaaa = [&] { return list.fontMetrics().horizontalAdvance(QStringLiteral("AAAA")); };
     EXPECT_EQ(list.ColumnMinWidth(0), 0);
