@@ -260,7 +260,7 @@ TEST_F(SettingsStoreTest, AFlushWritesOnlyWhatTheFileDoesNotHoldYet) {
     ASSERT_TRUE(QFile::exists(file));
     // A file that is not written again keeps the old time set here.
     const auto age = [&] {
-        const utimbuf old{978307200, 978307200}; // 2001-01-01
+        const utimbuf old{978307200, 978307200}; // long before the test runs
         ASSERT_EQ(::utime(QFile::encodeName(file).constData(), &old), 0);
     };
     const auto untouched = [&] { return QFileInfo(file).lastModified().date().year() == 2001; };
