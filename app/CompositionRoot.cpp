@@ -21,6 +21,7 @@
 #include "results/ResultLists.h"
 #include "results/SolverRun.h"
 #include "results/widgets/CandidateListView.h"
+#include "results/widgets/LayoutView.h"
 #include "results/widgets/ResultPane.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/SheetTabBar.h"
@@ -250,6 +251,12 @@ void TMainForm::CreateRunLifecycle() {
     connect(Timer, &QTimer::timeout, this, [this] { FRunLifecycle->TimerTimer(); });
     FResultServices.Active = [this] { return SolveActive(); };
     FResultServices.Done = [this] { FRunLifecycle->ZKPDone(); };
+    FResultServices.ResetViews = [this] {
+        if (FResultPane) ClearResultViews(*this);
+    };
+    FResultServices.Repaint = [this] {
+        if (FResultPane) FResultPane->LayoutView()->PaintBox()->update();
+    };
 }
 
 } // namespace tvm

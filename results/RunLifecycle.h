@@ -206,12 +206,15 @@ std::unique_ptr<ISolverRun> CreateSolverRun(TSheetBook& Book, IRunShell& Shell, 
                                             const TRunInputs& Inputs, TSolverFailureHandler OnFailure);
 
 // The result views and the solve command as the sheets call them. The run's
-// part is wired in; the result pane does not exist yet, so its members are
-// explicit no-ops here until the pane replaces them.
+// part and the result pane's clearing and repainting are wired in by the
+// window; the members below "Not wired" are explicit no-ops.
 class TRunResultServices : public TResultServices {
 public:
     std::function<bool()> Active;
     std::function<void()> Done;
+    // The active sheet's results were freed: the result pane shows none.
+    std::function<void()> ResetViews;
+    std::function<void()> Repaint;
     bool RunActive() const override { return Active && Active(); }
     void ZKPDone() override {
         if (Done) Done();
@@ -219,11 +222,16 @@ public:
     std::size_t GetProcessMemory() override { return static_cast<std::size_t>(ResidentSetSize()); }
     TTextEncoding GetExportEncoding(int index) const override { return ExportEncodingFromIndex(index); }
 
-    // No result pane yet.
+    void ResetResultViews() override {
+        if (ResetViews) ResetViews();
+    }
+    void RepaintLayoutView() override {
+        if (Repaint) Repaint();
+    }
+
+    // Not wired.
     void UpdatePrintActions() override {}
-    void ResetResultViews() override {}
     void FillUsedSourceGrid() override {}
-    void RepaintLayoutView() override {}
     void SetPlacementPriority1DSwitch(bool, bool, bool) override {}
     TPoint CandidateListOrigin() const override { return {}; }
 };
