@@ -2,6 +2,7 @@
 // the layouts drawn, the result pages, hover, selection and zoom.
 #include "QtTestSupport.h"
 #include "RecordingMessages.h"
+#include "SolvedWindow.h"
 #include "app/ProjectFilesHost.h"
 #include "app/TavelmorinMain.h"
 #include "results/CandidateList.h"
@@ -35,25 +36,9 @@ class LayoutViewWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { test::TestApplication(); }
 
-    // A sheet that a real solve finishes at once; F9 and wait for the end.
     void Solve(TMainForm& form, const std::vector<std::string>& parts,
                const std::vector<std::string>& stocks) {
-        TOptionsModel options;
-        TProjectFilesHost(*form.Sheets(), options, *form.RI(), {}, "1", "")
-            .SetBoardSizeSetFrameMode(form.Sheets()->ActiveSheet);
-        std::vector<std::string> p = parts, s = stocks;
-        form.Sheets()->PartsBoardSizeSetFrame.LoadFromStringList(&p);
-        form.Sheets()->SourceBoardSizeSetFrame.LoadFromStringList(&s);
-        form.Sheets()->ActiveSheet->Options.ConvergenceJudgmentTime = 1;
-        form.resize(1200, 800);
-        form.show();
-        form.activateWindow();
-        (void)QTest::qWaitForWindowActive(&form);
-        QTest::keyClick(&form, Qt::Key_F9);
-        ASSERT_TRUE(form.SolveActive());
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !form.SolveActive() && form.Sheets()->ActiveSheet->RectPacking; }, 30000));
-        QCoreApplication::processEvents();
+        test::SolveOnWindow(form, parts, stocks);
     }
 
     // Pixels of the paint box that differ from its background.
@@ -175,6 +160,9 @@ TEST_F(LayoutViewWindowTest, ZoomKeysAndLineKeysServeWhereTheFocusIs) {
     QTest::keyClick(frame->StringGrid(), Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_EQ(parts.Grid.Cell(0, 0), "") << "a line is inserted above A";
     EXPECT_EQ(parts.Grid.Cell(0, 1), "A");
+    // The edit frees the results, and the result pane no longer shows them.
+    EXPECT_EQ(form.Sheets()->ActiveSheet->RectPacking, nullptr);
+    EXPECT_EQ(form.ResultPane().ZoomCaption()->text(), QStringLiteral("---%"));
     frame->SelectBlock(TGridRect{0, 0, 0, 0});
     QTest::keyClick(frame->StringGrid(), Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(parts.Grid.Cell(0, 0), "A") << "the inserted line is deleted again";

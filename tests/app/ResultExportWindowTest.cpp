@@ -2,6 +2,7 @@
 // written with the window's own options after a real solve.
 #include "QtTestSupport.h"
 #include "RecordingMessages.h"
+#include "SolvedWindow.h"
 #include "TempFolder.h"
 #include "app/ProjectFilesHost.h"
 #include "app/TavelmorinMain.h"
@@ -26,21 +27,7 @@ protected:
     void SetUp() override { test::TestApplication(); }
 
     void Solve(TMainForm& form) {
-        TOptionsModel options;
-        TProjectFilesHost(*form.Sheets(), options, *form.RI(), {}, "1", "")
-            .SetBoardSizeSetFrameMode(form.Sheets()->ActiveSheet);
-        std::vector<std::string> p{"A,600,400,6", "B,300,300,3"}, s{"S,1200,800,3,"};
-        form.Sheets()->PartsBoardSizeSetFrame.LoadFromStringList(&p);
-        form.Sheets()->SourceBoardSizeSetFrame.LoadFromStringList(&s);
-        form.Sheets()->ActiveSheet->Options.ConvergenceJudgmentTime = 1;
-        form.resize(1200, 800);
-        form.show();
-        form.activateWindow();
-        (void)QTest::qWaitForWindowActive(&form);
-        QTest::keyClick(&form, Qt::Key_F9);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !form.SolveActive() && form.Sheets()->ActiveSheet->RectPacking; }, 30000));
-        QCoreApplication::processEvents();
+        test::SolveOnWindow(form, {"A,600,400,6", "B,300,300,3"}, {"S,1200,800,3,"});
     }
 
     test::TFreshConfig Config;
