@@ -3,6 +3,7 @@
 #include "app/BoardFont.h"
 #include "app/OptionsModel.h"
 #include "app/OptionsService.h"
+#include "app/PrintServices.h"
 #include "app/TavelmorinMain.h"
 #include "engine/NumberFormat.h"
 #include "platform/CommandSwitches.h"
@@ -292,16 +293,7 @@ void ShowResultViews(TMainForm& F, TSheet& Sheet) {
         rp->TitleFont = font;
         rp->PartsFont = font;
     }
-    TMinRemnantTexts texts;
-    if (F.HasOptions()) {
-        const TOptionsModel& o = F.Options();
-        texts.DecimalsWidth = o.DecimalsMinSpWidthEdit.toStdString();
-        texts.DecimalsArea = o.DecimalsMinSpAreaEdit.toStdString();
-        texts.DecimalInchesWidth = o.DecimalInchesMinSpWidthEdit.toStdString();
-        texts.DecimalInchesArea = o.DecimalInchesMinSpAreaEdit.toStdString();
-        texts.FractionalInchesWidth = o.FactionalInchesMinSpWidthEdit.toStdString();
-        texts.FractionalInchesArea = o.FactionalInchesMinSpAreaEdit.toStdString();
-    }
+    const TMinRemnantTexts texts = F.HasOptions() ? MinRemnantTexts(F.Options()) : TMinRemnantTexts{};
     const auto remnants = RemnantGridRows(*rp, Sheet.Options, GetMinRemnantSize(Sheet.Options, texts));
     const auto unplaced = UnplacedPartsGridRows(*rp, Sheet.Options);
     const auto used = UsedSourceGridRows(*rp, Sheet.Options, b.UsedSourceBoardSizeSetFrame.DataItemColNum);

@@ -17,6 +17,17 @@
 
 namespace tvm {
 
+TMinRemnantTexts MinRemnantTexts(const TOptionsModel& O) {
+    TMinRemnantTexts t;
+    t.DecimalsWidth = O.DecimalsMinSpWidthEdit.toStdString();
+    t.DecimalsArea = O.DecimalsMinSpAreaEdit.toStdString();
+    t.DecimalInchesWidth = O.DecimalInchesMinSpWidthEdit.toStdString();
+    t.DecimalInchesArea = O.DecimalInchesMinSpAreaEdit.toStdString();
+    t.FractionalInchesWidth = O.FactionalInchesMinSpWidthEdit.toStdString();
+    t.FractionalInchesArea = O.FactionalInchesMinSpAreaEdit.toStdString();
+    return t;
+}
+
 TPrintComposeOptions PrintComposeOptions(const TOptionsModel& O, const QString& LangExt) {
     TPrintComposeOptions p;
     p.AdditionalLine = O.AdditionalLineCheckBox;
@@ -25,12 +36,7 @@ TPrintComposeOptions PrintComposeOptions(const TOptionsModel& O, const QString& 
     p.FlameLineStyle = O.FlameLineStyle;
     p.TextOptions.HorizontalCaption = O.HorizontalLabeledEdit.toStdString();
     p.TextOptions.VerticalCaption = O.VerticalLabeledEdit.toStdString();
-    p.MinRemnant.DecimalsWidth = O.DecimalsMinSpWidthEdit.toStdString();
-    p.MinRemnant.DecimalsArea = O.DecimalsMinSpAreaEdit.toStdString();
-    p.MinRemnant.DecimalInchesWidth = O.DecimalInchesMinSpWidthEdit.toStdString();
-    p.MinRemnant.DecimalInchesArea = O.DecimalInchesMinSpAreaEdit.toStdString();
-    p.MinRemnant.FractionalInchesWidth = O.FactionalInchesMinSpWidthEdit.toStdString();
-    p.MinRemnant.FractionalInchesArea = O.FactionalInchesMinSpAreaEdit.toStdString();
+    p.MinRemnant = MinRemnantTexts(O);
     p.LangExt = LangExt.isEmpty() ? std::string("JPN") : LangExt.toStdString();
     return p;
 }

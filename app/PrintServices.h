@@ -19,6 +19,8 @@ class TPrintSetUpModel;
 
 // The options of the options dialog that the print pages read.
 TPrintComposeOptions PrintComposeOptions(const TOptionsModel& Options, const QString& LangExt);
+// The options' minimum remnant sizes, as texts, for the result grids and the printed pages.
+TMinRemnantTexts MinRemnantTexts(const TOptionsModel& Options);
 
 // Colours the shown result of a sheet from the list by the options' mode; a list without the
 // three fixed looks is first replaced by the default list.
