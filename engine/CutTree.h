@@ -2,10 +2,10 @@
 // layout object TPanelSaw that owns it with its quantities and figures.
 #pragma once
 
+#include "engine/PartsQtyList.h"
 #include "engine/Records.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,8 +177,8 @@ public:
     std::int32_t FPointNodeIndex = 0;
     std::int32_t FSelNodeIndex = 0;
     bool FDrawDisplay = false;
-    TPanelSawStackList* PanelStackList = nullptr;       // not owned
-    std::map<std::int32_t, std::uint32_t> PartsQtyList; // part row -> pieces on ONE panel
+    TPanelSawStackList* PanelStackList = nullptr; // not owned
+    TPartsQtyList PartsQtyList;                   // part row -> pieces on ONE panel
     double CompValue = 0.0;
     TRectPacking* RectPacking = nullptr; // the owning solution
     std::unique_ptr<TLayoutBitmap> Bitmap;
