@@ -2,6 +2,7 @@
 
 #include "engine/RectPacking.h"
 
+#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -61,6 +62,26 @@ void FreeSubtree(TBoardNodePtr node) {
     }
 }
 
+// Sets up the owner of this thread's freed nodes, once per thread.
+inline void OwnNodePool() {
+    if (!NodePool.Owned) {
+        static_cast<void>(&NodePoolOwner);
+        NodePool.Owned = true;
+    }
+}
+
+// Keeps a node's memory on this thread's list, or frees it beyond the bound.
+inline void KeepNodeMemory(void* p) {
+    if (NodePool.Gone || NodePool.Size >= TNodePool::Limit) {
+        ::operator delete(p);
+        return;
+    }
+    auto* block = static_cast<TNodePool::TFree*>(p);
+    block->Next = NodePool.Head;
+    NodePool.Head = block;
+    ++NodePool.Size;
+}
+
 } // namespace
 
 void* TBoardNode::operator new(std::size_t size) {
@@ -75,28 +96,23 @@ void* TBoardNode::operator new(std::size_t size) {
 
 void TBoardNode::operator delete(void* p, std::size_t size) noexcept {
     if (!p) return;
-    if (size != sizeof(TBoardNode) || NodePool.Gone || NodePool.Size >= TNodePool::Limit) {
+    if (size != sizeof(TBoardNode)) {
         ::operator delete(p);
         return;
     }
-    if (!NodePool.Owned) {
-        // Sets up the owner, once per thread.
-        static_cast<void>(&NodePoolOwner);
-        NodePool.Owned = true;
-    }
-    auto* block = static_cast<TNodePool::TFree*>(p);
-    block->Next = NodePool.Head;
-    NodePool.Head = block;
-    ++NodePool.Size;
+    OwnNodePool();
+    KeepNodeMemory(p);
 }
 
 void TBoardNode::FreeChildren() {
     // Pieces detached and waiting to be freed, on a bounded list of this
     // thread (plain pointers, so it outlives every other object of the
-    // thread); a piece beyond the bound is freed by turning. Freeing a node
-    // without pieces never comes back here.
+    // thread); a piece beyond the bound is freed by turning. The nodes taken
+    // off the list have no other owner: their memory goes straight back to
+    // the thread's list of freed nodes, without their destructors.
     constexpr std::size_t kPending = 64;
     thread_local TBoardNode* pending[kPending];
+    OwnNodePool();
     std::size_t n = 0;
     for (TBoardNodePtr& c : Child)
         if (c) pending[n++] = c.release();
@@ -109,7 +125,7 @@ void TBoardNode::FreeChildren() {
             else
                 FreeSubtree(std::move(c));
         }
-        delete node;
+        KeepNodeMemory(node);
     }
 }
 
@@ -132,7 +148,7 @@ namespace {
 // Copies a subtree in pre-order; onCopy(source, copy) sees each pair.
 template <class F> TBoardNodePtr CopyNodes(const TBoardNode* root, F&& onCopy) {
     if (!root) return nullptr;
-    auto copyRoot = std::make_unique<TBoardNode>();
+    TBoardNodePtr copyRoot(new TBoardNode(TBoardNode::TFieldsOf{}, *root, nullptr));
     struct Item {
         const TBoardNode* source;
         TBoardNode* copy;
@@ -143,13 +159,13 @@ template <class F> TBoardNodePtr CopyNodes(const TBoardNode* root, F&& onCopy) {
     while (!stack.empty()) {
         const Item item = stack.back();
         stack.pop_back();
-        item.copy->AssignFields(*item.source);
         onCopy(item.source, item.copy);
         for (int i = 1; i >= 0; --i) {
-            if (!item.source->Child[i]) continue;
-            item.copy->Child[i] = std::make_unique<TBoardNode>();
-            item.copy->Child[i]->Parent = item.copy;
-            stack.push_back({item.source->Child[i].get(), item.copy->Child[i].get()});
+            const TBoardNode* child = item.source->Child[i].get();
+            if (!child) continue;
+            auto* copy = new TBoardNode(TBoardNode::TFieldsOf{}, *child, item.copy);
+            item.copy->Child[i].reset(copy);
+            stack.push_back({child, copy});
         }
     }
     return copyRoot;
@@ -190,6 +206,90 @@ std::vector<PBoardNode> CollectSpaces(TBoardNode* Node) {
 
 // ---- Layout ----
 
+namespace {
+
+// Freed layouts of this thread: their memory, and the buffers of their
+// remaining quantities and free spaces. Fixed arrays, so that keeping one
+// never allocates; reached through a plain pointer, set up once per thread,
+// and freed by the owner below when the thread ends.
+struct TLayoutSpares {
+    static constexpr std::size_t Limit = 64;
+    void* Blocks[Limit];
+    std::size_t BlockCount = 0;
+    std::vector<std::uint32_t> Remaining[Limit];
+    std::size_t RemainingCount = 0;
+    std::vector<PBoardNode> Spaces[Limit];
+    std::size_t SpaceCount = 0;
+    ~TLayoutSpares() {
+        for (std::size_t i = 0; i < BlockCount; ++i)
+            ::operator delete(Blocks[i]);
+    }
+};
+thread_local TLayoutSpares* LayoutSpares = nullptr;
+thread_local bool LayoutSparesGone = false;
+
+struct TLayoutSparesOwner {
+    ~TLayoutSparesOwner() {
+        delete LayoutSpares;
+        LayoutSpares = nullptr;
+        LayoutSparesGone = true;
+    }
+};
+thread_local TLayoutSparesOwner LayoutSparesOwner;
+
+TLayoutSpares* ThreadLayoutSpares() noexcept {
+    if (LayoutSpares || LayoutSparesGone) return LayoutSpares;
+    static_cast<void>(&LayoutSparesOwner);
+    LayoutSpares = new (std::nothrow) TLayoutSpares;
+    return LayoutSpares;
+}
+
+template <class T>
+void KeepSpare(std::vector<T>* spares, std::size_t& count, std::vector<T>& buffer) noexcept {
+    if (buffer.capacity() == 0 || count >= TLayoutSpares::Limit) return;
+    buffer.clear();
+    spares[count++] = std::move(buffer);
+}
+
+// A copy of Source in a kept buffer when there is one.
+template <class T>
+std::vector<T> CopyIntoSpare(std::vector<T>* spares, std::size_t& count, const std::vector<T>& source) {
+    std::vector<T> copy;
+    if (count > 0) copy = std::move(spares[--count]);
+    copy.assign(source.begin(), source.end());
+    return copy;
+}
+
+// An empty buffer, a kept one when there is one, with room for Capacity items.
+template <class T>
+std::vector<T> SpareBuffer(std::vector<T>* spares, std::size_t& count, std::size_t capacity) {
+    std::vector<T> buffer;
+    if (count > 0) buffer = std::move(spares[--count]);
+    buffer.reserve(capacity);
+    return buffer;
+}
+
+constexpr std::size_t kSpaceListCapacity = 32;
+
+} // namespace
+
+void* TPanelSaw::operator new(std::size_t size) {
+    TLayoutSpares* spares = LayoutSpares;
+    if (spares && size == sizeof(TPanelSaw) && spares->BlockCount > 0)
+        return spares->Blocks[--spares->BlockCount];
+    return ::operator new(size);
+}
+
+void TPanelSaw::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    TLayoutSpares* spares = size == sizeof(TPanelSaw) ? ThreadLayoutSpares() : nullptr;
+    if (!spares || spares->BlockCount >= TLayoutSpares::Limit) {
+        ::operator delete(p);
+        return;
+    }
+    spares->Blocks[spares->BlockCount++] = p;
+}
+
 TPanelSaw::TPanelSaw(TRectPacking* InRectPacking, std::int32_t InSourceIndex, std::int32_t InLevel)
     : Level(InLevel), RectPacking(InRectPacking), SourceIndex(InSourceIndex) {
     if (!InRectPacking) throw std::invalid_argument("TPanelSaw: no owning solution");
@@ -201,10 +301,16 @@ TPanelSaw::TPanelSaw(TRectPacking* InRectPacking, std::int32_t InSourceIndex, st
     MaxCutLength = InRectPacking->MaxCutLength;
     MaxRemainingPartsIndex = InRectPacking->MaxRemainingPartsIndex;
     RemainingSumParts = InRectPacking->RemainingSumParts.load();
-    RemainingParts = InRectPacking->RemainingParts;
+    if (TLayoutSpares* spares = LayoutSpares) {
+        RemainingParts =
+            CopyIntoSpare(spares->Remaining, spares->RemainingCount, InRectPacking->RemainingParts);
+        SpaceList = SpareBuffer(spares->Spaces, spares->SpaceCount, kSpaceListCapacity);
+    } else {
+        RemainingParts = InRectPacking->RemainingParts;
+        SpaceList.reserve(kSpaceListCapacity);
+    }
     RootNode = std::make_unique<TBoardNode>();
     RootNode->Size = FSource[static_cast<std::size_t>(InSourceIndex)].Size;
-    SpaceList.reserve(32);
     SpaceList.push_back(RootNode.get());
 }
 
@@ -217,12 +323,23 @@ TPanelSaw::TPanelSaw(TCopyTag, TRectPacking* InRectPacking, const TPanelSaw& Sou
     FKerfSize = InRectPacking->KerfSize();
     MaxCutLength = InRectPacking->MaxCutLength;
     MaxRemainingPartsIndex = Source.MaxRemainingPartsIndex;
-    RemainingParts = Source.RemainingParts;
+    if (TLayoutSpares* spares = LayoutSpares) {
+        RemainingParts = CopyIntoSpare(spares->Remaining, spares->RemainingCount, Source.RemainingParts);
+        SpaceList = SpareBuffer(spares->Spaces, spares->SpaceCount, kSpaceListCapacity);
+    } else {
+        RemainingParts = Source.RemainingParts;
+        SpaceList.reserve(kSpaceListCapacity);
+    }
     PanelStackList = Source.PanelStackList;
     PartsQtyList = Source.PartsQtyList;
 }
 
-TPanelSaw::~TPanelSaw() = default;
+TPanelSaw::~TPanelSaw() {
+    if (TLayoutSpares* spares = ThreadLayoutSpares()) {
+        KeepSpare(spares->Remaining, spares->RemainingCount, RemainingParts);
+        KeepSpare(spares->Spaces, spares->SpaceCount, SpaceList);
+    }
+}
 
 bool TPanelSaw::LineMode() const {
     return RectPacking->LineMode();
@@ -321,7 +438,6 @@ PBoardNode TPanelSaw::FindNode(std::int32_t PartsIndex) const {
 std::unique_ptr<TPanelSaw> TPanelSaw::CopyCommon(TRectPacking* Into, const TBoardNode* Map,
                                                  PBoardNode* Mapped, std::int32_t LevelStep) const {
     std::unique_ptr<TPanelSaw> copy(new TPanelSaw(TCopyTag{}, Into, *this, LevelStep));
-    copy->SpaceList.reserve(32);
     copy->RootNode = CopyNodes(RootNode.get(), [&](const TBoardNode* source, TBoardNode* node) {
         if (node->Category == cgSpace) copy->SpaceList.push_back(node);
         if (source == Map && Mapped) *Mapped = node;

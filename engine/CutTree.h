@@ -36,6 +36,12 @@ struct TBoardNode {
     };
 
     TBoardNode() = default;
+    // A node with the fields of Source (see AssignFields), no pieces, under Parent.
+    struct TFieldsOf {};
+    TBoardNode(TFieldsOf, const TBoardNode& Source, PBoardNode InParent)
+        : Parent(InParent), Size(Source.Size), Origin(Source.Origin), Category(Source.Category),
+          colCount(Source.colCount), RowCount(Source.RowCount), IsCategory(Source.IsCategory),
+          PartsIndex(Source.PartsIndex) {}
     TBoardNode(const TBoardNode&) = delete;
     TBoardNode& operator=(const TBoardNode&) = delete;
     // Frees the subtree without recursion.
@@ -157,6 +163,12 @@ public:
     virtual ~TPanelSaw();
     TPanelSaw(const TPanelSaw&) = delete;
     TPanelSaw& operator=(const TPanelSaw&) = delete;
+    // Layouts come from a per-thread list of freed ones, kept up to a bound,
+    // and reuse the buffers of their quantities and free spaces: the branch
+    // searches copy a layout for every branch they take up. A layout may be
+    // freed on any thread.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     // ---- Fields ----
     double FRatio = 0.0;

@@ -190,6 +190,36 @@ TEST_F(CutTreeTest, CopiesAreDeepAndListSpacesInTreeOrder) {
     EXPECT_EQ(layout->RootNode->Child[0]->Origin.x, 0);
 }
 
+// Layouts reuse the memory and the buffers of freed ones, also of ones freed
+// on another thread; the buffers come back dirty and longer than needed.
+TEST_F(CutTreeTest, LayoutsMadeFromFreedOnesStartClean) {
+    auto layout = BuildSample(rp);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::unique_ptr<TPanelSaw>> freed;
+        for (int i = 0; i < 100; ++i) {
+            PBoardNode node = layout->RootNode.get();
+            freed.push_back(layout->CopyBranch(node));
+            freed.back()->RemainingParts.assign(200, 7);
+            freed.back()->SpaceList.assign(40, node);
+        }
+        if (round == 1)
+            std::thread([&freed] { freed.clear(); }).join();
+        else
+            freed.clear();
+        for (int i = 0; i < 100; ++i) {
+            PBoardNode none = nullptr;
+            const auto copy = layout->CopyBranch(none);
+            ASSERT_EQ(copy->RemainingParts, layout->RemainingParts);
+            ASSERT_EQ(copy->SpaceList, CollectSpaces(copy->RootNode.get()));
+            ASSERT_EQ(Shapes(copy->RootNode.get()), Shapes(layout->RootNode.get()));
+            const auto blank = std::make_unique<TPanelSaw>(&rp, 0, 0);
+            ASSERT_EQ(blank->RemainingParts, rp.RemainingParts);
+            ASSERT_EQ(blank->SpaceList, std::vector<PBoardNode>{blank->RootNode.get()});
+        }
+    }
+}
+
 TEST_F(CutTreeTest, MirroringTwiceRestoresTheTree) {
     auto layout = BuildSample(rp);
     const auto before = Shapes(layout->RootNode.get());
