@@ -7,9 +7,11 @@
 #include "bench/BenchSolver.h"
 #include "engine/LongMaterialOptimizer.h"
 #include "engine/RectPacking.h"
+#include "engine/ZKMSolverThread.h"
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -68,6 +70,8 @@ struct TArgs : TCommonArgs {
     std::string Path;
     bool Csp = false;
     std::int32_t Kerf = 0;
+    std::int64_t Replay = 0; // candidates the one-thread search replay takes off its stacks
+    bool Digest = false;     // the replay also hashes every solution it solves
 };
 
 std::vector<std::int64_t> ReadIntegers(const fs::path& path) {
@@ -285,6 +289,11 @@ bool ParseArgs(int argc, char** argv, TArgs& args) {
         } else if (a == "--kerf") {
             if (i + 1 >= argc) return false;
             args.Kerf = std::atoi(argv[++i]);
+        } else if (a == "--replay") {
+            if (i + 1 >= argc) return false;
+            args.Replay = std::max<std::int64_t>(std::atoll(argv[++i]), 1);
+        } else if (a == "--digest") {
+            args.Digest = true;
         } else if (!a.empty() && a[0] != '-' && args.Path.empty()) {
             args.Path = a;
         } else {
@@ -320,6 +329,98 @@ std::vector<TJob> ReadJobs(const TArgs& args) {
     return jobs;
 }
 
+// FNV-1a, a word at a time, over the figures of a solution that the search's choices decide.
+class TDigest {
+public:
+    void Add(std::uint64_t v) {
+        FValue ^= v;
+        FValue *= 0x100000001b3ull;
+    }
+    void Add(double v) { Add(std::bit_cast<std::uint64_t>(v)); }
+    std::uint64_t Value() const { return FValue; }
+
+private:
+    std::uint64_t FValue = 0xcbf29ce484222325ull;
+};
+
+void AddSolution(TDigest& digest, const TLengthPacking& lp) {
+    digest.Add(std::uint64_t{lp.RemainingSumParts.load()});
+    digest.Add(static_cast<std::uint64_t>(lp.SumSourceLength()));
+    digest.Add(std::uint64_t{lp.CrosscutList.size()});
+    for (const TCrosscutOwner& c : lp.CrosscutList) {
+        digest.Add(static_cast<std::uint64_t>(c->SourceIndex));
+        digest.Add(std::uint64_t{c->Count});
+        digest.Add(static_cast<std::uint64_t>(c->SumPartsLength));
+        digest.Add(c->SqrValue);
+        for (const TPartsItem& item : c->PartsItems) {
+            digest.Add(static_cast<std::uint64_t>(item.Index));
+            digest.Add(static_cast<std::uint64_t>(item.Count));
+        }
+    }
+}
+
+struct TReplay {
+    std::int64_t Taken = 0, Solved = 0;
+    std::uint64_t Digest = 0;
+    std::unique_ptr<TLengthPacking> Best;
+};
+
+// The full search on one thread, without time: candidates are taken off the
+// first stack that holds any, dropped by the length bound as the workers do,
+// solved and kept when better, until `limit` are taken. The same engine gives
+// the same digest of every solved solution.
+TReplay ReplaySearch(const TRectPackingOptions& base, std::int64_t limit, bool withDigest) {
+    TRectPackingOptions options = base;
+    options.SearchLevel = 2;
+    std::vector<std::unique_ptr<TLengthPackingThreadList>> stacks;
+    TLengthPackingThreadListDynArray lists;
+    for (std::size_t i = 0; i < LengthPackingStackCount; ++i) {
+        stacks.push_back(std::make_unique<TLengthPackingThreadList>());
+        lists.push_back(stacks.back().get());
+    }
+    stacks[0]->Add(
+        std::make_unique<TLengthBranch>(std::make_unique<TLengthPacking>(options, nullptr, lists)));
+    LengthSearchCounters().Waiting.fetch_add(1, std::memory_order_relaxed);
+    const auto used = [](std::int64_t source, std::size_t patterns, std::int32_t kerf) {
+        return source + static_cast<std::int64_t>(patterns) * kerf;
+    };
+    TReplay out;
+    TDigest digest;
+    while (out.Taken < limit) {
+        std::unique_ptr<TLengthBranch> branch;
+        for (auto& stack : stacks) {
+            stack->Locked([&](std::vector<std::unique_ptr<TLengthBranch>>& items) {
+                if (items.empty()) return;
+                branch = std::move(items.back());
+                items.pop_back();
+                LengthSearchCounters().Waiting.fetch_sub(1, std::memory_order_relaxed);
+            });
+            if (branch) break;
+        }
+        if (!branch) break;
+        ++out.Taken;
+        if (out.Best && used(branch->SumSourceLength(), branch->PatternCount(), branch->KerfSize()) +
+                                branch->RemainingSumLength() >
+                            used(out.Best->SumSourceLength(), out.Best->CrosscutList.size(),
+                                 out.Best->Options().KerfSize))
+            continue;
+        std::unique_ptr<TLengthPacking> lp = branch->TakeUp();
+        branch.reset();
+        lp->Solve();
+        ++out.Solved;
+        if (withDigest) AddSolution(digest, *lp);
+        if (!out.Best || IsBetterLengthPacking(*lp, *out.Best, 0)) out.Best = std::move(lp);
+    }
+    for (auto& stack : stacks)
+        stack->Locked([](std::vector<std::unique_ptr<TLengthBranch>>& items) {
+            LengthSearchCounters().Waiting.fetch_sub(static_cast<std::int64_t>(items.size()),
+                                                     std::memory_order_relaxed);
+            items.clear();
+        });
+    out.Digest = digest.Value();
+    return out;
+}
+
 } // namespace
 
 int Run1d(int argc, char** argv) {
@@ -327,7 +428,7 @@ int Run1d(int argc, char** argv) {
     if (!ParseArgs(argc, argv, args)) {
         std::fprintf(stderr,
                      "usage: tavelmorin-bench 1d PATH|JOB.json [--csp] [--kerf K] [--threads T] [--cjt S] "
-                     "[--memory-mib M] [--json DIR] [--csv OUT]\n");
+                     "[--replay N [--digest]] [--memory-mib M] [--json DIR] [--csv OUT]\n");
         return 2;
     }
     try {
@@ -339,6 +440,44 @@ int Run1d(int argc, char** argv) {
         std::vector<double> times;
         std::int64_t waitingPeak = 0, waitingSum = 0;
         double waitingHeap = 0.0;
+        if (args.Replay > 0) {
+            TDigest digest;
+            std::int64_t taken = 0, solved = 0;
+            for (const TJob& job : jobs) {
+                const TPrepared prepared = Prepare(job, &run.Memory);
+                const auto start = std::chrono::steady_clock::now();
+                TReplay replay = ReplaySearch(prepared.Options, args.Replay, args.Digest);
+                const double ms = MillisecondsSince(start);
+                replay.Best->Merge();
+                const std::uint64_t used = UsedStockCount(*replay.Best->ToCreateRectPacking());
+                char hex[32] = "";
+                if (args.Digest)
+                    std::snprintf(hex, sizeof hex, " digest=%016llx",
+                                  static_cast<unsigned long long>(replay.Digest));
+                std::printf("%s bars=%llu ms=%.1f taken=%lld solved=%lld%s\n", job.Name.c_str(),
+                            static_cast<unsigned long long>(used), ms, static_cast<long long>(replay.Taken),
+                            static_cast<long long>(replay.Solved), hex);
+                std::fflush(stdout);
+                bars += used;
+                taken += replay.Taken;
+                solved += replay.Solved;
+                times.push_back(ms);
+                digest.Add(replay.Digest);
+            }
+            double total = 0.0;
+            for (const double ms : times)
+                total += ms;
+            char hex[32] = "";
+            if (args.Digest)
+                std::snprintf(hex, sizeof hex, " digest=%016llx",
+                              static_cast<unsigned long long>(digest.Value()));
+            std::printf(
+                "summary: instances=%zu bars=%llu taken=%lld solved=%lld ms=%.0f solved_per_s=%.0f%s\n",
+                jobs.size(), static_cast<unsigned long long>(bars), static_cast<long long>(taken),
+                static_cast<long long>(solved), total,
+                total > 0 ? static_cast<double>(solved) * 1000.0 / total : 0.0, hex);
+            return 0;
+        }
         for (const TJob& job : jobs) {
             const TPrepared prepared = Prepare(job, &run.Memory);
             const TJobSolve solve = SolveJob(prepared.Options, args, run, job.Name, [&](double& ms) {
