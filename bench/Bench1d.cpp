@@ -399,16 +399,19 @@ TReplay ReplaySearch(const TRectPackingOptions& base, std::int64_t limit, bool w
         }
         if (!branch) break;
         ++out.Taken;
-        if (out.Best && used(branch->SumSourceLength(), branch->PatternCount(), branch->KerfSize()) +
-                                branch->RemainingSumLength() >
-                            used(out.Best->SumSourceLength(), out.Best->CrosscutList.size(),
-                                 out.Best->Options().KerfSize))
+        if (out.Best &&
+            used(branch->SumSourceLength(), branch->PatternCount(), branch->KerfSize()) +
+                    branch->RemainingSumLength() >
+                used(out.Best->SumSourceLength(), out.Best->PatternCount(), out.Best->Options().KerfSize))
             continue;
-        std::unique_ptr<TLengthPacking> lp = branch->TakeUp();
+        std::unique_ptr<TLengthPacking> lp = branch->TakeUpDeferred();
         branch.reset();
         lp->Solve();
         ++out.Solved;
-        if (withDigest) AddSolution(digest, *lp);
+        if (withDigest) {
+            lp->MakeWhole();
+            AddSolution(digest, *lp);
+        }
         if (!out.Best || IsBetterLengthPacking(*lp, *out.Best, 0)) out.Best = std::move(lp);
     }
     for (auto& stack : stacks)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <unordered_set>
 
 namespace tvm {
 
@@ -72,6 +71,63 @@ void TSubsetSumTable::Release() {
     FBound.shrink_to_fit();
 }
 
+void TStateSets::Reset(std::size_t count) {
+    if (FSets.size() < count) FSets.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        Clear(i);
+}
+
+void TStateSets::Clear(std::size_t set) {
+    TSet& s = FSets[set];
+    s.Count = 0;
+    if (++s.Stamp == 0) {
+        for (TSlot& slot : s.Slots)
+            slot.Stamp = 0;
+        s.Stamp = 1;
+    }
+}
+
+namespace {
+
+std::size_t StateHash(std::uint64_t state) {
+    state ^= state >> 31;
+    state *= 0x9e3779b97f4a7c15ull;
+    return static_cast<std::size_t>(state ^ (state >> 29));
+}
+
+} // namespace
+
+void TStateSets::Place(std::vector<TSlot>& slots, std::uint64_t state, std::uint32_t stamp) {
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = StateHash(state) & mask;
+    while (slots[i].Stamp == stamp)
+        i = (i + 1) & mask;
+    slots[i] = TSlot{state, stamp};
+}
+
+bool TStateSets::Insert(std::size_t set, std::uint64_t state) {
+    TSet& s = FSets[set];
+    if (s.Slots.empty()) s.Slots.resize(64);
+    const std::size_t mask = s.Slots.size() - 1;
+    for (std::size_t i = StateHash(state) & mask; s.Slots[i].Stamp == s.Stamp; i = (i + 1) & mask)
+        if (s.Slots[i].State == state) return false;
+    if (2 * (s.Count + 1) > s.Slots.size()) {
+        std::vector<TSlot> larger(2 * s.Slots.size());
+        for (const TSlot& slot : s.Slots)
+            if (slot.Stamp == s.Stamp) Place(larger, slot.State, 1);
+        s.Slots = std::move(larger);
+        s.Stamp = 1;
+    }
+    Place(s.Slots, state, s.Stamp);
+    ++s.Count;
+    return true;
+}
+
+void TStateSets::Release() {
+    FSets.clear();
+    FSets.shrink_to_fit();
+}
+
 std::vector<std::int32_t> QuantityGroups(std::int32_t g) {
     std::vector<std::int32_t> groups{1};
     std::int64_t power = 1;
@@ -104,16 +160,16 @@ class TSelectionWalk {
 public:
     TSelectionWalk(const TSubsetSumTable& table, const std::vector<TPartsItem>& items,
                    std::span<const TBoard> parts, const TPartsItem& targetPiece, std::int32_t limit,
-                   std::vector<TPartsItemDynArray>& patterns)
+                   std::vector<TPartsItemDynArray>& patterns, TStateSets& seen)
         : FTable(table), FItems(items), FParts(parts), FTarget(targetPiece), FLimit(limit),
-          FPatterns(patterns), FBlockOf(items.size() + 1, 0), FIsTop(items.size() + 1, false) {
+          FPatterns(patterns), FBlockOf(items.size() + 1, 0), FIsTop(items.size() + 1, false), FSeen(seen) {
         std::size_t block = 0;
         for (std::size_t k = 1; k <= items.size(); ++k) {
             if (k > 1 && PieceLength(items[k - 1]) != PieceLength(items[k - 2])) ++block;
             FBlockOf[k] = block;
             if (k == items.size() || PieceLength(items[k]) != PieceLength(items[k - 1])) FIsTop[k] = true;
         }
-        FSeen.resize(items.empty() ? 0 : block + 1);
+        FSeen.Reset(items.empty() ? 0 : block + 1);
         FStack.reserve(items.size());
     }
 
@@ -123,7 +179,7 @@ public:
             if (s == 0) Emit();
             return;
         }
-        if (FIsTop[k]) FSeen[FBlockOf[k]].clear();
+        if (FIsTop[k]) FSeen.Clear(FBlockOf[k]);
         const std::int32_t w = FItems[k - 1].Length;
         if (FTable.Test(k - 1, s)) Descend(k, s);
         if (Full()) return;
@@ -142,7 +198,7 @@ private:
 
     void Descend(std::size_t k, std::int32_t rest) {
         const std::int64_t state = static_cast<std::int64_t>(k - 1) * (std::int64_t{1} << 32) + rest;
-        if (!FSeen[FBlockOf[k]].insert(state).second) return;
+        if (!FSeen.Insert(FBlockOf[k], static_cast<std::uint64_t>(state))) return;
         Visit(k - 1, rest);
     }
 
@@ -169,8 +225,8 @@ private:
     std::int32_t FLimit;
     std::vector<TPartsItemDynArray>& FPatterns;
     std::vector<std::size_t> FBlockOf;
-    std::vector<bool> FIsTop;                            // highest item of its block (entered first)
-    std::vector<std::unordered_set<std::int64_t>> FSeen; // states reached in the current pass of each block
+    std::vector<bool> FIsTop; // highest item of its block (entered first)
+    TStateSets& FSeen;        // states reached in the current pass of each block
     std::vector<std::size_t> FStack;
     TPartsItemDynArray FPieces;
 };
@@ -179,8 +235,10 @@ private:
 
 void EnumeratePatterns(const TPatternSearch& search, std::int32_t target, std::int32_t capacity,
                        std::int32_t limit, std::vector<TPartsItemDynArray>& patterns, std::int32_t start,
-                       TFilterCode fillFilter, TSubsetSumTable& table) {
+                       TFilterCode fillFilter, TSubsetSumTable& table, TStateSets* seen) {
     patterns.clear();
+    TStateSets ownSeen;
+    if (!seen) seen = &ownSeen;
     const std::span<const TBoard> parts = search.Parts;
     const TPartsItem targetPiece{parts[static_cast<std::size_t>(target)].Length, target, 1, 0.0};
     try {
@@ -249,7 +307,7 @@ void EnumeratePatterns(const TPatternSearch& search, std::int32_t target, std::i
         const std::int64_t floor = std::int64_t{capacity} - parts[shortest].Length + 1;
 
         // Sums from the capacity down; only those some selection reaches can give a pattern.
-        TSelectionWalk walk(table, items, parts, targetPiece, limit, patterns);
+        TSelectionWalk walk(table, items, parts, targetPiece, limit, patterns, *seen);
         for (std::int32_t s = table.HighestAtMost(items.size(), capacity); s >= 0;
              s = table.HighestAtMost(items.size(), s - 1)) {
             if (!patterns.empty() && s < floor) break; // the scan would have stopped above this sum
@@ -260,6 +318,7 @@ void EnumeratePatterns(const TPatternSearch& search, std::int32_t target, std::i
     } catch (...) {
         patterns.clear();
         table.Release();
+        seen->Release();
         throw;
     }
 }

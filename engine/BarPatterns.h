@@ -65,6 +65,31 @@ private:
     std::vector<std::int32_t> FBound; // highest sum a row can hold
 };
 
+// Sets of 64-bit states, each emptied in constant time (a set's slots hold the
+// stamp of the filling they belong to); the storage is kept between uses.
+class TStateSets {
+public:
+    // Sets 0 to count - 1, all empty.
+    void Reset(std::size_t count);
+    void Clear(std::size_t set);
+    // False when the state is in the set already.
+    bool Insert(std::size_t set, std::uint64_t state);
+    void Release();
+
+private:
+    struct TSlot {
+        std::uint64_t State = 0;
+        std::uint32_t Stamp = 0;
+    };
+    struct TSet {
+        std::vector<TSlot> Slots; // a power of two, at most half full
+        std::uint32_t Stamp = 1;
+        std::size_t Count = 0;
+    };
+    static void Place(std::vector<TSlot>& slots, std::uint64_t state, std::uint32_t stamp);
+    std::vector<TSet> FSets;
+};
+
 // What the enumeration reads of the solution it builds for.
 struct TPatternSearch {
     std::span<const TBoard> Parts;
@@ -76,9 +101,10 @@ struct TPatternSearch {
 
 // Patterns of open pieces that fill up to `capacity` beside one piece of the
 // target part, fullest first, at most `limit` of them. Each pattern is single
-// pieces followed by the target piece. `table` is scratch storage.
+// pieces followed by the target piece. `table` and `seen` are scratch storage
+// (without `seen`, the call uses its own).
 void EnumeratePatterns(const TPatternSearch& search, std::int32_t target, std::int32_t capacity,
                        std::int32_t limit, std::vector<TPartsItemDynArray>& patterns, std::int32_t start,
-                       TFilterCode fillFilter, TSubsetSumTable& table);
+                       TFilterCode fillFilter, TSubsetSumTable& table, TStateSets* seen = nullptr);
 
 } // namespace tvm

@@ -42,6 +42,14 @@ std::unique_ptr<TLengthPacking> TLengthBranch::TakeUp() {
     return lp;
 }
 
+std::unique_ptr<TLengthPacking> TLengthBranch::TakeUpDeferred() {
+    if (FSolution) return std::move(FSolution);
+    auto lp = std::make_unique<TLengthPacking>(FShared, FPatterns, false);
+    FPatterns.reset();
+    FShared.reset();
+    return lp;
+}
+
 std::size_t TLengthBranch::PatternCount() const {
     if (FSolution) return FSolution->CrosscutList.size();
     return FPatterns ? FPatterns->Depth() : 0;
@@ -89,7 +97,7 @@ TLengthPacking::TLengthPacking(const TRectPackingOptions& inOptions, const TLeng
 }
 
 TLengthPacking::TLengthPacking(std::shared_ptr<const TLengthSearchShared> shared,
-                               const TPatternChain& patterns)
+                               const TPatternChain& patterns, bool whole)
     : FShared(std::move(shared)), FOptions(FShared->Options), StackList(FShared->StackList) {
     FLevel = 1;
     RemainingParts.resize(FOptions.Parts.size());
@@ -105,38 +113,62 @@ TLengthPacking::TLengthPacking(std::shared_ptr<const TLengthSearchShared> shared
         length += std::int64_t{part.Length} * part.Count;
 
     const std::size_t depth = patterns ? patterns->Depth() : 0;
-    CrosscutList.resize(depth);
     std::uint32_t remainingSum = total;
-    std::size_t k = depth;
     for (const TPatternNode* node = patterns.get(); node; node = node->Previous()) {
-        auto c = std::make_unique<TCrosscut>();
-        c->SourceIndex = node->SourceIndex;
-        c->Count = node->Count;
-        c->SumPartsLength = node->SumPartsLength;
-        c->SqrValue = node->SqrValue;
-        const std::int32_t barLength = Stock(node->SourceIndex).Length;
-        c->Ratio = barLength == 0
-                       ? std::numeric_limits<double>::quiet_NaN()
-                       : static_cast<double>(node->SumPartsLength) / static_cast<double>(barLength);
-        c->PartsItems.reserve(node->Pieces.size());
         std::uint32_t pieces = 0;
         for (const TPatternPiece& piece : node->Pieces) {
-            const std::int32_t pieceLength = Part(piece.Index).Length;
-            c->PartsItems.push_back(TPartsItem{pieceLength, piece.Index, piece.Count, 0.0});
             RemainingParts[static_cast<std::size_t>(piece.Index)] -=
-                static_cast<std::uint32_t>(piece.Count) * c->Count;
+                static_cast<std::uint32_t>(piece.Count) * node->Count;
             pieces += static_cast<std::uint32_t>(piece.Count);
-            length -= std::int64_t{pieceLength} * piece.Count * c->Count;
+            length -= std::int64_t{Part(piece.Index).Length} * piece.Count * node->Count;
         }
-        remainingSum -= pieces * c->Count;
-        RemainingSource[static_cast<std::size_t>(c->SourceIndex)] -= c->Count;
-        FSumSourceLength += std::int64_t{Stock(c->SourceIndex).Size.cx} * c->Count;
-        CrosscutList[--k] = std::move(c);
+        remainingSum -= pieces * node->Count;
+        RemainingSource[static_cast<std::size_t>(node->SourceIndex)] -= node->Count;
+        FSumSourceLength += std::int64_t{Stock(node->SourceIndex).Size.cx} * node->Count;
     }
     RemainingSumParts.store(remainingSum);
     RemainingSumLength = length;
     FChain = patterns;
-    FChainLength = depth;
+    FDeferred = patterns;
+    FDeferredCount = depth;
+    if (whole) MakeWhole();
+}
+
+TCrosscutOwner TLengthPacking::NodeCrosscut(const TPatternNode& node) const {
+    auto c = std::make_unique<TCrosscut>();
+    c->SourceIndex = node.SourceIndex;
+    c->Count = node.Count;
+    c->SumPartsLength = node.SumPartsLength;
+    c->SqrValue = node.SqrValue;
+    const std::int32_t barLength = Stock(node.SourceIndex).Length;
+    c->Ratio = barLength == 0 ? std::numeric_limits<double>::quiet_NaN()
+                              : static_cast<double>(node.SumPartsLength) / static_cast<double>(barLength);
+    c->PartsItems.reserve(node.Pieces.size());
+    for (const TPatternPiece& piece : node.Pieces)
+        c->PartsItems.push_back(TPartsItem{Part(piece.Index).Length, piece.Index, piece.Count, 0.0});
+    return c;
+}
+
+std::vector<const TPatternNode*> TLengthPacking::DeferredNodes() const {
+    std::vector<const TPatternNode*> nodes(FDeferredCount);
+    std::size_t k = FDeferredCount;
+    for (const TPatternNode* node = FDeferred.get(); node && k > 0; node = node->Previous())
+        nodes[--k] = node;
+    return nodes;
+}
+
+void TLengthPacking::MakeWhole() {
+    if (!FDeferred) return;
+    TCrosscutList list;
+    list.reserve(FDeferredCount + CrosscutList.size());
+    for (const TPatternNode* node : DeferredNodes())
+        list.push_back(NodeCrosscut(*node));
+    for (TCrosscutOwner& c : CrosscutList)
+        list.push_back(std::move(c));
+    CrosscutList = std::move(list);
+    FChainLength += FDeferredCount;
+    FDeferred.reset();
+    FDeferredCount = 0;
 }
 
 TLengthPacking::~TLengthPacking() = default;
@@ -173,7 +205,7 @@ void TLengthPacking::EnumeratePatterns(std::int32_t target, std::int32_t capacit
     search.RemainingSumParts = RemainingSumParts.load();
     search.RemainingSumLength = RemainingSumLength;
     search.EdgeProcessing = FOptions.EdgeProcessing;
-    tvm::EnumeratePatterns(search, target, capacity, limit, patterns, start, fillFilter, FTable);
+    tvm::EnumeratePatterns(search, target, capacity, limit, patterns, start, fillFilter, FTable, &FSeen);
 }
 
 bool TLengthPacking::MakeCrosscuts(TCrosscutList& candidates, std::int32_t target, std::int32_t stockIndex,
@@ -358,6 +390,15 @@ std::unique_ptr<TLengthBranch> TLengthPacking::CreateBranch(TCrosscutOwner cross
 
 std::unique_ptr<TRectPacking> TLengthPacking::ToCreateRectPacking() const {
     auto rp = std::make_unique<TRectPacking>(FOptions, TRectPackingThreadListDynArray{});
+    for (const TPatternNode* node : DeferredNodes()) {
+        auto layout = std::make_unique<TPanelSaw>(rp.get(), node->SourceIndex, 0);
+        layout->Count = node->Count;
+        layout->SpaceList.clear();
+        layout->PartsQtyList.clear();
+        for (const TPatternPiece& piece : node->Pieces)
+            layout->PartsQtyList[piece.Index] += static_cast<std::uint32_t>(piece.Count);
+        rp->PanelSawList.push_back(std::move(layout));
+    }
     for (const TCrosscutOwner& c : CrosscutList) {
         auto layout = std::make_unique<TPanelSaw>(rp.get(), c->SourceIndex, 0);
         layout->Count = c->Count;

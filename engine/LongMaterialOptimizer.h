@@ -91,6 +91,10 @@ public:
 
     // The solution to solve; the branch is spent afterwards.
     std::unique_ptr<TLengthPacking> TakeUp();
+    // The same, its earlier patterns left in the chain until the solution is
+    // made whole (TLengthPacking::MakeWhole), so that a solution no better than
+    // the run's bests never copies them.
+    std::unique_ptr<TLengthPacking> TakeUpDeferred();
 
     std::size_t PatternCount() const;
     std::int64_t SumSourceLength() const;
@@ -125,8 +129,16 @@ public:
     TLengthPacking(const TLengthPacking&) = delete;
     TLengthPacking& operator=(const TLengthPacking&) = delete;
 
-    // A branch taken up: the job's patterns as the chain lists them, oldest first.
-    TLengthPacking(std::shared_ptr<const TLengthSearchShared> shared, const TPatternChain& patterns);
+    // A branch taken up: the job's patterns as the chain lists them, oldest
+    // first; unless whole, they stay in the chain (see MakeWhole).
+    TLengthPacking(std::shared_ptr<const TLengthSearchShared> shared, const TPatternChain& patterns,
+                   bool whole = true);
+
+    // Patterns of the solution, those still in the chain included.
+    std::size_t PatternCount() const { return FDeferredCount + CrosscutList.size(); }
+    bool Whole() const { return !FDeferred; }
+    // Puts the patterns still in the chain in front of CrosscutList.
+    void MakeWhole();
 
     void Solve();
     void Terminate() { FTerminated.store(true); }
@@ -145,6 +157,8 @@ public:
     double Progress() const;
     std::int32_t ProcessingCount() const { return FProcessingCount; }
 
+    // The patterns in order; those of a solution taken up deferred start after
+    // the ones still in its chain.
     TCrosscutList CrosscutList;
     std::atomic<std::uint32_t> RemainingSumParts{0};
     std::int64_t RemainingSumLength = 0;
@@ -174,6 +188,10 @@ private:
     std::int32_t BalanceCount(const TCrosscut& a, const TCrosscut& b) const;
     void ApplyCrosscut(TCrosscutOwner crosscut);
     std::int32_t PatternProcessingCount(const TCrosscut& crosscut) const;
+    std::int32_t PatternProcessingCount(const TPatternNode& node) const;
+    TCrosscutOwner NodeCrosscut(const TPatternNode& node) const;
+    // The patterns still in the chain, oldest first.
+    std::vector<const TPatternNode*> DeferredNodes() const;
 
     const TBoard& Part(std::int32_t i) const { return FOptions.Parts[static_cast<std::size_t>(i)]; }
     const TBoard& Stock(std::int32_t i) const { return FOptions.Source[static_cast<std::size_t>(i)]; }
@@ -195,10 +213,13 @@ private:
     std::shared_ptr<const TLengthSearchShared> FShared;
     const TRectPackingOptions& FOptions;
     const TLengthPackingThreadListDynArray& StackList;
-    // The applied patterns as branches share them: the chain holds the first
-    // FChainLength of CrosscutList.
+    // The applied patterns as branches share them: the chain holds the
+    // deferred patterns and the first FChainLength of CrosscutList.
     TPatternChain FChain;
     std::size_t FChainLength = 0;
+    // The earlier patterns of a solution taken up deferred, not yet in CrosscutList.
+    TPatternChain FDeferred;
+    std::size_t FDeferredCount = 0;
     std::int32_t FLevel = 0;
     std::int64_t FSumSourceLength = 0;
     double FSumCost = 0.0;
@@ -210,6 +231,7 @@ private:
     std::vector<TCrosscutList> FSlots;
     TCrosscutList FCandidates;
     TSubsetSumTable FTable;
+    TStateSets FSeen;
 };
 
 } // namespace tvm

@@ -48,6 +48,7 @@ void TLengthPacking::Solve() {
         FSlots.clear();
         FCandidates.clear();
         FTable.Release();
+        FSeen.Release();
     };
     try {
         bool priority = false;
@@ -58,12 +59,18 @@ void TLengthPacking::Solve() {
         releaseSearch();
 
         if (FOptions.MinimizeCost) {
+            // Summed in pattern order, as the figures compared across solutions must be.
+            const std::vector<const TPatternNode*> deferred = DeferredNodes();
             double cost = 0.0;
+            for (const TPatternNode* node : deferred)
+                cost += Stock(node->SourceIndex).Cost * node->Count;
             for (const TCrosscutOwner& c : CrosscutList)
                 cost += Stock(c->SourceIndex).Cost * c->Count;
             FSumCost = cost;
             if (FOptions.EdgeProcessing) {
                 std::int64_t count = 0;
+                for (const TPatternNode* node : deferred)
+                    count += std::int64_t{PatternProcessingCount(*node)} * node->Count;
                 for (const TCrosscutOwner& c : CrosscutList)
                     count += std::int64_t{PatternProcessingCount(*c)} * c->Count;
                 FProcessingCount = static_cast<std::int32_t>(count);
@@ -75,6 +82,8 @@ void TLengthPacking::Solve() {
             FSumCost = 0.0;
         }
         std::int64_t placed = 0;
+        for (const TPatternNode* node = FDeferred.get(); node; node = node->Previous())
+            placed += std::int64_t{node->SumPartsLength} * node->Count;
         for (const TCrosscutOwner& c : CrosscutList) {
             placed += std::int64_t{c->SumPartsLength} * c->Count;
             c->RemainingParts.clear();
@@ -88,6 +97,8 @@ void TLengthPacking::Solve() {
         CrosscutList.clear();
         FChain.reset();
         FChainLength = 0;
+        FDeferred.reset();
+        FDeferredCount = 0;
         Solving = false;
         FSumSourceLength = 0;
         FSumCost = 0.0;
@@ -105,6 +116,14 @@ std::int32_t TLengthPacking::PatternProcessingCount(const TCrosscut& crosscut) c
     return a;
 }
 
+std::int32_t TLengthPacking::PatternProcessingCount(const TPatternNode& node) const {
+    std::int32_t a = 0;
+    for (const TPatternPiece& piece : node.Pieces)
+        if (Part(piece.Index).ProcessedEnd) a += piece.Count;
+    if (a > 0 && Stock(node.SourceIndex).ProcessedEnd) --a;
+    return a;
+}
+
 double TLengthPacking::Progress() const {
     const std::uint32_t total = SumPartsCount.load();
     if (total == 0) return NaN;
@@ -113,6 +132,8 @@ double TLengthPacking::Progress() const {
 
 std::int32_t TLengthPacking::MaxSpaceLength() {
     std::int32_t longest = 0;
+    for (const TPatternNode* node = FDeferred.get(); node; node = node->Previous())
+        longest = std::max(longest, Stock(node->SourceIndex).Length - node->SumPartsLength);
     for (const TCrosscutOwner& c : CrosscutList)
         longest = std::max(longest, Stock(c->SourceIndex).Length - c->SumPartsLength);
     FMaxSpaceLength = longest;
@@ -120,6 +141,7 @@ std::int32_t TLengthPacking::MaxSpaceLength() {
 }
 
 void TLengthPacking::Merge() {
+    MakeWhole();
     for (std::size_t i = 0; i < CrosscutList.size(); ++i) {
         TCrosscut* a = CrosscutList[i].get();
         if (!a) continue;

@@ -48,7 +48,7 @@ template <class T> void ClearList(TThreadList<T>& list) {
 // Patterns times kerf plus the used length: the bar length a 1D solution takes.
 std::int64_t UsedLengthWithKerfs(const TLengthPacking& lp) {
     return lp.SumSourceLength() +
-           static_cast<std::int64_t>(lp.CrosscutList.size()) * std::int64_t{lp.Options().KerfSize};
+           static_cast<std::int64_t>(lp.PatternCount()) * std::int64_t{lp.Options().KerfSize};
 }
 std::int64_t UsedLengthWithKerfs(const TLengthBranch& b) {
     return b.SumSourceLength() + static_cast<std::int64_t>(b.PatternCount()) * std::int64_t{b.KerfSize()};
@@ -98,8 +98,8 @@ bool IsBetterLengthPacking(TLengthPacking& Candidate, TLengthPacking& Best, std:
                           static_cast<double>(b.SumSourceLength()))) {
         return a.SumSourceLength() < b.SumSourceLength();
     }
-    const std::size_t patternsA = a.CrosscutList.size();
-    const std::size_t patternsB = b.CrosscutList.size();
+    const std::size_t patternsA = a.PatternCount();
+    const std::size_t patternsB = b.PatternCount();
     if (Mode == 1) {
         const float sa = static_cast<float>(a.MaxSpaceLength());
         const float sb = static_cast<float>(b.MaxSpaceLength());
@@ -120,9 +120,9 @@ TLengthResults ChooseLengthResults(TLengthPacking& Processes, TLengthPacking& Re
                                           : (p.SumSourceLength() > r.SumSourceLength() ? 1 : 0));
     if (order < 0) return TLengthResults::Processes;
     if (order > 0) return TLengthResults::Remnants;
-    if (p.CrosscutList.size() <= r.CrosscutList.size() && p.MaxSpaceLength() >= r.MaxSpaceLength())
+    if (p.PatternCount() <= r.PatternCount() && p.MaxSpaceLength() >= r.MaxSpaceLength())
         return TLengthResults::Processes;
-    if (p.CrosscutList.size() == r.CrosscutList.size()) return TLengthResults::Remnants;
+    if (p.PatternCount() == r.PatternCount()) return TLengthResults::Remnants;
     return TLengthResults::Both;
 }
 
@@ -783,7 +783,7 @@ void TZKMSolver::LengthWorker() {
         }
         std::unique_ptr<TLengthPacking> c;
         try {
-            c = branch->TakeUp();
+            c = branch->TakeUpDeferred();
             branch.reset();
         } catch (const std::exception& e) {
             branch.reset();

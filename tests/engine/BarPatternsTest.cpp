@@ -4,6 +4,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace tvm {
@@ -47,6 +48,13 @@ struct TSearchFixture {
         std::vector<TPartsItemDynArray> patterns;
         TSubsetSumTable table;
         EnumeratePatterns(Search, target, capacity, limit, patterns, start, fill, table);
+        return patterns;
+    }
+    // The same with scratch storage the caller keeps from call to call.
+    std::vector<TPartsItemDynArray> Run(std::int32_t target, std::int32_t capacity, std::int32_t limit,
+                                        TSubsetSumTable& table, TStateSets& seen) {
+        std::vector<TPartsItemDynArray> patterns;
+        EnumeratePatterns(Search, target, capacity, limit, patterns, 0, FilterAll, table, &seen);
         return patterns;
     }
 };
@@ -285,8 +293,12 @@ std::vector<TPartsItemDynArray> Reference(const TSearchFixture& f, std::int32_t 
     return out;
 }
 
+// With and without scratch kept between the calls (the solver keeps it for a
+// whole solve), every enumeration gives the literal one's patterns in its order.
 TEST(BarPatterns, OrderMatchesTheLiteralEnumeration) {
     std::mt19937 rng(11);
+    TSubsetSumTable keptTable;
+    TStateSets keptSeen;
     for (int round = 0; round < 200; ++round) {
         std::vector<TOpenPart> parts;
         const int rows = std::uniform_int_distribution<int>(1, 6)(rng);
@@ -301,9 +313,40 @@ TEST(BarPatterns, OrderMatchesTheLiteralEnumeration) {
         const std::int32_t target = std::uniform_int_distribution<std::int32_t>(0, rows - 1)(rng);
         const std::int32_t capacity = std::uniform_int_distribution<std::int32_t>(0, 260)(rng);
         const std::int32_t limit = std::uniform_int_distribution<std::int32_t>(1, 15)(rng);
-        ASSERT_EQ(f.Run(target, capacity, limit), Reference(f, target, capacity, limit))
+        const std::vector<TPartsItemDynArray> expected = Reference(f, target, capacity, limit);
+        ASSERT_EQ(f.Run(target, capacity, limit), expected)
             << "round " << round << " capacity " << capacity << " limit " << limit;
+        ASSERT_EQ(f.Run(target, capacity, limit, keptTable, keptSeen), expected)
+            << "round " << round << " with kept scratch";
     }
+}
+
+// The state sets against ordered sets: inserts report whether the state was
+// new, clearing one set leaves the others, and sets grow past their first size.
+TEST(BarPatterns, StateSetsMatchOrderedSets) {
+    std::mt19937_64 rng(5);
+    TStateSets sets;
+    for (const std::size_t count : {std::size_t{1}, std::size_t{4}, std::size_t{2}}) {
+        sets.Reset(count);
+        std::vector<std::set<std::uint64_t>> expected(count);
+        for (int op = 0; op < 20000; ++op) {
+            const std::size_t set = rng() % count;
+            if (rng() % 500 == 0) {
+                sets.Clear(set);
+                expected[set].clear();
+                continue;
+            }
+            // few distinct states, so that repeats are common; high bits set too
+            const std::uint64_t state =
+                (rng() % 3000) * 0x100000001ull + (rng() % 2) * (std::uint64_t{1} << 62);
+            ASSERT_EQ(sets.Insert(set, state), expected[set].insert(state).second)
+                << count << " sets, op " << op << ", set " << set;
+        }
+    }
+    sets.Release();
+    sets.Reset(1);
+    EXPECT_TRUE(sets.Insert(0, 7));
+    EXPECT_FALSE(sets.Insert(0, 7));
 }
 
 } // namespace

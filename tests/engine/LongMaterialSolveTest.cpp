@@ -637,10 +637,38 @@ TEST(LongMaterialSolve, GeneratedJobsConvertToSoundLayouts) {
     return ::testing::AssertionSuccess();
 }
 
+// What the run reads of a solved solution before it is made whole, and its layouts.
+::testing::AssertionResult SameFigures(TLengthPacking& a, TLengthPacking& b) {
+    const auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+    if (a.PatternCount() != b.PatternCount())
+        return ::testing::AssertionFailure() << a.PatternCount() << " patterns against " << b.PatternCount();
+    if (a.MaxSpaceLength() != b.MaxSpaceLength()) return ::testing::AssertionFailure() << "longest space";
+    if (a.SumSourceLength() != b.SumSourceLength()) return ::testing::AssertionFailure() << "used length";
+    if (!same(a.SumCost(), b.SumCost()) || a.ProcessingCount() != b.ProcessingCount())
+        return ::testing::AssertionFailure() << "cost " << a.SumCost() << " against " << b.SumCost();
+    if (!same(a.Ratio(), b.Ratio())) return ::testing::AssertionFailure() << "yield";
+    if (a.RemainingSumParts.load() != b.RemainingSumParts.load())
+        return ::testing::AssertionFailure() << "open parts";
+    const std::unique_ptr<TRectPacking> x = a.ToCreateRectPacking();
+    const std::unique_ptr<TRectPacking> y = b.ToCreateRectPacking();
+    if (x->PanelSawList.size() != y->PanelSawList.size()) return ::testing::AssertionFailure() << "layouts";
+    for (std::size_t i = 0; i < x->PanelSawList.size(); ++i) {
+        const TPanelSaw& l = *x->PanelSawList[i];
+        const TPanelSaw& m = *y->PanelSawList[i];
+        if (l.SourceIndex != m.SourceIndex || l.Count != m.Count || l.PartsQtyList != m.PartsQtyList ||
+            l.LayoutNumber != m.LayoutNumber)
+            return ::testing::AssertionFailure() << "layout " << i << " differs";
+    }
+    if (x->RemainingSource != y->RemainingSource) return ::testing::AssertionFailure() << "open bars";
+    return ::testing::AssertionSuccess();
+}
+
 // Branches are kept as chains of patterns and made whole when taken up: taken
 // up after the solution they came from went on and was freed, each equals
 // that solution at its step with the branch's pattern applied, and solves to
-// the same patterns.
+// the same patterns. Taken up deferred (the earlier patterns left in the
+// chain), the same branch solves to the same figures and layouts, and made
+// whole it is the same solution.
 TEST(LongMaterialSolve, BranchesTakenUpLaterEqualTheirSolutionAtTheirStep) {
     std::mt19937 rng(77);
     const auto uni = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -652,19 +680,21 @@ TEST(LongMaterialSolve, BranchesTakenUpLaterEqualTheirSolutionAtTheirStep) {
         job.ProcessedPartLength = uni(0, 20);
         job.LengthsChangeAfterProcessing = uni(-10, 30);
         job.SameSizePartsMerge = round % 3 == 0;
+        job.MinimizeCost = round % 4 < 2;
+        job.ProcessingCost = uni(0, 5);
         const int parts = uni(2, 9);
         for (int i = 0; i < parts; ++i)
             job.Parts.push_back({uni(60, 700), static_cast<std::uint32_t>(uni(1, 15)), uni(0, 2) == 0});
         const int rows = uni(1, 3);
         for (int i = 0; i < rows; ++i)
             job.Stock.push_back({uni(800, 2500),
-                                 uni(0, 1) == 0 ? UnlimitedCount : static_cast<std::uint32_t>(uni(2, 8)), 0.0,
-                                 uni(0, 1) == 1, false});
-        job.Stock.push_back({2600});
+                                 uni(0, 1) == 0 ? UnlimitedCount : static_cast<std::uint32_t>(uni(2, 8)),
+                                 uni(1, 40) * 0.7, uni(0, 1) == 1, false});
+        job.Stock.push_back({2600, UnlimitedCount, 55.3});
         const TRectPackingOptions o = MakeBarOptions(job);
 
         struct TKept {
-            std::unique_ptr<TLengthBranch> Branch;
+            std::unique_ptr<TLengthBranch> Branch, Deferred;
             std::unique_ptr<TLengthPacking> Expected;
         };
         std::vector<TKept> kept;
@@ -683,6 +713,7 @@ TEST(LongMaterialSolve, BranchesTakenUpLaterEqualTheirSolutionAtTheirStep) {
                     for (const TCrosscutOwner& c : root.CrosscutList)
                         I::ApplyCrosscut(*k.Expected, std::make_unique<TCrosscut>(*c));
                     I::ApplyCrosscut(*k.Expected, std::make_unique<TCrosscut>(*candidates[i]));
+                    k.Deferred = I::KeepBranch(root, std::make_unique<TCrosscut>(*candidates[i]));
                     k.Branch = I::KeepBranch(root, std::move(candidates[i]));
                     kept.push_back(std::move(k));
                 }
@@ -702,6 +733,15 @@ TEST(LongMaterialSolve, BranchesTakenUpLaterEqualTheirSolutionAtTheirStep) {
             k.Expected->Solve();
             ASSERT_TRUE(SameSolutionState(*taken, *k.Expected)) << at << ", solved";
             ASSERT_TRUE(IsSoundBarSolution(*taken, o)) << at;
+
+            std::unique_ptr<TLengthPacking> deferred = k.Deferred->TakeUpDeferred();
+            k.Deferred.reset();
+            EXPECT_FALSE(deferred->Whole()) << at;
+            deferred->Solve();
+            ASSERT_TRUE(SameFigures(*deferred, *taken)) << at << ", deferred";
+            deferred->MakeWhole();
+            EXPECT_TRUE(deferred->Whole()) << at;
+            ASSERT_TRUE(SameSolutionState(*deferred, *taken)) << at << ", deferred made whole";
             ++compared;
         }
     }
