@@ -63,6 +63,17 @@ void MinExtent(QSplitter* Splitter, int Pixels) {
 
 void SetBoardFont(TMainForm& F) {
     if (!F.HasOptions() || !F.centralWidget()) return;
+    // A window not on the screen takes the font just before it is shown: measuring it now only
+    // loads fonts, and a run without a window never needs them.
+    if (!F.isVisible()) {
+        F.SetBoardFontDue();
+        return;
+    }
+    ApplyBoardFont(F);
+}
+
+void ApplyBoardFont(TMainForm& F) {
+    if (!F.HasOptions() || !F.centralWidget()) return;
     const TOptionsModel& o = F.Options();
     QWidget* central = F.centralWidget();
     central->setUpdatesEnabled(false);

@@ -24,7 +24,9 @@ TBoardFontExtents BoardFontExtents(const QFontMetrics& Grid, const QFontMetrics&
 void KeepPaneMinimum(QSplitter& Splitter, int Pixels);
 
 // Gives the options dialog's font to the main window's panes and status bar and derives the
-// status panel widths and pane minimums from it.
+// status panel widths and pane minimums from it; on a hidden window, just before it is shown.
 void SetBoardFont(TMainForm& Form);
+// The same at once.
+void ApplyBoardFont(TMainForm& Form);
 
 } // namespace tvm

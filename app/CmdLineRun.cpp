@@ -202,7 +202,7 @@ void TMainForm::LoadCMDLineOption() {
             if (program.PartsAlignment2D) o.PartsAlignment2DComboBox = *program.PartsAlignment2D;
             if (program.ShowPanelNumber) o.ShowPanelNumberCheckBox = *program.ShowPanelNumber;
             // The settings in force reach the main window and the sheets, as after OK.
-            if (OptionForm) OptionForm->OKButtonClick();
+            ApplyOptionsAsAfterOK(*this);
         }
         if (program.PlacementRemnants1D) {
             // The switch also chooses the result of this line's own solve.

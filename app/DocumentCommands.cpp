@@ -313,7 +313,7 @@ bool TDocumentCommands::FileOpenAccept(const QString& Name) {
     container.RenumberTabIndexes();
     if (!opened) F.Sheets()->RectPackingFreeSub(F.Sheets()->ActiveSheet);
     // An older project put its settings into the options: they apply as after OK.
-    if (kind == TDocumentKind::LegacyProject && OptionForm) OptionForm->OKButtonClick();
+    if (kind == TDocumentKind::LegacyProject) ApplyOptionsAsAfterOK(F);
     // Stored results in the layout orders of the options.
     SortAllRectPacking(*F.Sheets(), F.Options());
     // Only a project read whole becomes the window's file, so a save never overwrites what was only

@@ -48,6 +48,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
+#include <optional>
 
 namespace tvm {
 
@@ -166,7 +168,11 @@ TOptionForm::TOptionForm(QWidget* Parent) : QDialog(Parent), Options(OptionsFor(
 
     if (TSettingsIniFile* ri = Store())
         Options.SwapXYToggleSwitch = ri->ReadBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), false);
-    FStoredSwapXY = Options.SwapXYToggleSwitch;
+    // Made after the start, the dialog still tells a change from the size order this run started with.
+    TMainForm* main = Main();
+    FStoredSwapXY = main && main->HasOptions() && &main->OptionsService().Model() == &Options
+                        ? main->OptionsService().SwapXYAtStart()
+                        : Options.SwapXYToggleSwitch;
     ReadReg();
     ShowModel(Options);
     PageControl->setCurrentIndex(0);
@@ -803,126 +809,69 @@ void TOptionForm::reject() {
     QDialog::reject();
 }
 
-void TOptionForm::OKButtonClick() {
-    Options.UpdateLineStyles();
-    Options.AddLineStyle.Level = Options.AdditionalLineCheckBox ? 3 : 0;
-    TSettingsIniFile* ri = Store();
+namespace {
 
-    if (Main() && Main()->Sheets()) {
-        TSheetBook& book = *Main()->Sheets();
-        if (TSheet* active = book.ActiveSheet) {
-            active->DescriptionTitle.clear();
-            for (const QString& t : Options.DescriptionTitleLabeledEdit)
-                active->DescriptionTitle.push_back(t.trimmed().toStdString());
-        }
-        if (Main()->ListPages() && Main()->ListPages()->MemoTabSheet) {
-            const int memo = Main()->ListPages()->indexOf(Main()->ListPages()->MemoTabSheet);
-            if (memo >= 0) Main()->ListPages()->setTabVisible(memo, Options.ViewMemoCheckBox);
-        }
-    }
-    if (ri) {
-        const QString stored =
-            ri->ReadString(QStringLiteral("Option"), QStringLiteral("VCLStyle"), QStringLiteral("Windows"));
-        if (Options.StyleComboBox != stored) ApplyButtonClick();
-    }
-    WriteReg();
+// The name lists of the sheet dialog, as the options last gave them (none before).
+struct TNameCandidates {
+    QStringList Materials;
+    QStringList Thicknesses;
+    bool ListOnly = false;
+};
+std::optional<TNameCandidates> LastNameCandidates;
 
-    TMainForm* main = Main();
-    TSheet* active = main && main->Sheets() ? main->Sheets()->ActiveSheet : nullptr;
-    // The list frames take their column sets from the active sheet again.
-    if (main && active) {
-        if (TProjectFilesHost* host = main->ProjectFiles()) host->SetBoardSizeSetFrameMode(active);
-    }
-    if (main && main->Sheets()) {
-        const bool storedSwap =
-            ri ? ri->ReadBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), false) : false;
-        ApplyOptionsToSheets(*main->Sheets(), Options, ReCalcOptions, storedSwap);
-    }
-    if (main && main->Documents()) main->Documents()->UpDateFileHistoryMenu();
-    if (SheetPropertyForm) {
-        const auto lines = [](const QString& Memo) {
-            QStringList items = Memo.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")));
-            for (QString& item : items)
-                item = item.trimmed();
-            items.removeAll(QString());
-            return items;
-        };
-        SheetPropertyForm->SetNameCandidates(lines(Options.MaterialMemo), lines(Options.ThicknessMemo),
-                                             Options.DropDownListOnlyCheckBox);
-    }
-    if (Main() && Main()->HasOptions()) Main()->OptionsService().Apply();
-
-    // The language for the next start.
-    if (LanguagesComboBox->currentText().size() > 3) SetLocaleOverrideL(LanguageChoice());
-    UpdateSwapXYCaption();
-
-    // The lists: captions, column layout, header dragging.
-    if (main) {
-        for (QWidget* w :
-             {main->ListPages()->PartsBoardSizeSetFrame, main->ListPages()->SourceBoardSizeSetFrame,
-              main->ListPages()->StockBoardSizeSetFrame, main->ListPages()->SpaceSetFrame,
-              main->ListPages()->CanNotArrangementSetFrame, main->ListPages()->UsedSourceBoardSizeSetFrame}) {
-            auto* frame = qobject_cast<TBoardSizeSetFrame*>(w);
-            if (!frame) continue;
-            frame->SetColumnsMovable(Options.ColumOrderCheckBox);
-            frame->RebuildHeaders();
-        }
-        if (auto* frame = main->ListPages()->ActiveFrame()) frame->FrameResize();
-        ProblemRadioGroupClick();
-        // The shown result is rebuilt with the new settings (not while a run goes on).
-        if (main->RunLifecycle() && !main->SolveActive()) main->RunLifecycle()->ZKPDone();
-    }
+QStringList MemoLines(const QString& Memo) {
+    QStringList items = Memo.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")));
+    for (QString& item : items)
+        item = item.trimmed();
+    items.removeAll(QString());
+    return items;
 }
 
-void TOptionForm::ProblemRadioGroupClick() {
-    TMainForm* main = Main();
-    if (!main || !main->Sheets() || !main->Sheets()->ActiveSheet) return;
-    const TSheet& sheet = *main->Sheets()->ActiveSheet;
+// The shown result's 1D text panel.
+void ShowLineModeMemo(TMainForm* Main) {
+    if (!Main || !Main->Sheets() || !Main->Sheets()->ActiveSheet) return;
+    const TSheet& sheet = *Main->Sheets()->ActiveSheet;
     const bool lineResult = sheet.RectPacking && sheet.RectPacking->LineMode();
-    main->ResultPane().LineModeMemo()->setVisible(lineResult);
+    Main->ResultPane().LineModeMemo()->setVisible(lineResult);
     // The text report stays enabled: 2D results have one too, and the command checks for a result.
 }
 
-void TOptionForm::ApplyButtonClick() {
-    TSettingsIniFile* ri = Store();
-    const QString name = StyleComboBox->currentText();
-    Options.StyleComboBox = name;
-    TMainForm* main = Main();
-    const Qt::WindowStates state = main ? main->windowState() : Qt::WindowNoState;
-    // The main window's state (and, when normal, its place) survives the switch.
-    if (main && ri) {
+// The visual style Name in force: the main window keeps its state and place, tabs in the
+// button face follow the new face, and every layout picture is drawn again.
+void ApplyVisualStyle(TMainForm* Main, TSettingsIniFile* RI, TOptionsModel& Options, const QString& Name) {
+    Options.StyleComboBox = Name;
+    const Qt::WindowStates state = Main ? Main->windowState() : Qt::WindowNoState;
+    if (Main && RI) {
         const QString position = QStringLiteral("Position");
         const int stored = (state & Qt::WindowMinimized) ? 1 : (state & Qt::WindowMaximized) ? 2 : 0;
-        ri->WriteInteger(position, QStringLiteral("WindowState"), stored);
-        if (stored == 0 && main->width() > 30 && main->height() > 30) {
-            const QRect place = main->geometry();
-            ri->WriteInteger(position, QStringLiteral("Left"), place.left());
-            ri->WriteInteger(position, QStringLiteral("Top"), place.top());
-            ri->WriteInteger(position, QStringLiteral("Width"), place.width());
-            ri->WriteInteger(position, QStringLiteral("Height"), place.height());
+        RI->WriteInteger(position, QStringLiteral("WindowState"), stored);
+        if (stored == 0 && Main->width() > 30 && Main->height() > 30) {
+            const QRect place = Main->geometry();
+            RI->WriteInteger(position, QStringLiteral("Left"), place.left());
+            RI->WriteInteger(position, QStringLiteral("Top"), place.top());
+            RI->WriteInteger(position, QStringLiteral("Width"), place.width());
+            RI->WriteInteger(position, QStringLiteral("Height"), place.height());
         }
     }
-    // Tabs in the current button face follow the next style's.
-    if (main && main->Sheets()) {
-        const TColor face = main->Sheets()->Shell.ButtonFaceColor();
+    if (Main && Main->Sheets()) {
+        const TColor face = Main->Sheets()->Shell.ButtonFaceColor();
         constexpr TColor SymbolicButtonFace = 0xFF00000F;
-        const std::vector<TSheetTab>& tabs = main->Sheets()->Tabs();
+        const std::vector<TSheetTab>& tabs = Main->Sheets()->Tabs();
         for (std::size_t i = 0; i < tabs.size(); ++i) {
             if (tabs[i].Color != face) continue;
             if (tabs[i].Sheet) tabs[i].Sheet->Color = SymbolicButtonFace;
-            main->Sheets()->SetTabColor(static_cast<int>(i), SymbolicButtonFace);
+            Main->Sheets()->SetTabColor(static_cast<int>(i), SymbolicButtonFace);
         }
     }
-    if (main) main->setUpdatesEnabled(false);
-    setUpdatesEnabled(false);
-    QStyle* style = QStyleFactory::create(name);
-    if (ri)
-        ri->WriteString(QStringLiteral("Option"), QStringLiteral("VCLStyle"),
-                        style ? name : QStringLiteral("Windows"));
+    if (Main) Main->setUpdatesEnabled(false);
+    QStyle* style = QStyleFactory::create(Name);
+    if (RI)
+        RI->WriteString(QStringLiteral("Option"), QStringLiteral("VCLStyle"),
+                        style ? Name : QStringLiteral("Windows"));
     if (style) {
         QApplication::setStyle(style);
-        if (Main() && Main()->Sheets()) {
-            for (const TSheetTab& tab : Main()->Sheets()->Tabs()) {
+        if (Main && Main->Sheets()) {
+            for (const TSheetTab& tab : Main->Sheets()->Tabs()) {
                 if (!tab.Sheet) continue;
                 std::vector<TRectPacking*> results;
                 for (const std::unique_ptr<TRectPacking>& rp : tab.Sheet->RectPackingList)
@@ -934,10 +883,114 @@ void TOptionForm::ApplyButtonClick() {
             }
         }
     }
-    if (main) {
-        main->setWindowState(state);
-        main->setUpdatesEnabled(true);
+    if (Main) {
+        Main->setWindowState(state);
+        Main->setUpdatesEnabled(true);
     }
+}
+
+// What OK does beyond the dialog's own controls. StyleName: the style the dialog shows; Dialog
+// takes the language chosen and the swap caption (none without a dialog).
+void ApplyOptions(TMainForm* Main, TSettingsIniFile* RI, TOptionsModel& Options, const TReCalcOptions& ReCalc,
+                  const std::function<QString()>& StyleName, TOptionForm* Dialog) {
+    Options.UpdateLineStyles();
+    Options.AddLineStyle.Level = Options.AdditionalLineCheckBox ? 3 : 0;
+
+    if (Main && Main->Sheets()) {
+        TSheetBook& book = *Main->Sheets();
+        if (TSheet* active = book.ActiveSheet) {
+            active->DescriptionTitle.clear();
+            for (const QString& t : Options.DescriptionTitleLabeledEdit)
+                active->DescriptionTitle.push_back(t.trimmed().toStdString());
+        }
+        if (Main->ListPages() && Main->ListPages()->MemoTabSheet) {
+            const int memo = Main->ListPages()->indexOf(Main->ListPages()->MemoTabSheet);
+            if (memo >= 0) Main->ListPages()->setTabVisible(memo, Options.ViewMemoCheckBox);
+        }
+    }
+    if (RI) {
+        const QString stored =
+            RI->ReadString(QStringLiteral("Option"), QStringLiteral("VCLStyle"), QStringLiteral("Windows"));
+        if (Options.StyleComboBox != stored) {
+            if (Dialog) Dialog->setUpdatesEnabled(false);
+            ApplyVisualStyle(Main, RI, Options, StyleName());
+            if (Dialog) Dialog->setUpdatesEnabled(true);
+        }
+    }
+    if (RI) Options.WriteReg(*RI);
+
+    TSheet* active = Main && Main->Sheets() ? Main->Sheets()->ActiveSheet : nullptr;
+    // The list frames take their column sets from the active sheet again.
+    if (Main && active) {
+        if (TProjectFilesHost* host = Main->ProjectFiles()) host->SetBoardSizeSetFrameMode(active);
+    }
+    if (Main && Main->Sheets()) {
+        const bool storedSwap =
+            RI ? RI->ReadBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), false) : false;
+        ApplyOptionsToSheets(*Main->Sheets(), Options, ReCalc, storedSwap);
+    }
+    if (Main && Main->Documents()) Main->Documents()->UpDateFileHistoryMenu();
+    LastNameCandidates = TNameCandidates{MemoLines(Options.MaterialMemo), MemoLines(Options.ThicknessMemo),
+                                         Options.DropDownListOnlyCheckBox};
+    if (SheetPropertyForm) GiveNameCandidates(*SheetPropertyForm);
+    if (Main && Main->HasOptions()) Main->OptionsService().Apply();
+
+    if (Dialog) {
+        // The language for the next start.
+        if (Dialog->LanguagesComboBox->currentText().size() > 3) SetLocaleOverrideL(Dialog->LanguageChoice());
+        Dialog->UpdateSwapXYCaption();
+    }
+
+    // The lists: captions, column layout, header dragging.
+    if (Main) {
+        for (QWidget* w :
+             {Main->ListPages()->PartsBoardSizeSetFrame, Main->ListPages()->SourceBoardSizeSetFrame,
+              Main->ListPages()->StockBoardSizeSetFrame, Main->ListPages()->SpaceSetFrame,
+              Main->ListPages()->CanNotArrangementSetFrame, Main->ListPages()->UsedSourceBoardSizeSetFrame}) {
+            auto* frame = qobject_cast<TBoardSizeSetFrame*>(w);
+            if (!frame) continue;
+            frame->SetColumnsMovable(Options.ColumOrderCheckBox);
+            frame->RebuildHeaders();
+        }
+        if (auto* frame = Main->ListPages()->ActiveFrame()) frame->FrameResize();
+        ShowLineModeMemo(Main);
+        // The shown result is rebuilt with the new settings (not while a run goes on).
+        if (Main->RunLifecycle() && !Main->SolveActive()) Main->RunLifecycle()->ZKPDone();
+    }
+}
+
+} // namespace
+
+void GiveNameCandidates(TSheetPropertyForm& Form) {
+    if (LastNameCandidates)
+        Form.SetNameCandidates(LastNameCandidates->Materials, LastNameCandidates->Thicknesses,
+                               LastNameCandidates->ListOnly);
+}
+
+void TOptionForm::OKButtonClick() {
+    ApplyOptions(
+        Main(), Store(), Options, ReCalcOptions, [this] { return StyleComboBox->currentText(); }, this);
+}
+
+void ApplyOptionsAsAfterOK(TMainForm& Main) {
+    if (OptionForm) {
+        OptionForm->OKButtonClick();
+        return;
+    }
+    if (!DialogsMadeOnFirstUse() || !Main.HasOptions()) return;
+    // Unshown, the dialog would show the options as they are and take nothing of its own.
+    TOptionsModel& options = Main.OptionsService().Model();
+    ApplyOptions(
+        &Main, Main.RI(), options, TReCalcOptions{}, [&options] { return options.StyleComboBox; }, nullptr);
+}
+
+void TOptionForm::ProblemRadioGroupClick() {
+    ShowLineModeMemo(Main());
+}
+
+void TOptionForm::ApplyButtonClick() {
+    setUpdatesEnabled(false);
+    ApplyVisualStyle(Main(), Store(), Options, StyleComboBox->currentText());
     setUpdatesEnabled(true);
 }
 

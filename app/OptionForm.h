@@ -26,6 +26,7 @@ namespace tvm {
 
 class TMainForm;
 class TOptionsService;
+class TSheetPropertyForm;
 class TSettingsIniFile;
 
 // A button showing a colour; a click chooses another.
@@ -78,6 +79,8 @@ public:
 
     // The language list as last filled, and the code it selected then.
     QString LanguageChoice() const;
+    // The size order switch's caption, in the shown size captions.
+    void UpdateSwapXYCaption();
 
     TReCalcOptions ReCalcOptions;
 
@@ -176,7 +179,6 @@ private:
     void BuildDebugPages();
     void UpdateLineStyleItems();
     void UpdateEnabling();
-    void UpdateSwapXYCaption();
     void LanguageChanged();
     void FormShow();
     bool DebugMode() const;
@@ -196,5 +198,11 @@ private:
 };
 
 extern TOptionForm* OptionForm;
+
+// The options in force applied to the main window and every sheet, as after OK: by the options
+// dialog where there is one; without it, where the program makes its dialogs on first use.
+void ApplyOptionsAsAfterOK(TMainForm& Main);
+// The sheet dialog's material and thickness lists, as the options last gave them.
+void GiveNameCandidates(TSheetPropertyForm& Form);
 
 } // namespace tvm

@@ -15,6 +15,7 @@ QStringList AvailableStyleNames() {
 
 TOptionsService::TOptionsService(TSettingsIniFile& RI, bool DebugMode) : FRI(RI), FDebugMode(DebugMode) {
     FOptions.SwapXYToggleSwitch = RI.ReadBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), false);
+    FSwapXYAtStart = FOptions.SwapXYToggleSwitch;
     ReadReg();
 }
 

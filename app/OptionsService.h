@@ -30,6 +30,9 @@ public:
     // Tells the windows that the options changed (the dialog's OK, a project read).
     void Apply() { emit Changed(); }
 
+    // The size order as stored when the program started.
+    bool SwapXYAtStart() const { return FSwapXYAtStart; }
+
     void ReadReg();
     // Every setting but SwapXY, then the store is flushed.
     void WriteReg() const;
@@ -40,6 +43,7 @@ signals:
 private:
     TSettingsIniFile& FRI;
     bool FDebugMode;
+    bool FSwapXYAtStart = false;
     TOptionsModel FOptions;
 };
 

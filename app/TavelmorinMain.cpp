@@ -1,6 +1,7 @@
 #include "app/TavelmorinMain.h"
 
 #include "app/AppServices.h"
+#include "app/BoardFont.h"
 #include "app/DocumentCommands.h"
 #include "app/DocumentFiles.h"
 #include "app/ErrorLog.h"
@@ -78,6 +79,33 @@ TMainForm* MainForm = nullptr;
 
 QString ApplicationTitle() {
     return QString::fromUtf8(ProductNameText);
+}
+
+namespace {
+
+TMainForm* DialogOwner = nullptr;
+
+} // namespace
+
+void MakeDialogsOnFirstUse(TMainForm* Owner) {
+    DialogOwner = Owner;
+}
+
+bool DialogsMadeOnFirstUse() {
+    return DialogOwner != nullptr;
+}
+
+TOptionForm* TheOptionForm() {
+    if (!OptionForm && DialogOwner) OptionForm = new TOptionForm(DialogOwner);
+    return OptionForm;
+}
+
+TSheetPropertyForm* TheSheetPropertyForm() {
+    if (!SheetPropertyForm && DialogOwner) {
+        SheetPropertyForm = new TSheetPropertyForm(DialogOwner);
+        GiveNameCandidates(*SheetPropertyForm);
+    }
+    return SheetPropertyForm;
 }
 
 TExitCodes& ProcessExitCodes() {
@@ -316,7 +344,7 @@ void TMainForm::FormCreate() {
     FToolMenu->insertSeparator(FToolMenu->actions().value(2));
     FSheetCommandsHost = std::make_unique<TAppSheetCommandsHost>(*this);
     FSheetCommands = new TSheetCommands(
-        *FSheets, *FRzTabControl, [] { return SheetPropertyForm; }, *FSheetCommandsHost, this);
+        *FSheets, *FRzTabControl, [] { return TheSheetPropertyForm(); }, *FSheetCommandsHost, this);
     // The tab bar follows every change of the book's tabs, once per turn of the event loop.
     FSheets->TabsChanged = [this] {
         if (FTabSyncQueued) return;
@@ -427,6 +455,14 @@ void TMainForm::ApplicationEventsIdle() {
     if (Tag != 0) return;
     Tag = 1;
     emit FirstIdle();
+}
+
+void TMainForm::setVisible(bool Visible) {
+    if (Visible && FBoardFontDue) {
+        FBoardFontDue = false;
+        ApplyBoardFont(*this);
+    }
+    QMainWindow::setVisible(Visible);
 }
 
 void TMainForm::showEvent(QShowEvent* Event) {
@@ -758,7 +794,7 @@ void TMainForm::FreePrintServices() {
 }
 
 void TMainForm::ToolOptionExecute() {
-    if (OptionForm) OptionForm->exec();
+    if (TOptionForm* form = TheOptionForm()) form->exec();
 }
 
 void TMainForm::ErrorTestButtonClick() {
@@ -862,8 +898,7 @@ int RunMainBlock(int argc, char** argv) {
     // The long-lived windows, the main window first: it opens the settings store.
     auto* mainForm = new TMainForm(args);
     MainForm = mainForm;
-    SheetPropertyForm = new TSheetPropertyForm(mainForm);
-    OptionForm = new TOptionForm(mainForm);
+    MakeDialogsOnFirstUse(mainForm);
     PrintSetUpForm = new TPrintSetUpForm(mainForm);
     PrintPreViewForm = new TPrintPreViewForm(mainForm);
     SetPartsColorForm = new TSetPartsColorForm(mainForm);
@@ -899,6 +934,7 @@ int RunMainBlock(int argc, char** argv) {
     PrintSetUpForm = nullptr;
     OptionForm = nullptr;
     SheetPropertyForm = nullptr;
+    MakeDialogsOnFirstUse(nullptr);
     delete mainForm;
     // The printer object goes while the application object still exists.
     SetPrinter(nullptr);

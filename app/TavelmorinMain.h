@@ -56,6 +56,8 @@ class TDocumentCommands;
 class TPrintCommands;
 class TOptionsModel;
 class TOptionsService;
+class TOptionForm;
+class TSheetPropertyForm;
 class TPrintServices;
 class TProjectFilesHost;
 class TSettingsIniFile;
@@ -189,6 +191,9 @@ public:
     void BeginFileProgress(const QString& Label);
     void EndFileProgress();
 
+    // The options' font waits for the window to be shown (see SetBoardFont).
+    void SetBoardFontDue() { FBoardFontDue = true; }
+
     // Centres the visible progress panels over the window.
     void CenterProgressPanels();
 
@@ -220,6 +225,8 @@ signals:
 public slots:
     void ToolOptionExecute();
     void ErrorTestButtonClick();
+
+    void setVisible(bool Visible) override;
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -304,6 +311,7 @@ private:
     std::unique_ptr<TAppRunShell> FRunShell;
     std::unique_ptr<TUnattendedFinish> FUnattendedFinish;
     bool FShownOnce = false;
+    bool FBoardFontDue = false;
     bool FTabSyncQueued = false;
     // The stored layout as read; values without a control yet go back unchanged.
     TMainWindowLayout FLayout;
@@ -314,6 +322,14 @@ inline constexpr int SplitterMinSize = 30;
 
 // The single instances of the long-lived windows.
 extern TMainForm* MainForm;
+
+// The options and sheet dialogs: once the program turns this on for its main window (Owner), each
+// is made when first needed, so a run that shows no window makes neither; otherwise (nullptr, as
+// in tests) they are the instances set, if any.
+void MakeDialogsOnFirstUse(TMainForm* Owner);
+bool DialogsMadeOnFirstUse();
+TOptionForm* TheOptionForm();
+TSheetPropertyForm* TheSheetPropertyForm();
 
 // Shows an exception that reached the event loop, unless "Run" is given.
 class TApplication : public QApplication {

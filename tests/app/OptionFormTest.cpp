@@ -5,10 +5,12 @@
 #include "TvmpFixture.h"
 #include "app/DocumentCommands.h"
 #include "app/Language.h"
+#include "app/OptionsService.h"
 #include "app/TavelmorinMain.h"
 #include "platform/SettingsStore.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/ListPages.h"
+#include "sheets/widgets/SheetPropertyForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -216,6 +218,64 @@ TEST_F(OptionFormTest, AnOlderProjectAppliesItsOptionsAsOkDoes) {
     }
     Main->Documents()->FileOpenAccept(name);
     EXPECT_EQ(Form->Options.AddLineStyle.Level, 3);
+}
+
+// Where the program makes its dialogs on first use, the options apply as after OK without the
+// options dialog, and the dialogs made later show them; elsewhere nothing applies without it.
+TEST_F(OptionFormTest, WithoutTheDialogTheOptionsApplyWhereDialogsAreMadeOnFirstUse) {
+    for (const bool onFirstUse : {false, true}) {
+        SCOPED_TRACE(onFirstUse ? "made on first use" : "no dialog");
+        Main = std::make_unique<TMainForm>(QStringList{QStringLiteral("tavelmorin")}, nullptr, &Messages);
+        struct TMadeGo {
+            ~TMadeGo() {
+                delete OptionForm;
+                OptionForm = nullptr;
+                delete SheetPropertyForm;
+                MakeDialogsOnFirstUse(nullptr);
+            }
+        } made;
+        if (onFirstUse) MakeDialogsOnFirstUse(Main.get());
+        TOptionsModel& o = Main->OptionsService().Model();
+        o.MaterialMemo = QStringLiteral("Oak\r\n\r\n Pine ");
+        o.DropDownListOnlyCheckBox = true;
+        o.AdditionalLineCheckBox = true;
+        o.ViewMemoCheckBox = false;
+        ApplyOptionsAsAfterOK(*Main);
+        EXPECT_EQ(OptionForm, nullptr);
+        EXPECT_EQ(SheetPropertyForm, nullptr);
+        TListPages& pages = *Main->ListPages();
+        const int memo = pages.indexOf(pages.MemoTabSheet);
+        if (!onFirstUse) {
+            EXPECT_EQ(o.AddLineStyle.Level, 0);
+            EXPECT_EQ(Stored("MaterialList"), QStringLiteral("<none>"));
+            EXPECT_TRUE(pages.isTabVisible(memo));
+            EXPECT_EQ(TheOptionForm(), nullptr);
+            EXPECT_EQ(TheSheetPropertyForm(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(o.AddLineStyle.Level, 3);
+        EXPECT_EQ(Stored("MaterialList"), QStringLiteral("Oak\r\n\r\n Pine "));
+        EXPECT_FALSE(pages.isTabVisible(memo));
+
+        TSheetPropertyForm* sheet = TheSheetPropertyForm();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->parent(), Main.get());
+        EXPECT_EQ(TheSheetPropertyForm(), sheet);
+        auto* material = sheet->findChild<QComboBox*>(QStringLiteral("MaterialComboBox"));
+        ASSERT_NE(material, nullptr);
+        QStringList materials;
+        for (int i = 0; i < material->count(); ++i)
+            materials << material->itemText(i);
+        EXPECT_EQ(materials, (QStringList{QStringLiteral("Oak"), QStringLiteral("Pine")}));
+        EXPECT_FALSE(material->isEditable());
+
+        TOptionForm* form = TheOptionForm();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(TheOptionForm(), form);
+        EXPECT_EQ(&form->Options, &o);
+        EXPECT_TRUE(form->AdditionalLineCheckBox->isChecked());
+        EXPECT_TRUE(form->DropDownListOnlyCheckBox->isChecked());
+    }
 }
 
 } // namespace
