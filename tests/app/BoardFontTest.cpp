@@ -103,5 +103,19 @@ TEST_F(BoardFontTest, TheOptionsFontSizesTheStatusPanelsAndThePaneMinimums) {
     EXPECT_EQ(l->sizes()[0], m.horizontalAdvance(QString(16, QLatin1Char('A'))));
 }
 
+TEST_F(BoardFontTest, AHiddenWindowTakesTheFontWhenItIsShown) {
+    TMainForm form({QStringLiteral("tavelmorin")}, nullptr, &Messages);
+    const int before = form.centralWidget()->font().pointSize();
+    const int size = before == 20 ? 22 : 20;
+    form.OptionsService().Model().FontSize = size;
+    form.OptionsService().Apply();
+    EXPECT_EQ(form.centralWidget()->font().pointSize(), before);
+    form.resize(1000, 700);
+    form.show();
+    EXPECT_EQ(form.centralWidget()->font().pointSize(), size);
+    EXPECT_EQ(form.ResultPane().CandidateList()->MinSize(),
+              2 * QFontMetrics(form.centralWidget()->font()).height());
+}
+
 } // namespace
 } // namespace tvm
