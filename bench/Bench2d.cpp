@@ -8,6 +8,7 @@
 #include "engine/JobInput.h"
 #include "engine/RectPacking.h"
 #include "engine/RectSolve.h"
+#include "engine/ZKMSolverThread.h"
 
 #include <algorithm>
 #include <atomic>
@@ -379,6 +380,8 @@ int Run2d(int argc, char** argv) {
             }
         }
         TBenchRun run(args, "name,panels,best_known,lower_bound,ms");
+        // As the program does at its start.
+        PrepareSingleSolvePool();
         RectSearchCounters().Reset();
         std::uint64_t panels = 0;
         std::int64_t reference = 0;
@@ -389,7 +392,7 @@ int Run2d(int argc, char** argv) {
                 auto single =
                     std::make_unique<TRectPacking>(prepared.Options, TRectPackingThreadListDynArray{});
                 const auto start = std::chrono::steady_clock::now();
-                Solve(*single);
+                SolveSingle(*single);
                 ms = MillisecondsSince(start);
                 return single;
             });

@@ -11,6 +11,8 @@
 #include <limits>
 #include <new>
 #include <system_error>
+#include <tbb/global_control.h>
+#include <tbb/task_arena.h>
 #include <typeinfo>
 #include <utility>
 
@@ -66,7 +68,34 @@ private:
     std::atomic<std::int32_t>& FHeld;
 };
 
+// Never destroyed: solves may still be ending while the program exits.
+tbb::task_arena& SingleSolveArena() {
+    static tbb::task_arena* const arena = [] {
+        auto* a = new tbb::task_arena(SingleSolveConcurrency());
+        a->initialize();
+        return a;
+    }();
+    return *arena;
+}
+
 } // namespace
+
+// ---- The single solve's pool ----
+
+std::int32_t SingleSolveConcurrency() {
+    // The widest list of target parts of one step.
+    return GetTargetWidth(0);
+}
+
+void SolveSingle(TRectPacking& Solution) {
+    SingleSolveArena().execute([&Solution] { Solve(Solution); });
+}
+
+void PrepareSingleSolvePool() {
+    // Without worker threads (one processor, or a limit of one) there is nothing to start.
+    if (tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism) <= 1) return;
+    SingleSolveArena().enqueue([] {});
+}
 
 // ---- Worker count ----
 
@@ -407,7 +436,7 @@ void TZKMSolver::RectSolve(TSolverSheet& Sheet, TSheetResults& Results) {
             thOption.BestRectPacking.Set(std::move(rp));
         }
         thOption.RectSolvingList.Add(single);
-        tvm::Solve(*single);
+        SolveSingle(*single);
         ClearList(thOption.RectSolvingList);
         single->ExecutionTime = static_cast<std::uint32_t>(Now() - thOption.SolveStartTime.load());
         return;

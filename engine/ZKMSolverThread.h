@@ -276,6 +276,16 @@ private:
     std::thread FThread;
 };
 
+// Solves Solution with the parallel loop of its steps on the
+// single solve's pool: as many threads as a step runs searches at once, which
+// keeps the other processors free and has few threads to start or wake.
+void SolveSingle(TRectPacking& Solution);
+// The threads of that pool, the calling one included.
+std::int32_t SingleSolveConcurrency();
+// Starts the pool's threads in the background, so that the first solve of the
+// program does not wait for them; returns at once.
+void PrepareSingleSolvePool();
+
 // The solver part of one tick of the progress timer: ends the sheet being
 // solved when it has converged. Returns true when it did.
 bool ConvergenceTick(TZKMSolver& Solver, std::uint64_t Now);

@@ -3,9 +3,12 @@
 #include "bar_jobs.h"
 #include "engine/MemorySolverHost.h"
 #include "engine/Numeric.h"
+#include "engine/RectSolve.h"
 #include "engine/ZKMSolverThread.h"
+#include "engine_fixtures.h"
 #include "layout_check.h"
 #include "length_packing_inspector.h"
+#include "solve2d_fixtures.h"
 #include "solver_fixtures.h"
 
 #include <algorithm>
@@ -15,7 +18,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <optional>
+#include <random>
 #include <string>
+#include <tbb/global_control.h>
 #include <thread>
 #include <vector>
 
@@ -26,6 +32,70 @@ using test::FindSolutionViolation;
 using test::MakeRectJob;
 using test::MakeSolution;
 using test::TFigures;
+
+// ---- The single solve's pool ----
+
+// Twelve part rows of three on two stock rows: steps with four target parts, so
+// that the parallel loop runs.
+TRectPackingOptions PoolJob(const std::atomic<std::size_t>* memory) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> side(40, 300);
+    std::vector<TBoard> parts;
+    for (int i = 0; i < 12; ++i)
+        parts.push_back(test::Row(side(rng), side(rng), 3));
+    return test::SortedJob(parts, {test::Row(600, 500, UnlimitedCount, false), test::Row(400, 300, 5, false)},
+                           3, memory);
+}
+
+std::string PlainSolveText(const TRectPackingOptions& o) {
+    tbb::global_control oneThread(tbb::global_control::max_allowed_parallelism, 1);
+    TRectPacking rp(o, {});
+    Solve(rp);
+    return test::SolutionText(rp);
+}
+
+TEST(SingleSolvePool, GivesTheLayoutsOfAPlainSolvePreparedOrNotOnAnyThreadCount) {
+    std::atomic<std::size_t> memory{0};
+    const TRectPackingOptions o = PoolJob(&memory);
+    const std::string expected = PlainSolveText(o);
+    ASSERT_FALSE(expected.empty());
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        if (run == 1) PrepareSingleSolvePool();
+        std::optional<tbb::global_control> oneThread;
+        if (run == 2) oneThread.emplace(tbb::global_control::max_allowed_parallelism, 1);
+        TRectPacking rp(o, {});
+        SolveSingle(rp);
+        EXPECT_TRUE(test::IsValidSolution(rp, o));
+        EXPECT_EQ(test::SolutionText(rp), expected);
+    }
+}
+
+TEST(SingleSolvePool, SolvesStartedTogetherOnMoreThreadsThanThePoolHasAllFinishAlike) {
+    std::atomic<std::size_t> memory{0};
+    const TRectPackingOptions o = PoolJob(&memory);
+    const std::string expected = PlainSolveText(o);
+    const auto callers = static_cast<std::size_t>(SingleSolveConcurrency()) + 2;
+    std::vector<std::string> texts(callers);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < callers; ++i)
+        threads.emplace_back([&o, &texts, i] {
+            TRectPacking rp(o, {});
+            SolveSingle(rp);
+            texts[i] = test::SolutionText(rp);
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (std::size_t i = 0; i < callers; ++i)
+        EXPECT_EQ(texts[i], expected) << "caller " << i;
+}
+
+TEST(SingleSolvePool, PreparingItUnderALimitOfOneThreadSaysNothing) {
+    tbb::global_control oneThread(tbb::global_control::max_allowed_parallelism, 1);
+    testing::internal::CaptureStderr();
+    PrepareSingleSolvePool();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
 
 // ---- Worker count ----
 
