@@ -105,28 +105,46 @@ void TBoardNode::operator delete(void* p, std::size_t size) noexcept {
 }
 
 void TBoardNode::FreeChildren() {
-    // Pieces detached and waiting to be freed, on a bounded list of this
-    // thread (plain pointers, so it outlives every other object of the
-    // thread); a piece beyond the bound is freed by turning. The nodes taken
-    // off the list have no other owner: their memory goes straight back to
-    // the thread's list of freed nodes, without their destructors.
+    // Pieces detached and waiting to be freed, on a bounded list; a piece
+    // beyond the bound is freed by turning. The nodes taken off the list have
+    // no other owner: their memory goes straight back to the thread's list of
+    // freed nodes (held in locals meanwhile), without their destructors.
     constexpr std::size_t kPending = 64;
-    thread_local TBoardNode* pending[kPending];
+    TBoardNode* pending[kPending];
     OwnNodePool();
+    TNodePool& pool = NodePool;
+    TNodePool::TFree* head = pool.Head;
+    std::size_t size = pool.Size;
+    const std::size_t limit = pool.Gone ? 0 : TNodePool::Limit;
     std::size_t n = 0;
     for (TBoardNodePtr& c : Child)
         if (c) pending[n++] = c.release();
     while (n > 0) {
         TBoardNode* node = pending[--n];
         for (TBoardNodePtr& c : node->Child) {
-            if (!c) continue;
-            if (n < kPending)
-                pending[n++] = c.release();
-            else
-                FreeSubtree(std::move(c));
+            TBoardNode* piece = c.get();
+            if (!piece) continue;
+            if (n < kPending) {
+                pending[n++] = piece;
+                continue;
+            }
+            pool.Head = head;
+            pool.Size = size;
+            FreeSubtree(std::move(c));
+            head = pool.Head;
+            size = pool.Size;
         }
-        KeepNodeMemory(node);
+        if (size < limit) {
+            auto* block = reinterpret_cast<TNodePool::TFree*>(node);
+            block->Next = head;
+            head = block;
+            ++size;
+        } else {
+            ::operator delete(node);
+        }
     }
+    pool.Head = head;
+    pool.Size = size;
 }
 
 void TBoardNode::AssignFields(const TBoardNode& source) {
@@ -145,29 +163,55 @@ void DeleteNode(TBoardNodePtr& Node) {
 
 namespace {
 
-// Copies a subtree in pre-order; onCopy(source, copy) sees each pair.
+// Copies a subtree in pre-order; onCopy(source, copy) sees each pair. The
+// nodes come from the thread's list of freed nodes, held in locals meanwhile.
 template <class F> TBoardNodePtr CopyNodes(const TBoardNode* root, F&& onCopy) {
     if (!root) return nullptr;
-    TBoardNodePtr copyRoot(new TBoardNode(TBoardNode::TFieldsOf{}, *root, nullptr));
+    TNodePool& pool = NodePool;
+    TNodePool::TFree* head = pool.Head;
+    std::size_t size = pool.Size;
+    auto make = [&](const TBoardNode& source, PBoardNode parent) {
+        void* memory;
+        if (head) {
+            memory = head;
+            head = head->Next;
+            --size;
+        } else {
+            pool.Head = nullptr;
+            pool.Size = 0;
+            memory = ::operator new(sizeof(TBoardNode));
+        }
+        return ::new (memory) TBoardNode(TBoardNode::TFieldsOf{}, source, parent);
+    };
+    TBoardNodePtr copyRoot(make(*root, nullptr));
     struct Item {
         const TBoardNode* source;
         TBoardNode* copy;
     };
     thread_local std::vector<Item> stack;
     stack.clear();
-    stack.push_back({root, copyRoot.get()});
-    while (!stack.empty()) {
-        const Item item = stack.back();
-        stack.pop_back();
-        onCopy(item.source, item.copy);
-        for (int i = 1; i >= 0; --i) {
-            const TBoardNode* child = item.source->Child[i].get();
-            if (!child) continue;
-            auto* copy = new TBoardNode(TBoardNode::TFieldsOf{}, *child, item.copy);
-            item.copy->Child[i].reset(copy);
-            stack.push_back({child, copy});
+    try {
+        stack.push_back({root, copyRoot.get()});
+        while (!stack.empty()) {
+            const Item item = stack.back();
+            stack.pop_back();
+            onCopy(item.source, item.copy);
+            for (int i = 1; i >= 0; --i) {
+                const TBoardNode* child = item.source->Child[i].get();
+                if (!child) continue;
+                TBoardNode* copy = make(*child, item.copy);
+                item.copy->Child[i].reset(copy);
+                stack.push_back({child, copy});
+            }
         }
+    } catch (...) {
+        // The list must be whole again before the partial copy is freed.
+        pool.Head = head;
+        pool.Size = size;
+        throw;
     }
+    pool.Head = head;
+    pool.Size = size;
     return copyRoot;
 }
 
