@@ -178,35 +178,43 @@ bool AddArrangements(TPanelSaw& panel, TACList& list, std::int32_t partsIndex, P
 }
 
 void ReduceArrangements(const TPanelSaw& panel, TACList& list) {
-    for (std::size_t i = list.size(); i-- > 1;) {
-        if (SameValue(list[i].SqrValue, list[i - 1].SqrValue) && list[i].Size == list[i - 1].Size) {
-            KeepSparePieces(std::move(list[i].PartsDynArray));
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
+    // Marked first and dropped in one pass, so that the list is not shifted once per drop.
+    thread_local std::vector<unsigned char> dropped;
+    const std::size_t n = list.size();
+    dropped.assign(n, 0);
+    // A repeat of the candidate before it (that one kept or not).
+    for (std::size_t i = 1; i < n; ++i)
+        dropped[i] = SameValue(list[i].SqrValue, list[i - 1].SqrValue) && list[i].Size == list[i - 1].Size;
+    // A single piece with too little beside it that another candidate still in the list holds.
     const std::int32_t minimum = panel.RectPacking->MinimumNumber;
-    for (std::size_t i = 0; i < list.size();) {
+    for (std::size_t i = 0; i < n; ++i) {
+        if (dropped[i]) continue;
         const TAC& c = list[i];
-        bool drop = false;
-        if (c.PartsDynArray.size() == 1 && c.LineCount == 1) {
-            const TSize& space = c.SpaceNode->Size;
-            const std::int64_t beside =
-                c.LengthWays ? std::int64_t{space.cx} - c.Size.cx : std::int64_t{space.cy} - c.Size.cy;
-            if (beside < minimum) {
-                const TParts piece = c.PartsDynArray[0];
-                for (std::size_t j = 0; j < list.size() && !drop; ++j) {
-                    if (j == i) continue;
-                    const auto& other = list[j].PartsDynArray;
-                    drop = std::find(other.begin(), other.end(), piece) != other.end();
-                }
+        if (c.PartsDynArray.size() != 1 || c.LineCount != 1) continue;
+        const TSize& space = c.SpaceNode->Size;
+        const std::int64_t beside =
+            c.LengthWays ? std::int64_t{space.cx} - c.Size.cx : std::int64_t{space.cy} - c.Size.cy;
+        if (beside >= minimum) continue;
+        const TParts piece = c.PartsDynArray[0];
+        for (std::size_t j = 0; j < n; ++j) {
+            if (j == i || dropped[j]) continue;
+            const auto& other = list[j].PartsDynArray;
+            if (std::find(other.begin(), other.end(), piece) != other.end()) {
+                dropped[i] = 1;
+                break;
             }
         }
-        if (drop) {
-            KeepSparePieces(std::move(list[i].PartsDynArray));
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-        } else
-            ++i;
     }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (dropped[i]) {
+            KeepSparePieces(std::move(list[i].PartsDynArray));
+            continue;
+        }
+        if (kept != i) list[kept] = std::move(list[i]);
+        ++kept;
+    }
+    list.resize(kept);
 }
 
 bool AutoArrangement(TPanelSaw& panel, bool startedPartsOnly, std::int32_t targetPartsIndex) {
@@ -232,48 +240,65 @@ bool AutoArrangement(TPanelSaw& panel, bool startedPartsOnly, std::int32_t targe
         const std::int64_t rootArea = Area(panel.RootNode->Size);
         // A space below the smallest side or area of every row that may be
         // tried holds none of them.
-        // The rows are sorted by area, larger first: the last one that may be tried is the smallest.
         const std::size_t rowCount = parts.size();
         const TBoard* partData = parts.data();
         const std::uint32_t* remaining = panel.RemainingParts.data();
-        std::int32_t leastSide = std::numeric_limits<std::int32_t>::max();
-        std::int64_t leastArea = std::numeric_limits<std::int64_t>::max();
         const std::size_t from = static_cast<std::size_t>(std::max(panel.MaxRemainingPartsIndex, 0));
         const TRectPacking& owner = *panel.RectPacking;
         const bool figures = owner.RowFiguresOf.SharesWith(parts) && owner.ShortSides.size() == rowCount &&
                              owner.PartCounts.size() == rowCount;
-        // The rows that may be tried, in order: pieces left, started when asked.
-        // Gathered without branches, as the rows with pieces left are scattered.
+        const std::uint32_t* count = figures ? owner.PartCounts.data() : nullptr;
+        // The rows that may be tried: pieces left, started when asked.
+        auto isOpen = [&](std::size_t row) {
+            const std::uint32_t left = remaining[row];
+            return left != 0 && !(startedPartsOnly && left == (count ? count[row] : partData[row].Count));
+        };
+        // The rows are sorted by area, larger first: the last one that may be tried is the smallest.
+        std::size_t lastOpen = rowCount;
+        for (std::size_t row = rowCount; row-- > from;)
+            if (isOpen(row)) {
+                lastOpen = row;
+                break;
+            }
+        const std::int64_t leastArea =
+            lastOpen < rowCount ? Area(partData[lastOpen].Size) : std::numeric_limits<std::int64_t>::max();
+        // The rows in order and their smallest side, gathered when a space passes the area test.
+        std::int32_t leastSide = std::numeric_limits<std::int32_t>::max();
         thread_local std::vector<std::int32_t> openRows;
-        openRows.resize(rowCount);
         std::size_t openCount = 0;
-        if (figures) {
-            const std::uint32_t* count = owner.PartCounts.data();
-            for (std::size_t row = from; row < rowCount; ++row) {
-                const std::uint32_t left = remaining[row];
-                openRows[openCount] = static_cast<std::int32_t>(row);
-                openCount += static_cast<std::size_t>(left != 0 && !(startedPartsOnly && left == count[row]));
+        bool gathered = false;
+        auto gather = [&] {
+            gathered = true;
+            if (lastOpen == rowCount) return;
+            openRows.resize(lastOpen + 1 - from);
+            // Without branches, as the rows with pieces left are scattered.
+            if (figures) {
+                for (std::size_t row = from; row <= lastOpen; ++row) {
+                    const std::uint32_t left = remaining[row];
+                    openRows[openCount] = static_cast<std::int32_t>(row);
+                    openCount +=
+                        static_cast<std::size_t>(left != 0 && !(startedPartsOnly && left == count[row]));
+                }
+                const std::int32_t* shortSide = owner.ShortSides.data();
+                for (std::size_t k = 0; k < openCount; ++k)
+                    leastSide = std::min(leastSide, shortSide[openRows[k]]);
+            } else {
+                for (std::size_t row = from; row <= lastOpen; ++row) {
+                    if (!isOpen(row)) continue;
+                    openRows[openCount++] = static_cast<std::int32_t>(row);
+                    leastSide = std::min(leastSide, std::min(partData[row].Size.cx, partData[row].Size.cy));
+                }
             }
-            const std::int32_t* shortSide = owner.ShortSides.data();
-            for (std::size_t k = 0; k < openCount; ++k)
-                leastSide = std::min(leastSide, shortSide[openRows[k]]);
-        } else {
-            for (std::size_t row = from; row < rowCount; ++row) {
-                const std::uint32_t left = remaining[row];
-                if (left == 0 || (startedPartsOnly && left == partData[row].Count)) continue;
-                openRows[openCount++] = static_cast<std::int32_t>(row);
-                leastSide = std::min(leastSide, std::min(partData[row].Size.cx, partData[row].Size.cy));
-            }
-        }
-        if (openCount > 0) leastArea = Area(partData[openRows[openCount - 1]].Size);
-        const std::int32_t* openBegin = openRows.data();
-        const std::int32_t* openEnd = openBegin + openCount;
+        };
         thread_local TSpaceCompanions companions;
         for (std::size_t s = spaces.size(); s-- > 0 && list.empty();) {
             const PBoardNode space = spaces[s];
             if (space->Size.cx < minimum || space->Size.cy < minimum) continue;
-            if (std::min(space->Size.cx, space->Size.cy) < leastSide || Area(space->Size) < leastArea)
-                continue;
+            if (Area(space->Size) < leastArea) continue;
+            if (!gathered) gather();
+            if (std::min(space->Size.cx, space->Size.cy) < leastSide) continue;
+            const std::int32_t* openBegin = openRows.data();
+            const std::int32_t* openEnd = openBegin + openCount;
             const std::int32_t first = FirstPartsIndexFor(panel, space->Size);
             std::int32_t width = 0;
             std::int32_t added = 0;

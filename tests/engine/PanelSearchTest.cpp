@@ -1,5 +1,6 @@
 #include "engine/PanelSearch.h"
 
+#include "engine/Numeric.h"
 #include "engine/RectPacking.h"
 #include "engine_fixtures.h"
 #include "layout_check.h"
@@ -162,6 +163,70 @@ TEST(PanelSearch, ReduceArrangementsDropsRepeatsAndCoveredSinglePieces) {
     EXPECT_DOUBLE_EQ(list[0].SqrValue, 9.0);
     EXPECT_DOUBLE_EQ(list[1].SqrValue, 4.0);
     EXPECT_DOUBLE_EQ(list[2].SqrValue, 3.0);
+}
+
+// The drops as one erase each, in the order they are found.
+void ReduceByErasing(const TPanelSaw& panel, TACList& list) {
+    for (std::size_t i = list.size(); i-- > 1;)
+        if (SameValue(list[i].SqrValue, list[i - 1].SqrValue) && list[i].Size == list[i - 1].Size)
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    for (std::size_t i = 0; i < list.size();) {
+        const TAC& c = list[i];
+        bool drop = false;
+        if (c.PartsDynArray.size() == 1 && c.LineCount == 1) {
+            const TSize& space = c.SpaceNode->Size;
+            const std::int64_t beside =
+                c.LengthWays ? std::int64_t{space.cx} - c.Size.cx : std::int64_t{space.cy} - c.Size.cy;
+            if (beside < panel.RectPacking->MinimumNumber)
+                for (std::size_t j = 0; j < list.size() && !drop; ++j)
+                    drop = j != i && std::find(list[j].PartsDynArray.begin(), list[j].PartsDynArray.end(),
+                                               c.PartsDynArray[0]) != list[j].PartsDynArray.end();
+        }
+        if (drop)
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+    }
+}
+
+TEST(PanelSearch, ReduceArrangementsDropsWhatErasingOneByOneDrops) {
+    TSearchFixture f({Row(30, 30, 4), Row(20, 20, 4), Row(10, 10, 4)}, {Row(100, 100, 1, false)});
+    f.Solution->MinimumNumber = 25;
+    const PBoardNode space = f.Panel->RootNode.get();
+    std::uint32_t x = 7;
+    auto next = [&x](std::uint32_t n) {
+        x = x * 1103515245u + 12345u;
+        return (x >> 16) % n;
+    };
+    std::size_t dropped = 0;
+    for (int round = 0; round < 200; ++round) {
+        // Few scores, sizes and pieces, so that repeats and shared pieces are common.
+        TACList list;
+        const std::size_t n = next(9);
+        for (std::size_t i = 0; i < n; ++i) {
+            TAC& ac = list.emplace_back();
+            ac.SqrValue = static_cast<double>(next(3));
+            ac.Size = {static_cast<std::int32_t>(60 + 20 * next(3)),
+                       static_cast<std::int32_t>(60 + 20 * next(3))};
+            ac.LengthWays = next(2) == 1;
+            ac.LineCount = next(4) == 0 ? 2 : 1;
+            ac.SpaceNode = space;
+            for (std::size_t k = 1 + next(2); k-- > 0;)
+                ac.PartsDynArray.push_back(TParts{static_cast<std::int32_t>(next(3)), next(2) == 1});
+        }
+        TACList expected = list;
+        ReduceByErasing(*f.Panel, expected);
+        ReduceArrangements(*f.Panel, list);
+        dropped += n - list.size();
+        ASSERT_EQ(list.size(), expected.size()) << "round " << round;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            EXPECT_EQ(list[i].PartsDynArray, expected[i].PartsDynArray) << "round " << round;
+            EXPECT_EQ(list[i].Size, expected[i].Size) << "round " << round;
+            EXPECT_EQ(list[i].SqrValue, expected[i].SqrValue) << "round " << round;
+            EXPECT_EQ(list[i].LineCount, expected[i].LineCount) << "round " << round;
+        }
+    }
+    EXPECT_GT(dropped, 100u);
 }
 
 TEST(PanelSearch, CalcCountRepeatsTheLayoutWhileQuantitiesAndStockLast) {
