@@ -147,7 +147,6 @@ bool AddSpaceArrangements(TPanelSaw& panel, TACList& list, std::int32_t partsInd
                           bool& collected, const std::span<const std::int32_t>* openRows = nullptr) {
     const std::size_t before = list.size();
     const TBoard& part = panel.PartsList()[static_cast<std::size_t>(partsIndex)];
-    const TSize& size = part.Size;
     // A part that fits the space in no allowed orientation gives no strip.
     if (!FitsSomeWay(part, spaceNode->Size)) return false;
     if (!collected) {
@@ -157,13 +156,7 @@ bool AddSpaceArrangements(TPanelSaw& panel, TACList& list, std::int32_t partsInd
             CollectSpaceCompanions(panel, firstPartsIndex, spaceNode, startedPartsOnly, space);
         collected = true;
     }
-    // One list of the companion rows serves the four builds.
-    thread_local TCompanionRows rows;
-    CompanionRowsFor(space, partsIndex, rows);
-    MakeLineArrangement(panel, list, size.cx, partsIndex, false, spaceNode, rows);
-    MakeLineArrangement(panel, list, size.cy, partsIndex, false, spaceNode, rows);
-    MakeLineArrangement(panel, list, size.cx, partsIndex, true, spaceNode, rows);
-    MakeLineArrangement(panel, list, size.cy, partsIndex, true, spaceNode, rows);
+    MakeTargetArrangements(panel, list, partsIndex, spaceNode, space);
     return list.size() > before;
 }
 

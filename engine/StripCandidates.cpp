@@ -311,13 +311,63 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
     MakeLineArrangement(panel, list, thickness, targetPartsIndex, lengthWays, spaceNode, rows);
 }
 
-void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness,
-                         std::int32_t targetPartsIndex, bool lengthWays, PBoardNode spaceNode,
-                         const TCompanionRows& rows) {
-    const auto& parts = panel.PartsList();
-    const std::int32_t kerf = panel.KerfSize();
-    const std::int32_t maxCut = panel.MaxCutLength;
-    const TSize space = spaceNode->Size;
+namespace {
+
+// What the builds of one target in one space share.
+struct TBuildContext {
+    TPanelSaw& Panel;
+    const TBoard* Parts;
+    const std::uint32_t* Remaining;
+    std::int32_t Kerf;
+    std::int32_t MaxCut;
+    std::int32_t Minimum;
+    std::size_t MaxItems;
+    PBoardNode SpaceNode;
+    TSize Space;
+    const double* AreaValues; // per row, when kept with the solution for these parts
+    bool NotLastStock;
+    int Abundant = -1; // IsSmallSourceAbundant, when asked: -1 not yet
+
+    TBuildContext(TPanelSaw& panel, PBoardNode spaceNode)
+        : Panel(panel), Parts(panel.PartsList().data()), Remaining(panel.RemainingParts.data()),
+          Kerf(panel.KerfSize()), MaxCut(panel.MaxCutLength), Minimum(panel.RectPacking->MinimumNumber),
+          MaxItems(std::min<std::size_t>(panel.RemainingSumParts, kMaxKnapsackItems)), SpaceNode(spaceNode),
+          Space(spaceNode->Size), AreaValues(nullptr),
+          NotLastStock(static_cast<std::size_t>(panel.SourceIndex) + 1 < panel.SourceList().size()) {
+        const TRectPacking& owner = *panel.RectPacking;
+        const auto& parts = panel.PartsList();
+        if (owner.RowFiguresOf.SharesWith(parts) && owner.AreaValues.size() == parts.size())
+            AreaValues = owner.AreaValues.data();
+    }
+
+    // A piece's share of the score (see GetArrangementValue).
+    double RowValue(std::int32_t row) {
+        double value = AreaValues
+                           ? AreaValues[row]
+                           : Pow43(static_cast<double>(Area(Parts[static_cast<std::size_t>(row)].Size)));
+        if (NotLastStock) {
+            if (Abundant < 0) Abundant = IsSmallSourceAbundant(Panel) ? 1 : 0;
+            if (Abundant == 1 && GetFitSourceIndex(Panel, row) > Panel.SourceIndex) value *= 0.8;
+        }
+        return value;
+    }
+};
+
+// The thickness window of a strip: sides strictly between these.
+struct TWindow {
+    std::int32_t Lo = 0;
+    std::int32_t Hi = 0;
+    explicit TWindow(std::int32_t thickness)
+        : Lo(RoundHalfEvenQuarters(std::int64_t{3} * thickness)),
+          Hi(RoundHalfEvenQuarters(std::int64_t{5} * thickness)) {}
+    bool Holds(std::int32_t side) const { return Lo < side && side < Hi; }
+};
+
+void BuildStrip(TBuildContext& b, TACList& list, std::int32_t thickness, const TWindow& window,
+                std::int32_t targetPartsIndex, bool lengthWays, const TCompanionRows& rows) {
+    const std::int32_t kerf = b.Kerf;
+    const std::int32_t maxCut = b.MaxCut;
+    const TSize space = b.Space;
     const std::int32_t alongSide = lengthWays ? space.cy : space.cx;
     const std::int32_t acrossSide = lengthWays ? space.cx : space.cy;
 
@@ -326,10 +376,7 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
         std::min<std::int64_t>(std::int64_t{alongSide} + kerf, std::int64_t{maxCut} + kerf);
 
     // The target piece.
-    const TBoard& target = parts[static_cast<std::size_t>(targetPartsIndex)];
-    if (panel.RemainingParts[static_cast<std::size_t>(targetPartsIndex)] == 0 ||
-        LongerThanCut(target, maxCut))
-        return;
+    const TBoard& target = b.Parts[static_cast<std::size_t>(targetPartsIndex)];
     const TOriented targetPiece = Orient(target, space, thickness, lengthWays);
     if (!targetPiece.Ok) return;
     const std::int64_t targetWeight = std::int64_t{targetPiece.Length} + kerf;
@@ -343,11 +390,8 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
     items.clear();
     multiplicity.clear();
     original.clear();
-    std::size_t companions = 0; // items before the further copies
-    if (capacity >= panel.RectPacking->MinimumNumber) {
-        const std::int32_t lo = RoundHalfEvenQuarters(std::int64_t{3} * thickness);
-        const std::int32_t hi = RoundHalfEvenQuarters(std::int64_t{5} * thickness);
-        const std::size_t maxItems = std::min<std::size_t>(panel.RemainingSumParts, kMaxKnapsackItems);
+    if (capacity >= b.Minimum) {
+        const std::size_t maxItems = b.MaxItems;
         for (const TCompanionRow& companion : rows) {
             if (items.size() >= maxItems) break;
             const std::uint32_t avail = companion.Available;
@@ -356,11 +400,11 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
             // Neither side within the window: no orientation qualifies.
             const std::int32_t plain = lengthWays ? w : h;
             const std::int32_t turned = lengthWays ? h : w;
-            if (!(lo < plain && plain < hi) && !(companion.CanRotate && lo < turned && turned < hi)) continue;
+            if (!window.Holds(plain) && !(companion.CanRotate && window.Holds(turned))) continue;
             const TOriented piece =
                 Orient(w, h, companion.FitsPlain, companion.FitsTurned, thickness, lengthWays);
             if (!piece.Ok) continue;
-            if (!(lo < piece.Thickness && piece.Thickness < hi)) continue;
+            if (!window.Holds(piece.Thickness)) continue;
             const std::uint32_t weight = static_cast<std::uint32_t>(piece.Length + kerf);
             if (weight > capacity) continue;
             TKnapsackItem item;
@@ -373,10 +417,12 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
             multiplicity.push_back(
                 std::min<std::uint32_t>(static_cast<std::uint32_t>(capacity) / weight, avail));
         }
-        // Further copies, round by round.
-        companions = items.size();
-        const std::uint32_t most =
-            multiplicity.empty() ? 0 : *std::max_element(multiplicity.begin(), multiplicity.end());
+    }
+    // Further copies, round by round.
+    const std::size_t companions = items.size(); // items before the further copies
+    if (companions > 0) {
+        const std::uint32_t most = *std::max_element(multiplicity.begin(), multiplicity.end());
+        const std::size_t maxItems = b.MaxItems;
         for (std::uint32_t j = 1; j < most && items.size() < maxItems; ++j) {
             for (std::size_t i = 0; i < companions && items.size() < maxItems; ++i)
                 if (multiplicity[i] > j) {
@@ -386,13 +432,12 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
         }
     }
 
-    TAC ac;
+    TAC& ac = list.emplace_back();
     ac.PartsDynArray = TakeSparePieces();
     ac.LengthWays = lengthWays;
-    ac.SpaceNode = spaceNode;
+    ac.SpaceNode = b.SpaceNode;
     ac.PartsLength = thickness;
     ac.TargetPartsIndex = targetPartsIndex;
-    ac.SqrValue = 0.0;
     // The pieces by part row: the companion items are in row order, and the
     // pieces of one row lie the same way as the target's when it is that row.
     std::vector<std::uint32_t>& chosen = scratch.Chosen;
@@ -406,56 +451,63 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
         for (const std::uint32_t n : chosen)
             pieces += n;
     }
-    ac.PartsDynArray.reserve(pieces);
+    TPartsDynArray& strip = ac.PartsDynArray;
+    strip.reserve(pieces);
     const TParts targetParts{targetPartsIndex, targetPiece.Rotate};
     bool targetPlaced = false;
-    for (std::size_t i = 0; i < chosen.size(); ++i) {
+    for (std::size_t i = 0; i < companions; ++i) {
         if (chosen[i] == 0) continue;
         const TParts p = items[i].Parts;
         if (!targetPlaced && p.Index > targetPartsIndex) {
-            ac.PartsDynArray.push_back(targetParts);
+            strip.push_back(targetParts);
             targetPlaced = true;
         }
-        ac.PartsDynArray.insert(ac.PartsDynArray.end(), chosen[i], p);
+        strip.insert(strip.end(), chosen[i], p);
     }
-    if (!targetPlaced) ac.PartsDynArray.push_back(targetParts);
+    if (!targetPlaced) strip.push_back(targetParts);
 
-    // Size of one strip.
+    // Size and score of one strip; the score summed from the last piece, one
+    // value per run of a row.
     std::int64_t along = 0;
     std::int32_t across = 0;
-    for (const TParts& p : ac.PartsDynArray) {
+    double sum = 0.0;
+    std::int32_t lastRow = -1;
+    double value = 0.0;
+    for (std::size_t k = strip.size(); k-- > 0;) {
+        const TParts p = strip[k];
         std::int32_t t = 0;
         std::int32_t len = 0;
-        PieceSides(parts[static_cast<std::size_t>(p.Index)], p.Rotate, lengthWays, t, len);
+        PieceSides(b.Parts[static_cast<std::size_t>(p.Index)], p.Rotate, lengthWays, t, len);
         along += std::int64_t{len} + kerf;
         across = std::max(across, t);
+        if (p.Index != lastRow) {
+            lastRow = p.Index;
+            value = b.RowValue(p.Index);
+        }
+        sum += value;
     }
     along -= kerf;
     ac.Size = lengthWays ? TSize{across, static_cast<std::int32_t>(along)}
                          : TSize{static_cast<std::int32_t>(along), across};
     ac.LineCount = 1;
-    ac.SqrValue = GetArrangementValue(panel, ac);
+    ac.SqrValue = sum;
 
     // Multi-line copy.
     std::int64_t lines = (std::int64_t{std::min(maxCut, acrossSide)} + kerf) / (std::int64_t{across} + kerf);
     if (lines > 1) {
-        for (std::size_t k = 0; k < ac.PartsDynArray.size();) {
-            const std::int32_t row = ac.PartsDynArray[k].Index;
+        for (std::size_t k = 0; k < strip.size();) {
+            const std::int32_t row = strip[k].Index;
             std::size_t e = k;
-            while (e < ac.PartsDynArray.size() && ac.PartsDynArray[e].Index == row)
+            while (e < strip.size() && strip[e].Index == row)
                 ++e;
             const std::int64_t perStrip = static_cast<std::int64_t>(e - k);
-            lines =
-                std::min<std::int64_t>(lines, panel.RemainingParts[static_cast<std::size_t>(row)] / perStrip);
+            lines = std::min<std::int64_t>(lines, b.Remaining[static_cast<std::size_t>(row)] / perStrip);
             k = e;
         }
     }
-    if (lines <= 1) {
-        list.push_back(std::move(ac));
-        return;
-    }
-    list.push_back(CopyCandidate(ac));
-    TAC& multi = list.emplace_back(std::move(ac));
+    if (lines <= 1) return;
+    TAC single = CopyCandidate(ac);
+    TAC& multi = list.back();
     multi.LineCount = static_cast<std::int32_t>(lines);
     const std::int32_t acrossAll = static_cast<std::int32_t>((std::int64_t{across} + kerf) * lines - kerf);
     if (lengthWays)
@@ -463,6 +515,58 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
     else
         multi.Size.cy = acrossAll;
     multi.SqrValue *= static_cast<double>(lines);
+    list.insert(list.end() - 1, std::move(single));
+}
+
+} // namespace
+
+void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness,
+                         std::int32_t targetPartsIndex, bool lengthWays, PBoardNode spaceNode,
+                         const TCompanionRows& rows) {
+    const TBoard& target = panel.PartsList()[static_cast<std::size_t>(targetPartsIndex)];
+    if (panel.RemainingParts[static_cast<std::size_t>(targetPartsIndex)] == 0 ||
+        LongerThanCut(target, panel.MaxCutLength))
+        return;
+    TBuildContext b(panel, spaceNode);
+    BuildStrip(b, list, thickness, TWindow(thickness), targetPartsIndex, lengthWays, rows);
+}
+
+void MakeTargetArrangements(TPanelSaw& panel, TACList& list, std::int32_t targetPartsIndex,
+                            PBoardNode spaceNode, const TSpaceCompanions& space) {
+    const TBoard& target = panel.PartsList()[static_cast<std::size_t>(targetPartsIndex)];
+    if (panel.RemainingParts[static_cast<std::size_t>(targetPartsIndex)] == 0 ||
+        LongerThanCut(target, panel.MaxCutLength))
+        return;
+    const std::int32_t thickness[2] = {target.Size.cx, target.Size.cy};
+    const TWindow window[2] = {TWindow(thickness[0]), TWindow(thickness[1])};
+    // The target's companion rows with a side within each thickness window:
+    // the others give no item in either direction.
+    thread_local TCompanionRows within[2];
+    within[0].clear();
+    within[1].clear();
+    for (const TSpaceCompanion& c : space) {
+        const std::int32_t row = c.Row.Row;
+        // The target's own piece is not available to its strip twice.
+        const std::uint32_t avail = row == targetPartsIndex ? c.Row.Available - 1 : c.Row.Available;
+        if (avail == 0) continue;
+        if (c.AfterEqual) {
+            const std::uint32_t prev =
+                row - 1 == targetPartsIndex && c.PrevLeft > 0 ? c.PrevLeft - 1 : c.PrevLeft;
+            if (prev > 0) continue;
+        }
+        const std::int32_t w = c.Row.Size.cx;
+        const std::int32_t h = c.Row.Size.cy;
+        for (int k = 0; k < 2; ++k)
+            if (window[k].Holds(w) || window[k].Holds(h)) {
+                TCompanionRow& added = within[k].emplace_back(c.Row);
+                added.Available = avail;
+            }
+    }
+    TBuildContext b(panel, spaceNode);
+    BuildStrip(b, list, thickness[0], window[0], targetPartsIndex, false, within[0]);
+    BuildStrip(b, list, thickness[1], window[1], targetPartsIndex, false, within[1]);
+    BuildStrip(b, list, thickness[0], window[0], targetPartsIndex, true, within[0]);
+    BuildStrip(b, list, thickness[1], window[1], targetPartsIndex, true, within[1]);
 }
 
 void ApplyArrangement(TPanelSaw& panel, const TAC& ac, bool verticalFirst) {

@@ -84,6 +84,12 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
                          std::int32_t targetPartsIndex, bool lengthWays, PBoardNode spaceNode,
                          const TCompanionRows& rows);
 
+// The four builds of one target in one space from the companion rows of the
+// space: thickness the part's width, then its height; across the space, then
+// along it (as MakeLineArrangement with CompanionRowsFor of the target).
+void MakeTargetArrangements(TPanelSaw& panel, TACList& list, std::int32_t targetPartsIndex,
+                            PBoardNode spaceNode, const TSpaceCompanions& space);
+
 // Score of a candidate: LineCount x the sum of its pieces' area^(4/3), parts a
 // smaller stock could take counting 0.8 while smaller stock is plentiful.
 double GetArrangementValue(const TPanelSaw& panel, const TAC& ac);

@@ -1,5 +1,6 @@
 #include "engine/StripCandidates.h"
 
+#include "engine/PanelSearch.h"
 #include "engine/RectPacking.h"
 #include "engine_fixtures.h"
 #include "layout_check.h"
@@ -10,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace tvm {
 namespace {
@@ -377,6 +380,84 @@ TEST(StripCandidates, SmallerStockPlentifulDiscountsPartsItCouldTake) {
         ASSERT_FALSE(list.empty());
         const double full = static_cast<double>(list[0].PartsDynArray.size()) * Pow43(2500.0);
         EXPECT_DOUBLE_EQ(list[0].SqrValue, c.Abundant ? 0.8 * full : full);
+    }
+}
+
+// Small deterministic jobs of mixed sizes, some rows of equal size, some that
+// may not turn, with and without kerf and plentiful smaller stock.
+std::vector<TBoard> MixedParts(std::uint32_t seed) {
+    std::uint32_t x = seed;
+    auto next = [&x](std::uint32_t n) {
+        x = x * 1103515245u + 12345u;
+        return (x >> 16) % n;
+    };
+    std::vector<TBoard> parts;
+    for (int i = 0; i < 14; ++i) {
+        if (i > 0 && next(5) == 0) {
+            parts.push_back(parts.back());
+            continue;
+        }
+        parts.push_back(Row(static_cast<std::int32_t>(10 + next(120)),
+                            static_cast<std::int32_t>(10 + next(90)), 1 + next(4), next(4) != 0));
+    }
+    return parts;
+}
+
+void ExpectSameCandidates(const TACList& a, const TACList& b, const std::string& where) {
+    ASSERT_EQ(a.size(), b.size()) << where;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].PartsDynArray, b[i].PartsDynArray) << where << " #" << i;
+        EXPECT_EQ(a[i].LengthWays, b[i].LengthWays) << where << " #" << i;
+        EXPECT_EQ(a[i].SpaceNode, b[i].SpaceNode) << where << " #" << i;
+        EXPECT_EQ(a[i].Size, b[i].Size) << where << " #" << i;
+        EXPECT_EQ(a[i].LineCount, b[i].LineCount) << where << " #" << i;
+        EXPECT_EQ(a[i].PartsLength, b[i].PartsLength) << where << " #" << i;
+        EXPECT_EQ(a[i].TargetPartsIndex, b[i].TargetPartsIndex) << where << " #" << i;
+        EXPECT_EQ(a[i].SqrValue, b[i].SqrValue) << where << " #" << i;
+    }
+}
+
+// The four builds of a target from the space's rows give what the single
+// builds give from the target's rows, and every score is the candidate's own.
+TEST(StripCandidates, TargetBuildsEqualTheFourSingleBuildsInEverySpace) {
+    struct Case {
+        std::uint32_t Seed;
+        std::int32_t Kerf;
+        std::uint32_t SmallStock; // pieces of a smaller stock row, 0: none
+    };
+    for (const Case c : {Case{1, 0, 0}, Case{2, 3, 0}, Case{3, 0, 300}, Case{4, 5, 300}, Case{5, 2, 0}}) {
+        std::vector<TBoard> stock{Row(400, 300, 1, false)};
+        if (c.SmallStock > 0) stock.push_back(Row(150, 120, c.SmallStock, false));
+        TPanelFixture f(MixedParts(c.Seed), stock, c.Kerf);
+        const auto& parts = f.Panel->PartsList();
+        std::size_t compared = 0;
+        for (int step = 0; step < 6; ++step) {
+            for (const PBoardNode space : f.Panel->SpaceList) {
+                if (space == nullptr) continue;
+                TSpaceCompanions companions;
+                CollectSpaceCompanions(*f.Panel, 0, space, false, companions);
+                for (std::int32_t t = 0; t < static_cast<std::int32_t>(parts.size()); ++t) {
+                    const std::string where = "seed " + std::to_string(c.Seed) + " step " +
+                                              std::to_string(step) + " target " + std::to_string(t);
+                    TACList together;
+                    MakeTargetArrangements(*f.Panel, together, t, space, companions);
+                    TCompanionRows rows;
+                    CompanionRowsFor(companions, t, rows);
+                    TACList single;
+                    const TSize size = parts[static_cast<std::size_t>(t)].Size;
+                    MakeLineArrangement(*f.Panel, single, size.cx, t, false, space, rows);
+                    MakeLineArrangement(*f.Panel, single, size.cy, t, false, space, rows);
+                    MakeLineArrangement(*f.Panel, single, size.cx, t, true, space, rows);
+                    MakeLineArrangement(*f.Panel, single, size.cy, t, true, space, rows);
+                    ExpectSameCandidates(together, single, where);
+                    for (const TAC& ac : together)
+                        EXPECT_EQ(ac.SqrValue, GetArrangementValue(*f.Panel, ac)) << where;
+                    compared += together.size();
+                }
+            }
+            if (!AutoArrangement(*f.Panel, false, -1)) break;
+        }
+        EXPECT_GT(compared, 50u) << c.Seed;
     }
 }
 
