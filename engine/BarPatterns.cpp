@@ -128,18 +128,41 @@ void TStateSets::Release() {
     FSets.shrink_to_fit();
 }
 
-std::vector<std::int32_t> QuantityGroups(std::int32_t g) {
-    std::vector<std::int32_t> groups{1};
+void TPatternScratch::Release() {
+    Seen.Release();
+    Items = {};
+    Weights = {};
+    BlockOf = {};
+    IsTop = {};
+    Stack = {};
+    Pieces = {};
+}
+
+namespace {
+
+// Most groups of one quantity: 1, the powers of two up to 2^30 and the rest.
+constexpr std::size_t MaxQuantityGroups = 33;
+
+std::size_t WriteQuantityGroups(std::int32_t g, std::int32_t* out) {
+    std::size_t n = 0;
+    out[n++] = 1;
     std::int64_t power = 1;
     std::int64_t used = 0;
     while (g > 0 && used + power <= g) {
-        groups.push_back(static_cast<std::int32_t>(power));
+        out[n++] = static_cast<std::int32_t>(power);
         used += power;
         power *= 2;
     }
-    if (g > 0 && g - used > 0) groups.push_back(static_cast<std::int32_t>(g - used));
-    std::sort(groups.begin(), groups.end(), std::greater<>());
-    return groups;
+    if (g > 0 && g - used > 0) out[n++] = static_cast<std::int32_t>(g - used);
+    std::sort(out, out + n, std::greater<>());
+    return n;
+}
+
+} // namespace
+
+std::vector<std::int32_t> QuantityGroups(std::int32_t g) {
+    std::int32_t groups[MaxQuantityGroups];
+    return std::vector<std::int32_t>(groups, groups + WriteQuantityGroups(g, groups));
 }
 
 namespace {
@@ -160,9 +183,13 @@ class TSelectionWalk {
 public:
     TSelectionWalk(const TSubsetSumTable& table, const std::vector<TPartsItem>& items,
                    std::span<const TBoard> parts, const TPartsItem& targetPiece, std::int32_t limit,
-                   std::vector<TPartsItemDynArray>& patterns, TStateSets& seen)
+                   std::vector<TPartsItemDynArray>& patterns, TPatternScratch& scratch)
         : FTable(table), FItems(items), FParts(parts), FTarget(targetPiece), FLimit(limit),
-          FPatterns(patterns), FBlockOf(items.size() + 1, 0), FIsTop(items.size() + 1, false), FSeen(seen) {
+          FPatterns(patterns), FBlockOf(scratch.BlockOf), FIsTop(scratch.IsTop), FSeen(scratch.Seen),
+          FStack(scratch.Stack), FPieces(scratch.Pieces) {
+        FBlockOf.assign(items.size() + 1, 0);
+        FIsTop.assign(items.size() + 1, false);
+        FStack.clear();
         std::size_t block = 0;
         for (std::size_t k = 1; k <= items.size(); ++k) {
             if (k > 1 && PieceLength(items[k - 1]) != PieceLength(items[k - 2])) ++block;
@@ -197,8 +224,12 @@ private:
     bool Full() const { return static_cast<std::int64_t>(FPatterns.size()) >= FLimit; }
 
     void Descend(std::size_t k, std::int32_t rest) {
-        const std::int64_t state = static_cast<std::int64_t>(k - 1) * (std::int64_t{1} << 32) + rest;
-        if (!FSeen.Insert(FBlockOf[k], static_cast<std::uint64_t>(state))) return;
+        // The highest item of a block empties the block's set when it is
+        // entered, and its own two ways differ in the sum left: never seen.
+        if (!FIsTop[k]) {
+            const std::int64_t state = static_cast<std::int64_t>(k - 1) * (std::int64_t{1} << 32) + rest;
+            if (!FSeen.Insert(FBlockOf[k], static_cast<std::uint64_t>(state))) return;
+        }
         Visit(k - 1, rest);
     }
 
@@ -224,26 +255,29 @@ private:
     const TPartsItem& FTarget;
     std::int32_t FLimit;
     std::vector<TPartsItemDynArray>& FPatterns;
-    std::vector<std::size_t> FBlockOf;
-    std::vector<bool> FIsTop; // highest item of its block (entered first)
-    TStateSets& FSeen;        // states reached in the current pass of each block
-    std::vector<std::size_t> FStack;
-    TPartsItemDynArray FPieces;
+    std::vector<std::size_t>& FBlockOf;
+    std::vector<bool>& FIsTop; // highest item of its block (entered first)
+    TStateSets& FSeen;         // states reached in the current pass of each block
+    std::vector<std::size_t>& FStack;
+    TPartsItemDynArray& FPieces;
 };
 
 } // namespace
 
 void EnumeratePatterns(const TPatternSearch& search, std::int32_t target, std::int32_t capacity,
                        std::int32_t limit, std::vector<TPartsItemDynArray>& patterns, std::int32_t start,
-                       TFilterCode fillFilter, TSubsetSumTable& table, TStateSets* seen) {
+                       TFilterCode fillFilter, TSubsetSumTable& table, TPatternScratch* scratch) {
     patterns.clear();
-    TStateSets ownSeen;
-    if (!seen) seen = &ownSeen;
+    TPatternScratch ownScratch;
+    if (!scratch) scratch = &ownScratch;
     const std::span<const TBoard> parts = search.Parts;
     const TPartsItem targetPiece{parts[static_cast<std::size_t>(target)].Length, target, 1, 0.0};
     try {
-        std::vector<std::uint32_t> rem(search.RemainingParts.begin(), search.RemainingParts.end());
-        if (rem[static_cast<std::size_t>(target)] > 0) --rem[static_cast<std::size_t>(target)];
+        // Open quantities beside the target piece.
+        const auto open = [&](std::size_t p) -> std::uint32_t {
+            const std::uint32_t n = search.RemainingParts[p];
+            return p == static_cast<std::size_t>(target) && n > 0 ? n - 1 : n;
+        };
         const std::uint32_t others = search.RemainingSumParts > 0 ? search.RemainingSumParts - 1 : 0;
         if (others == 0) {
             patterns.push_back({targetPiece});
@@ -252,22 +286,25 @@ void EnumeratePatterns(const TPatternSearch& search, std::int32_t target, std::i
 
         // Items: each open part's quantity split into groups, longest parts first.
         const std::size_t room = std::min<std::size_t>(others, MaxPatternItems);
-        std::vector<TPartsItem> items;
+        std::vector<TPartsItem>& items = scratch->Items;
+        items.clear();
         items.reserve(room);
         if (search.EdgeProcessing) start = 0;
         bool full = false;
+        std::int32_t groups[MaxQuantityGroups];
         for (std::size_t p = static_cast<std::size_t>(std::max(start, 0)); p < parts.size() && !full; ++p) {
             const std::int32_t len = parts[p].Length;
-            if (rem[p] == 0 || !FilterAccepts(fillFilter, parts[p].ProcessedEnd) || len > capacity ||
-                len <= 0)
+            const std::uint32_t rem = open(p);
+            if (rem == 0 || !FilterAccepts(fillFilter, parts[p].ProcessedEnd) || len > capacity || len <= 0)
                 continue;
-            const std::int64_t g = std::min<std::int64_t>(capacity / len, std::int64_t{rem[p]} - 1);
-            for (std::int32_t group : QuantityGroups(static_cast<std::int32_t>(g))) {
+            const std::int64_t g = std::min<std::int64_t>(capacity / len, std::int64_t{rem} - 1);
+            const std::size_t n = WriteQuantityGroups(static_cast<std::int32_t>(g), groups);
+            for (std::size_t i = 0; i < n; ++i) {
                 if (items.size() == room) {
                     full = true;
                     break;
                 }
-                items.push_back(TPartsItem{len * group, static_cast<std::int32_t>(p), group, 0.0});
+                items.push_back(TPartsItem{len * groups[i], static_cast<std::int32_t>(p), groups[i], 0.0});
             }
         }
 
@@ -288,7 +325,8 @@ void EnumeratePatterns(const TPatternSearch& search, std::int32_t target, std::i
             }
         }
 
-        std::vector<std::int32_t> weights(items.size());
+        std::vector<std::int32_t>& weights = scratch->Weights;
+        weights.resize(items.size());
         for (std::size_t i = 0; i < items.size(); ++i)
             weights[i] = items[i].Length;
         table.Build(weights, capacity);
@@ -307,7 +345,7 @@ void EnumeratePatterns(const TPatternSearch& search, std::int32_t target, std::i
         const std::int64_t floor = std::int64_t{capacity} - parts[shortest].Length + 1;
 
         // Sums from the capacity down; only those some selection reaches can give a pattern.
-        TSelectionWalk walk(table, items, parts, targetPiece, limit, patterns, *seen);
+        TSelectionWalk walk(table, items, parts, targetPiece, limit, patterns, *scratch);
         for (std::int32_t s = table.HighestAtMost(items.size(), capacity); s >= 0;
              s = table.HighestAtMost(items.size(), s - 1)) {
             if (!patterns.empty() && s < floor) break; // the scan would have stopped above this sum
@@ -318,7 +356,7 @@ void EnumeratePatterns(const TPatternSearch& search, std::int32_t target, std::i
     } catch (...) {
         patterns.clear();
         table.Release();
-        seen->Release();
+        scratch->Release();
         throw;
     }
 }

@@ -90,6 +90,18 @@ private:
     std::vector<TSet> FSets;
 };
 
+// Storage an enumeration reuses from call to call.
+struct TPatternScratch {
+    TStateSets Seen;
+    std::vector<TPartsItem> Items;
+    std::vector<std::int32_t> Weights;
+    std::vector<std::size_t> BlockOf;
+    std::vector<bool> IsTop;
+    std::vector<std::size_t> Stack;
+    TPartsItemDynArray Pieces;
+    void Release();
+};
+
 // What the enumeration reads of the solution it builds for.
 struct TPatternSearch {
     std::span<const TBoard> Parts;
@@ -101,10 +113,10 @@ struct TPatternSearch {
 
 // Patterns of open pieces that fill up to `capacity` beside one piece of the
 // target part, fullest first, at most `limit` of them. Each pattern is single
-// pieces followed by the target piece. `table` and `seen` are scratch storage
-// (without `seen`, the call uses its own).
+// pieces followed by the target piece. `table` and `scratch` are scratch
+// storage (without `scratch`, the call uses its own).
 void EnumeratePatterns(const TPatternSearch& search, std::int32_t target, std::int32_t capacity,
                        std::int32_t limit, std::vector<TPartsItemDynArray>& patterns, std::int32_t start,
-                       TFilterCode fillFilter, TSubsetSumTable& table, TStateSets* seen = nullptr);
+                       TFilterCode fillFilter, TSubsetSumTable& table, TPatternScratch* scratch = nullptr);
 
 } // namespace tvm

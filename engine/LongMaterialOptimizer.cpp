@@ -67,11 +67,31 @@ std::int32_t TLengthBranch::KerfSize() const {
     return FSolution ? FSolution->Options().KerfSize : FShared->Options.KerfSize;
 }
 
+namespace {
+
+std::shared_ptr<const TLengthSearchShared> MakeSearchShared(const TRectPackingOptions& options,
+                                                            const TLengthPackingThreadListDynArray& lists) {
+    auto shared = std::make_shared<TLengthSearchShared>();
+    shared->Options = options;
+    shared->StackList = lists;
+    shared->StartParts.resize(options.Parts.size());
+    for (std::size_t i = 0; i < options.Parts.size(); ++i)
+        shared->StartParts[i] = options.Parts[i].Count;
+    shared->StartSumParts = SumCardinals(shared->StartParts);
+    shared->StartSource.resize(options.Source.size());
+    for (std::size_t i = 0; i < options.Source.size(); ++i)
+        shared->StartSource[i] = options.Source[i].Count;
+    for (const TBoard& part : options.Parts)
+        shared->StartSumLength += std::int64_t{part.Length} * part.Count;
+    return shared;
+}
+
+} // namespace
+
 TLengthPacking::TLengthPacking(const TRectPackingOptions& inOptions, const TLengthPacking* parent,
                                const TLengthPackingThreadListDynArray& lengthPackingStackLists)
-    : FShared(std::make_shared<const TLengthSearchShared>(
-          TLengthSearchShared{inOptions, lengthPackingStackLists})),
-      FOptions(FShared->Options), StackList(FShared->StackList) {
+    : FShared(MakeSearchShared(inOptions, lengthPackingStackLists)), FOptions(FShared->Options),
+      StackList(FShared->StackList) {
     RemainingParts.assign(FOptions.Parts.size(), 0);
     RemainingSource.assign(FOptions.Source.size(), 0);
     if (parent) {
@@ -83,34 +103,22 @@ TLengthPacking::TLengthPacking(const TRectPackingOptions& inOptions, const TLeng
         return;
     }
     FLevel = 1;
-    for (std::size_t i = 0; i < FOptions.Parts.size(); ++i)
-        RemainingParts[i] = FOptions.Parts[i].Count;
-    const std::uint32_t total = SumCardinals(RemainingParts);
-    RemainingSumParts.store(total);
-    SumPartsCount.store(total);
-    for (std::size_t i = 0; i < FOptions.Source.size(); ++i)
-        RemainingSource[i] = FOptions.Source[i].Count;
-    std::int64_t length = 0;
-    for (const TBoard& part : FOptions.Parts)
-        length += std::int64_t{part.Length} * part.Count;
-    RemainingSumLength = length;
+    RemainingParts = FShared->StartParts;
+    RemainingSumParts.store(FShared->StartSumParts);
+    SumPartsCount.store(FShared->StartSumParts);
+    RemainingSource = FShared->StartSource;
+    RemainingSumLength = FShared->StartSumLength;
 }
 
 TLengthPacking::TLengthPacking(std::shared_ptr<const TLengthSearchShared> shared,
                                const TPatternChain& patterns, bool whole)
     : FShared(std::move(shared)), FOptions(FShared->Options), StackList(FShared->StackList) {
     FLevel = 1;
-    RemainingParts.resize(FOptions.Parts.size());
-    for (std::size_t i = 0; i < FOptions.Parts.size(); ++i)
-        RemainingParts[i] = FOptions.Parts[i].Count;
-    const std::uint32_t total = SumCardinals(RemainingParts);
+    RemainingParts = FShared->StartParts;
+    const std::uint32_t total = FShared->StartSumParts;
     SumPartsCount.store(total);
-    RemainingSource.resize(FOptions.Source.size());
-    for (std::size_t i = 0; i < FOptions.Source.size(); ++i)
-        RemainingSource[i] = FOptions.Source[i].Count;
-    std::int64_t length = 0;
-    for (const TBoard& part : FOptions.Parts)
-        length += std::int64_t{part.Length} * part.Count;
+    RemainingSource = FShared->StartSource;
+    std::int64_t length = FShared->StartSumLength;
 
     const std::size_t depth = patterns ? patterns->Depth() : 0;
     std::uint32_t remainingSum = total;
@@ -205,7 +213,7 @@ void TLengthPacking::EnumeratePatterns(std::int32_t target, std::int32_t capacit
     search.RemainingSumParts = RemainingSumParts.load();
     search.RemainingSumLength = RemainingSumLength;
     search.EdgeProcessing = FOptions.EdgeProcessing;
-    tvm::EnumeratePatterns(search, target, capacity, limit, patterns, start, fillFilter, FTable, &FSeen);
+    tvm::EnumeratePatterns(search, target, capacity, limit, patterns, start, fillFilter, FTable, &FScratch);
 }
 
 bool TLengthPacking::MakeCrosscuts(TCrosscutList& candidates, std::int32_t target, std::int32_t stockIndex,
@@ -320,15 +328,16 @@ TPartsItemDynArray MergePartsItemsCount(const TPartsItemDynArray& items, bool ed
                                [&](const TPartsItem& item) { return item.Index >= last.Index; });
         result.insert(at, last);
     }
-    TPartsItemDynArray merged;
-    merged.reserve(result.size());
-    for (const TPartsItem& item : result) {
-        if (!merged.empty() && merged.back().Index == item.Index)
-            merged.back().Count += item.Count;
+    // Runs of one part become one item, in place.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        if (kept > 0 && result[kept - 1].Index == result[i].Index)
+            result[kept - 1].Count += result[i].Count;
         else
-            merged.push_back(item);
+            result[kept++] = result[i];
     }
-    return merged;
+    result.resize(kept);
+    return result;
 }
 
 } // namespace

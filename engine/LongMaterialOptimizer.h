@@ -40,10 +40,15 @@ class TLengthBranch;
 using TLengthPackingThreadList = TThreadList<std::unique_ptr<TLengthBranch>>;
 using TLengthPackingThreadListDynArray = std::vector<TLengthPackingThreadList*>;
 
-// What every solution of one search shares: the job and the run's stack lists.
+// What every solution of one search shares: the job, the run's stack lists
+// and the job's open quantities and length before any pattern.
 struct TLengthSearchShared {
     TRectPackingOptions Options;
     TLengthPackingThreadListDynArray StackList;
+    std::vector<std::uint32_t> StartParts;
+    std::vector<std::uint32_t> StartSource;
+    std::uint32_t StartSumParts = 0;
+    std::int64_t StartSumLength = 0;
 };
 
 // One piece of a kept pattern: part row and pieces on one bar.
@@ -231,7 +236,7 @@ private:
     std::vector<TCrosscutList> FSlots;
     TCrosscutList FCandidates;
     TSubsetSumTable FTable;
-    TStateSets FSeen;
+    TPatternScratch FScratch;
 };
 
 } // namespace tvm

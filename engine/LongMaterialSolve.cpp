@@ -48,7 +48,7 @@ void TLengthPacking::Solve() {
         FSlots.clear();
         FCandidates.clear();
         FTable.Release();
-        FSeen.Release();
+        FScratch.Release();
     };
     try {
         bool priority = false;

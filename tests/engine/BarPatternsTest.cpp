@@ -52,9 +52,9 @@ struct TSearchFixture {
     }
     // The same with scratch storage the caller keeps from call to call.
     std::vector<TPartsItemDynArray> Run(std::int32_t target, std::int32_t capacity, std::int32_t limit,
-                                        TSubsetSumTable& table, TStateSets& seen) {
+                                        TSubsetSumTable& table, TPatternScratch& scratch) {
         std::vector<TPartsItemDynArray> patterns;
-        EnumeratePatterns(Search, target, capacity, limit, patterns, 0, FilterAll, table, &seen);
+        EnumeratePatterns(Search, target, capacity, limit, patterns, 0, FilterAll, table, &scratch);
         return patterns;
     }
 };
@@ -298,7 +298,7 @@ std::vector<TPartsItemDynArray> Reference(const TSearchFixture& f, std::int32_t 
 TEST(BarPatterns, OrderMatchesTheLiteralEnumeration) {
     std::mt19937 rng(11);
     TSubsetSumTable keptTable;
-    TStateSets keptSeen;
+    TPatternScratch keptScratch;
     for (int round = 0; round < 200; ++round) {
         std::vector<TOpenPart> parts;
         const int rows = std::uniform_int_distribution<int>(1, 6)(rng);
@@ -316,7 +316,7 @@ TEST(BarPatterns, OrderMatchesTheLiteralEnumeration) {
         const std::vector<TPartsItemDynArray> expected = Reference(f, target, capacity, limit);
         ASSERT_EQ(f.Run(target, capacity, limit), expected)
             << "round " << round << " capacity " << capacity << " limit " << limit;
-        ASSERT_EQ(f.Run(target, capacity, limit, keptTable, keptSeen), expected)
+        ASSERT_EQ(f.Run(target, capacity, limit, keptTable, keptScratch), expected)
             << "round " << round << " with kept scratch";
     }
 }
