@@ -82,7 +82,7 @@ TPrintCommands::TPrintCommands(TMainForm& Main)
     const bool debug = F.FindCmdLineSwitchEx(SwitchDebugMode);
     const TPrintOptionHost options{[this](const QString& name) { return F.GetOptionStr(name); },
                                    [this](int code) { F.AddExitCode(code); }};
-    if (PrintSetUpForm) {
+    {
         TPrintSetUpServices s;
         s.Store = store;
         s.Sheets = [this] {
@@ -101,19 +101,22 @@ TPrintCommands::TPrintCommands(TMainForm& Main)
         s.Messages = &F.Messages();
         s.Help = help;
         s.MainFontName = F.font().family();
-        PrintSetUpForm->SetServices(std::move(s));
+        if (PrintSetUpForm)
+            PrintSetUpForm->SetServices(std::move(s));
+        else if (DialogsMadeOnFirstUse())
+            FPageSetUp.SetServices(std::move(s));
     }
     if (PrintPreViewForm) {
         TPrintPreViewServices s;
         s.Store = store;
-        s.SetUp = []() -> const TPrintSetUpModel& { return PrintSetUpForm->Settings(); };
+        s.SetUp = [this]() -> const TPrintSetUpModel& { return PageSetUp().Settings(); };
         s.Sheets = [this] { return PrintSheets(); };
         s.ComposeSheet = [this](const TSheet& sheet, const TPrintSetUpModel& setUp, QSize paper) {
             return ComposeSheet ? ComposeSheet(sheet, setUp, paper) : TPrintPages{};
         };
         s.FileName = [this] { return QString::fromStdString(F.Sheets()->FileName); };
         s.PageSetUp = [] {
-            if (PrintSetUpForm) PrintSetUpForm->exec();
+            if (TPrintSetUpForm* form = ThePrintSetUpForm()) form->exec();
         };
         s.Print = [this] { FilePrintExecute(); };
         s.Busy = [this](bool on) { Busy(on); };
@@ -194,7 +197,15 @@ bool TPrintCommands::CheckPrinter() {
 }
 
 void TPrintCommands::FilePageSetUpExecute() {
-    if (PrintSetUpForm) PrintSetUpForm->exec();
+    if (TPrintSetUpForm* form = ThePrintSetUpForm()) form->exec();
+}
+
+TPrintSetUp& TPrintCommands::PageSetUp() {
+    return PrintSetUpForm ? PrintSetUpForm->SetUp() : FPageSetUp;
+}
+
+bool TPrintCommands::HasPageSetUp() const {
+    return PrintSetUpForm || DialogsMadeOnFirstUse();
 }
 
 void TPrintCommands::FilePrintPreViewExecute() {
@@ -268,11 +279,11 @@ void TPrintCommands::FilePrintExecute() {
 }
 
 bool TPrintCommands::CMDLinePrint() {
-    if (!PrintSetUpForm || !PrintPreViewForm) return false;
+    if (!HasPageSetUp() || !PrintPreViewForm) return false;
     const TPrintOptionHost host{[this](const QString& name) { return F.GetOptionStr(name); },
                                 [this](int code) { F.AddExitCode(code); }};
     const int code = FileCMDLinePrint(
-        Printer(), PrintSetUpForm->Settings(), host,
+        Printer(), PageSetUp().Settings(), host,
         [](const TPrintSetUpModel&, const TPrinterDeviceData&) {
             PrintPreViewForm->PreViewDraw();
             return PrintPreViewForm->MetaFileList();

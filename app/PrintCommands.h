@@ -4,6 +4,7 @@
 
 #include "results/PrintComposition.h"
 #include "results/PrintPreViewModel.h"
+#include "results/PrintSetUp.h"
 
 #include <QObject>
 #include <QSize>
@@ -38,6 +39,11 @@ public:
     // Printing under "Print"; false when the run's print failed (the finish records 247).
     bool CMDLinePrint();
 
+    // The page setup in force: the page setup dialog's, else the program's own, which the dialog
+    // made on first use shows.
+    TPrintSetUp& PageSetUp();
+    bool HasPageSetUp() const;
+
     // One sheet's pages for the page setup on a paper of the given size (0.1 mm).
     std::function<TPrintPages(const TSheet&, const TPrintSetUpModel&, QSize)> ComposeSheet;
 
@@ -54,6 +60,7 @@ private:
     void SetProgressLabels(const QString& Text);
 
     TMainForm& F;
+    TPrintSetUp FPageSetUp;
     TPrintProgressCounts FCounts;
     std::unique_ptr<IPrintProgress> FProgress;
     bool FPrinting = false;

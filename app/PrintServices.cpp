@@ -55,8 +55,8 @@ TPrintServices::TPrintServices(TMainForm& Main) : F(Main) {
         s.Report = [this](const QString& Text) { Report(Text); };
         SetPartsColorForm->SetServices(std::move(s));
     }
-    if (PrintSetUpForm && SetPartsColorForm && F.RI())
-        FBlocks = std::make_unique<TPrintDocumentBlocks>(PrintSetUpForm->Settings(),
+    if (F.PrintCommands() && F.PrintCommands()->HasPageSetUp() && SetPartsColorForm && F.RI())
+        FBlocks = std::make_unique<TPrintDocumentBlocks>(F.PrintCommands()->PageSetUp().Settings(),
                                                          SetPartsColorForm->List(), *F.RI());
     if (F.PrintCommands())
         F.PrintCommands()->ComposeSheet = [this](const TSheet& Sheet, const TPrintSetUpModel& SetUp,

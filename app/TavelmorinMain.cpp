@@ -100,6 +100,12 @@ TOptionForm* TheOptionForm() {
     return OptionForm;
 }
 
+TPrintSetUpForm* ThePrintSetUpForm() {
+    if (!PrintSetUpForm && DialogOwner && DialogOwner->PrintCommands())
+        PrintSetUpForm = new TPrintSetUpForm(DialogOwner, DialogOwner->PrintCommands()->PageSetUp());
+    return PrintSetUpForm;
+}
+
 TSheetPropertyForm* TheSheetPropertyForm() {
     if (!SheetPropertyForm && DialogOwner) {
         SheetPropertyForm = new TSheetPropertyForm(DialogOwner);
@@ -899,7 +905,6 @@ int RunMainBlock(int argc, char** argv) {
     auto* mainForm = new TMainForm(args);
     MainForm = mainForm;
     MakeDialogsOnFirstUse(mainForm);
-    PrintSetUpForm = new TPrintSetUpForm(mainForm);
     PrintPreViewForm = new TPrintPreViewForm(mainForm);
     SetPartsColorForm = new TSetPartsColorForm(mainForm);
     mainForm->CreatePrintServices();
@@ -923,7 +928,8 @@ int RunMainBlock(int argc, char** argv) {
     QApplication::exec();
 
     // The printer chosen is kept for the next run, unless "Print" chose it.
-    if (PrintSetUpForm && !cmd.HasSwitch(SwitchPrint)) PrintSetUpForm->StorePrinter();
+    if (mainForm->PrintCommands() && !cmd.HasSwitch(SwitchPrint))
+        mainForm->PrintCommands()->PageSetUp().StorePrinter();
     mainForm->FreePrintServices();
     // The dialogs go first, the main window last.
     for (QDialog* dialog : std::initializer_list<QDialog*>{SetPartsColorForm, PrintPreViewForm,

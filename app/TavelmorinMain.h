@@ -58,6 +58,7 @@ class TOptionsModel;
 class TOptionsService;
 class TOptionForm;
 class TSheetPropertyForm;
+class TPrintSetUpForm;
 class TPrintServices;
 class TProjectFilesHost;
 class TSettingsIniFile;
@@ -323,13 +324,14 @@ inline constexpr int SplitterMinSize = 30;
 // The single instances of the long-lived windows.
 extern TMainForm* MainForm;
 
-// The options and sheet dialogs: once the program turns this on for its main window (Owner), each
+// The options, sheet and page setup dialogs: once the program turns this on for its main window (Owner), each
 // is made when first needed, so a run that shows no window makes neither; otherwise (nullptr, as
 // in tests) they are the instances set, if any.
 void MakeDialogsOnFirstUse(TMainForm* Owner);
 bool DialogsMadeOnFirstUse();
 TOptionForm* TheOptionForm();
 TSheetPropertyForm* TheSheetPropertyForm();
+TPrintSetUpForm* ThePrintSetUpForm();
 
 // Shows an exception that reached the event loop, unless "Run" is given.
 class TApplication : public QApplication {

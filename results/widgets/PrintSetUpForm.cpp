@@ -46,7 +46,21 @@ QCheckBox* Check(QWidget* parent, const char* name, const QString& caption) {
 } // namespace
 
 TPrintSetUpForm::TPrintSetUpForm(QWidget* Parent, TPrintSetUpServices Services)
-    : QDialog(Parent), S(std::move(Services)), FSettings(S.MainFontName), FEdit(FSettings) {
+    : QDialog(Parent), FOwnSetUp(std::make_unique<TPrintSetUp>(std::move(Services))), FSetUp(*FOwnSetUp),
+      S(FSetUp.Services()), FEdit(FSetUp.Settings()) {
+    Build();
+    if (S.Store) ReadSettings();
+    ShowModel();
+}
+
+TPrintSetUpForm::TPrintSetUpForm(QWidget* Parent, TPrintSetUp& SetUp)
+    : QDialog(Parent), FSetUp(SetUp), S(FSetUp.Services()), FEdit(FSetUp.Settings()) {
+    Build();
+    PageControl->setTabVisible(3, S.DebugMode && S.DebugMode());
+    ShowModel();
+}
+
+void TPrintSetUpForm::Build() {
     setObjectName(QStringLiteral("PrintSetUpForm"));
     setWindowTitle(tr("ページ設定"));
     setModal(true);
@@ -57,16 +71,14 @@ TPrintSetUpForm::TPrintSetUpForm(QWidget* Parent, TPrintSetUpServices Services)
         hint->setFixedHeight(hint->fontMetrics().lineSpacing() * 5 + 2 * hint->frameWidth() +
                              2 * static_cast<int>(hint->document()->documentMargin()) + 6);
     PageControl->setCurrentIndex(0);
-    if (S.Store) ReadSettings();
-    ShowModel();
 }
 
 void TPrintSetUpForm::SetServices(TPrintSetUpServices Services) {
-    S = std::move(Services);
-    FSettings.Font.Name = S.MainFontName;
-    PageControl->setTabVisible(3, S.DebugMode && S.DebugMode());
-    ReadSettings();
-    FEdit = FSettings;
+    const bool debug = Services.DebugMode && Services.DebugMode();
+    PageControl->setTabVisible(3, debug);
+    const bool installed = FSetUp.SetServices(std::move(Services));
+    if (FSetUp.Store()) EnablePrinterControls(installed);
+    FEdit = FSetUp.Settings();
     ShowModel();
 }
 
@@ -311,46 +323,33 @@ void TPrintSetUpForm::BuildControls() {
 }
 
 std::optional<TPrintMarginLimits> TPrintSetUpForm::PrinterLimits(bool AskForPrinter) {
-    IPrinter& printer = S.ThePrinter();
-    auto device = printer.DeviceData();
-    if (device && device->Usable()) return MarginLimitsFromDevice(*device);
-    if (TSettingsIniFile* RI = S.Store ? S.Store() : nullptr)
-        RI->DeleteKey(QStringLiteral("Print"), QStringLiteral("PrinterMode"));
+    if (auto limits = FSetUp.PrinterLimits()) return limits;
     const bool unattended = S.Unattended && S.Unattended();
     if (!AskForPrinter || unattended) return std::nullopt;
     if (S.Messages) S.Messages->Information(tr("プリンタを選択してください."));
+    IPrinter& printer = S.ThePrinter();
     TPrinterSetupDialog dialog(printer, this);
     if (!dialog.Execute()) return std::nullopt;
-    device = printer.DeviceData();
+    const auto device = printer.DeviceData();
     if (device && device->Usable()) return MarginLimitsFromDevice(*device);
     return std::nullopt;
 }
 
-void TPrintSetUpForm::ReadSettings() {
-    TSettingsIniFile* RI = S.Store ? S.Store() : nullptr;
-    if (!RI) return;
-    IPrinter& printer = S.ThePrinter();
-    const bool installed = printer.PrinterCount() > 0;
+void TPrintSetUpForm::EnablePrinterControls(bool Installed) {
     for (QWidget* w :
          std::initializer_list<QWidget*>{ColumnGroup, MarginGroup, PrintFontButton, PrinterSetupButton})
-        w->setEnabled(installed);
-    FSettings.ReadReg(*RI, S.DebugMode && S.DebugMode());
-    if (installed) RestoreStoredPrinter(printer, *RI);
-    const auto limits = installed ? PrinterLimits(false) : std::nullopt;
-    if (!installed || limits) FSettings.ApplyUnit(FSettings.Unit, installed, limits);
-    if (S.Options.Option && !(S.PrintSwitch && S.PrintSwitch()))
-        LoadCMDLineOption(FSettings, S.Options, limits);
+        w->setEnabled(Installed);
 }
 
-void TPrintSetUpForm::StorePrinter() {
-    TSettingsIniFile* RI = S.Store ? S.Store() : nullptr;
-    if (RI && S.ThePrinter().PrinterCount() > 0) tvm::StorePrinter(S.ThePrinter(), *RI);
+void TPrintSetUpForm::ReadSettings() {
+    if (!FSetUp.Store()) return;
+    EnablePrinterControls(FSetUp.ReadSettings());
 }
 
 void TPrintSetUpForm::showEvent(QShowEvent* Event) {
     if (!Event->spontaneous()) {
         ReadSettings();
-        FEdit = FSettings;
+        FEdit = FSetUp.Settings();
         ShowModel();
         FillSheetList();
     }
@@ -503,8 +502,8 @@ void TPrintSetUpForm::OKButtonClick() {
         anyChecked = anyChecked || sheet->PrintingTarget;
     }
     TakeControls();
-    FSettings = FEdit;
-    if (TSettingsIniFile* RI = S.Store ? S.Store() : nullptr) FSettings.WriteReg(*RI);
+    FSetUp.Settings() = FEdit;
+    if (TSettingsIniFile* RI = FSetUp.Store()) FSetUp.Settings().WriteReg(*RI);
     if (!anyChecked) {
         PageControl->setCurrentIndex(2);
         if (S.Messages)

@@ -3,11 +3,13 @@
 // and the close box leave the settings in force and the stored ones as they were.
 
 #include "results/PrintJob.h"
+#include "results/PrintSetUp.h"
 #include "results/PrintSetUpModel.h"
 
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -25,51 +27,27 @@ class QTabWidget;
 
 namespace tvm {
 
-class IMessageService;
-class TSettingsIniFile;
-struct TSheet;
-
-// One sheet of the list "印刷対象シート".
-struct TPrintSheetChoice {
-    QString Caption;
-    TSheet* Sheet = nullptr;
-    bool HasResult = false;
-};
-
-// What the dialog needs of the program.
-struct TPrintSetUpServices {
-    std::function<TSettingsIniFile*()> Store;
-    std::function<IPrinter&()> ThePrinter = []() -> IPrinter& { return Printer(); };
-    std::function<std::vector<TPrintSheetChoice>()> Sheets;
-    TPrintOptionHost Options;         // the command line's page setup options
-    std::function<bool()> Unattended; // "Run" or "Print": no message, no dialog
-    // "Print": the page setup options wait for the printer options, which the print applies first.
-    std::function<bool()> PrintSwitch;
-    std::function<bool()> DebugMode;
-    std::function<void()> Recompose; // the preview's pages anew, after OK
-    std::function<void(const QString&)> Help;
-    IMessageService* Messages = nullptr;
-    QString MainFontName;
-};
-
 class TPrintSetUpForm : public QDialog {
     Q_OBJECT
 public:
+    // Over a page setup of its own.
     TPrintSetUpForm(QWidget* Parent, TPrintSetUpServices Services);
     // The first form without services reads nothing until it gets them.
-    explicit TPrintSetUpForm(QWidget* Parent) : TPrintSetUpForm(Parent, {}) {}
+    explicit TPrintSetUpForm(QWidget* Parent) : TPrintSetUpForm(Parent, TPrintSetUpServices{}) {}
+    // Over the program's page setup, which already holds its services and settings.
+    TPrintSetUpForm(QWidget* Parent, TPrintSetUp& SetUp);
 
     void SetServices(TPrintSetUpServices Services);
 
     // The page setup in force, which the composition, the preview and the sheet documents read.
-    const TPrintSetUpModel& Settings() const { return FSettings; }
-    TPrintSetUpModel& Settings() { return FSettings; }
+    TPrintSetUp& SetUp() { return FSetUp; }
+    const TPrintSetUpModel& Settings() const { return FSetUp.Settings(); }
+    TPrintSetUpModel& Settings() { return FSetUp.Settings(); }
 
-    // Reads the stored settings, the stored printer and its limits, and the command-line options
-    // into the settings in force (at creation and at every show).
+    // Reads the settings in force anew (at creation with services and at every show).
     void ReadSettings();
     // The stored printer, at the end of the program (not under "Print").
-    void StorePrinter();
+    void StorePrinter() { FSetUp.StorePrinter(); }
 
     // The edited copy while the dialog is shown.
     const TPrintSetUpModel& Edited() const { return FEdit; }
@@ -128,7 +106,9 @@ protected:
     void closeEvent(QCloseEvent* Event) override;
 
 private:
+    void Build();
     void BuildControls();
+    void EnablePrinterControls(bool Installed);
     void ShowModel();    // FEdit into the controls
     void TakeControls(); // the controls into FEdit
     void ShowLengths();
@@ -136,14 +116,15 @@ private:
     void FillSheetList();
     std::optional<TPrintMarginLimits> PrinterLimits(bool AskForPrinter);
 
-    TPrintSetUpServices S;
-    TPrintSetUpModel FSettings;
+    std::unique_ptr<TPrintSetUp> FOwnSetUp;
+    TPrintSetUp& FSetUp;
+    const TPrintSetUpServices& S;
     TPrintSetUpModel FEdit;
     bool FBusy = false;
     int FShownUnit = 0;
 };
 
-// The one instance, made at start-up and kept until the program ends.
+// The one instance; the program makes it when first needed and keeps it until it ends.
 extern TPrintSetUpForm* PrintSetUpForm;
 
 } // namespace tvm

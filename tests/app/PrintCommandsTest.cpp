@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
+#include <QSpinBox>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -69,6 +70,38 @@ TEST_F(PrintCommandsTest, UnattendedPrintWithoutPagesFails) {
     const std::vector<int> codes = Form->ExitCodeList().Codes();
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 301), 1);
     EXPECT_FALSE(QFile::exists(QStringLiteral("none.pdf")));
+}
+
+// Where the program makes its dialogs on first use, the page setup is read without the dialog, and
+// the dialog made later shows and edits that same page setup.
+TEST_F(PrintCommandsTest, ThePageSetUpLivesWithoutItsDialog) {
+    Form = std::make_unique<TMainForm>(
+        QStringList{QStringLiteral("tavelmorin"), QStringLiteral("/PrintColumns=3")}, nullptr, &Messages);
+    MakeDialogsOnFirstUse(Form.get());
+    struct TMadeGo {
+        TMainForm& Form;
+        ~TMadeGo() {
+            delete PrintSetUpForm;
+            PrintSetUpForm = nullptr;
+            MakeDialogsOnFirstUse(nullptr);
+            Form.FreePrintServices();
+        }
+    } made{*Form};
+    Form->CreatePrintServices();
+    TPrintCommands& commands = *Form->PrintCommands();
+    EXPECT_EQ(PrintSetUpForm, nullptr);
+    ASSERT_TRUE(commands.HasPageSetUp());
+    EXPECT_EQ(commands.PageSetUp().Settings().ColumnNumber, 3);
+
+    TPrintSetUpForm* form = ThePrintSetUpForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(ThePrintSetUpForm(), form);
+    EXPECT_EQ(form->parent(), Form.get());
+    EXPECT_EQ(&form->Settings(), &commands.PageSetUp().Settings());
+    EXPECT_EQ(form->ColumnNumberRzSpinEdit->value(), 3);
+    form->ColumnNumberRzSpinEdit->setValue(2);
+    form->OKButtonClick();
+    EXPECT_EQ(commands.PageSetUp().Settings().ColumnNumber, 2);
 }
 
 } // namespace
