@@ -199,6 +199,9 @@ TMainForm::TMainForm(const QStringList& ProcessArgs, QWidget* Parent, IMessageSe
     FMessages = Messages;
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(ApplicationTitle());
+    // The user-interface font before the panes exist: they take it as they are made, instead of
+    // every one of them being told of a new font.
+    SetFormFont(this);
     BuildWindow();
     FormCreate();
 }
@@ -319,7 +322,6 @@ void TMainForm::FormCreate() {
 
     FListPages->setCurrentIndex(0);
     FExitCodeList.SetExitCode(ecNone);
-    SetFormFont(this);
 
     // Exit codes, the settings store and the sheets.
     FExitCodeList.Clear();
