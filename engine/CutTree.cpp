@@ -2,6 +2,7 @@
 
 #include "engine/RectPacking.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -104,6 +105,25 @@ void TBoardNode::operator delete(void* p, std::size_t size) noexcept {
     KeepNodeMemory(p);
 }
 
+namespace {
+
+// The thread's list of freed nodes while a tree is freed.
+struct TFreeList {
+    TNodePool::TFree* Head;
+    std::size_t Size;
+};
+
+// A piece beyond the bound of pending pieces, freed by turning: out of the
+// loop, so that the loop keeps its figures in registers.
+[[gnu::noinline]] TFreeList FreeBeyondBound(TBoardNodePtr& piece, TFreeList list) {
+    NodePool.Head = list.Head;
+    NodePool.Size = list.Size;
+    FreeSubtree(std::move(piece));
+    return {NodePool.Head, NodePool.Size};
+}
+
+} // namespace
+
 void TBoardNode::FreeChildren() {
     // Pieces detached and waiting to be freed, on a bounded list; a piece
     // beyond the bound is freed by turning. The nodes taken off the list have
@@ -128,11 +148,9 @@ void TBoardNode::FreeChildren() {
                 pending[n++] = piece;
                 continue;
             }
-            pool.Head = head;
-            pool.Size = size;
-            FreeSubtree(std::move(c));
-            head = pool.Head;
-            size = pool.Size;
+            const TFreeList rest = FreeBeyondBound(c, {head, size});
+            head = rest.Head;
+            size = rest.Size;
         }
         if (size < limit) {
             auto* block = reinterpret_cast<TNodePool::TFree*>(node);
@@ -163,8 +181,29 @@ void DeleteNode(TBoardNodePtr& Node) {
 
 namespace {
 
+// A node of a copy still to be filled in, and the node it copies.
+struct TCopyItem {
+    const TBoardNode* Source;
+    TBoardNode* Copy;
+};
+
+// Memory for a node when the thread's list of freed nodes has run dry: the
+// list is stored empty first.
+[[gnu::noinline]] void* NewNodeMemory() {
+    NodePool.Head = nullptr;
+    NodePool.Size = 0;
+    return ::operator new(sizeof(TBoardNode));
+}
+
+// Doubles the copy stack (at least 64 items); returns its items.
+[[gnu::noinline]] TCopyItem* GrowCopyStack(std::vector<TCopyItem>& stack) {
+    stack.resize(std::max<std::size_t>(64, stack.size() * 2));
+    return stack.data();
+}
+
 // Copies a subtree in pre-order; onCopy(source, copy) sees each pair. The
-// nodes come from the thread's list of freed nodes, held in locals meanwhile.
+// nodes come from the thread's list of freed nodes, held in locals meanwhile;
+// the rare paths are out of the loop, so that it keeps them in registers.
 template <class F> TBoardNodePtr CopyNodes(const TBoardNode* root, F&& onCopy) {
     if (!root) return nullptr;
     TNodePool& pool = NodePool;
@@ -172,36 +211,37 @@ template <class F> TBoardNodePtr CopyNodes(const TBoardNode* root, F&& onCopy) {
     std::size_t size = pool.Size;
     auto make = [&](const TBoardNode& source, PBoardNode parent) {
         void* memory;
-        if (head) {
+        if (head) [[likely]] {
             memory = head;
             head = head->Next;
             --size;
         } else {
-            pool.Head = nullptr;
-            pool.Size = 0;
-            memory = ::operator new(sizeof(TBoardNode));
+            memory = NewNodeMemory();
         }
         return ::new (memory) TBoardNode(TBoardNode::TFieldsOf{}, source, parent);
     };
     TBoardNodePtr copyRoot(make(*root, nullptr));
-    struct Item {
-        const TBoardNode* source;
-        TBoardNode* copy;
-    };
-    thread_local std::vector<Item> stack;
-    stack.clear();
+    thread_local std::vector<TCopyItem> stack;
     try {
-        stack.push_back({root, copyRoot.get()});
-        while (!stack.empty()) {
-            const Item item = stack.back();
-            stack.pop_back();
-            onCopy(item.source, item.copy);
+        TCopyItem* items = stack.size() >= 64 ? stack.data() : GrowCopyStack(stack);
+        std::size_t capacity = stack.size();
+        std::size_t top = 0;
+        items[top++] = {root, copyRoot.get()};
+        while (top > 0) {
+            const TCopyItem item = items[--top];
+            onCopy(item.Source, item.Copy);
             for (int i = 1; i >= 0; --i) {
-                const TBoardNode* child = item.source->Child[i].get();
+                const TBoardNode* child = item.Source->Child[i].get();
                 if (!child) continue;
-                TBoardNode* copy = make(*child, item.copy);
-                item.copy->Child[i].reset(copy);
-                stack.push_back({child, copy});
+                TBoardNode* copy = make(*child, item.Copy);
+                // The piece is empty: release() lets reset() know it.
+                item.Copy->Child[i].release();
+                item.Copy->Child[i].reset(copy);
+                if (top == capacity) [[unlikely]] {
+                    items = GrowCopyStack(stack);
+                    capacity = stack.size();
+                }
+                items[top++] = {child, copy};
             }
         }
     } catch (...) {

@@ -388,5 +388,47 @@ TEST(CutTreeNodeTest, DeepTreesOfEveryShapeAreFreedWithoutRecursion) {
     }
 }
 
+// Deep trees copy node for node, fields and parent links included, and the
+// copies free like the originals: a chain down the first piece with a leaf
+// beside every node keeps one piece per level waiting in the copy and in the free.
+TEST(CutTreeNodeTest, DeepTreesOfEveryShapeCopyNodeForNode) {
+    for (const int shape : {0, 1, 2}) {
+        SCOPED_TRACE(shape);
+        auto root = std::make_unique<TBoardNode>();
+        TBoardNode* tip = root.get();
+        for (int i = 0; i < 3000; ++i) {
+            const int down = shape == 2 ? i % 2 : shape;
+            tip->Category = i % 3 == 0 ? cgVCut : cgHCut;
+            tip->Origin = {i, -i};
+            tip->Size = {2 * i, 3 * i};
+            tip->PartsIndex = i;
+            tip->Child[down] = std::make_unique<TBoardNode>();
+            tip->Child[down]->Parent = tip;
+            tip->Child[1 - down] = std::make_unique<TBoardNode>();
+            tip->Child[1 - down]->Parent = tip;
+            tip->Child[1 - down]->colCount = i;
+            tip = tip->Child[down].get();
+        }
+        TBoardNodePtr copy = CopySubtree(root.get());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->Parent, nullptr);
+        EXPECT_EQ(Shapes(copy.get()), Shapes(root.get()));
+        EXPECT_TRUE(ParentsLinked(copy.get()));
+        std::vector<std::int32_t> fields, copied;
+        WalkPreOrder(root.get(), [&](const TBoardNode* n) {
+            fields.insert(fields.end(), {n->PartsIndex, n->colCount, n->RowCount});
+        });
+        WalkPreOrder(copy.get(), [&](const TBoardNode* n) {
+            copied.insert(copied.end(), {n->PartsIndex, n->colCount, n->RowCount});
+        });
+        EXPECT_EQ(copied, fields);
+        DeleteNode(root);
+        // The copy does not share a node with the freed original.
+        EXPECT_EQ(NodePartsCount(copy.get()), 0);
+        EXPECT_EQ(CopySubtree(copy.get())->Child[shape == 1 ? 1 : 0]->Origin, (TPoint{1, -1}));
+        DeleteNode(copy);
+    }
+}
+
 } // namespace
 } // namespace tvm
