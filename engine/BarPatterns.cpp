@@ -244,7 +244,9 @@ private:
                 same = earlier[i].Length == FPieces[i].Length;
             if (same) return;
         }
-        TPartsItemDynArray pattern = FPieces;
+        TPartsItemDynArray pattern;
+        pattern.reserve(FPieces.size() + 1);
+        pattern.assign(FPieces.begin(), FPieces.end());
         pattern.push_back(FTarget);
         FPatterns.push_back(std::move(pattern));
     }

@@ -207,11 +207,16 @@ private:
     // Length a pattern takes on one bar of its row.
     std::int32_t PatternLength(std::int32_t stockIndex, const TPartsItemDynArray& items) const;
     bool StockRowSkipped(std::int32_t s, std::int32_t p, TFilterCode stockFilter) const;
+    // The first part row with pieces open. Open quantities only fall (each
+    // pattern applied is made from the solution as it stands), so the rows
+    // before it stay closed.
+    std::int32_t FirstOpenPart();
 
     bool Solving = false;
     bool FSolved = false;
     std::vector<std::uint32_t> RemainingParts;
     std::vector<std::uint32_t> RemainingSource;
+    std::int32_t FFirstOpen = 0; // no open pieces in the rows before it
     std::atomic<std::uint32_t> SumPartsCount{0};
     std::int32_t FMaxSpaceLength = -1;
     std::atomic<bool> FTerminated{false};

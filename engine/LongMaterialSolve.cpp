@@ -164,6 +164,12 @@ void TLengthPacking::Merge() {
     FChainLength = 0;
 }
 
+std::int32_t TLengthPacking::FirstOpenPart() {
+    while (FFirstOpen < PartCount() && RemainingParts[static_cast<std::size_t>(FFirstOpen)] == 0)
+        ++FFirstOpen;
+    return FFirstOpen;
+}
+
 bool TLengthPacking::StockRowSkipped(std::int32_t s, std::int32_t p, TFilterCode stockFilter) const {
     const TBoard& bar = Stock(s);
     const TBoard& part = Part(p);
@@ -196,9 +202,10 @@ void TLengthPacking::PriorityStockSolve() {
 }
 
 bool TLengthPacking::PriorityStep(TFilterCode stockFilter, TFilterCode targetFilter, TFilterCode fillFilter) {
-    std::int32_t start = 0;
+    const std::int32_t first = FirstOpenPart();
+    std::int32_t start = FOptions.EdgeProcessing ? 0 : first;
     TCrosscutList candidates;
-    for (std::int32_t p = 0; p < PartCount(); ++p) {
+    for (std::int32_t p = first; p < PartCount(); ++p) {
         if (RemainingParts[static_cast<std::size_t>(p)] == 0) {
             if (!FOptions.EdgeProcessing) start = p + 1;
             continue;
@@ -309,9 +316,10 @@ bool TLengthPacking::CrosscutStep() {
 
 void TLengthPacking::CollectCrosscuts(TFilterCode stockFilter, TFilterCode targetFilter,
                                       TFilterCode fillFilter, bool& found, bool& dropped) {
-    std::int32_t start = 0;
+    const std::int32_t first = FirstOpenPart();
+    std::int32_t start = FOptions.EdgeProcessing ? 0 : first;
     const double smallSource = FOptions.SmallSourcePriorityPoint;
-    for (std::int32_t p = 0; p < PartCount(); ++p) {
+    for (std::int32_t p = first; p < PartCount(); ++p) {
         if (RemainingParts[static_cast<std::size_t>(p)] == 0) {
             if (!FOptions.EdgeProcessing) start = p + 1;
             continue;
