@@ -231,8 +231,8 @@ bool AutoArrangement(TPanelSaw& panel, bool startedPartsOnly, std::int32_t targe
         SortSpacesByArea(spaces);
         const std::int32_t minimum = panel.RectPacking->MinimumNumber;
         const std::int64_t rootArea = Area(panel.RootNode->Size);
-        // A space below the smallest side or area of every row that may be
-        // tried holds none of them.
+        // A space below the smallest area of every row that may be tried
+        // holds none of them.
         const std::size_t rowCount = parts.size();
         const TBoard* partData = parts.data();
         const std::uint32_t* remaining = panel.RemainingParts.data();
@@ -255,49 +255,39 @@ bool AutoArrangement(TPanelSaw& panel, bool startedPartsOnly, std::int32_t targe
             }
         const std::int64_t leastArea =
             lastOpen < rowCount ? Area(partData[lastOpen].Size) : std::numeric_limits<std::int64_t>::max();
-        // The rows in order and their smallest side, gathered when a space passes the area test.
-        std::int32_t leastSide = std::numeric_limits<std::int32_t>::max();
+        const std::int32_t* shortSide = figures ? owner.ShortSides.data() : nullptr;
+        // Per space: the rows that may be tried in it, in order, of those no
+        // side of which exceeds the space's shorter one (the others fit it in
+        // no orientation). Gathered without branches, as such rows are scattered.
         thread_local std::vector<std::int32_t> openRows;
-        std::size_t openCount = 0;
-        bool gathered = false;
-        auto gather = [&] {
-            gathered = true;
-            if (lastOpen == rowCount) return;
-            openRows.resize(lastOpen + 1 - from);
-            // Without branches, as the rows with pieces left are scattered.
-            if (figures) {
-                for (std::size_t row = from; row <= lastOpen; ++row) {
-                    const std::uint32_t left = remaining[row];
-                    openRows[openCount] = static_cast<std::int32_t>(row);
-                    openCount +=
-                        static_cast<std::size_t>(left != 0 && !(startedPartsOnly && left == count[row]));
-                }
-                const std::int32_t* shortSide = owner.ShortSides.data();
-                for (std::size_t k = 0; k < openCount; ++k)
-                    leastSide = std::min(leastSide, shortSide[openRows[k]]);
-            } else {
-                for (std::size_t row = from; row <= lastOpen; ++row) {
-                    if (!isOpen(row)) continue;
-                    openRows[openCount++] = static_cast<std::int32_t>(row);
-                    leastSide = std::min(leastSide, std::min(partData[row].Size.cx, partData[row].Size.cy));
-                }
-            }
-        };
         thread_local TSpaceCompanions companions;
         for (std::size_t s = spaces.size(); s-- > 0 && list.empty();) {
             const PBoardNode space = spaces[s];
             if (space->Size.cx < minimum || space->Size.cy < minimum) continue;
             if (Area(space->Size) < leastArea) continue;
-            if (!gathered) gather();
-            if (std::min(space->Size.cx, space->Size.cy) < leastSide) continue;
-            const std::int32_t* openBegin = openRows.data();
-            const std::int32_t* openEnd = openBegin + openCount;
             const std::int32_t first = FirstPartsIndexFor(panel, space->Size);
+            const std::size_t start = static_cast<std::size_t>(std::max(panel.MaxRemainingPartsIndex, first));
+            if (start > lastOpen || lastOpen == rowCount) continue;
+            const std::int32_t spaceSide = std::min(space->Size.cx, space->Size.cy);
+            openRows.resize(lastOpen + 1 - start);
+            std::size_t openCount = 0;
+            if (shortSide) {
+                for (std::size_t row = start; row <= lastOpen; ++row) {
+                    const std::uint32_t left = remaining[row];
+                    openRows[openCount] = static_cast<std::int32_t>(row);
+                    openCount +=
+                        static_cast<std::size_t>(left != 0 && !(startedPartsOnly && left == count[row]) &&
+                                                 shortSide[row] <= spaceSide);
+                }
+            } else {
+                for (std::size_t row = start; row <= lastOpen; ++row)
+                    if (isOpen(row) && std::min(partData[row].Size.cx, partData[row].Size.cy) <= spaceSide)
+                        openRows[openCount++] = static_cast<std::int32_t>(row);
+            }
             std::int32_t width = 0;
             std::int32_t added = 0;
             bool collected = false;
-            const std::span<const std::int32_t> tried(
-                std::lower_bound(openBegin, openEnd, std::max(panel.MaxRemainingPartsIndex, first)), openEnd);
+            const std::span<const std::int32_t> tried(openRows.data(), openCount);
             for (const std::int32_t row : tried) {
                 if (!AddSpaceArrangements(panel, list, row, space, first, startedPartsOnly, companions,
                                           collected, &tried))
