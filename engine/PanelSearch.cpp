@@ -91,6 +91,7 @@ void SortCandidates(TACList& list) {
         if (a.Size.cx != b.Size.cx) return a.Size.cx > b.Size.cx;
         return a.Size.cy > b.Size.cy;
     });
+    if (std::is_sorted(order.begin(), order.end())) return; // already in order
     sorted.clear();
     for (const std::uint32_t i : order)
         sorted.push_back(std::move(list[i]));
@@ -248,7 +249,13 @@ bool AutoArrangement(TPanelSaw& panel, bool startedPartsOnly, std::int32_t targe
         };
         // The rows are sorted by area, larger first: the last one that may be tried is the smallest.
         std::size_t lastOpen = rowCount;
-        for (std::size_t row = rowCount; row-- > from;)
+        std::size_t end = rowCount;
+        // Used-up rows skipped four at a time.
+        if (!startedPartsOnly)
+            while (end >= from + 4 &&
+                   (remaining[end - 1] | remaining[end - 2] | remaining[end - 3] | remaining[end - 4]) == 0)
+                end -= 4;
+        for (std::size_t row = end; row-- > from;)
             if (isOpen(row)) {
                 lastOpen = row;
                 break;
@@ -272,7 +279,13 @@ bool AutoArrangement(TPanelSaw& panel, bool startedPartsOnly, std::int32_t targe
             openRows.resize(lastOpen + 1 - start);
             std::size_t openCount = 0;
             if (shortSide) {
-                for (std::size_t row = start; row <= lastOpen; ++row) {
+                std::size_t row = start;
+                // Used-up rows skipped four at a time.
+                if (!startedPartsOnly)
+                    while (row + 4 <= lastOpen && (remaining[row] | remaining[row + 1] | remaining[row + 2] |
+                                                   remaining[row + 3]) == 0)
+                        row += 4;
+                for (; row <= lastOpen; ++row) {
                     const std::uint32_t left = remaining[row];
                     openRows[openCount] = static_cast<std::int32_t>(row);
                     openCount +=

@@ -138,6 +138,35 @@ TEST(PanelSearch, SpaceBelowTheSmallestUsableDimensionIsNeverFilled) {
     EXPECT_EQ(f.Panel->RootNode->Category, cgSpace);
 }
 
+// The rows a step may try are found among used-up ones wherever they lie.
+TEST(PanelSearch, StepFindsTheOpenRowsAmongUsedUpOnes) {
+    for (const bool startedOnly : {false, true})
+        for (std::int32_t open = 0; open < 11; ++open)
+            for (const std::int32_t second : {-1, open + 5}) {
+                std::vector<TBoard> parts;
+                for (std::int32_t i = 0; i < 11; ++i)
+                    parts.push_back(Row(60 - 3 * i, 40 - 2 * i, 3, false));
+                TSearchFixture f(parts, {Row(100, 100, 1, false)});
+                ASSERT_EQ(f.Panel->PartsList()[static_cast<std::size_t>(open)].Size,
+                          (TSize{60 - 3 * open, 40 - 2 * open}));
+                f.Panel->RemainingSumParts = 0;
+                for (std::size_t i = 0; i < 11; ++i) {
+                    const bool left =
+                        static_cast<std::int32_t>(i) == open || static_cast<std::int32_t>(i) == second;
+                    // Started rows have pieces placed on an earlier layout.
+                    f.Panel->RemainingParts[i] = left ? 2 : 0;
+                    f.Panel->RemainingSumParts += f.Panel->RemainingParts[i];
+                }
+                const std::string what = std::to_string(open) + " " + std::to_string(second) + " " +
+                                         (startedOnly ? "started" : "all");
+                ASSERT_TRUE(AutoArrangement(*f.Panel, startedOnly, -1)) << what;
+                ASSERT_FALSE(f.Panel->PartsQtyList.empty()) << what;
+                for (const auto& [row, pieces] : f.Panel->PartsQtyList)
+                    EXPECT_TRUE(row == open || row == second) << what << ": row " << row;
+                EXPECT_TRUE(test::IsValidLayout(*f.Panel, f.Options)) << what;
+            }
+}
+
 TEST(PanelSearch, ReduceArrangementsDropsRepeatsAndCoveredSinglePieces) {
     TSearchFixture f({Row(30, 30, 4), Row(20, 20, 4)}, {Row(100, 100, 1, false)});
     f.Solution->MinimumNumber = 25;
