@@ -1,8 +1,34 @@
 #include "app/TavelmorinMain.h"
 #include "engine/ZKMSolverThread.h"
 
+#include <system_error>
+#include <thread>
+
+namespace {
+
+// Starts the solve's threads beside the program's own start-up.
+class TSolvePoolStart {
+public:
+    TSolvePoolStart() {
+        try {
+            FThread = std::thread(tvm::PrepareSingleSolvePool);
+        } catch (const std::system_error&) {
+            // The first solve starts them.
+        }
+    }
+    ~TSolvePoolStart() {
+        if (FThread.joinable()) FThread.join();
+    }
+    TSolvePoolStart(const TSolvePoolStart&) = delete;
+    TSolvePoolStart& operator=(const TSolvePoolStart&) = delete;
+
+private:
+    std::thread FThread;
+};
+
+} // namespace
+
 int main(int argc, char** argv) {
-    // The solve's threads start while the program sets itself up.
-    tvm::PrepareSingleSolvePool();
+    const TSolvePoolStart solvePool;
     return tvm::RunMainBlock(argc, argv);
 }

@@ -282,8 +282,8 @@ private:
 void SolveSingle(TRectPacking& Solution);
 // The threads of that pool, the calling one included.
 std::int32_t SingleSolveConcurrency();
-// Starts the pool's threads in the background, so that the first solve of the
-// program does not wait for them; returns at once.
+// Sets the pool up and has its threads start in the background, so that the
+// first solve of the program does not wait for them.
 void PrepareSingleSolvePool();
 
 // The solver part of one tick of the progress timer: ends the sheet being
