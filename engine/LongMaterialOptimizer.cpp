@@ -11,10 +11,17 @@ namespace tvm {
 TPatternNode::TPatternNode(std::shared_ptr<TPatternNode> previous, const TCrosscut& crosscut)
     : SourceIndex(crosscut.SourceIndex), Count(crosscut.Count), SumPartsLength(crosscut.SumPartsLength),
       SqrValue(crosscut.SqrValue), FPrevious(std::move(previous)) {
-    if (FPrevious) FDepth = FPrevious->FDepth + 1;
+    if (FPrevious) {
+        FDepth = FPrevious->FDepth + 1;
+        FPlacedPieces = FPrevious->FPlacedPieces;
+    }
     Pieces.reserve(crosscut.PartsItems.size());
-    for (const TPartsItem& item : crosscut.PartsItems)
+    std::uint32_t pieces = 0;
+    for (const TPartsItem& item : crosscut.PartsItems) {
         Pieces.push_back(TPatternPiece{item.Index, item.Count});
+        pieces += static_cast<std::uint32_t>(item.Count);
+    }
+    FPlacedPieces += pieces * Count;
 }
 
 TPatternNode::~TPatternNode() {
@@ -36,7 +43,7 @@ TLengthBranch::~TLengthBranch() = default;
 
 std::unique_ptr<TLengthPacking> TLengthBranch::TakeUp() {
     if (FSolution) return std::move(FSolution);
-    auto lp = std::make_unique<TLengthPacking>(FShared, FPatterns);
+    auto lp = std::make_unique<TLengthPacking>(FShared, FPatterns, FRemainingSumLength, true);
     FPatterns.reset();
     FShared.reset();
     return lp;
@@ -44,7 +51,7 @@ std::unique_ptr<TLengthPacking> TLengthBranch::TakeUp() {
 
 std::unique_ptr<TLengthPacking> TLengthBranch::TakeUpDeferred() {
     if (FSolution) return std::move(FSolution);
-    auto lp = std::make_unique<TLengthPacking>(FShared, FPatterns, false);
+    auto lp = std::make_unique<TLengthPacking>(FShared, FPatterns, FRemainingSumLength, false);
     FPatterns.reset();
     FShared.reset();
     return lp;
@@ -111,31 +118,24 @@ TLengthPacking::TLengthPacking(const TRectPackingOptions& inOptions, const TLeng
 }
 
 TLengthPacking::TLengthPacking(std::shared_ptr<const TLengthSearchShared> shared,
-                               const TPatternChain& patterns, bool whole)
+                               const TPatternChain& patterns, std::int64_t remainingSumLength, bool whole)
     : FShared(std::move(shared)), FOptions(FShared->Options), StackList(FShared->StackList) {
     FLevel = 1;
     RemainingParts = FShared->StartParts;
     const std::uint32_t total = FShared->StartSumParts;
     SumPartsCount.store(total);
     RemainingSource = FShared->StartSource;
-    std::int64_t length = FShared->StartSumLength;
 
     const std::size_t depth = patterns ? patterns->Depth() : 0;
-    std::uint32_t remainingSum = total;
     for (const TPatternNode* node = patterns.get(); node; node = node->Previous()) {
-        std::uint32_t pieces = 0;
-        for (const TPatternPiece& piece : node->Pieces) {
+        for (const TPatternPiece& piece : node->Pieces)
             RemainingParts[static_cast<std::size_t>(piece.Index)] -=
                 static_cast<std::uint32_t>(piece.Count) * node->Count;
-            pieces += static_cast<std::uint32_t>(piece.Count);
-            length -= std::int64_t{Part(piece.Index).Length} * piece.Count * node->Count;
-        }
-        remainingSum -= pieces * node->Count;
         RemainingSource[static_cast<std::size_t>(node->SourceIndex)] -= node->Count;
         FSumSourceLength += std::int64_t{Stock(node->SourceIndex).Size.cx} * node->Count;
     }
-    RemainingSumParts.store(remainingSum);
-    RemainingSumLength = length;
+    RemainingSumParts.store(patterns ? total - patterns->PlacedPieces() : total);
+    RemainingSumLength = remainingSumLength;
     FChain = patterns;
     FDeferred = patterns;
     FDeferredCount = depth;

@@ -76,9 +76,13 @@ public:
     double SqrValue = 0.0;
     std::vector<TPatternPiece> Pieces;
 
+    // Pieces placed by the patterns up to this one.
+    std::uint32_t PlacedPieces() const { return FPlacedPieces; }
+
 private:
     std::shared_ptr<TPatternNode> FPrevious;
     std::uint32_t FDepth = 1;
+    std::uint32_t FPlacedPieces = 0;
 };
 using TPatternChain = std::shared_ptr<TPatternNode>;
 
@@ -135,9 +139,10 @@ public:
     TLengthPacking& operator=(const TLengthPacking&) = delete;
 
     // A branch taken up: the job's patterns as the chain lists them, oldest
-    // first; unless whole, they stay in the chain (see MakeWhole).
+    // first, and the length of the pieces they leave open; unless whole, the
+    // patterns stay in the chain (see MakeWhole).
     TLengthPacking(std::shared_ptr<const TLengthSearchShared> shared, const TPatternChain& patterns,
-                   bool whole = true);
+                   std::int64_t remainingSumLength, bool whole);
 
     // Patterns of the solution, those still in the chain included.
     std::size_t PatternCount() const { return FDeferredCount + CrosscutList.size(); }
