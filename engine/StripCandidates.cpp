@@ -363,6 +363,21 @@ struct TWindow {
     bool Holds(std::int32_t side) const { return Lo < side && side < Hi; }
 };
 
+// Appends the multi-line copy of the list's last candidate, a strip `across`
+// thick, when `lines` of it fit and the rows have the pieces for them.
+void AddLinesCopy(TBuildContext& b, TACList& list, std::int64_t lines, std::int32_t across, bool lengthWays) {
+    if (lines <= 1) return;
+    TAC& multi = list.emplace_back(CopyCandidate(list.back()));
+    multi.LineCount = static_cast<std::int32_t>(lines);
+    const std::int32_t acrossAll =
+        static_cast<std::int32_t>((std::int64_t{across} + b.Kerf) * lines - b.Kerf);
+    if (lengthWays)
+        multi.Size.cx = acrossAll;
+    else
+        multi.Size.cy = acrossAll;
+    multi.SqrValue *= static_cast<double>(lines);
+}
+
 void BuildStrip(TBuildContext& b, TACList& list, std::int32_t thickness, const TWindow& window,
                 std::int32_t targetPartsIndex, bool lengthWays, const TCompanionRows& rows) {
     const std::int32_t kerf = b.Kerf;
@@ -438,6 +453,21 @@ void BuildStrip(TBuildContext& b, TACList& list, std::int32_t thickness, const T
     ac.SpaceNode = b.SpaceNode;
     ac.PartsLength = thickness;
     ac.TargetPartsIndex = targetPartsIndex;
+    ac.LineCount = 1;
+    const TParts targetParts{targetPartsIndex, targetPiece.Rotate};
+    const std::int64_t acrossLines = std::int64_t{std::min(maxCut, acrossSide)} + kerf;
+    if (companions == 0) {
+        // The target alone: its sides and score, lines up to its pieces left.
+        ac.PartsDynArray.push_back(targetParts);
+        const std::int32_t across = std::max(0, targetPiece.Thickness);
+        ac.Size = lengthWays ? TSize{across, targetPiece.Length} : TSize{targetPiece.Length, across};
+        ac.SqrValue = 0.0 + b.RowValue(targetPartsIndex);
+        std::int64_t lines = acrossLines / (std::int64_t{across} + kerf);
+        if (lines > 1)
+            lines = std::min<std::int64_t>(lines, b.Remaining[static_cast<std::size_t>(targetPartsIndex)]);
+        AddLinesCopy(b, list, lines, across, lengthWays);
+        return;
+    }
     // The pieces by part row: the companion items are in row order, and the
     // pieces of one row lie the same way as the target's when it is that row.
     std::vector<std::uint32_t>& chosen = scratch.Chosen;
@@ -453,7 +483,6 @@ void BuildStrip(TBuildContext& b, TACList& list, std::int32_t thickness, const T
     }
     TPartsDynArray& strip = ac.PartsDynArray;
     strip.reserve(pieces);
-    const TParts targetParts{targetPartsIndex, targetPiece.Rotate};
     bool targetPlaced = false;
     for (std::size_t i = 0; i < companions; ++i) {
         if (chosen[i] == 0) continue;
@@ -489,11 +518,10 @@ void BuildStrip(TBuildContext& b, TACList& list, std::int32_t thickness, const T
     along -= kerf;
     ac.Size = lengthWays ? TSize{across, static_cast<std::int32_t>(along)}
                          : TSize{static_cast<std::int32_t>(along), across};
-    ac.LineCount = 1;
     ac.SqrValue = sum;
 
     // Multi-line copy.
-    std::int64_t lines = (std::int64_t{std::min(maxCut, acrossSide)} + kerf) / (std::int64_t{across} + kerf);
+    std::int64_t lines = acrossLines / (std::int64_t{across} + kerf);
     if (lines > 1) {
         for (std::size_t k = 0; k < strip.size();) {
             const std::int32_t row = strip[k].Index;
@@ -505,17 +533,7 @@ void BuildStrip(TBuildContext& b, TACList& list, std::int32_t thickness, const T
             k = e;
         }
     }
-    if (lines <= 1) return;
-    TAC single = CopyCandidate(ac);
-    TAC& multi = list.back();
-    multi.LineCount = static_cast<std::int32_t>(lines);
-    const std::int32_t acrossAll = static_cast<std::int32_t>((std::int64_t{across} + kerf) * lines - kerf);
-    if (lengthWays)
-        multi.Size.cx = acrossAll;
-    else
-        multi.Size.cy = acrossAll;
-    multi.SqrValue *= static_cast<double>(lines);
-    list.insert(list.end() - 1, std::move(single));
+    AddLinesCopy(b, list, lines, across, lengthWays);
 }
 
 } // namespace

@@ -417,6 +417,22 @@ void ExpectSameCandidates(const TACList& a, const TACList& b, const std::string&
     }
 }
 
+// The candidate's rectangle from its pieces as they lie, with all its lines.
+TSize StripSize(const TPanelSaw& panel, const TAC& ac) {
+    const std::int32_t kerf = panel.KerfSize();
+    std::int64_t along = -kerf;
+    std::int32_t across = 0;
+    for (const TParts& p : ac.PartsDynArray) {
+        const TSize part = panel.PartsList()[static_cast<std::size_t>(p.Index)].Size;
+        const TSize laid = p.Rotate ? TSize{part.cy, part.cx} : part;
+        along += (ac.LengthWays ? laid.cy : laid.cx) + kerf;
+        across = std::max(across, ac.LengthWays ? laid.cx : laid.cy);
+    }
+    const std::int32_t all = (across + kerf) * ac.LineCount - kerf;
+    return ac.LengthWays ? TSize{all, static_cast<std::int32_t>(along)}
+                         : TSize{static_cast<std::int32_t>(along), all};
+}
+
 // The four builds of a target from the space's rows give what the single
 // builds give from the target's rows, and every score is the candidate's own.
 TEST(StripCandidates, TargetBuildsEqualTheFourSingleBuildsInEverySpace) {
@@ -450,8 +466,17 @@ TEST(StripCandidates, TargetBuildsEqualTheFourSingleBuildsInEverySpace) {
                     MakeLineArrangement(*f.Panel, single, size.cx, t, true, space, rows);
                     MakeLineArrangement(*f.Panel, single, size.cy, t, true, space, rows);
                     ExpectSameCandidates(together, single, where);
-                    for (const TAC& ac : together)
+                    for (std::size_t i = 0; i < together.size(); ++i) {
+                        const TAC& ac = together[i];
                         EXPECT_EQ(ac.SqrValue, GetArrangementValue(*f.Panel, ac)) << where;
+                        EXPECT_EQ(ac.Size, StripSize(*f.Panel, ac)) << where;
+                        // A multi-line copy follows its single strip.
+                        if (ac.LineCount > 1) {
+                            ASSERT_GT(i, 0u) << where;
+                            EXPECT_EQ(together[i - 1].LineCount, 1) << where;
+                            EXPECT_EQ(together[i - 1].PartsDynArray, ac.PartsDynArray) << where;
+                        }
+                    }
                     compared += together.size();
                 }
             }
