@@ -106,7 +106,7 @@ TPrintCommands::TPrintCommands(TMainForm& Main)
         else if (DialogsMadeOnFirstUse())
             FPageSetUp.SetServices(std::move(s));
     }
-    if (PrintPreViewForm) {
+    {
         TPrintPreViewServices s;
         s.Store = store;
         s.SetUp = [this]() -> const TPrintSetUpModel& { return PageSetUp().Settings(); };
@@ -121,7 +121,8 @@ TPrintCommands::TPrintCommands(TMainForm& Main)
         s.Print = [this] { FilePrintExecute(); };
         s.Busy = [this](bool on) { Busy(on); };
         s.Help = help;
-        PrintPreViewForm->SetServices(std::move(s));
+        FPreViewServices = s;
+        if (PrintPreViewForm) PrintPreViewForm->SetServices(std::move(s));
     }
     // The commands follow the results while the window is in use (its shortcuts too).
     auto* update = new QTimer(this);
@@ -212,7 +213,7 @@ void TPrintCommands::FilePrintPreViewExecute() {
     bool any = false;
     for (const TSheetTab& tab : F.Sheets()->Tabs())
         any = any || HasLayouts(tab.Sheet);
-    if (!any || !PrintPreViewForm || !CheckPrinter()) return;
+    if (!any || !ThePrintPreViewForm() || !CheckPrinter()) return;
     try {
         PrintPreViewForm->PreViewDraw();
     } catch (const std::exception& e) {
@@ -241,7 +242,7 @@ void TPrintCommands::ShowProgress(double Share) {
 }
 
 void TPrintCommands::FilePrintExecute() {
-    if (FPrinting || !PrintPreViewForm || !CheckPrinter()) return;
+    if (FPrinting || !ThePrintPreViewForm() || !CheckPrinter()) return;
     try {
         // Pages composed before results or page settings changed are composed again.
         if (!PrintPreViewForm->PagesCurrent()) PrintPreViewForm->PreViewDraw();
@@ -279,7 +280,7 @@ void TPrintCommands::FilePrintExecute() {
 }
 
 bool TPrintCommands::CMDLinePrint() {
-    if (!HasPageSetUp() || !PrintPreViewForm) return false;
+    if (!HasPageSetUp() || !ThePrintPreViewForm()) return false;
     const TPrintOptionHost host{[this](const QString& name) { return F.GetOptionStr(name); },
                                 [this](int code) { F.AddExitCode(code); }};
     const int code = FileCMDLinePrint(

@@ -5,6 +5,7 @@
 #include "results/PrintComposition.h"
 #include "results/PrintPreViewModel.h"
 #include "results/PrintSetUp.h"
+#include "results/widgets/PrintPreViewForm.h"
 
 #include <QObject>
 #include <QSize>
@@ -43,6 +44,8 @@ public:
     // made on first use shows.
     TPrintSetUp& PageSetUp();
     bool HasPageSetUp() const;
+    // What the print preview is made with.
+    const TPrintPreViewServices& PreViewServices() const { return FPreViewServices; }
 
     // One sheet's pages for the page setup on a paper of the given size (0.1 mm).
     std::function<TPrintPages(const TSheet&, const TPrintSetUpModel&, QSize)> ComposeSheet;
@@ -61,6 +64,7 @@ private:
 
     TMainForm& F;
     TPrintSetUp FPageSetUp;
+    TPrintPreViewServices FPreViewServices;
     TPrintProgressCounts FCounts;
     std::unique_ptr<IPrintProgress> FProgress;
     bool FPrinting = false;

@@ -106,6 +106,13 @@ TPrintSetUpForm* ThePrintSetUpForm() {
     return PrintSetUpForm;
 }
 
+TPrintPreViewForm* ThePrintPreViewForm() {
+    if (!PrintPreViewForm && DialogOwner && DialogOwner->PrintCommands())
+        PrintPreViewForm =
+            new TPrintPreViewForm(DialogOwner, DialogOwner->PrintCommands()->PreViewServices());
+    return PrintPreViewForm;
+}
+
 TSheetPropertyForm* TheSheetPropertyForm() {
     if (!SheetPropertyForm && DialogOwner) {
         SheetPropertyForm = new TSheetPropertyForm(DialogOwner);
@@ -199,6 +206,8 @@ TMainForm::TMainForm(const QStringList& ProcessArgs, QWidget* Parent, IMessageSe
     FMessages = Messages;
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(ApplicationTitle());
+    FShowsNoWindow = IsRunOrPrint() || FindCmdLineSwitchEx(SwitchRegisterFileType) ||
+                     !FindBatchFileArgument(FCommandLine.ProcessArgs()).isEmpty();
     // The user-interface font before the panes exist: they take it as they are made, instead of
     // every one of them being told of a new font.
     SetFormFont(this);
@@ -378,7 +387,12 @@ void TMainForm::FormCreate() {
     auto* help = new THelpCommands(
         *this, *FRI, [this] { return IsRunOrPrint() || FBatchList.has_value(); }, Messages());
     FHelpMenu = help->Menu();
-    PlaceMenus();
+    // A run without a window makes no menu bar (making it loads the image plugins for the style's
+    // icons); should the window be shown after all, the bar is made then.
+    if (FShowsNoWindow)
+        FMenusDue = true;
+    else
+        PlaceMenus();
 
     // Progress labels.
     PassageLabel->setText(IdlePassageLabel());
@@ -466,6 +480,10 @@ void TMainForm::ApplicationEventsIdle() {
 }
 
 void TMainForm::setVisible(bool Visible) {
+    if (Visible && FMenusDue) {
+        FMenusDue = false;
+        PlaceMenus();
+    }
     if (Visible && FBoardFontDue) {
         FBoardFontDue = false;
         ApplyBoardFont(*this);
@@ -907,7 +925,6 @@ int RunMainBlock(int argc, char** argv) {
     auto* mainForm = new TMainForm(args);
     MainForm = mainForm;
     MakeDialogsOnFirstUse(mainForm);
-    PrintPreViewForm = new TPrintPreViewForm(mainForm);
     SetPartsColorForm = new TSetPartsColorForm(mainForm);
     mainForm->CreatePrintServices();
 

@@ -59,6 +59,7 @@ class TOptionsService;
 class TOptionForm;
 class TSheetPropertyForm;
 class TPrintSetUpForm;
+class TPrintPreViewForm;
 class TPrintServices;
 class TProjectFilesHost;
 class TSettingsIniFile;
@@ -313,6 +314,8 @@ private:
     std::unique_ptr<TUnattendedFinish> FUnattendedFinish;
     bool FShownOnce = false;
     bool FBoardFontDue = false;
+    bool FShowsNoWindow = false; // "Run", "Print", a batch file or registering the file type
+    bool FMenusDue = false;
     bool FTabSyncQueued = false;
     // The stored layout as read; values without a control yet go back unchanged.
     TMainWindowLayout FLayout;
@@ -324,14 +327,15 @@ inline constexpr int SplitterMinSize = 30;
 // The single instances of the long-lived windows.
 extern TMainForm* MainForm;
 
-// The options, sheet and page setup dialogs: once the program turns this on for its main window (Owner), each
-// is made when first needed, so a run that shows no window makes neither; otherwise (nullptr, as
-// in tests) they are the instances set, if any.
+// The options, sheet, page setup and print preview dialogs: once the program turns this on for its main
+// window (Owner), each is made when first needed, so a run that shows no window makes neither; otherwise
+// (nullptr, as in tests) they are the instances set, if any.
 void MakeDialogsOnFirstUse(TMainForm* Owner);
 bool DialogsMadeOnFirstUse();
 TOptionForm* TheOptionForm();
 TSheetPropertyForm* TheSheetPropertyForm();
 TPrintSetUpForm* ThePrintSetUpForm();
+TPrintPreViewForm* ThePrintPreViewForm();
 
 // Shows an exception that reached the event loop, unless "Run" is given.
 class TApplication : public QApplication {

@@ -94,6 +94,21 @@ TEST_F(MainFormTest, WindowWideShortcutsAreUnique) {
                                    << names.join(QStringLiteral(", ")).toStdString();
 }
 
+// A run without a window makes no menu bar until the window is shown after all.
+TEST_F(MainFormTest, AnUnattendedRunMakesTheMenuBarOnlyWhenShown) {
+    test::TRecordingMessages messages;
+    TMainForm form({QStringLiteral("tavelmorin"), QStringLiteral("/Run")}, nullptr, &messages);
+    EXPECT_EQ(form.findChild<QMenuBar*>(), nullptr);
+    form.show();
+    ASSERT_NE(form.findChild<QMenuBar*>(), nullptr);
+    QStringList menus;
+    for (QAction* a : form.menuBar()->actions())
+        menus << (a->menu() ? a->menu()->objectName() : QString());
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("MenuFile"), QStringLiteral("EditMenu"),
+                                  QStringLiteral("MenuView"), QStringLiteral("SheetMenu"),
+                                  QStringLiteral("ToolMenu"), QStringLiteral("HelpMenu")}));
+}
+
 TEST_F(MainFormTest, MenuBarHoldsTheMenusInTheirOrder) {
     TMainForm form({QStringLiteral("tavelmorin")});
     const std::vector<std::pair<QString, QString>> expected{

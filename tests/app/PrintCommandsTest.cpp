@@ -72,8 +72,8 @@ TEST_F(PrintCommandsTest, UnattendedPrintWithoutPagesFails) {
     EXPECT_FALSE(QFile::exists(QStringLiteral("none.pdf")));
 }
 
-// Where the program makes its dialogs on first use, the page setup is read without the dialog, and
-// the dialog made later shows and edits that same page setup.
+// Where the program makes its dialogs on first use, the page setup is read without the dialog, the
+// dialog made later shows and edits that same page setup, and the preview waits too.
 TEST_F(PrintCommandsTest, ThePageSetUpLivesWithoutItsDialog) {
     Form = std::make_unique<TMainForm>(
         QStringList{QStringLiteral("tavelmorin"), QStringLiteral("/PrintColumns=3")}, nullptr, &Messages);
@@ -102,6 +102,13 @@ TEST_F(PrintCommandsTest, ThePageSetUpLivesWithoutItsDialog) {
     form->ColumnNumberRzSpinEdit->setValue(2);
     form->OKButtonClick();
     EXPECT_EQ(commands.PageSetUp().Settings().ColumnNumber, 2);
+
+    // The preview too is made when first needed, and once.
+    EXPECT_EQ(PrintPreViewForm, nullptr);
+    TPrintPreViewForm* preview = ThePrintPreViewForm();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(ThePrintPreViewForm(), preview);
+    EXPECT_EQ(preview->parent(), Form.get());
 }
 
 } // namespace
