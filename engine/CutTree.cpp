@@ -18,7 +18,9 @@ namespace {
 // while the thread's other objects are destroyed; the owner below frees the
 // nodes when the thread ends.
 struct TNodePool {
-    static constexpr std::size_t Limit = std::size_t{1} << 12;
+    // 4 MiB of nodes: the searches of panels with many small parts free and
+    // remake far more than a few thousand at a time.
+    static constexpr std::size_t Limit = std::size_t{1} << 16;
     struct TFree {
         TFree* Next;
     };
