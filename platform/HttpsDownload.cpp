@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <ifaddrs.h>
 #include <memory>
 #include <mutex>
@@ -13,9 +14,39 @@
 namespace tvm {
 namespace {
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl is opened on the first download: a run that downloads nothing loads neither it nor the
+// libraries it needs.
+struct TCurl {
+    CURLcode (*GlobalInit)(long) = nullptr;
+    CURL* (*EasyInit)() = nullptr;
+    CURLcode (*EasySetopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*EasyPerform)(CURL*) = nullptr;
+    void (*EasyCleanup)(CURL*) = nullptr;
+    const char* (*EasyStrerror)(CURLcode) = nullptr;
+};
+
+template <typename F> bool Bind(void* Library, const char* Name, F& Function) {
+    Function = reinterpret_cast<F>(::dlsym(Library, Name));
+    return Function != nullptr;
+}
+
+const TCurl& Curl() {
+    static const TCurl curl = [] {
+        TCurl c;
+        void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library) return c;
+        if (!Bind(library, "curl_global_init", c.GlobalInit) ||
+            !Bind(library, "curl_easy_init", c.EasyInit) ||
+            !Bind(library, "curl_easy_setopt", c.EasySetopt) ||
+            !Bind(library, "curl_easy_perform", c.EasyPerform) ||
+            !Bind(library, "curl_easy_cleanup", c.EasyCleanup) ||
+            !Bind(library, "curl_easy_strerror", c.EasyStrerror))
+            return TCurl{};
+        c.GlobalInit(CURL_GLOBAL_DEFAULT);
+        return c;
+    }();
+    if (!curl.EasyInit) throw EDownloadError("the download library libcurl.so.4 could not be loaded");
+    return curl;
 }
 
 std::string EnvironmentValue(std::initializer_list<const char*> Names) {
@@ -44,11 +75,11 @@ std::size_t WriteBody(char* Data, std::size_t Size, std::size_t Count, void* Use
 }
 
 struct TCurlDeleter {
-    void operator()(CURL* Handle) const { curl_easy_cleanup(Handle); }
+    void operator()(CURL* Handle) const { Curl().EasyCleanup(Handle); }
 };
 
 void Check(CURLcode Code, const char* What) {
-    if (Code != CURLE_OK) throw EDownloadError(std::string(What) + ": " + curl_easy_strerror(Code));
+    if (Code != CURLE_OK) throw EDownloadError(std::string(What) + ": " + Curl().EasyStrerror(Code));
 }
 
 } // namespace
@@ -115,34 +146,34 @@ bool GetSystemProxy(std::string& Host, int& Port) {
 }
 
 std::string DownloadFile(const std::string& Url, const TDownloadSettings& Settings) {
-    GlobalInit();
-    std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
+    const TCurl& api = Curl();
+    std::unique_ptr<CURL, TCurlDeleter> curl(api.EasyInit());
     if (!curl) throw EDownloadError("the download could not be prepared");
     CURL* h = curl.get();
     TBody body;
     body.MaxBytes = Settings.MaxBytes;
     char error[CURL_ERROR_SIZE] = {};
 
-    Check(curl_easy_setopt(h, CURLOPT_URL, Url.c_str()), "address");
-    Check(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https"), "protocols");
-    Check(curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https"), "protocols");
-    Check(curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L), "redirects");
-    Check(curl_easy_setopt(h, CURLOPT_MAXREDIRS, 3L), "redirects");
-    Check(curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L), "verification");
-    Check(curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L), "verification");
-    Check(curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2)), "TLS");
+    Check(api.EasySetopt(h, CURLOPT_URL, Url.c_str()), "address");
+    Check(api.EasySetopt(h, CURLOPT_PROTOCOLS_STR, "https"), "protocols");
+    Check(api.EasySetopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https"), "protocols");
+    Check(api.EasySetopt(h, CURLOPT_FOLLOWLOCATION, 1L), "redirects");
+    Check(api.EasySetopt(h, CURLOPT_MAXREDIRS, 3L), "redirects");
+    Check(api.EasySetopt(h, CURLOPT_SSL_VERIFYPEER, 1L), "verification");
+    Check(api.EasySetopt(h, CURLOPT_SSL_VERIFYHOST, 2L), "verification");
+    Check(api.EasySetopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2)), "TLS");
     if (!Settings.CaFile.empty()) {
-        Check(curl_easy_setopt(h, CURLOPT_CAINFO, Settings.CaFile.c_str()), "certificates");
-        Check(curl_easy_setopt(h, CURLOPT_CAPATH, nullptr), "certificates");
+        Check(api.EasySetopt(h, CURLOPT_CAINFO, Settings.CaFile.c_str()), "certificates");
+        Check(api.EasySetopt(h, CURLOPT_CAPATH, nullptr), "certificates");
     }
-    Check(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, Settings.ConnectTimeoutMs), "time limit");
-    Check(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, Settings.TransferLimitMs), "time limit");
-    Check(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L), "signals");
-    Check(curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L), "status");
-    Check(curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(Settings.MaxBytes)), "size");
-    Check(curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody), "body");
-    Check(curl_easy_setopt(h, CURLOPT_WRITEDATA, &body), "body");
-    Check(curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error), "errors");
+    Check(api.EasySetopt(h, CURLOPT_CONNECTTIMEOUT_MS, Settings.ConnectTimeoutMs), "time limit");
+    Check(api.EasySetopt(h, CURLOPT_TIMEOUT_MS, Settings.TransferLimitMs), "time limit");
+    Check(api.EasySetopt(h, CURLOPT_NOSIGNAL, 1L), "signals");
+    Check(api.EasySetopt(h, CURLOPT_FAILONERROR, 1L), "status");
+    Check(api.EasySetopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(Settings.MaxBytes)), "size");
+    Check(api.EasySetopt(h, CURLOPT_WRITEFUNCTION, &WriteBody), "body");
+    Check(api.EasySetopt(h, CURLOPT_WRITEDATA, &body), "body");
+    Check(api.EasySetopt(h, CURLOPT_ERRORBUFFER, error), "errors");
 
     // Only the proxy we name: libcurl's own look at the environment is switched off.
     std::string proxyHost;
@@ -152,20 +183,24 @@ std::string DownloadFile(const std::string& Url, const TDownloadSettings& Settin
         proxy = proxyHost;
         if (proxyPort > 0) proxy.append(":").append(std::to_string(proxyPort));
     }
-    Check(curl_easy_setopt(h, CURLOPT_PROXY, proxy.c_str()), "proxy");
+    Check(api.EasySetopt(h, CURLOPT_PROXY, proxy.c_str()), "proxy");
     const std::string noProxy = EnvironmentValue({"no_proxy", "NO_PROXY"});
     if (!proxy.empty() && !noProxy.empty())
-        Check(curl_easy_setopt(h, CURLOPT_NOPROXY, noProxy.c_str()), "proxy");
+        Check(api.EasySetopt(h, CURLOPT_NOPROXY, noProxy.c_str()), "proxy");
 
-    const CURLcode code = curl_easy_perform(h);
+    const CURLcode code = api.EasyPerform(h);
     if (body.TooLarge || code == CURLE_FILESIZE_EXCEEDED)
         throw EDownloadError("the answer is larger than " + std::to_string(Settings.MaxBytes) + " bytes");
-    if (code != CURLE_OK) throw EDownloadError(*error ? std::string(error) : curl_easy_strerror(code));
+    if (code != CURLE_OK) throw EDownloadError(*error ? std::string(error) : api.EasyStrerror(code));
     return std::move(body.Bytes);
 }
 
 std::shared_future<std::string> StartDownload(const std::string& Url, const TDownloadSettings& Settings) {
-    GlobalInit();
+    // Opened (and set up) here, not on the download's thread; a failure shows as an empty answer.
+    try {
+        (void)Curl();
+    } catch (const EDownloadError&) {
+    }
     std::promise<std::string> promise;
     std::shared_future<std::string> result = promise.get_future().share();
     std::thread([promise = std::move(promise), Url, Settings]() mutable {
