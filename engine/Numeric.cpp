@@ -29,12 +29,4 @@ std::int32_t RoundHalfEvenToInt32(double x) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
-std::int32_t RoundHalfEvenQuarters(std::int64_t quarters) {
-    std::int64_t whole = quarters >> 2; // rounded down, also below 0
-    const std::int64_t rest = quarters & 3;
-    if (rest > 2 || (rest == 2 && (whole & 1) != 0)) ++whole;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(whole, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
 } // namespace tvm

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace tvm {
 
@@ -27,6 +28,12 @@ double RoundHalfEven(double x);
 std::int64_t RoundHalfEvenToInt64(double x);
 std::int32_t RoundHalfEvenToInt32(double x);
 // RoundHalfEvenToInt32(quarters / 4.0) in integers.
-std::int32_t RoundHalfEvenQuarters(std::int64_t quarters);
+inline std::int32_t RoundHalfEvenQuarters(std::int64_t quarters) {
+    std::int64_t whole = quarters >> 2; // rounded down, also below 0
+    const std::int64_t rest = quarters & 3;
+    if (rest > 2 || (rest == 2 && (whole & 1) != 0)) ++whole;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(whole, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
 
 } // namespace tvm

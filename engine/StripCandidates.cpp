@@ -353,16 +353,6 @@ struct TBuildContext {
     }
 };
 
-// The thickness window of a strip: sides strictly between these.
-struct TWindow {
-    std::int32_t Lo = 0;
-    std::int32_t Hi = 0;
-    explicit TWindow(std::int32_t thickness)
-        : Lo(RoundHalfEvenQuarters(std::int64_t{3} * thickness)),
-          Hi(RoundHalfEvenQuarters(std::int64_t{5} * thickness)) {}
-    bool Holds(std::int32_t side) const { return Lo < side && side < Hi; }
-};
-
 // Appends the multi-line copy of the list's last candidate, a strip `across`
 // thick, when `lines` of it fit and the rows have the pieces for them.
 void AddLinesCopy(TBuildContext& b, TACList& list, std::int64_t lines, std::int32_t across, bool lengthWays) {
@@ -378,7 +368,7 @@ void AddLinesCopy(TBuildContext& b, TACList& list, std::int64_t lines, std::int3
     multi.SqrValue *= static_cast<double>(lines);
 }
 
-void BuildStrip(TBuildContext& b, TACList& list, std::int32_t thickness, const TWindow& window,
+void BuildStrip(TBuildContext& b, TACList& list, std::int32_t thickness, const TThicknessWindow& window,
                 std::int32_t targetPartsIndex, bool lengthWays, const TCompanionRows& rows) {
     const std::int32_t kerf = b.Kerf;
     const std::int32_t maxCut = b.MaxCut;
@@ -546,7 +536,7 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
         LongerThanCut(target, panel.MaxCutLength))
         return;
     TBuildContext b(panel, spaceNode);
-    BuildStrip(b, list, thickness, TWindow(thickness), targetPartsIndex, lengthWays, rows);
+    BuildStrip(b, list, thickness, TThicknessWindow(thickness), targetPartsIndex, lengthWays, rows);
 }
 
 void MakeTargetArrangements(TPanelSaw& panel, TACList& list, std::int32_t targetPartsIndex,
@@ -556,7 +546,7 @@ void MakeTargetArrangements(TPanelSaw& panel, TACList& list, std::int32_t target
         LongerThanCut(target, panel.MaxCutLength))
         return;
     const std::int32_t thickness[2] = {target.Size.cx, target.Size.cy};
-    const TWindow window[2] = {TWindow(thickness[0]), TWindow(thickness[1])};
+    const TThicknessWindow window[2] = {TThicknessWindow(thickness[0]), TThicknessWindow(thickness[1])};
     // The target's companion rows with a side within each thickness window:
     // the others give no item in either direction.
     thread_local TCompanionRows within[2];
@@ -574,11 +564,10 @@ void MakeTargetArrangements(TPanelSaw& panel, TACList& list, std::int32_t target
         }
         const std::int32_t w = c.Row.Size.cx;
         const std::int32_t h = c.Row.Size.cy;
-        for (int k = 0; k < 2; ++k)
-            if (window[k].Holds(w) || window[k].Holds(h)) {
-                TCompanionRow& added = within[k].emplace_back(c.Row);
-                added.Available = avail;
-            }
+        const bool first = window[0].Holds(w) | window[0].Holds(h);
+        const bool second = window[1].Holds(w) | window[1].Holds(h);
+        if (first) within[0].emplace_back(c.Row).Available = avail;
+        if (second) within[1].emplace_back(c.Row).Available = avail;
     }
     TBuildContext b(panel, spaceNode);
     BuildStrip(b, list, thickness[0], window[0], targetPartsIndex, false, within[0]);

@@ -5,8 +5,10 @@
 
 #include "engine/CutTree.h"
 #include "engine/JobInput.h"
+#include "engine/Numeric.h"
 #include "engine/Records.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -19,6 +21,21 @@ class TPanelSaw;
 inline bool LongerThanCut(const TBoard& part, std::int32_t maxCutLength) {
     return part.Size.cx > maxCutLength || part.Size.cy > maxCutLength;
 }
+
+// The thickness window of a strip: sides strictly between 0.75 and 1.25
+// times the thickness, each rounded half to even.
+struct TThicknessWindow {
+    std::int64_t First = 0;  // the smallest side within
+    std::uint64_t Count = 0; // sides within, from First on
+    explicit TThicknessWindow(std::int32_t thickness) {
+        const std::int64_t lo = RoundHalfEvenQuarters(std::int64_t{3} * thickness);
+        const std::int64_t hi = RoundHalfEvenQuarters(std::int64_t{5} * thickness);
+        First = lo + 1;
+        Count = static_cast<std::uint64_t>(std::max<std::int64_t>(hi - lo - 1, 0));
+    }
+    // lo < side < hi, without branches.
+    bool Holds(std::int32_t side) const { return static_cast<std::uint64_t>(side - First) < Count; }
+};
 
 // One piece offered to the strip knapsack.
 struct TKnapsackItem {

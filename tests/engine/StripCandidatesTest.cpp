@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -108,6 +109,23 @@ TEST(StripCandidates, ThicknessWindowAdmitsOnlyNearThicknesses) {
         const TACList list = Build(f, c.Thickness, 0, false);
         ASSERT_FALSE(list.empty()) << c.Thickness;
         EXPECT_EQ(Rows(list[0]), c.Rows) << "thickness " << c.Thickness;
+    }
+}
+
+TEST(StripCandidates, ThicknessWindowHoldsTheSidesStrictlyBetweenItsRoundedEnds) {
+    const std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t least = std::numeric_limits<std::int32_t>::min();
+    for (const std::int32_t thickness :
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 13, 14, 99, 100, 1001, most / 2, most}) {
+        const std::int32_t lo = RoundHalfEvenToInt32(0.75 * thickness);
+        const std::int32_t hi = RoundHalfEvenToInt32(1.25 * thickness);
+        const TThicknessWindow window(thickness);
+        std::vector<std::int32_t> sides{least, least + 1, -1, 0, 1, most - 1, most};
+        for (std::int64_t d = -2; d <= 2; ++d)
+            for (const std::int64_t end : {std::int64_t{lo}, std::int64_t{hi}, std::int64_t{thickness}})
+                if (end + d >= least && end + d <= most) sides.push_back(static_cast<std::int32_t>(end + d));
+        for (const std::int32_t side : sides)
+            EXPECT_EQ(window.Holds(side), lo < side && side < hi) << thickness << " " << side;
     }
 }
 
