@@ -368,6 +368,29 @@ void AddLinesCopy(TBuildContext& b, TACList& list, std::int64_t lines, std::int3
     multi.SqrValue *= static_cast<double>(lines);
 }
 
+// The candidate of the target alone, as it lies in the space: its sides and
+// score, and the multi-line copy up to its pieces left.
+void AddTargetAlone(TBuildContext& b, TACList& list, std::int32_t thickness, std::int32_t targetPartsIndex,
+                    bool lengthWays, const TOriented& targetPiece) {
+    TAC& ac = list.emplace_back();
+    ac.PartsDynArray = TakeSparePieces();
+    ac.PartsDynArray.push_back(TParts{targetPartsIndex, targetPiece.Rotate});
+    ac.LengthWays = lengthWays;
+    ac.SpaceNode = b.SpaceNode;
+    ac.PartsLength = thickness;
+    ac.TargetPartsIndex = targetPartsIndex;
+    ac.LineCount = 1;
+    const std::int32_t across = std::max(0, targetPiece.Thickness);
+    ac.Size = lengthWays ? TSize{across, targetPiece.Length} : TSize{targetPiece.Length, across};
+    ac.SqrValue = 0.0 + b.RowValue(targetPartsIndex);
+    const std::int32_t acrossSide = lengthWays ? b.Space.cx : b.Space.cy;
+    std::int64_t lines =
+        (std::int64_t{std::min(b.MaxCut, acrossSide)} + b.Kerf) / (std::int64_t{across} + b.Kerf);
+    if (lines > 1)
+        lines = std::min<std::int64_t>(lines, b.Remaining[static_cast<std::size_t>(targetPartsIndex)]);
+    AddLinesCopy(b, list, lines, across, lengthWays);
+}
+
 void BuildStrip(TBuildContext& b, TACList& list, std::int32_t thickness, const TThicknessWindow& window,
                 std::int32_t targetPartsIndex, bool lengthWays, const TCompanionRows& rows) {
     const std::int32_t kerf = b.Kerf;
@@ -437,6 +460,10 @@ void BuildStrip(TBuildContext& b, TACList& list, std::int32_t thickness, const T
         }
     }
 
+    if (companions == 0) {
+        AddTargetAlone(b, list, thickness, targetPartsIndex, lengthWays, targetPiece);
+        return;
+    }
     TAC& ac = list.emplace_back();
     ac.PartsDynArray = TakeSparePieces();
     ac.LengthWays = lengthWays;
@@ -445,19 +472,6 @@ void BuildStrip(TBuildContext& b, TACList& list, std::int32_t thickness, const T
     ac.TargetPartsIndex = targetPartsIndex;
     ac.LineCount = 1;
     const TParts targetParts{targetPartsIndex, targetPiece.Rotate};
-    const std::int64_t acrossLines = std::int64_t{std::min(maxCut, acrossSide)} + kerf;
-    if (companions == 0) {
-        // The target alone: its sides and score, lines up to its pieces left.
-        ac.PartsDynArray.push_back(targetParts);
-        const std::int32_t across = std::max(0, targetPiece.Thickness);
-        ac.Size = lengthWays ? TSize{across, targetPiece.Length} : TSize{targetPiece.Length, across};
-        ac.SqrValue = 0.0 + b.RowValue(targetPartsIndex);
-        std::int64_t lines = acrossLines / (std::int64_t{across} + kerf);
-        if (lines > 1)
-            lines = std::min<std::int64_t>(lines, b.Remaining[static_cast<std::size_t>(targetPartsIndex)]);
-        AddLinesCopy(b, list, lines, across, lengthWays);
-        return;
-    }
     // The pieces by part row: the companion items are in row order, and the
     // pieces of one row lie the same way as the target's when it is that row.
     std::vector<std::uint32_t>& chosen = scratch.Chosen;
@@ -511,7 +525,7 @@ void BuildStrip(TBuildContext& b, TACList& list, std::int32_t thickness, const T
     ac.SqrValue = sum;
 
     // Multi-line copy.
-    std::int64_t lines = acrossLines / (std::int64_t{across} + kerf);
+    std::int64_t lines = (std::int64_t{std::min(maxCut, acrossSide)} + kerf) / (std::int64_t{across} + kerf);
     if (lines > 1) {
         for (std::size_t k = 0; k < strip.size();) {
             const std::int32_t row = strip[k].Index;
@@ -570,10 +584,23 @@ void MakeTargetArrangements(TPanelSaw& panel, TACList& list, std::int32_t target
         if (second) within[1].emplace_back(c.Row).Available = avail;
     }
     TBuildContext b(panel, spaceNode);
-    BuildStrip(b, list, thickness[0], window[0], targetPartsIndex, false, within[0]);
-    BuildStrip(b, list, thickness[1], window[1], targetPartsIndex, false, within[1]);
-    BuildStrip(b, list, thickness[0], window[0], targetPartsIndex, true, within[0]);
-    BuildStrip(b, list, thickness[1], window[1], targetPartsIndex, true, within[1]);
+    // Without companion rows a build gives the target alone.
+    const TSize size = spaceNode->Size;
+    const bool fitsPlain = target.Size.cx <= size.cx && target.Size.cy <= size.cy;
+    const bool fitsTurned = target.CanRotate && target.Size.cy <= size.cx && target.Size.cx <= size.cy;
+    auto build = [&](int k, bool lengthWays) {
+        if (!within[k].empty()) {
+            BuildStrip(b, list, thickness[k], window[k], targetPartsIndex, lengthWays, within[k]);
+            return;
+        }
+        const TOriented piece =
+            Orient(target.Size.cx, target.Size.cy, fitsPlain, fitsTurned, thickness[k], lengthWays);
+        if (piece.Ok) AddTargetAlone(b, list, thickness[k], targetPartsIndex, lengthWays, piece);
+    };
+    build(0, false);
+    build(1, false);
+    build(0, true);
+    build(1, true);
 }
 
 void ApplyArrangement(TPanelSaw& panel, const TAC& ac, bool verticalFirst) {
