@@ -903,6 +903,7 @@ int RunMainBlock(int argc, char** argv) {
 
     TApplication app(argc, argv);
     args = QCoreApplication::arguments();
+    PreloadPrintSupport();
 
     // No splash window for an unattended run.
     const QString batchFile = FindBatchFileArgument(args);
@@ -963,6 +964,7 @@ int RunMainBlock(int argc, char** argv) {
     delete mainForm;
     // The printer object goes while the application object still exists.
     SetPrinter(nullptr);
+    EndPrintSupportPreload();
     return ProcessExitStatus(ProcessExitCodes().ExitCode());
 }
 

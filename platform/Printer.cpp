@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -12,8 +13,10 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <dlfcn.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <thread>
 #include <utility>
 
 namespace tvm {
@@ -387,6 +390,46 @@ IPrinter& Printer() {
 
 void SetPrinter(std::unique_ptr<IPrinter> Printer) {
     gPrinter = std::move(Printer);
+}
+
+namespace {
+
+// Joined at the latest when the program ends.
+struct TPreloadThread {
+    std::thread Thread;
+    ~TPreloadThread() {
+        if (Thread.joinable()) Thread.join();
+    }
+};
+
+std::thread& PreloadThread() {
+    static TPreloadThread preload;
+    return preload.Thread;
+}
+
+} // namespace
+
+void PreloadPrintSupport() {
+    if (PreloadThread().joinable()) return;
+    QStringList plugins;
+    for (const QString& folder : QCoreApplication::libraryPaths()) {
+        const QDir dir(folder + QStringLiteral("/printsupport"));
+        for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("*.so")}, QDir::Files))
+            plugins << file.absoluteFilePath();
+    }
+    if (plugins.isEmpty()) return;
+    std::vector<std::string> files;
+    for (const QString& plugin : plugins)
+        files.push_back(QFile::encodeName(plugin).toStdString());
+    // Opened as Qt opens plugins; Qt's own opening then finds them loaded.
+    PreloadThread() = std::thread([files = std::move(files)] {
+        for (const std::string& file : files)
+            (void)::dlopen(file.c_str(), RTLD_LAZY | RTLD_NODELETE);
+    });
+}
+
+void EndPrintSupportPreload() {
+    if (PreloadThread().joinable()) PreloadThread().join();
 }
 
 } // namespace tvm

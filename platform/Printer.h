@@ -190,4 +190,10 @@ private:
 IPrinter& Printer();
 void SetPrinter(std::unique_ptr<IPrinter> Printer);
 
+// Loads the print support plugins and the libraries they need on a helper thread, while the
+// program builds its windows; the first look at the printers then finds them loaded. Needs the
+// application object. EndPrintSupportPreload waits for the helper (before the program ends).
+void PreloadPrintSupport();
+void EndPrintSupportPreload();
+
 } // namespace tvm

@@ -4,9 +4,14 @@
 #include "PdfInfo.h"
 #include "TempFolder.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QtEndian>
+#include <dlfcn.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -312,6 +317,23 @@ TEST(CupsPrinterTest, PrintsThroughAQueueByName) {
     EXPECT_EQ(info.Pages, 2);
     EXPECT_GT(info.WidthPt, info.HeightPt); // landscape
     EXPECT_TRUE(test::ReadPdfText(cups.OutputFile()).join(' ').contains(QLatin1String("Queue page two")));
+}
+
+// The print support plugins are loaded by the helper; once it is done, each one is found loaded.
+TEST(PrintSupportPreloadTest, LoadsEveryPrintSupportPlugin) {
+    App();
+    QStringList plugins;
+    for (const QString& folder : QCoreApplication::libraryPaths())
+        for (const QFileInfo& file : QDir(folder + QStringLiteral("/printsupport"))
+                                         .entryInfoList({QStringLiteral("*.so")}, QDir::Files))
+            plugins << file.absoluteFilePath();
+    if (plugins.isEmpty()) GTEST_SKIP() << "no print support plugin installed";
+    PreloadPrintSupport();
+    PreloadPrintSupport(); // a second call starts nothing more
+    EndPrintSupportPreload();
+    for (const QString& plugin : plugins)
+        EXPECT_NE(::dlopen(QFile::encodeName(plugin).constData(), RTLD_LAZY | RTLD_NOLOAD), nullptr)
+            << plugin.toStdString();
 }
 
 } // namespace
