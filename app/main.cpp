@@ -11,7 +11,13 @@ class TSolvePoolStart {
 public:
     TSolvePoolStart() {
         try {
-            FThread = std::thread(tvm::PrepareSingleSolvePool);
+            FThread = std::thread([] {
+                try {
+                    tvm::PrepareSingleSolvePool();
+                } catch (...) {
+                    // The first solve sets the pool up.
+                }
+            });
         } catch (const std::system_error&) {
             // The first solve starts them.
         }
