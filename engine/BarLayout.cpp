@@ -13,9 +13,9 @@ void TPanelSaw::LineQtyToCutLayout() {
     TRectPacking& owner = *RectPacking;
     const bool edge = owner.Options.EdgeProcessing;
     const std::int64_t k = FKerfSize;
-    const TBoard& bar = FSource[static_cast<std::size_t>(SourceIndex)];
+    const TBoard& bar = SourceList()[static_cast<std::size_t>(SourceIndex)];
     auto part = [this](std::int32_t row) -> const TBoard& {
-        return FPartsList[static_cast<std::size_t>(row)];
+        return PartsList()[static_cast<std::size_t>(row)];
     };
 
     // 1. Order of the pieces along the bar: processed parts first (end

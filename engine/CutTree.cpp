@@ -381,8 +381,6 @@ TPanelSaw::TPanelSaw(TRectPacking* InRectPacking, std::int32_t InSourceIndex, st
     if (!InRectPacking) throw std::invalid_argument("TPanelSaw: no owning solution");
     if (InSourceIndex < 0 || static_cast<std::size_t>(InSourceIndex) >= InRectPacking->SourceList().size())
         throw std::out_of_range("TPanelSaw: stock row out of range");
-    FSource = InRectPacking->SourceList();
-    FPartsList = InRectPacking->PartsList();
     FKerfSize = InRectPacking->KerfSize();
     MaxCutLength = InRectPacking->MaxCutLength;
     MaxRemainingPartsIndex = InRectPacking->MaxRemainingPartsIndex;
@@ -396,7 +394,7 @@ TPanelSaw::TPanelSaw(TRectPacking* InRectPacking, std::int32_t InSourceIndex, st
         SpaceList.reserve(kSpaceListCapacity);
     }
     RootNode = std::make_unique<TBoardNode>();
-    RootNode->Size = FSource[static_cast<std::size_t>(InSourceIndex)].Size;
+    RootNode->Size = SourceList()[static_cast<std::size_t>(InSourceIndex)].Size;
     SpaceList.push_back(RootNode.get());
 }
 
@@ -404,8 +402,6 @@ TPanelSaw::TPanelSaw(TCopyTag, TRectPacking* InRectPacking, const TPanelSaw& Sou
     : Level(Source.Level + LevelStep), RemainingSumParts(Source.RemainingSumParts),
       RectPacking(InRectPacking), SourceIndex(Source.SourceIndex) {
     if (!InRectPacking) throw std::invalid_argument("TPanelSaw: no owning solution");
-    FSource = InRectPacking->SourceList();
-    FPartsList = InRectPacking->PartsList();
     FKerfSize = InRectPacking->KerfSize();
     MaxCutLength = InRectPacking->MaxCutLength;
     MaxRemainingPartsIndex = Source.MaxRemainingPartsIndex;
@@ -576,11 +572,11 @@ bool TPanelSaw::CheckNode(const TBoardNode* Node) const {
         }
         case cgPartsSide:
         case cgPartsLength: {
-            if (n->PartsIndex < 0 || static_cast<std::size_t>(n->PartsIndex) >= FPartsList.size()) {
+            if (n->PartsIndex < 0 || static_cast<std::size_t>(n->PartsIndex) >= PartsList().size()) {
                 ok = false;
                 break;
             }
-            const TBoard& part = FPartsList[static_cast<std::size_t>(n->PartsIndex)];
+            const TBoard& part = PartsList()[static_cast<std::size_t>(n->PartsIndex)];
             const std::int64_t w = part.Size.cx;
             const std::int64_t h = part.Size.cy;
             if (n->Category == cgPartsSide) {

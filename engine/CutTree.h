@@ -178,8 +178,6 @@ public:
     double FSumPartsValue = 0.0;
     double FSpaceValue = 0.0;
     std::uint64_t FSpaceArea = 0;
-    TSharedDynArray<TBoard> FSource;
-    TSharedDynArray<TBoard> FPartsList;
     std::int32_t FKerfSize = 0;
     double FAvgNumArrayParts = 0.0;
     std::int32_t Level = 0;
@@ -213,8 +211,9 @@ public:
 
     // ---- Read-only properties ----
     std::int32_t KerfSize() const { return FKerfSize; }
-    const TSharedDynArray<TBoard>& SourceList() const { return FSource; }
-    const TSharedDynArray<TBoard>& PartsList() const { return FPartsList; }
+    // The owning solution's stock and parts lists (engine/RectPacking.h).
+    inline const TSharedDynArray<TBoard>& SourceList() const;
+    inline const TSharedDynArray<TBoard>& PartsList() const;
     double SumPartsValue() const { return FSumPartsValue; }
     bool LineMode() const;
     std::int32_t LeftTrim() const;

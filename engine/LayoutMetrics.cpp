@@ -38,8 +38,8 @@ double Pow43(double a) {
 std::uint64_t TPanelSaw::PlacedPartsArea() const {
     std::uint64_t total = 0;
     for (const auto& [row, pieces] : PartsQtyList) {
-        if (row < 0 || static_cast<std::size_t>(row) >= FPartsList.size()) continue;
-        total += static_cast<std::uint64_t>(Area(FPartsList[static_cast<std::size_t>(row)].Size)) * pieces;
+        if (row < 0 || static_cast<std::size_t>(row) >= PartsList().size()) continue;
+        total += static_cast<std::uint64_t>(Area(PartsList()[static_cast<std::size_t>(row)].Size)) * pieces;
     }
     return total;
 }
@@ -72,8 +72,8 @@ double TPanelSaw::GetVRatio(bool YieldIncSawTrimming) {
             if (!LineMode()) {
                 const TRectPackingOptions& o = RectPacking->Options;
                 const std::int64_t height =
-                    std::int64_t{FSource[static_cast<std::size_t>(SourceIndex)].Size.cy} + o.TopTrimSize +
-                    o.BottomTrimSize;
+                    std::int64_t{SourceList()[static_cast<std::size_t>(SourceIndex)].Size.cy} +
+                    o.TopTrimSize + o.BottomTrimSize;
                 framed *= static_cast<std::uint64_t>(height);
             }
             cache = static_cast<double>(PlacedPartsArea()) / static_cast<double>(framed);
@@ -145,8 +145,8 @@ void TPanelSaw::PartsBlockStats(std::int32_t& Blocks, std::int32_t& Pieces) cons
     Pieces = 0;
     WalkPreOrder(RootNode.get(), [&](const TBoardNode* n) {
         if (n->IsPartsBlock() && n->PartsIndex >= 0 &&
-            static_cast<std::size_t>(n->PartsIndex) < FPartsList.size() &&
-            FPartsList[static_cast<std::size_t>(n->PartsIndex)].Count > 1) {
+            static_cast<std::size_t>(n->PartsIndex) < PartsList().size() &&
+            PartsList()[static_cast<std::size_t>(n->PartsIndex)].Count > 1) {
             ++Blocks;
             Pieces += n->colCount * n->RowCount;
         }
@@ -190,8 +190,8 @@ void TPanelSaw::PartsGroupStats(std::int32_t& Groups, std::int32_t& Blocks) cons
         stack.pop_back();
         const TGroupInfo info = GroupInfo(n);
         if (info.part >= 0 && !info.space && info.blocks > 0) {
-            if (static_cast<std::size_t>(info.part) < FPartsList.size() &&
-                FPartsList[static_cast<std::size_t>(info.part)].Count >= 2) {
+            if (static_cast<std::size_t>(info.part) < PartsList().size() &&
+                PartsList()[static_cast<std::size_t>(info.part)].Count >= 2) {
                 ++Groups;
                 Blocks += info.blocks;
             }
@@ -234,8 +234,8 @@ std::string DelimitedItem(const std::string& item) {
 
 void TPanelSaw::GetPartsTabTextList(std::vector<std::string>& Lines) const {
     for (const auto& [row, pieces] : PartsQtyList) {
-        if (row < 0 || static_cast<std::size_t>(row) >= FPartsList.size()) continue;
-        const TBoard& part = FPartsList[static_cast<std::size_t>(row)];
+        if (row < 0 || static_cast<std::size_t>(row) >= PartsList().size()) continue;
+        const TBoard& part = PartsList()[static_cast<std::size_t>(row)];
         std::vector<std::string> items(part.Comment.begin(), part.Comment.end());
         items.push_back(RectPacking->ValueToStr(part.Size.cx));
         if (!LineMode()) items.push_back(RectPacking->ValueToStr(part.Size.cy));

@@ -147,4 +147,12 @@ public:
     void ResetFigures();
 };
 
+inline const TSharedDynArray<TBoard>& TPanelSaw::SourceList() const {
+    return RectPacking->SourceList();
+}
+
+inline const TSharedDynArray<TBoard>& TPanelSaw::PartsList() const {
+    return RectPacking->PartsList();
+}
+
 } // namespace tvm

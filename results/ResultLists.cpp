@@ -302,9 +302,7 @@ void CalcPartsUnitCost(TSheet& sheet, bool unitDivYield) {
     for (TRectPacking* rp : holders) {
         if (rp == nullptr) continue;
         replace(rp->FParts);
-        replace(rp->Options.Parts);
-        for (auto& layout : rp->PanelSawList)
-            replace(layout->FPartsList);
+        replace(rp->Options.Parts); // its layouts read the solution's rows
     }
 }
 

@@ -190,10 +190,9 @@ void TSheetBook::DescriptionChange(int aCol, int aRow, TBoardSizeSetModel* frame
     for (TRectPacking* rp : SheetResults(*ActiveSheet)) {
         replace(partsFrame ? rp->FParts : rp->FSource);
         replace(partsFrame ? rp->Options.Parts : rp->Options.Source);
-        for (auto& panel : rp->PanelSawList) {
-            replace(partsFrame ? panel->FPartsList : panel->FSource);
+        // The layouts read the solution's rows; their pictures are redrawn.
+        for (auto& panel : rp->PanelSawList)
             panel->Bitmap.reset();
-        }
     }
     if (!partsFrame) Results.FillUsedSourceGrid();
     Results.RepaintLayoutView();
