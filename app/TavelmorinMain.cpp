@@ -965,7 +965,14 @@ int RunMainBlock(int argc, char** argv) {
     // The printer object goes while the application object still exists.
     SetPrinter(nullptr);
     EndPrintSupportPreload();
-    return ProcessExitStatus(ProcessExitCodes().ExitCode());
+    const int status = ProcessExitStatus(ProcessExitCodes().ExitCode());
+    // A run without a window has written everything by now: taking down the application object
+    // and the libraries' statics would only cost time.
+    if (!showMainForm) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
 
 } // namespace tvm
