@@ -307,7 +307,7 @@ void TOptionForm::BuildLayoutPage() {
     CirculationColorCheckBox = new QCheckBox(tr("色の割当を循環させる"));
     SetPartsColorBitBtn = new QPushButton(tr("部材色設定(&C)..."));
     connect(SetPartsColorBitBtn, &QPushButton::clicked, this, [] {
-        if (SetPartsColorForm) SetPartsColorForm->exec();
+        if (TSetPartsColorForm* form = ThePartsColorForm()) form->exec();
     });
     auto* colourForm = new QVBoxLayout(colouring);
     colourForm->addWidget(SetPartsColorComboBox);

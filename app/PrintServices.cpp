@@ -48,16 +48,16 @@ void ColourSheet(TSheet* Sheet, TPartsColorListModel& List, const TOptionsModel&
 }
 
 TPrintServices::TPrintServices(TMainForm& Main) : F(Main) {
-    if (SetPartsColorForm) {
-        TSetPartsColorServices s;
-        s.Store = [this] { return F.RI(); };
-        s.ColourSheets = [this] { ColourAllSheets(); };
-        s.Report = [this](const QString& Text) { Report(Text); };
-        SetPartsColorForm->SetServices(std::move(s));
-    }
-    if (F.PrintCommands() && F.PrintCommands()->HasPageSetUp() && SetPartsColorForm && F.RI())
-        FBlocks = std::make_unique<TPrintDocumentBlocks>(F.PrintCommands()->PageSetUp().Settings(),
-                                                         SetPartsColorForm->List(), *F.RI());
+    FColourServices.Store = [this] { return F.RI(); };
+    FColourServices.ColourSheets = [this] { ColourAllSheets(); };
+    FColourServices.Report = [this](const QString& Text) { Report(Text); };
+    if (SetPartsColorForm)
+        SetPartsColorForm->SetServices(FColourServices);
+    else if (DialogsMadeOnFirstUse())
+        StartColorList(FColours, F.RI(), [this](const QString& Text) { Report(Text); });
+    if (F.PrintCommands() && F.PrintCommands()->HasPageSetUp() && HasColours() && F.RI())
+        FBlocks = std::make_unique<TPrintDocumentBlocks>(F.PrintCommands()->PageSetUp().Settings(), Colours(),
+                                                         *F.RI());
     if (F.PrintCommands())
         F.PrintCommands()->ComposeSheet = [this](const TSheet& Sheet, const TPrintSetUpModel& SetUp,
                                                  QSize Paper) { return ComposeSheet(Sheet, SetUp, Paper); };
@@ -69,7 +69,7 @@ void TPrintServices::Report(const QString& Text) const {
 }
 
 void TPrintServices::ColourSheet(TSheet* Sheet) {
-    if (SetPartsColorForm) tvm::ColourSheet(Sheet, SetPartsColorForm->List(), F.Options());
+    if (HasColours()) tvm::ColourSheet(Sheet, Colours(), F.Options());
 }
 
 void TPrintServices::ColourAllSheets() {
@@ -105,12 +105,19 @@ TPrintPages TPrintServices::ComposeSheet(const TSheet& Sheet, const TPrintSetUpM
 }
 
 void TPrintServices::LoadColorListFile(std::string_view Bytes) {
-    if (SetPartsColorForm)
-        SetPartsColorForm->List().LoadToStream(Bytes, [this](const QString& t) { Report(t); });
+    if (HasColours()) Colours().LoadToStream(Bytes, [this](const QString& t) { Report(t); });
 }
 
 void TPrintServices::SetDefaultColorList() {
-    if (SetPartsColorForm) SetPartsColorForm->List().SetDefaultColor([this](const QString& t) { Report(t); });
+    if (HasColours()) Colours().SetDefaultColor([this](const QString& t) { Report(t); });
+}
+
+TPartsColorListModel& TPrintServices::Colours() {
+    return SetPartsColorForm ? SetPartsColorForm->List() : FColours;
+}
+
+bool TPrintServices::HasColours() const {
+    return SetPartsColorForm || DialogsMadeOnFirstUse();
 }
 
 } // namespace tvm

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "app/PrintDocumentBlocks.h"
+#include "results/PartsColorList.h"
 #include "results/PrintComposition.h"
 #include "results/PrintLayoutDrawer.h"
+#include "results/widgets/SetPartsColorForm.h"
 
 #include <QSize>
 #include <memory>
@@ -14,7 +16,6 @@ namespace tvm {
 
 class TMainForm;
 class TOptionsModel;
-class TPartsColorListModel;
 class TPrintSetUpModel;
 
 // The options of the options dialog that the print pages read.
@@ -42,10 +43,19 @@ public:
     void LoadColorListFile(std::string_view Bytes);
     void SetDefaultColorList();
 
+    // The program's colour list: the colour list dialog's, else the program's own, which the
+    // dialog made on first use edits.
+    TPartsColorListModel& Colours();
+    bool HasColours() const;
+    // What the colour list dialog is made with.
+    const TSetPartsColorServices& ColourServices() const { return FColourServices; }
+
 private:
     void Report(const QString& Text) const;
 
     TMainForm& F;
+    TPartsColorListModel FColours;
+    TSetPartsColorServices FColourServices;
     TLayoutPrintDrawer FDrawer;
     std::unique_ptr<TPrintDocumentBlocks> FBlocks;
 };

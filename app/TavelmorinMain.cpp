@@ -113,6 +113,14 @@ TPrintPreViewForm* ThePrintPreViewForm() {
     return PrintPreViewForm;
 }
 
+TSetPartsColorForm* ThePartsColorForm() {
+    if (!SetPartsColorForm && DialogOwner && DialogOwner->PrintServices())
+        SetPartsColorForm =
+            new TSetPartsColorForm(DialogOwner, DialogOwner->PrintServices()->ColourServices(),
+                                   DialogOwner->PrintServices()->Colours());
+    return SetPartsColorForm;
+}
+
 TSheetPropertyForm* TheSheetPropertyForm() {
     if (!SheetPropertyForm && DialogOwner) {
         SheetPropertyForm = new TSheetPropertyForm(DialogOwner);
@@ -926,7 +934,6 @@ int RunMainBlock(int argc, char** argv) {
     auto* mainForm = new TMainForm(args);
     MainForm = mainForm;
     MakeDialogsOnFirstUse(mainForm);
-    SetPartsColorForm = new TSetPartsColorForm(mainForm);
     mainForm->CreatePrintServices();
 
     const bool showMainForm = !runOrPrint && !cmd.HasSwitch(SwitchRegisterFileType) && batchFile.isEmpty();

@@ -60,6 +60,7 @@ class TOptionForm;
 class TSheetPropertyForm;
 class TPrintSetUpForm;
 class TPrintPreViewForm;
+class TSetPartsColorForm;
 class TPrintServices;
 class TProjectFilesHost;
 class TSettingsIniFile;
@@ -327,15 +328,16 @@ inline constexpr int SplitterMinSize = 30;
 // The single instances of the long-lived windows.
 extern TMainForm* MainForm;
 
-// The options, sheet, page setup and print preview dialogs: once the program turns this on for its main
-// window (Owner), each is made when first needed, so a run that shows no window makes neither; otherwise
-// (nullptr, as in tests) they are the instances set, if any.
+// The options, sheet, page setup, print preview and part colour dialogs: once the program turns this on for
+// its main window (Owner), each is made when first needed, so a run that shows no window makes neither;
+// otherwise (nullptr, as in tests) they are the instances set, if any.
 void MakeDialogsOnFirstUse(TMainForm* Owner);
 bool DialogsMadeOnFirstUse();
 TOptionForm* TheOptionForm();
 TSheetPropertyForm* TheSheetPropertyForm();
 TPrintSetUpForm* ThePrintSetUpForm();
 TPrintPreViewForm* ThePrintPreViewForm();
+TSetPartsColorForm* ThePartsColorForm();
 
 // Shows an exception that reached the event loop, unless "Run" is given.
 class TApplication : public QApplication {

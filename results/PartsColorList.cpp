@@ -1,6 +1,7 @@
 #include "results/PartsColorList.h"
 
 #include "engine/RectPacking.h"
+#include "platform/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -398,6 +399,19 @@ void SetPartsStyle(TRectPacking& Result, const TPartsColorList& L, int Mode, boo
             if (SameLook(looks[part], L[1])) looks[part] = colour(k++);
         }
     }
+}
+
+QString StoredDefaultColorList(TSettingsIniFile* Store) {
+    QString file;
+    if (Store)
+        file = Store->ReadString(QStringLiteral("Option"), QStringLiteral("DefaultColorList"), QString());
+    if (!file.isEmpty() && !QFileInfo(file).isFile()) file.clear();
+    return file;
+}
+
+void StartColorList(TPartsColorListModel& List, TSettingsIniFile* Store, const TColorListReport& Report) {
+    List.SetDefaultSource(StoredDefaultColorList(Store), DefaultColorListFallbackFiles());
+    List.SetDefaultColor(Report);
 }
 
 } // namespace tvm

@@ -13,6 +13,8 @@
 
 namespace tvm {
 
+class TSettingsIniFile;
+
 class TRectPacking;
 struct TSheet;
 
@@ -105,6 +107,11 @@ private:
 
 // "Default.ColorList" beside the program and in its data folder.
 QStringList DefaultColorListFallbackFiles();
+
+// The default-list file the store names ("Option" "DefaultColorList"), when it still exists.
+QString StoredDefaultColorList(TSettingsIniFile* Store);
+// The program's list as it starts: the default list of the stored default-list file.
+void StartColorList(TPartsColorListModel& List, TSettingsIniFile* Store, const TColorListReport& Report);
 
 // The options dialog's colouring modes.
 enum TPartsColorMode { pcmNone, pcmSimilarShapes, pcmLargerFirst, pcmSmallerFirst };

@@ -143,24 +143,35 @@ protected:
     }
 };
 
-TSetPartsColorForm::TSetPartsColorForm(QWidget* Parent, TSetPartsColorServices Services) : QDialog(Parent) {
+TSetPartsColorForm::TSetPartsColorForm(QWidget* Parent, TSetPartsColorServices Services)
+    : QDialog(Parent), FOwnList(std::make_unique<TPartsColorListModel>()), FList(*FOwnList) {
+    Build();
+    SetServices(std::move(Services));
+}
+
+TSetPartsColorForm::TSetPartsColorForm(QWidget* Parent, TSetPartsColorServices Services,
+                                       TPartsColorListModel& List)
+    : QDialog(Parent), FList(List) {
+    Build();
+    S = std::move(Services);
+    ButtonedEdit->setText(StoredDefaultColorList(S.Store ? S.Store() : nullptr));
+    FEdit = FList;
+    ShowList();
+}
+
+void TSetPartsColorForm::Build() {
     setObjectName(QStringLiteral("SetPartsColorForm"));
     setWindowTitle(tr("部材の色分けリスト"));
     setModal(true);
     SetFormFont(this);
     BuildControls();
-    SetServices(std::move(Services));
 }
 
 TSetPartsColorForm::~TSetPartsColorForm() = default;
 
 void TSetPartsColorForm::SetServices(TSetPartsColorServices Services) {
     S = std::move(Services);
-    QString file;
-    if (TSettingsIniFile* ri = S.Store ? S.Store() : nullptr)
-        file = ri->ReadString(Option, DefaultColorListIdent, QString());
-    if (!file.isEmpty() && !QFileInfo(file).isFile()) file.clear();
-    ButtonedEdit->setText(file);
+    ButtonedEdit->setText(StoredDefaultColorList(S.Store ? S.Store() : nullptr));
     SetDefaultColor();
 }
 

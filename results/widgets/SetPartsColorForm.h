@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLineEdit;
@@ -35,8 +36,11 @@ class TBrushPreview;
 class TSetPartsColorForm : public QDialog {
     Q_OBJECT
 public:
+    // Over a list of its own, started from the stored default-list file.
     TSetPartsColorForm(QWidget* Parent, TSetPartsColorServices Services);
-    explicit TSetPartsColorForm(QWidget* Parent) : TSetPartsColorForm(Parent, {}) {}
+    explicit TSetPartsColorForm(QWidget* Parent) : TSetPartsColorForm(Parent, TSetPartsColorServices{}) {}
+    // Over the program's list as it stands.
+    TSetPartsColorForm(QWidget* Parent, TSetPartsColorServices Services, TPartsColorListModel& List);
     ~TSetPartsColorForm() override;
 
     void SetServices(TSetPartsColorServices Services);
@@ -93,6 +97,7 @@ protected:
 
 private:
     void BuildControls();
+    void Build();
     void ShowList(int Current = -1);
     void ItemClicked(int Row);
     QString Folder() const;
@@ -101,11 +106,12 @@ private:
     void Report(const QString& Text) const;
 
     TSetPartsColorServices S;
-    TPartsColorListModel FList;
+    std::unique_ptr<TPartsColorListModel> FOwnList;
+    TPartsColorListModel& FList;
     TPartsColorListModel FEdit;
 };
 
-// The one instance, made at start-up and kept until the program ends.
+// The one instance; the program makes it when first needed and keeps it until it ends.
 extern TSetPartsColorForm* SetPartsColorForm;
 
 // A list colour as the screen shows it (system colours by the style).

@@ -2,9 +2,11 @@
 
 #include "QtTestSupport.h"
 #include "RecordingMessages.h"
+#include "app/PrintServices.h"
 #include "app/TavelmorinMain.h"
 #include "results/widgets/PrintPreViewForm.h"
 #include "results/widgets/PrintSetUpForm.h"
+#include "results/widgets/SetPartsColorForm.h"
 
 #include <QAction>
 #include <QFile>
@@ -73,7 +75,8 @@ TEST_F(PrintCommandsTest, UnattendedPrintWithoutPagesFails) {
 }
 
 // Where the program makes its dialogs on first use, the page setup is read without the dialog, the
-// dialog made later shows and edits that same page setup, and the preview waits too.
+// dialog made later shows and edits that same page setup, and the preview and the colour list
+// dialog wait too.
 TEST_F(PrintCommandsTest, ThePageSetUpLivesWithoutItsDialog) {
     Form = std::make_unique<TMainForm>(
         QStringList{QStringLiteral("tavelmorin"), QStringLiteral("/PrintColumns=3")}, nullptr, &Messages);
@@ -83,6 +86,8 @@ TEST_F(PrintCommandsTest, ThePageSetUpLivesWithoutItsDialog) {
         ~TMadeGo() {
             delete PrintSetUpForm;
             PrintSetUpForm = nullptr;
+            delete SetPartsColorForm;
+            SetPartsColorForm = nullptr;
             MakeDialogsOnFirstUse(nullptr);
             Form.FreePrintServices();
         }
@@ -109,6 +114,17 @@ TEST_F(PrintCommandsTest, ThePageSetUpLivesWithoutItsDialog) {
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(ThePrintPreViewForm(), preview);
     EXPECT_EQ(preview->parent(), Form.get());
+
+    // The colour list starts as the default list without its dialog, which edits that list.
+    TPrintServices& services = *Form->PrintServices();
+    EXPECT_EQ(SetPartsColorForm, nullptr);
+    ASSERT_TRUE(services.HasColours());
+    EXPECT_GE(services.Colours().Count(), 3);
+    TSetPartsColorForm* colours = ThePartsColorForm();
+    ASSERT_NE(colours, nullptr);
+    EXPECT_EQ(ThePartsColorForm(), colours);
+    EXPECT_EQ(&colours->List(), &services.Colours());
+    EXPECT_EQ(colours->Edited().Count(), services.Colours().Count());
 }
 
 } // namespace
