@@ -391,40 +391,8 @@ void AddTargetAlone(TBuildContext& b, TACList& list, std::int32_t thickness, std
     AddLinesCopy(b, list, lines, across, lengthWays);
 }
 
-// A companion row that qualifies for one build: its piece lies with a side
-// within the thickness window across the strip.
-struct TStripRow {
-    std::int32_t Row = 0;
-    std::uint32_t Available = 0;
-    std::uint32_t Value = 0; // the part's area
-    std::int32_t Length = 0; // along the strip
-    bool Rotate = false;
-};
-using TStripRows = std::vector<TStripRow>;
-
-// Adds the row, a side of which lies within the window, when the way it lies
-// in a strip of this thickness and direction puts that side across it.
-inline void AddOriented(const TCompanionRow& companion, std::uint32_t avail, std::int32_t thickness,
-                        const TThicknessWindow& window, bool lengthWays, TStripRows& rows) {
-    const TOriented piece = Orient(companion.Size.cx, companion.Size.cy, companion.FitsPlain,
-                                   companion.FitsTurned, thickness, lengthWays);
-    if (!piece.Ok || !window.Holds(piece.Thickness)) return;
-    rows.push_back(TStripRow{companion.Row, avail, static_cast<std::uint32_t>(Area(companion.Size)),
-                             piece.Length, piece.Rotate});
-}
-
-// Adds the row when it qualifies for the build of this thickness and direction.
-void AddIfWithin(const TCompanionRow& companion, std::uint32_t avail, std::int32_t thickness,
-                 const TThicknessWindow& window, bool lengthWays, TStripRows& rows) {
-    // Neither side within the window: no orientation qualifies.
-    const std::int32_t plain = lengthWays ? companion.Size.cx : companion.Size.cy;
-    const std::int32_t turned = lengthWays ? companion.Size.cy : companion.Size.cx;
-    if (!window.Holds(plain) && !(companion.CanRotate && window.Holds(turned))) return;
-    AddOriented(companion, avail, thickness, window, lengthWays, rows);
-}
-
-void BuildStrip(TBuildContext& b, TACList& list, std::int32_t thickness, std::int32_t targetPartsIndex,
-                bool lengthWays, const TStripRows& rows) {
+void BuildStrip(TBuildContext& b, TACList& list, std::int32_t thickness, const TThicknessWindow& window,
+                std::int32_t targetPartsIndex, bool lengthWays, const TCompanionRows& rows) {
     const std::int32_t kerf = b.Kerf;
     const std::int32_t maxCut = b.MaxCut;
     const TSize space = b.Space;
@@ -452,19 +420,30 @@ void BuildStrip(TBuildContext& b, TACList& list, std::int32_t thickness, std::in
     original.clear();
     if (capacity >= b.Minimum) {
         const std::size_t maxItems = b.MaxItems;
-        for (const TStripRow& row : rows) {
+        for (const TCompanionRow& companion : rows) {
             if (items.size() >= maxItems) break;
-            const std::uint32_t weight = static_cast<std::uint32_t>(row.Length + kerf);
+            const std::uint32_t avail = companion.Available;
+            const std::int32_t w = companion.Size.cx;
+            const std::int32_t h = companion.Size.cy;
+            // Neither side within the window: no orientation qualifies.
+            const std::int32_t plain = lengthWays ? w : h;
+            const std::int32_t turned = lengthWays ? h : w;
+            if (!window.Holds(plain) && !(companion.CanRotate && window.Holds(turned))) continue;
+            const TOriented piece =
+                Orient(w, h, companion.FitsPlain, companion.FitsTurned, thickness, lengthWays);
+            if (!piece.Ok) continue;
+            if (!window.Holds(piece.Thickness)) continue;
+            const std::uint32_t weight = static_cast<std::uint32_t>(piece.Length + kerf);
             if (weight > capacity) continue;
             TKnapsackItem item;
-            item.Value = row.Value;
+            item.Value = static_cast<std::uint32_t>(Area(companion.Size));
             item.Weight = weight;
-            item.Parts = TParts{row.Row, row.Rotate};
+            item.Parts = TParts{companion.Row, piece.Rotate};
             item.Count = 1;
             original.push_back(static_cast<std::uint32_t>(items.size()));
             items.push_back(item);
             multiplicity.push_back(
-                std::min<std::uint32_t>(static_cast<std::uint32_t>(capacity) / weight, row.Available));
+                std::min<std::uint32_t>(static_cast<std::uint32_t>(capacity) / weight, avail));
         }
     }
     // Further copies, round by round.
@@ -570,13 +549,8 @@ void MakeLineArrangement(TPanelSaw& panel, TACList& list, std::int32_t thickness
     if (panel.RemainingParts[static_cast<std::size_t>(targetPartsIndex)] == 0 ||
         LongerThanCut(target, panel.MaxCutLength))
         return;
-    const TThicknessWindow window(thickness);
-    thread_local TStripRows within;
-    within.clear();
-    for (const TCompanionRow& companion : rows)
-        AddIfWithin(companion, companion.Available, thickness, window, lengthWays, within);
     TBuildContext b(panel, spaceNode);
-    BuildStrip(b, list, thickness, targetPartsIndex, lengthWays, within);
+    BuildStrip(b, list, thickness, TThicknessWindow(thickness), targetPartsIndex, lengthWays, rows);
 }
 
 void MakeTargetArrangements(TPanelSaw& panel, TACList& list, std::int32_t targetPartsIndex,
@@ -587,11 +561,11 @@ void MakeTargetArrangements(TPanelSaw& panel, TACList& list, std::int32_t target
         return;
     const std::int32_t thickness[2] = {target.Size.cx, target.Size.cy};
     const TThicknessWindow window[2] = {TThicknessWindow(thickness[0]), TThicknessWindow(thickness[1])};
-    // The target's companion rows that qualify for each build, in order: the
-    // thickness the part's width, then its height; across, then along the space.
-    thread_local TStripRows within[4];
-    for (TStripRows& rows : within)
-        rows.clear();
+    // The target's companion rows with a side within each thickness window:
+    // the others give no item in either direction.
+    thread_local TCompanionRows within[2];
+    within[0].clear();
+    within[1].clear();
     for (const TSpaceCompanion& c : space) {
         const std::int32_t row = c.Row.Row;
         // The target's own piece is not available to its strip twice.
@@ -602,37 +576,31 @@ void MakeTargetArrangements(TPanelSaw& panel, TACList& list, std::int32_t target
                 row - 1 == targetPartsIndex && c.PrevLeft > 0 ? c.PrevLeft - 1 : c.PrevLeft;
             if (prev > 0) continue;
         }
-        // A side within a window first, as most rows have none.
         const std::int32_t w = c.Row.Size.cx;
         const std::int32_t h = c.Row.Size.cy;
-        const bool rotate = c.Row.CanRotate;
-        for (int k = 0; k < 2; ++k) {
-            const bool inW = window[k].Holds(w);
-            const bool inH = window[k].Holds(h);
-            if (!(inW | inH)) continue;
-            // Across the space the plain thickness is the height, along it the width.
-            if (inH || (rotate && inW)) AddOriented(c.Row, avail, thickness[k], window[k], false, within[k]);
-            if (inW || (rotate && inH))
-                AddOriented(c.Row, avail, thickness[k], window[k], true, within[k + 2]);
-        }
+        const bool first = window[0].Holds(w) | window[0].Holds(h);
+        const bool second = window[1].Holds(w) | window[1].Holds(h);
+        if (first) within[0].emplace_back(c.Row).Available = avail;
+        if (second) within[1].emplace_back(c.Row).Available = avail;
     }
     TBuildContext b(panel, spaceNode);
     // Without companion rows a build gives the target alone.
     const TSize size = spaceNode->Size;
     const bool fitsPlain = target.Size.cx <= size.cx && target.Size.cy <= size.cy;
     const bool fitsTurned = target.CanRotate && target.Size.cy <= size.cx && target.Size.cx <= size.cy;
-    auto build = [&](int k, std::int32_t t, bool lengthWays) {
+    auto build = [&](int k, bool lengthWays) {
         if (!within[k].empty()) {
-            BuildStrip(b, list, t, targetPartsIndex, lengthWays, within[k]);
+            BuildStrip(b, list, thickness[k], window[k], targetPartsIndex, lengthWays, within[k]);
             return;
         }
-        const TOriented piece = Orient(target.Size.cx, target.Size.cy, fitsPlain, fitsTurned, t, lengthWays);
-        if (piece.Ok) AddTargetAlone(b, list, t, targetPartsIndex, lengthWays, piece);
+        const TOriented piece =
+            Orient(target.Size.cx, target.Size.cy, fitsPlain, fitsTurned, thickness[k], lengthWays);
+        if (piece.Ok) AddTargetAlone(b, list, thickness[k], targetPartsIndex, lengthWays, piece);
     };
-    build(0, thickness[0], false);
-    build(1, thickness[1], false);
-    build(2, thickness[0], true);
-    build(3, thickness[1], true);
+    build(0, false);
+    build(1, false);
+    build(0, true);
+    build(1, true);
 }
 
 void ApplyArrangement(TPanelSaw& panel, const TAC& ac, bool verticalFirst) {
