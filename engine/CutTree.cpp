@@ -229,22 +229,44 @@ template <class F> TBoardNodePtr CopyNodes(const TBoardNode* root, F&& onCopy) {
         std::size_t capacity = stack.size();
         std::size_t top = 0;
         items[top++] = {root, copyRoot.get()};
+        auto push = [&](const TBoardNode* source, TBoardNode* copy) {
+            if (top == capacity) [[unlikely]] {
+                items = GrowCopyStack(stack);
+                capacity = stack.size();
+            }
+            items[top++] = {source, copy};
+        };
+        auto isLeaf = [](const TBoardNode* n) { return !n->Child[0] && !n->Child[1]; };
         while (top > 0) {
             const TCopyItem item = items[--top];
             onCopy(item.Source, item.Copy);
-            for (int i = 1; i >= 0; --i) {
-                const TBoardNode* child = item.Source->Child[i].get();
-                if (!child) continue;
-                TBoardNode* copy = make(*child, item.Copy);
-                // The piece is empty: release() lets reset() know it.
-                item.Copy->Child[i].release();
-                item.Copy->Child[i].reset(copy);
-                if (top == capacity) [[unlikely]] {
-                    items = GrowCopyStack(stack);
-                    capacity = stack.size();
-                }
-                items[top++] = {child, copy};
+            const TBoardNode* first = item.Source->Child[0].get();
+            const TBoardNode* second = item.Source->Child[1].get();
+            TBoardNode* firstCopy = nullptr;
+            TBoardNode* secondCopy = nullptr;
+            // The pieces are empty: release() lets reset() know it.
+            if (second) {
+                secondCopy = make(*second, item.Copy);
+                item.Copy->Child[1].release();
+                item.Copy->Child[1].reset(secondCopy);
             }
+            if (first) {
+                firstCopy = make(*first, item.Copy);
+                item.Copy->Child[0].release();
+                item.Copy->Child[0].reset(firstCopy);
+            }
+            // A leaf is seen at once, without the stack, when nothing comes
+            // before it in tree order; the first piece's subtree comes before
+            // the second piece.
+            const bool firstLeaf = first && isLeaf(first);
+            if (firstLeaf) onCopy(first, firstCopy);
+            if (second) {
+                if ((!first || firstLeaf) && isLeaf(second))
+                    onCopy(second, secondCopy);
+                else
+                    push(second, secondCopy);
+            }
+            if (first && !firstLeaf) push(first, firstCopy);
         }
     } catch (...) {
         // The list must be whole again before the partial copy is freed.
