@@ -74,6 +74,18 @@ TKnapsackScratch& Scratch() {
 // the items so far fit it. The choice is the same as over every length.
 void KnapsackSelect(TKnapsackScratch& s, std::uint32_t capacity) {
     const TKnapsackItemDynArray& items = s.Items;
+    // When every item fits at once and adds value, the table takes them all.
+    std::uint64_t total = 0;
+    bool valued = true;
+    for (const TKnapsackItem& item : items) {
+        total += item.Weight;
+        valued &= item.Value > 0;
+    }
+    if (valued && total <= capacity) {
+        for (std::size_t i = 0; i < items.size(); ++i)
+            ++s.Chosen[s.Original[i]];
+        return;
+    }
     const std::size_t cells = std::size_t{capacity} + 1;
     const std::size_t words = (cells + 63) / 64;
     if (s.Best.size() < cells) s.Best.resize(cells);

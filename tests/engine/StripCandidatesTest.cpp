@@ -252,6 +252,24 @@ TEST(StripCandidates, KnapsackFillsTheLengthBest) {
     EXPECT_EQ(list[0].Size, (TSize{100, 10}));
 }
 
+TEST(StripCandidates, KnapsackTakesEveryCompanionOnlyWhenAllFitTogether) {
+    struct Case {
+        std::int32_t Width; // of the panel: the length beside the 40 long target is Width - 40
+        std::vector<std::int32_t> Rows;
+    };
+    // Companions 30 + 20 + 20 long: all of them in 70, the best two below that.
+    const Case cases[] = {
+        {109, {0, 1, 2}}, {110, {0, 1, 2, 2}}, {200, {0, 1, 2, 2}}, {90, {0, 1, 2}}, {80, {0, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        TPanelFixture f({Row(40, 10, 1, false), Row(30, 10, 1, false), Row(20, 10, 2, false)},
+                        {Row(c.Width, 10, 1, false)}, 0, 1);
+        const TACList list = Build(f, 10, 0, false);
+        ASSERT_EQ(list.size(), 1u) << c.Width;
+        EXPECT_EQ(Rows(list[0]), c.Rows) << c.Width;
+    }
+}
+
 TEST(StripCandidates, KnapsackKeepsTheEarlierItemsOnEqualTotals) {
     // L = 60: one 60 x 10 (area 600, the earlier item) or two 30 x 10 (area 600).
     TPanelFixture f({Row(60, 10, 1, false), Row(40, 10, 1, false), Row(30, 10, 2, false)},
