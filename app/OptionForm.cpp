@@ -151,7 +151,8 @@ TOptionForm::TOptionForm(QWidget* Parent) : QDialog(Parent), Options(OptionsFor(
     });
     connect(SheetPropertyButton, &QPushButton::clicked, this, [this] {
         if (Main()) {
-            if (QAction* a = Main()->findChild<QAction*>(QStringLiteral("SheetProperty"))) a->trigger();
+            if (QAction* a = Main()->findChild<QAction*>(QStringLiteral("SheetChangeStocksType")))
+                a->trigger();
         }
     });
 

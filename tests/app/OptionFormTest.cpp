@@ -10,6 +10,7 @@
 #include "platform/SettingsStore.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/ListPages.h"
+#include "sheets/widgets/SheetCommands.h"
 #include "sheets/widgets/SheetPropertyForm.h"
 
 #include <QCheckBox>
@@ -173,6 +174,25 @@ TEST_F(OptionFormTest, TheColumnOrderResetAsksAndStaysUpOnNo) {
     EXPECT_EQ(Form->SwapXYToggleSwitch->text(), QStringLiteral("縦-幅"));
     EXPECT_EQ(Messages.Shown(TMessageIcon::Information).back(),
               QStringLiteral("サイズの表記順は再起動後に有効となります."));
+}
+
+TEST_F(OptionFormTest, TheSheetPropertiesButtonOpensTheActiveSheetsDialog) {
+    Open();
+    MakeDialogsOnFirstUse(Main.get());
+    struct TMadeGo {
+        ~TMadeGo() {
+            delete SheetPropertyForm;
+            MakeDialogsOnFirstUse(nullptr);
+        }
+    } made;
+    int shown = 0;
+    Main->SheetCommands()->RunDialog = [&](QDialog& dialog) {
+        ++shown;
+        EXPECT_EQ(&dialog, TheSheetPropertyForm());
+        return false;
+    };
+    Form->SheetPropertyButton->click();
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(OptionFormTest, TheCommandLineAppliesTheOptionsAsOkDoes) {
