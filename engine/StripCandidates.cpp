@@ -58,6 +58,7 @@ struct TKnapsackScratch {
     std::vector<std::uint64_t> Best;
     std::vector<std::uint64_t> Take;
     std::vector<std::size_t> Reach; // per item: the longest length worked out for it
+    std::vector<std::size_t> After; // per item: the weights of the items after it that fit
 };
 
 TKnapsackScratch& Scratch() {
@@ -91,6 +92,12 @@ void KnapsackSelect(TKnapsackScratch& s, std::uint32_t capacity) {
     if (s.Best.size() < cells) s.Best.resize(cells);
     if (s.Take.size() < items.size() * words) s.Take.resize(items.size() * words);
     s.Reach.resize(items.size());
+    s.After.resize(items.size());
+    std::size_t later = 0;
+    for (std::size_t i = items.size(); i-- > 0;) {
+        s.After[i] = later;
+        if (items[i].Weight <= capacity) later += items[i].Weight;
+    }
     std::uint64_t* best = s.Best.data();
     best[0] = 0;
     std::size_t reach = 0; // best[0..reach] are worked out; longer lengths hold best[reach]
@@ -102,13 +109,18 @@ void KnapsackSelect(TKnapsackScratch& s, std::uint32_t capacity) {
         const std::uint64_t value = items[i].Value;
         std::uint64_t* take = s.Take.data() + i * words;
         std::fill(take, take + (top >> 6) + 1, 0);
+        // The choice below starts at the capacity and gives each later item its
+        // weight at most: it never looks at this item below the capacity less the
+        // weights after it, nor do the later items through their shorter lengths.
+        const std::size_t low = s.After[i] < capacity ? capacity - s.After[i] : 0;
+        const std::size_t from = std::max<std::size_t>(weight, std::min(low, top));
         for (std::size_t c = top;; --c) {
             const std::uint64_t candidate = value + best[c - weight];
             if (candidate > best[c]) {
                 best[c] = candidate;
                 take[c >> 6] |= std::uint64_t{1} << (c & 63);
             }
-            if (c == weight) break;
+            if (c == from) break;
         }
         reach = top;
         s.Reach[i] = top;
@@ -160,6 +172,17 @@ TSparePieces* ThreadSparePieces() {
 }
 
 } // namespace
+
+std::vector<std::uint32_t> ChooseStripItems(const TKnapsackItemDynArray& items, std::uint32_t capacity) {
+    TKnapsackScratch s;
+    s.Items = items;
+    s.Original.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        s.Original[i] = static_cast<std::uint32_t>(i);
+    s.Chosen.assign(items.size(), 0);
+    KnapsackSelect(s, capacity);
+    return s.Chosen;
+}
 
 TPartsDynArray TakeSparePieces() {
     TSparePieces* spare = SparePieces;

@@ -46,6 +46,11 @@ struct TKnapsackItem {
 };
 using TKnapsackItemDynArray = std::vector<TKnapsackItem>;
 
+// The strip knapsack on its own: per item, 1 when it is taken in the choice of
+// the largest total value within the capacity (of equal totals, the earlier
+// items' choice).
+std::vector<std::uint32_t> ChooseStripItems(const TKnapsackItemDynArray& items, std::uint32_t capacity);
+
 using TACList = std::vector<TAC>;
 
 // Piece lists of candidates no longer needed, kept per thread (up to a bound)

@@ -270,6 +270,48 @@ TEST(StripCandidates, KnapsackTakesEveryCompanionOnlyWhenAllFitTogether) {
     }
 }
 
+// The knapsack against the whole table over every length and item, with the
+// same rule: an item is taken at a length only when that is strictly better.
+TEST(StripCandidates, KnapsackChoosesAsTheWholeTable) {
+    std::uint32_t x = 11;
+    auto next = [&x](std::uint32_t n) {
+        x = x * 1103515245u + 12345u;
+        return (x >> 16) % n;
+    };
+    std::size_t taken = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const std::uint32_t capacity = next(61);
+        TKnapsackItemDynArray items(next(13));
+        for (TKnapsackItem& item : items) {
+            item.Weight = 1 + next(25);
+            item.Value = next(7); // ties and empty values are common
+        }
+        const std::size_t n = items.size();
+        std::vector<std::vector<std::uint64_t>> best(n + 1, std::vector<std::uint64_t>(capacity + 1, 0));
+        std::vector<std::vector<bool>> take(n, std::vector<bool>(capacity + 1, false));
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::uint32_t c = 0; c <= capacity; ++c) {
+                best[i + 1][c] = best[i][c];
+                if (items[i].Weight > c) continue;
+                const std::uint64_t with = items[i].Value + best[i][c - items[i].Weight];
+                if (with > best[i][c]) {
+                    best[i + 1][c] = with;
+                    take[i][c] = true;
+                }
+            }
+        std::vector<std::uint32_t> expected(n, 0);
+        for (std::size_t i = n, c = capacity; i-- > 0;)
+            if (take[i][c]) {
+                expected[i] = 1;
+                c -= items[i].Weight;
+            }
+        EXPECT_EQ(ChooseStripItems(items, capacity), expected) << "round " << round;
+        for (const std::uint32_t e : expected)
+            taken += e;
+    }
+    EXPECT_GT(taken, 3000u);
+}
+
 TEST(StripCandidates, KnapsackKeepsTheEarlierItemsOnEqualTotals) {
     // L = 60: one 60 x 10 (area 600, the earlier item) or two 30 x 10 (area 600).
     TPanelFixture f({Row(60, 10, 1, false), Row(40, 10, 1, false), Row(30, 10, 2, false)},
