@@ -314,18 +314,27 @@ void CollectSpaceCompanions(const TPanelSaw& panel, std::span<const std::int32_t
     }
 }
 
+namespace {
+// The pieces of a companion row that a target's strip may take: the target's own piece is not
+// available to its strip twice, and a row after an equal-sized one waits until that one is used up.
+inline std::uint32_t AvailableToStrip(const TSpaceCompanion& c, std::int32_t targetPartsIndex) {
+    const std::int32_t row = c.Row.Row;
+    const std::uint32_t avail = row == targetPartsIndex ? c.Row.Available - 1 : c.Row.Available;
+    if (avail == 0) return 0;
+    if (c.AfterEqual) {
+        const std::uint32_t prev =
+            row - 1 == targetPartsIndex && c.PrevLeft > 0 ? c.PrevLeft - 1 : c.PrevLeft;
+        if (prev > 0) return 0;
+    }
+    return avail;
+}
+} // namespace
+
 void CompanionRowsFor(const TSpaceCompanions& space, std::int32_t targetPartsIndex, TCompanionRows& rows) {
     rows.clear();
-    // The target's own piece is not available to its strip twice.
     for (const TSpaceCompanion& c : space) {
-        const std::int32_t row = c.Row.Row;
-        const std::uint32_t avail = row == targetPartsIndex ? c.Row.Available - 1 : c.Row.Available;
+        const std::uint32_t avail = AvailableToStrip(c, targetPartsIndex);
         if (avail == 0) continue;
-        if (c.AfterEqual) {
-            const std::uint32_t prev =
-                row - 1 == targetPartsIndex && c.PrevLeft > 0 ? c.PrevLeft - 1 : c.PrevLeft;
-            if (prev > 0) continue;
-        }
         TCompanionRow& added = rows.emplace_back(c.Row);
         added.Available = avail;
     }
@@ -602,15 +611,8 @@ void MakeTargetArrangements(TPanelSaw& panel, TACList& list, std::int32_t target
     within[0].clear();
     within[1].clear();
     for (const TSpaceCompanion& c : space) {
-        const std::int32_t row = c.Row.Row;
-        // The target's own piece is not available to its strip twice.
-        const std::uint32_t avail = row == targetPartsIndex ? c.Row.Available - 1 : c.Row.Available;
+        const std::uint32_t avail = AvailableToStrip(c, targetPartsIndex);
         if (avail == 0) continue;
-        if (c.AfterEqual) {
-            const std::uint32_t prev =
-                row - 1 == targetPartsIndex && c.PrevLeft > 0 ? c.PrevLeft - 1 : c.PrevLeft;
-            if (prev > 0) continue;
-        }
         const std::int32_t w = c.Row.Size.cx;
         const std::int32_t h = c.Row.Size.cy;
         const bool first = window[0].Holds(w) | window[0].Holds(h);
