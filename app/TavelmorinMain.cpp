@@ -18,6 +18,7 @@
 #include "app/SplashForm.h"
 #include "app/Version.h"
 #include "platform/CommandSwitches.h"
+#include "platform/FontConfigPreload.h"
 #include "platform/Printer.h"
 #include "platform/QtColor.h"
 #include "platform/SettingsStore.h"
@@ -909,6 +910,7 @@ int RunMainBlock(int argc, char** argv) {
         return 1;
     }
 
+    PreloadFontConfig();
     TApplication app(argc, argv);
     args = QCoreApplication::arguments();
     PreloadPrintSupport();
@@ -921,6 +923,8 @@ int RunMainBlock(int argc, char** argv) {
         ApplicationTitle(), [runOrPrint] { return runOrPrint; }, {}, [] { return nullptr; });
     InstallUserInterfaceLanguage(app, runOrPrint || !batchFile.isEmpty(),
                                  [&startMessages](const QString& Text) { startMessages.Error(Text); });
+    // Windows look up fonts from here on.
+    EndFontConfigPreload();
     TSplashForm* splash = nullptr;
     if (!runOrPrint && batchFile.isEmpty()) {
         splash = new TSplashForm;

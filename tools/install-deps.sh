@@ -6,7 +6,7 @@ PACKAGES="
 build-essential cmake ninja-build pkg-config
 libgtest-dev libgmock-dev libbenchmark-dev
 libtbb-dev
-qt6-base-dev qt6-l10n-tools qt6-translations-l10n
+qt6-base-dev qt6-l10n-tools qt6-translations-l10n libfontconfig-dev
 libpugixml-dev libzip-dev zlib1g-dev libpcre2-dev
 libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
 libarchive-tools fonts-noto-cjk poppler-utils emf2svg python3-ezdxf
