@@ -20,6 +20,7 @@
 #include "sheets/SheetData.h"
 #include "sheets/widgets/BoardSizeSetFrame.h"
 #include "sheets/widgets/ListPages.h"
+#include "sheets/widgets/SheetCommands.h"
 #include "sheets/widgets/SheetPropertyForm.h"
 
 #include <QApplication>
@@ -150,10 +151,7 @@ TOptionForm::TOptionForm(QWidget* Parent) : QDialog(Parent), Options(OptionsFor(
         OpenInternetAddress(Main()->Messages(), browser, address, NoHelpAddressText());
     });
     connect(SheetPropertyButton, &QPushButton::clicked, this, [this] {
-        if (Main()) {
-            if (QAction* a = Main()->findChild<QAction*>(QStringLiteral("SheetChangeStocksType")))
-                a->trigger();
-        }
+        if (Main() && Main()->SheetCommands()) Main()->SheetCommands()->SheetChangeStocksType->trigger();
     });
 
     auto* buttons = new QHBoxLayout;
