@@ -62,7 +62,6 @@ void MinExtent(QSplitter* Splitter, int Pixels) {
 } // namespace
 
 void SetBoardFont(TMainForm& F) {
-    if (!F.HasOptions() || !F.centralWidget()) return;
     // A window not on the screen takes the font just before it is shown: measuring it now only
     // loads fonts, and a run without a window never needs them.
     if (!F.isVisible()) {
