@@ -56,6 +56,7 @@ TFontDesc OptionsFont(const TOptionsModel& o, const TFontDesc& Fallback) {
 } // namespace
 
 QMenu* BindLayoutView(TMainForm& F) {
+    TLayoutViewActions& acts = F.ViewActions();
     TResultPane& pane = F.ResultPane();
     TLayoutView* v = pane.LayoutView();
     v->RunActive = [&F] { return F.SolveActive(); };
@@ -135,15 +136,14 @@ QMenu* BindLayoutView(TMainForm& F) {
     QAbstractButton* remnants = pane.RemnantsPriorityButton();
     QAbstractButton* processes = pane.ProcessesPriorityButton();
     auto* group = new QActionGroup(&F);
-    F.ViewActions().ViewProcessNumberPriorityAction = new QAction(QObject::tr("工程数優先(&P)"), group);
-    F.ViewActions().ViewRemnantsLengthPriorityAction = new QAction(QObject::tr("残材長さ優先(&R)"), group);
-    for (QAction* a :
-         {F.ViewActions().ViewProcessNumberPriorityAction, F.ViewActions().ViewRemnantsLengthPriorityAction})
+    acts.ViewProcessNumberPriorityAction = new QAction(QObject::tr("工程数優先(&P)"), group);
+    acts.ViewRemnantsLengthPriorityAction = new QAction(QObject::tr("残材長さ優先(&R)"), group);
+    for (QAction* a : {acts.ViewProcessNumberPriorityAction, acts.ViewRemnantsLengthPriorityAction})
         a->setCheckable(true);
-    F.ViewActions().ViewProcessNumberPriorityAction->setChecked(true);
-    F.ViewActions().View1DTextAction = new QAction(QObject::tr("1次元テキスト(&T)"), &F);
-    F.ViewActions().View1DTextAction->setCheckable(true);
-    F.ViewActions().View1DTextAction->setChecked(
+    acts.ViewProcessNumberPriorityAction->setChecked(true);
+    acts.View1DTextAction = new QAction(QObject::tr("1次元テキスト(&T)"), &F);
+    acts.View1DTextAction->setCheckable(true);
+    acts.View1DTextAction->setChecked(
         F.RI()->ReadBool(QStringLiteral("Option"), QStringLiteral("View1DText"), true));
     auto choose = [&F](bool On) {
         if (F.SolveActive() || F.RunLifecycle()->PlacementPriority1D() == On) return;
@@ -151,11 +151,11 @@ QMenu* BindLayoutView(TMainForm& F) {
         F.RunLifecycle()->SetPlacementPriority1D(On);
     };
     QObject::connect(&pane, &TResultPane::PlacementPriority1DChosen, &F, choose);
-    QObject::connect(F.ViewActions().ViewRemnantsLengthPriorityAction, &QAction::triggered, &F,
+    QObject::connect(acts.ViewRemnantsLengthPriorityAction, &QAction::triggered, &F,
                      [remnants] { remnants->setChecked(true); });
-    QObject::connect(F.ViewActions().ViewProcessNumberPriorityAction, &QAction::triggered, &F,
+    QObject::connect(acts.ViewProcessNumberPriorityAction, &QAction::triggered, &F,
                      [processes] { processes->setChecked(true); });
-    QObject::connect(F.ViewActions().View1DTextAction, &QAction::triggered, &F, [&F](bool On) {
+    QObject::connect(acts.View1DTextAction, &QAction::triggered, &F, [&F](bool On) {
         F.RI()->WriteBool(QStringLiteral("Option"), QStringLiteral("View1DText"), On);
         const TSheet* s = F.Sheets()->ActiveSheet;
         F.ResultPane().LineModeMemo()->setVisible(On && s && s->RectPacking && s->RectPacking->LineMode());
@@ -166,7 +166,7 @@ QMenu* BindLayoutView(TMainForm& F) {
     debugView->setObjectName(QStringLiteral("ViewDebugTreeView"));
     debugView->setCheckable(true);
     debugView->setVisible(F.FindCmdLineSwitchEx(SwitchDebugMode));
-    F.ViewActions().ViewDebugTreeView = debugView;
+    acts.ViewDebugTreeView = debugView;
     QObject::connect(debugView, &QAction::toggled, &F, [&F](bool On) {
         F.DebugPane().setVisible(On);
         FillDebugTree(F);
@@ -191,18 +191,18 @@ QMenu* BindLayoutView(TMainForm& F) {
         F.addAction(a);
         return a;
     };
-    F.ViewActions().ViewZoomIn =
+    acts.ViewZoomIn =
         zoomAction("ViewZoomIn", QObject::tr("拡大(&I)"), QKeySequence(Qt::CTRL | Qt::Key_Plus));
-    F.ViewActions().ViewZoomOut =
+    acts.ViewZoomOut =
         zoomAction("ViewZoomOut", QObject::tr("縮小(&O)"), QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    F.ViewActions().ViewCustom = zoomAction("ViewCustom", QObject::tr("ズーム率(&C)..."), QKeySequence());
+    acts.ViewCustom = zoomAction("ViewCustom", QObject::tr("ズーム率(&C)..."), QKeySequence());
     auto* view = new QMenu(QObject::tr("表示(&V)"), &F);
     view->setObjectName(QStringLiteral("MenuView"));
-    view->addAction(F.ViewActions().ViewZoomIn);
-    view->addAction(F.ViewActions().ViewZoomOut);
+    view->addAction(acts.ViewZoomIn);
+    view->addAction(acts.ViewZoomOut);
     view->addSeparator();
-    view->addAction(F.ViewActions().ViewCustom);
-    view->addAction(F.ViewActions().ViewFitWidth);
+    view->addAction(acts.ViewCustom);
+    view->addAction(acts.ViewFitWidth);
     auto* search = new QAction(QObject::tr("次の図を検索(&N)"), &F);
     search->setObjectName(QStringLiteral("SearchNextFigure"));
     search->setShortcut(QKeySequence(Qt::Key_F4));
@@ -210,24 +210,24 @@ QMenu* BindLayoutView(TMainForm& F) {
     F.addAction(search);
     view->addAction(search);
     view->addSeparator();
-    view->addAction(F.ViewActions().ViewProcessNumberPriorityAction);
-    view->addAction(F.ViewActions().ViewRemnantsLengthPriorityAction);
-    view->addAction(F.ViewActions().View1DTextAction);
-    view->addAction(F.ViewActions().ViewDebugTreeView);
+    view->addAction(acts.ViewProcessNumberPriorityAction);
+    view->addAction(acts.ViewRemnantsLengthPriorityAction);
+    view->addAction(acts.View1DTextAction);
+    view->addAction(acts.ViewDebugTreeView);
     QObject::connect(search, &QAction::triggered, &F, [&F] {
         F.ResultPane().LayoutView()->SearchNextFigure(F.Finds() ? F.Finds()->SearchDown() : true);
     });
-    QObject::connect(F.ViewActions().ViewZoomIn, &QAction::triggered, &F,
+    QObject::connect(acts.ViewZoomIn, &QAction::triggered, &F,
                      [&F] { F.ResultPane().LayoutView()->ZoomIn(); });
-    QObject::connect(F.ViewActions().ViewZoomOut, &QAction::triggered, &F,
+    QObject::connect(acts.ViewZoomOut, &QAction::triggered, &F,
                      [&F] { F.ResultPane().LayoutView()->ZoomOut(); });
-    QObject::connect(F.ViewActions().ViewFitWidth, &QAction::triggered, &F,
+    QObject::connect(acts.ViewFitWidth, &QAction::triggered, &F,
                      [&F] { F.ResultPane().LayoutView()->SetFitWidth(true); });
     // The stored window layout sets the check: the view follows it.
-    QObject::connect(F.ViewActions().ViewFitWidth, &QAction::toggled, &F, [&F](bool On) {
+    QObject::connect(acts.ViewFitWidth, &QAction::toggled, &F, [&F](bool On) {
         if (On != F.ResultPane().LayoutView()->FitWidth()) F.ResultPane().LayoutView()->SetFitWidth(On);
     });
-    QObject::connect(F.ViewActions().ViewCustom, &QAction::triggered, &F, [&F] {
+    QObject::connect(acts.ViewCustom, &QAction::triggered, &F, [&F] {
         if (!F.ResultPane().LayoutView()->Result()) return;
         bool ok = false;
         const double value = QInputDialog::getDouble(&F, QObject::tr("拡大率の指定(%)"), QStringLiteral("%"),
@@ -236,11 +236,11 @@ QMenu* BindLayoutView(TMainForm& F) {
         if (ok) F.ResultPane().LayoutView()->SetZoomPercent(value);
     });
     auto* zoomMenu = new QMenu(&F);
-    for (QAction* a : {F.ViewActions().ViewZoomIn, F.ViewActions().ViewZoomOut})
+    for (QAction* a : {acts.ViewZoomIn, acts.ViewZoomOut})
         zoomMenu->addAction(a);
     zoomMenu->addSeparator();
-    zoomMenu->addAction(F.ViewActions().ViewCustom);
-    zoomMenu->addAction(F.ViewActions().ViewFitWidth);
+    zoomMenu->addAction(acts.ViewCustom);
+    zoomMenu->addAction(acts.ViewFitWidth);
     for (QWidget* w :
          {static_cast<QWidget*>(pane.ZoomTrackBar()), static_cast<QWidget*>(pane.ZoomCaption())}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -248,20 +248,20 @@ QMenu* BindLayoutView(TMainForm& F) {
                          [zoomMenu, w](const QPoint& at) { zoomMenu->exec(w->mapToGlobal(at)); });
     }
     auto update = [&F, search] {
+        TLayoutViewActions& acts = F.ViewActions();
         const bool result = F.ResultPane().LayoutView()->Result() != nullptr && !F.SolveActive();
-        for (QAction* a :
-             {F.ViewActions().ViewZoomIn, F.ViewActions().ViewZoomOut, F.ViewActions().ViewCustom})
+        for (QAction* a : {acts.ViewZoomIn, acts.ViewZoomOut, acts.ViewCustom})
             a->setEnabled(result);
         search->setEnabled(result && F.ResultPane().LayoutView()->SelNodeIndex >= 0);
         const TResultPane& pane = F.ResultPane();
         const bool two = pane.PlacementPriority1DPanel()->isVisible() && !F.SolveActive();
-        F.ViewActions().ViewProcessNumberPriorityAction->setEnabled(two);
-        F.ViewActions().ViewRemnantsLengthPriorityAction->setEnabled(two);
-        F.ViewActions().ViewRemnantsLengthPriorityAction->setChecked(pane.PlacementPriority1D());
-        F.ViewActions().ViewProcessNumberPriorityAction->setChecked(!pane.PlacementPriority1D());
+        acts.ViewProcessNumberPriorityAction->setEnabled(two);
+        acts.ViewRemnantsLengthPriorityAction->setEnabled(two);
+        acts.ViewRemnantsLengthPriorityAction->setChecked(pane.PlacementPriority1D());
+        acts.ViewProcessNumberPriorityAction->setChecked(!pane.PlacementPriority1D());
         const TSheet* s = F.Sheets()->ActiveSheet;
-        F.ViewActions().View1DTextAction->setEnabled(s && s->RectPacking && s->RectPacking->LineMode() &&
-                                                     !F.SolveActive());
+        acts.View1DTextAction->setEnabled(s && s->RectPacking && s->RectPacking->LineMode() &&
+                                          !F.SolveActive());
     };
     QObject::connect(view, &QMenu::aboutToShow, &F, update);
 
