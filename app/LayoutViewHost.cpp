@@ -85,7 +85,9 @@ QMenu* BindLayoutView(TMainForm& F) {
         if (F.ViewActions().ViewFitWidth)
             F.ViewActions().ViewFitWidth->setChecked(pane.LayoutView()->FitWidth());
     });
-    QObject::connect(v, &TLayoutView::LayoutsMoved, &F, [&F] { F.Sheets()->SetEdited(true); });
+    // A move only reorders the layouts: the document is edited, the result stays.
+    QObject::connect(v, &TLayoutView::LayoutsMoved, &F,
+                     [&F] { F.Sheets()->SetEditedNoRectPackingFree(true); });
     // A part double-clicked in the view selects its row in the parts grid.
     QObject::connect(v, &TLayoutView::PartSelected, &F, [&F](std::int32_t Part) {
         TBoardSizeSetModel& parts = F.Sheets()->PartsBoardSizeSetFrame;

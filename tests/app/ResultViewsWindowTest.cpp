@@ -1,0 +1,144 @@
+// The result views on the main window as a user meets them: reordering the
+// layouts, the annotations around them, the repaint after a run, the redraw
+// after list edits, the parts selection both ways, the used-stock grid, the
+// zoom track bar, the hover text, the value panel and the 1D text.
+#include "QtTestSupport.h"
+#include "RecordingMessages.h"
+#include "SolvedWindow.h"
+#include "app/DocumentCommands.h"
+#include "app/TavelmorinMain.h"
+#include "platform/ZipArchive.h"
+#include "results/widgets/LayoutView.h"
+#include "results/widgets/ResultPane.h"
+#include "sheets/SheetBook.h"
+#include "sheets/widgets/ListPages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace tvm {
+namespace {
+
+class ResultViewsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::TestApplication(); }
+
+    // Which layout stands where: its number, stock and count.
+    static std::vector<std::tuple<int, int, int>> Order(const TRectPacking& R) {
+        std::vector<std::tuple<int, int, int>> o;
+        for (const auto& L : R.PanelSawList)
+            o.emplace_back(L->LayoutNumber, L->SourceIndex, static_cast<int>(L->Count));
+        return o;
+    }
+
+    // The layouts of a saved project's sheet documents, in the order they are stored.
+    static std::vector<std::tuple<int, int, int>> StoredOrder(const QString& File) {
+        std::vector<std::tuple<int, int, int>> o;
+        TZipReader zip(File.toStdString());
+        const QRegularExpression tag(QStringLiteral("<PanelSaw [^>]*>"));
+        auto attr = [](const QString& Tag, const char* Name) {
+            const QRegularExpression a(QStringLiteral(" %1=\"(-?\\d+)\"").arg(QLatin1String(Name)));
+            return a.match(Tag).captured(1).toInt();
+        };
+        for (std::uint64_t i = 0; i < zip.Count(); ++i) {
+            if (!QString::fromStdString(zip.Name(i)).endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive))
+                continue;
+            const QString xml = QString::fromStdString(zip.Read(i));
+            for (const auto& m : tag.globalMatch(xml)) {
+                const QString t = m.captured(0);
+                o.emplace_back(attr(t, "LayoutNumber"), attr(t, "SourceIndex"), attr(t, "Count"));
+            }
+        }
+        return o;
+    }
+
+    test::TFreshConfig Config;
+    test::TRecordingMessages Messages;
+};
+
+// A job of several different layouts.
+const std::vector<std::string> SeveralParts{"A,600,400,6", "B,300,300,5", "C,500,250,4", "D,900,700,2"};
+const std::vector<std::string> SeveralStocks{"S,1200,800,2,", "T,1000,900,2,", "U,950,750,3,"};
+
+// Every move of a layout only reorders: the result stays shown and the saved project keeps
+// every layout in the new order.
+TEST_F(ResultViewsWindowTest, MovingALayoutKeepsTheResultAndSavesTheNewOrder) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TLayoutView&, std::size_t Count)> Move;
+    };
+    // Presses on the first layout's middle and drags it below the last one.
+    auto drag = [](TLayoutView& V, std::size_t) {
+        const TRectPacking& r = *V.Result();
+        const TRect d = r.PanelSawList.front()->DrawnRect;
+        const QPoint from((d.Left + d.Right) / 2, (d.Top + d.Bottom) / 2);
+        QWidget* box = V.PaintBox();
+        QTest::mouseMove(box, from);
+        QTest::mousePress(box, Qt::LeftButton, {}, from);
+        const int bottom = box->height() - 2;
+        for (int y = from.y(); y <= bottom; y += 20) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(from.x(), y), box->mapToGlobal(QPointF(from.x(), y)),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(box, &move);
+        }
+        QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(from.x(), bottom));
+    };
+    const TCase cases[] = {
+        {"to the top", [](TLayoutView& V, std::size_t n) { V.MoveTop(n - 1); }},
+        {"up", [](TLayoutView& V, std::size_t n) { V.MoveUp(n - 1); }},
+        {"down", [](TLayoutView& V, std::size_t) { V.MoveDown(0); }},
+        {"to the bottom", [](TLayoutView& V, std::size_t) { V.MoveBottom(0); }},
+        {"by a drag", drag},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir dir;
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("moved.tvmx"));
+        std::vector<std::tuple<int, int, int>> moved;
+        {
+            TMainForm form({QStringLiteral("tavelmorin")}, nullptr, &Messages);
+            test::SolveOnWindow(form, SeveralParts, SeveralStocks);
+            TSheet& s = *form.Sheets()->ActiveSheet;
+            ASSERT_NE(s.RectPacking, nullptr);
+            const std::size_t n = s.RectPacking->PanelSawList.size();
+            ASSERT_GE(n, 3u);
+            form.Sheets()->SetEditedNoRectPackingFree(false);
+            const auto before = Order(*s.RectPacking);
+            TLayoutView& view = *form.ResultPane().LayoutView();
+            view.PaintBox()->grab(); // the layouts' places of a paint
+            c.Move(view, n);
+            QCoreApplication::processEvents();
+            ASSERT_NE(s.RectPacking, nullptr) << "the move threw the result away";
+            moved = Order(*s.RectPacking);
+            EXPECT_NE(moved, before);
+            EXPECT_TRUE(std::is_permutation(moved.begin(), moved.end(), before.begin(), before.end()));
+            EXPECT_TRUE(form.Sheets()->Edited());
+            EXPECT_EQ(view.Result(), s.RectPacking);
+            auto* pages = form.ListPages();
+            EXPECT_TRUE(pages->isTabVisible(pages->indexOf(pages->UsedSourceTabSheet)));
+            EXPECT_TRUE(form.Documents()->FileSaveAsAccept(file));
+        }
+        EXPECT_EQ(StoredOrder(file), moved);
+        // Opened again, the project shows every layout (in the order the options ask for).
+        TMainForm again({QStringLiteral("tavelmorin")}, nullptr, &Messages);
+        ASSERT_TRUE(again.Documents()->FileOpenAccept(file));
+        const TSheet* s = again.Sheets()->ActiveSheet;
+        ASSERT_NE(s, nullptr);
+        ASSERT_NE(s->RectPacking, nullptr) << "saved without its layouts";
+        const auto reopened = Order(*s->RectPacking);
+        EXPECT_TRUE(std::is_permutation(reopened.begin(), reopened.end(), moved.begin(), moved.end()));
+    }
+}
+
+} // namespace
+} // namespace tvm
