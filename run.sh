@@ -4,7 +4,8 @@ set -eu
 cd "$(dirname "$0")"
 ./tools/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --parallel
+# Only the program and its language file: the tests and benchmark drivers are built by ./test.sh.
+cmake --build build --parallel --target tavelmorin tavelmorin_translations
 
 out="$PWD/build/example-results"
 rm -rf "$out"

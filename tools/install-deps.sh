@@ -4,7 +4,7 @@ set -eu
 
 PACKAGES="
 build-essential cmake ninja-build pkg-config
-libgtest-dev libgmock-dev libbenchmark-dev
+libgtest-dev libgmock-dev
 libtbb-dev
 qt6-base-dev qt6-l10n-tools qt6-translations-l10n libfontconfig-dev
 libpugixml-dev libzip-dev zlib1g-dev libpcre2-dev
@@ -29,6 +29,28 @@ if [ "$(id -u)" -ne 0 ]; then
     SUDO="sudo"
 fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update
+
+# While another install holds the package manager's lock, waits for it (up to
+# TAVELMORIN_LOCK_WAIT seconds, 30 minutes unless set) instead of failing.
+lock_wait="${TAVELMORIN_LOCK_WAIT:-1800}"
+lock_poll=5
+apt_log=$(mktemp)
+trap 'rm -f "$apt_log"' EXIT
+apt_get() {
+    waited=0
+    while :; do
+        status=0
+        $SUDO apt-get -o DPkg::Lock::Timeout="$lock_wait" "$@" 2>"$apt_log" || status=$?
+        cat "$apt_log" >&2
+        [ "$status" -eq 0 ] && return 0
+        grep -q -e "Could not get lock" -e "Unable to lock" "$apt_log" || return "$status"
+        [ "$waited" -ge "$lock_wait" ] && return "$status"
+        echo "install-deps: another install holds the package manager's lock; waiting" >&2
+        sleep "$lock_poll"
+        waited=$((waited + lock_poll))
+    done
+}
+
+apt_get update
 # shellcheck disable=SC2086
-$SUDO apt-get install -y --no-install-recommends $missing
+apt_get install -y --no-install-recommends $missing

@@ -7,7 +7,8 @@
 #
 # Without arguments for the program it solves the sample job in examples/.
 #
-# Needs Xvfb, xdotool and imagemagick (tools/install-deps.sh installs them).
+# Needs Xvfb, xdotool and imagemagick, which tools/install-deps.sh does not install
+# (Debian: apt-get install xvfb xdotool imagemagick).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$here/docs/main-window.png}
@@ -15,7 +16,9 @@ prog=${2:-$here/build/tavelmorin}
 shift $(( $# > 2 ? 2 : $# ))
 if [ $# -eq 0 ]; then set -- /PartsPanel=examples/cabinet-parts.csv /StocksPanel=examples/cabinet-stock.csv; fi
 mkdir -p "$(dirname "$out")"
-for t in Xvfb xdotool import; do command -v $t >/dev/null || { echo "missing $t" >&2; exit 2; }; done
+for t in Xvfb xdotool import; do
+  command -v $t >/dev/null || { echo "missing $t (apt-get install xvfb xdotool imagemagick)" >&2; exit 2; }
+done
 disp=$(( 100 + RANDOM % 800 ))
 Xvfb :$disp -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 & xpid=$!
 export DISPLAY=:$disp

@@ -162,12 +162,15 @@ TEST_F(MainFormTest, FirstIdleComesOnce) {
     TMainForm form({QStringLiteral("tavelmorin")});
     QSignalSpy spy(&form, &TMainForm::FirstIdle);
     EXPECT_EQ(spy.count(), 0) << "not before the event loop runs";
-    QTest::qWait(20);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(spy.wait(30000));
     EXPECT_EQ(spy.count(), 1);
-    QTest::qWait(20);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(spy.count(), 1);
+    // The event loop goes idle again: no second one.
+    for (int i = 0; i < 2; ++i) {
+        bool idle = false;
+        QTimer::singleShot(0, [&idle] { idle = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&idle] { return idle; }, 30000));
+        EXPECT_EQ(spy.count(), 1);
+    }
 }
 
 TEST_F(MainFormTest, FormDestroyWritesTheErrorLogOfTheOwnCommandLine) {

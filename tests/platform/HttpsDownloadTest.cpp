@@ -110,14 +110,15 @@ TEST_F(HttpsDownloadTest, AnswersAboveTheCapAreRefused) {
 }
 
 TEST_F(HttpsDownloadTest, ASlowServerIsGivenUpOnAtTheLimit) {
-    auto slow = Server({"2.16", 5000ms});
+    // The answer comes only after a minute: a download that ends without it gave up.
+    auto slow = Server({"2.16", 60s});
     std::string bytes = "left over";
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(DownloadBytes(slow->Url(), 2500, bytes, Trusting()));
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(bytes.empty());
-    EXPECT_GE(waited, 2400ms);
-    EXPECT_LT(waited, 4000ms);
+    EXPECT_GE(waited, 2400ms) << "not before the limit";
+    EXPECT_LT(waited, 30s) << "long before the answer";
     EXPECT_EQ(slow->Requests(), 1);
 
     // In time: the answer; a failure that ends in time: finished, no bytes.

@@ -32,6 +32,12 @@ protected:
     TStringGrid* Grid() const { return Widget->StringGrid(); }
     QModelIndex At(int col, int row) const { return Widget->TableModel()->index(row, col); }
     void Current(int col, int row) { Grid()->setCurrentIndex(At(col, row)); }
+    // Resizes the frame and waits until the grid's viewport has taken the new width.
+    void ResizeTo(int width, int height) {
+        const int before = Grid()->viewport()->width();
+        Widget->resize(width, height);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Grid()->viewport()->width() != before; }, 30000));
+    }
     // Each character as a key with its text, to the editor once one is open.
     void Type(const QString& text) {
         for (const QChar ch : text) {
@@ -223,7 +229,7 @@ TEST_F(BoardSizeSetFrameTest, KeyboardNavigationAndTheRowAppendedBelowTheLast) {
 TEST_F(BoardSizeSetFrameTest, DraggingAHeaderMovesTheDataColumnAndStoresTheOrder) {
     SetRows({{"a", "1", "2", "3", "1"}});
     Widget->HeaderControl()->moveSection(0, 2); // as a drag ends
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Host.Moves.empty(); }, 30000));
     EXPECT_EQ(Frame.GetStrDataItemColNum(), "colSizeX,colSizeY,colDescription0,colCount,colRotation");
     EXPECT_EQ(Frame.Grid.RowCells(0), (Lines{"1", "2", "a", "3", "1"}));
     EXPECT_EQ(Widget->HeaderControl()->logicalIndex(2), 2) << "sections stay in model order";
@@ -254,16 +260,14 @@ TEST_F(BoardSizeSetFrameTest, CommentRowsGrowWithTheirLinesAndTheEditorTakesThem
 }
 
 TEST_F(BoardSizeSetFrameTest, CommentColumnFillsTheWidthLeftByTheFixedColumns) {
-    Widget->resize(700, 300);
-    QTest::qWait(20);
+    ResizeTo(700, 300);
     QHeaderView* header = Widget->HeaderControl();
     int sum = 0;
     for (int i = 0; i < header->count(); ++i)
         sum += header->sectionSize(i);
     EXPECT_EQ(sum, Grid()->viewport()->width());
     const int comment = header->sectionSize(0);
-    Widget->resize(900, 300);
-    QTest::qWait(20);
+    ResizeTo(900, 300);
     EXPECT_EQ(header->sectionSize(0), comment + Grid()->viewport()->width() - sum);
 }
 

@@ -49,7 +49,7 @@ protected:
             g.SetCell(m.colDescription[0], r, comments[r]);
         Window->resize(600, 400);
         Window->show();
-        QTest::qWait(10);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
     }
     ~FindDialogsTest() override { Window.reset(); }
     int SelectedRow() { return Pages->PartsBoardSizeSetFrame->Selection().Top; }
@@ -107,7 +107,7 @@ TEST_F(FindDialogsTest, AReplacementStoppedByThePatternStillMarksTheDocument) {
 
 TEST_F(FindDialogsTest, DialogsOpenCentredOnTheWindowUnlessAPositionIsStored) {
     Window->move(300, 200);
-    QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Window->pos() == QPoint(300, 200); }, 30000));
     Finds->EditSearchFind->trigger();
     TFindDigForm* find = Finds->FindDialog();
     ASSERT_TRUE(find->isVisible());

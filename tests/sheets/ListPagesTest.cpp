@@ -23,7 +23,7 @@ protected:
         Pages->Bind(*Book);
         Pages->resize(500, 400);
         Pages->show();
-        QTest::qWait(10);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(Pages.get()));
     }
     ~ListPagesTest() override { Pages.reset(); }
     PSheet Sheet = nullptr;
@@ -58,8 +58,9 @@ TEST_F(ListPagesTest, TheStockPageActsOnTheListThatLastHadTheFocus) {
     Pages->setCurrentWidget(Pages->SourceTabSheet);
     EXPECT_EQ(Pages->ActiveFrame(), Pages->SourceBoardSizeSetFrame);
     Pages->StockBoardSizeSetFrame->StringGrid()->setFocus();
-    QTest::qWait(10);
-    EXPECT_EQ(Pages->ActiveFrame(), Pages->StockBoardSizeSetFrame);
+    // The list that takes the focus becomes the one the commands act on.
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return Pages->ActiveFrame() == Pages->StockBoardSizeSetFrame; }, 30000));
     Pages->setCurrentWidget(Pages->MemoTabSheet);
     Pages->setCurrentWidget(Pages->SourceTabSheet);
     EXPECT_EQ(Pages->ActiveFrame(), Pages->StockBoardSizeSetFrame);

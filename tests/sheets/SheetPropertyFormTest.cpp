@@ -37,7 +37,7 @@ protected:
         Activate(Sheet);
         Form->PreSheetChange(Sheet);
         Form->show();
-        QTest::qWait(10);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     }
     template <class W> W* Find(const char* name) { return Form->findChild<W*>(QString::fromLatin1(name)); }
     QPushButton* Button(const QString& text) {

@@ -24,7 +24,7 @@ protected:
         };
         Bar->resize(600, 40);
         Bar->show();
-        QTest::qWait(10);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(Bar));
     }
     void Click(int index, Qt::KeyboardModifiers mods = {}) {
         QTest::mouseClick(Bar, Qt::LeftButton, mods, Bar->tabRect(index).center());
