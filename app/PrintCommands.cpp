@@ -92,7 +92,7 @@ TPrintCommands::TPrintCommands(TMainForm& Main)
             return list;
         };
         s.Options = options;
-        s.Unattended = [this] { return F.IsRunOrPrint(); };
+        s.Unattended = [this] { return F.Unattended(); };
         s.PrintSwitch = [this] { return F.FindCmdLineSwitchEx(QStringLiteral("Print")); };
         s.DebugMode = [debug] { return debug; };
         s.Recompose = [] {

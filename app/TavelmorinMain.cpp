@@ -24,6 +24,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/WindowPosition.h"
+#include "results/RunLifecycle.h"
 #include "results/widgets/CandidateListView.h"
 #include "results/widgets/DebugPane.h"
 #include "results/widgets/LayoutView.h"
@@ -208,15 +209,16 @@ TMainForm::TMainForm(const QStringList& ProcessArgs, QWidget* Parent, IMessageSe
       FExitCodeList(ProcessExitCodes()) {
     if (!Messages) {
         FMessageBoxes = std::make_unique<TMessageBoxes>(
-            ApplicationTitle(), [this] { return FindCmdLineSwitchEx(SwitchRun); },
-            [this](int Code) { AddExitCode(Code); }, [this] { return static_cast<QWidget*>(this); });
+            ApplicationTitle(), [this] { return Unattended(); },
+            [this](int Code, const QString& Text) { RecordMessage(Code, Text); },
+            [this] { return static_cast<QWidget*>(this); });
         Messages = FMessageBoxes.get();
     }
     FMessages = Messages;
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(ApplicationTitle());
-    FShowsNoWindow = IsRunOrPrint() || FindCmdLineSwitchEx(SwitchRegisterFileType) ||
-                     !FindBatchFileArgument(FCommandLine.ProcessArgs()).isEmpty();
+    FBatchFileRun = !FindBatchFileArgument(FCommandLine.ProcessArgs()).isEmpty();
+    FShowsNoWindow = IsRunOrPrint() || FindCmdLineSwitchEx(SwitchRegisterFileType) || FBatchFileRun;
     // The user-interface font before the panes exist: they take it as they are made, instead of
     // every one of them being told of a new font.
     SetFormFont(this);
@@ -231,6 +233,19 @@ TMainForm::~TMainForm() {
 
 bool TMainForm::IsRunOrPrint() const {
     return FindCmdLineSwitchEx(SwitchRun) || FindCmdLineSwitchEx(SwitchPrint);
+}
+
+bool TMainForm::Unattended() const {
+    return IsRunOrPrint() || FBatchFileRun || FBatchList.has_value() ||
+           (FRunLifecycle && FRunLifecycle->InUnattendedFinish());
+}
+
+void TMainForm::RecordMessage(int Code, const QString& Text) {
+    // Attended, the box shows the text; unattended, the error log line carries it.
+    if (!Unattended() || Text.isEmpty() || Text == GetExitCodeMessage(Code))
+        AddExitCode(Code);
+    else
+        FExitCodeList.AddExitCode(Code, ExitCodeMessageWith(Code, Text));
 }
 
 QString TMainForm::GetVersionInfo(const QString& KeyWord) const {
@@ -394,7 +409,7 @@ void TMainForm::FormCreate() {
     sheetMenu->addAction(FSheetCommands->SheetImport);
     connect(sheetMenu, &QMenu::aboutToShow, FSheetCommands, &TSheetCommands::UpdateActions);
     auto* help = new THelpCommands(
-        *this, *FRI, [this] { return IsRunOrPrint() || FBatchList.has_value(); }, Messages());
+        *this, *FRI, [this] { return Unattended(); }, Messages());
     FHelpMenu = help->Menu();
     // A run without a window makes no menu bar (making it loads the image plugins for the style's
     // icons); should the window be shown after all, the bar is made then.
@@ -867,7 +882,7 @@ void TMainForm::ExceptionUnderRun() {
 }
 
 void TApplication::ApplicationEventsException(const std::exception& E) {
-    if (MainForm && MainForm->FindCmdLineSwitchEx(SwitchRun)) {
+    if (MainForm && MainForm->Unattended()) {
         MainForm->ExceptionUnderRun();
         return;
     }
@@ -875,7 +890,7 @@ void TApplication::ApplicationEventsException(const std::exception& E) {
         MainForm->Messages().Error(QString::fromUtf8(E.what()));
         return;
     }
-    if (TCommandLine(QCoreApplication::arguments()).HasSwitch(SwitchRun)) {
+    if (IsUnattendedCommandLine(QCoreApplication::arguments())) {
         ProcessExitCodes().AddExitCode(ecInternalError);
         RequestApplicationEnd();
         return;
@@ -919,9 +934,10 @@ int RunMainBlock(int argc, char** argv) {
     const QString batchFile = FindBatchFileArgument(args);
     const TCommandLine cmd(args);
     const bool runOrPrint = cmd.HasSwitch(SwitchRun) || cmd.HasSwitch(SwitchPrint);
+    const bool unattended = runOrPrint || !batchFile.isEmpty();
     TMessageBoxes startMessages(
-        ApplicationTitle(), [runOrPrint] { return runOrPrint; }, {}, [] { return nullptr; });
-    InstallUserInterfaceLanguage(app, runOrPrint || !batchFile.isEmpty(),
+        ApplicationTitle(), [unattended] { return unattended; }, {}, [] { return nullptr; });
+    InstallUserInterfaceLanguage(app, unattended,
                                  [&startMessages](const QString& Text) { startMessages.Error(Text); });
     // Windows look up fonts from here on.
     EndFontConfigPreload();

@@ -111,13 +111,16 @@ public:
     // The encoding of "/Encoding=" for the error log and the result files.
     TTextEncoding GetOutputEncoding() { return tvm::GetOutputEncoding(FCommandLine, FExitCodeList); }
     bool IsRunOrPrint() const;
+    // No user is present: "Run" or "Print" in force, a batch file running, or the unattended
+    // finish. Nothing is then shown or asked; messages go to the error log with their codes.
+    bool Unattended() const;
 
     // The program's options, read by every window.
     TOptionsService& OptionsService() { return *FOptions; }
     bool HasOptions() const { return FOptions != nullptr; }
     const TOptionsModel& Options() const;
 
-    // The one way to tell the user something; silent under "Run".
+    // The one way to tell the user something; silent while unattended.
     IMessageService& Messages() { return *FMessages; }
 
     // ---- Version ----
@@ -253,6 +256,8 @@ private:
     // Every menu into the menu bar, in its order.
     void PlaceMenus();
     void OpenProjectArgument();
+    // A message's exit code for the error log, with the message's text while unattended.
+    void RecordMessage(int Code, const QString& Text);
 
     TCommandLine FCommandLine;
     TFormatSettings FGlobalSettings;
@@ -316,6 +321,7 @@ private:
     bool FShownOnce = false;
     bool FBoardFontDue = false;
     bool FShowsNoWindow = false; // "Run", "Print", a batch file or registering the file type
+    bool FBatchFileRun = false;  // the program's own command line names a batch file
     bool FMenusDue = false;
     bool FTabSyncQueued = false;
     // The stored layout as read; values without a control yet go back unchanged.

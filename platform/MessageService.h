@@ -1,8 +1,9 @@
 #pragma once
-// The one way the program tells the user something or asks a question. Under
-// "Run" nothing is shown and nothing asked: a question takes the answer its
-// caller gives for unattended runs. An exit code given with a message is
-// recorded whether or not the message is shown.
+// The one way the program tells the user something or asks a question. While
+// no user is present ("Run", "Print", a batch file, the unattended finish)
+// nothing is shown and nothing asked: a question takes the answer its caller
+// gives for unattended runs. An exit code given with a message is recorded
+// whether or not the message is shown.
 
 #include <QString>
 
@@ -26,7 +27,7 @@ public:
     // An empty caption is the application title. ExitCode 0 records nothing.
     virtual void Tell(TMessageIcon Icon, const QString& Text, const QString& Caption = {},
                       int ExitCode = 0) = 0;
-    // Buttons is a set of TMessageButton; Unattended is the answer under "Run".
+    // Buttons is a set of TMessageButton; Unattended is the answer when no user is present.
     virtual TMessageButton Ask(TMessageIcon Icon, const QString& Text, const QString& Caption,
                                unsigned Buttons, TMessageButton Unattended) = 0;
 

@@ -30,7 +30,7 @@ struct TPrintSetUpServices {
     std::function<IPrinter&()> ThePrinter = []() -> IPrinter& { return Printer(); };
     std::function<std::vector<TPrintSheetChoice>()> Sheets;
     TPrintOptionHost Options;         // the command line's page setup options
-    std::function<bool()> Unattended; // "Run" or "Print": no message, no dialog
+    std::function<bool()> Unattended; // no user present: no message, no dialog
     // "Print": the page setup options wait for the printer options, which the print applies first.
     std::function<bool()> PrintSwitch;
     std::function<bool()> DebugMode;

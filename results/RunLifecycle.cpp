@@ -521,6 +521,15 @@ void TRunLifecycle::EndRun(bool FinishesRun) {
 }
 
 void TRunLifecycle::CMDLineFinish() {
+    const bool outer = !FFinishing;
+    FFinishing = true;
+    struct TEnd {
+        bool Outer;
+        bool& Flag;
+        ~TEnd() {
+            if (Outer) Flag = false;
+        }
+    } end{outer, FFinishing};
     TSheet* active = S.Sheets->ActiveSheet;
     if (active && active->RectPacking && !active->RectPacking->Solving() && S.Finish)
         S.Finish->Finish(*active);

@@ -264,6 +264,8 @@ public:
     void ZKPDone();
     // The unattended finish of a command line or batch line.
     void CMDLineFinish();
+    // The unattended finish is under way.
+    bool InUnattendedFinish() const { return FFinishing; }
     // A failure of the solver, handed to the main thread: the first of a run
     // is shown once, unless "Run" is in force.
     void HandOverFailure(const QString& Text, bool StopLabel = false);
@@ -296,6 +298,7 @@ private:
     std::unique_ptr<TRecoveryCopyClaim> FRecoveryClaim;
     TCPUUsageMonitor FCPUUsageMonitor;
     bool FSolveingPanel = false;
+    bool FFinishing = false;
     bool FInZKPDone = false;
     bool FFailureShown = false;
     bool FPlacementPriority1D = false;

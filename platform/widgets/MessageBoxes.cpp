@@ -29,12 +29,13 @@ constexpr std::pair<TMessageButton, QMessageBox::StandardButton> kButtons[] = {
 } // namespace
 
 TMessageBoxes::TMessageBoxes(QString Title, std::function<bool()> Unattended,
-                             std::function<void(int)> AddExitCode, std::function<QWidget*()> Parent)
+                             std::function<void(int, const QString&)> AddExitCode,
+                             std::function<QWidget*()> Parent)
     : FTitle(std::move(Title)), FUnattended(std::move(Unattended)), FAddExitCode(std::move(AddExitCode)),
       FParent(std::move(Parent)) {}
 
 void TMessageBoxes::Tell(TMessageIcon Icon, const QString& Text, const QString& Caption, int ExitCode) {
-    if (ExitCode > 0 && FAddExitCode) FAddExitCode(ExitCode);
+    if (ExitCode > 0 && FAddExitCode) FAddExitCode(ExitCode, Text);
     if (FUnattended && FUnattended()) return;
     QMessageBox box(BoxIcon(Icon), Caption.isEmpty() ? FTitle : Caption, Text, QMessageBox::Ok,
                     FParent ? FParent() : nullptr);

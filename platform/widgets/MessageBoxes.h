@@ -11,10 +11,11 @@ namespace tvm {
 
 class TMessageBoxes : public IMessageService {
 public:
-    // Unattended: "Run" is in force. AddExitCode records a message's code.
-    // Parent: the window the boxes belong to (may give null).
-    TMessageBoxes(QString Title, std::function<bool()> Unattended, std::function<void(int)> AddExitCode,
-                  std::function<QWidget*()> Parent);
+    // Unattended: no user is present ("Run", "Print", a batch file, the unattended finish); no
+    // box is then shown and a question takes its unattended answer. AddExitCode records a
+    // message's code with its text. Parent: the window the boxes belong to (may give null).
+    TMessageBoxes(QString Title, std::function<bool()> Unattended,
+                  std::function<void(int, const QString&)> AddExitCode, std::function<QWidget*()> Parent);
 
     void Tell(TMessageIcon Icon, const QString& Text, const QString& Caption = {}, int ExitCode = 0) override;
     TMessageButton Ask(TMessageIcon Icon, const QString& Text, const QString& Caption, unsigned Buttons,
@@ -23,7 +24,7 @@ public:
 private:
     QString FTitle;
     std::function<bool()> FUnattended;
-    std::function<void(int)> FAddExitCode;
+    std::function<void(int, const QString&)> FAddExitCode;
     std::function<QWidget*()> FParent;
 };
 

@@ -122,6 +122,64 @@ print_without_result)
     [ ! -e out.pdf ] || fail "a page was printed"
     [ ! -e log.txt ] || fail "codes recorded: $(cat log.txt)"
     ;;
+unattended_never_waits)
+    # No way in without a user waits on a box: a page setup that cannot be laid out, a printer
+    # that is not installed and a list that cannot be read each end the run within seconds with
+    # their code, on no display. Ways in: "/Run", "/Print" alone, a batch line, "/Save" alone on
+    # a batch line.
+    limit=30
+    run $job2d /Run /Save=saved.tvmx
+    [ "$status" -eq 0 ] && [ -f saved.tvmx ] || fail "no project to print: exit status $status"
+    mkdir folder
+    while read -r way problem code; do
+        case "$problem" in
+        page) extra="/PrintFontSize=200" ;;
+        columns) extra="/PrintColumns=4 /PrintBetweenColumn=60" ;;
+        printer) extra="/PrinterName=NoSuchPrinter" ;;
+        list) extra="/PartsPanel=folder" ;;
+        esac
+        rm -f log.txt out.pdf copy.tvmx
+        case "$way" in
+        run) run $extra $job2d /Run /Print /PrintPort=out.pdf /ErrorLog=log.txt /Encoding=UTF-8 ;;
+        print) run saved.tvmx /Print /PrintPort=out.pdf $extra /ErrorLog=log.txt /Encoding=UTF-8 ;;
+        batch)
+            crlf "tavelmorin saved.tvmx /Print /PrintPort=out.pdf $extra" >job.tvmbat
+            run job.tvmbat /ErrorLog=log.txt /Encoding=UTF-8
+            ;;
+        save)
+            crlf "tavelmorin saved.tvmx /Save=copy.tvmx $extra" >job.tvmbat
+            run job.tvmbat /ErrorLog=log.txt /Encoding=UTF-8
+            [ -f copy.tvmx ] || fail "$way $problem: the project was not saved"
+            ;;
+        esac
+        [ "$status" -eq "$code" ] || fail "$way $problem: exit status $status, expected $code"
+        if [ "$code" -eq 0 ]; then
+            [ ! -e log.txt ] || fail "$way $problem: logged $(cat log.txt)"
+        else
+            [ "$(logged_codes log.txt)" = "$code" ] || fail "$way $problem: logged $(cat log.txt)"
+        fi
+        # A page that cannot be laid out is named in the log, not only counted.
+        if [ "$code" -eq 247 ]; then
+            grep -aq '^247,.*狭すぎます' log.txt || fail "$way $problem: the reason is not logged: $(cat log.txt)"
+        fi
+    done <<'LIST'
+run page 247
+run columns 247
+run printer 241
+run list 111
+print page 247
+print columns 247
+print printer 241
+print list 111
+batch page 247
+batch columns 247
+batch printer 241
+batch list 111
+save page 0
+save printer 0
+save list 111
+LIST
+    ;;
 *)
     fail "unknown case"
     ;;
