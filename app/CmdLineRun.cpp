@@ -129,7 +129,8 @@ void TMainForm::OpenProjectArgument() {
         const QString arg = CmdParamStr(i);
         const QFileInfo info(arg);
         const QString ext = info.suffix().toLower();
-        if (ext != QLatin1String("tvmx") && ext != QLatin1String("xml")) continue;
+        if (ext != QLatin1String("tvmx") && ext != QLatin1String("xml") && ext != QLatin1String("tvmp"))
+            continue;
         if (!info.isFile()) {
             if (!info.exists() && !info.isSymLink()) continue;
             // A folder, a pipe, a device or a link to one is refused, never read (a pipe would block).

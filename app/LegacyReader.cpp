@@ -178,11 +178,14 @@ void LoadFromTvmp(ILegacyProjectHost& Host, std::string_view Bytes, PSheet Sheet
         o.MaxCutLength == NoCutLengthLimit ? std::string() : book.ValueToStr(o, o.MaxCutLength, "0.#");
     Host.ApplyOptionDialog();
 
-    LoadList(f, f.PartsBlock, h.PartsRowCount, book.PartsBoardSizeSetFrame, s.PartsGridData, true);
+    // The lists go into the column sets of a 2D sheet, whatever sheet the frames showed before, and the
+    // sheet keeps those sets: its lists are read and written through them.
     if (const int rotate = h.RotateRadioGroupIndex(); rotate >= 0) s.RotateRadioGroupIndex = rotate;
     Host.SetBoardSizeSetFrameMode(&s);
+    LoadList(f, f.PartsBlock, h.PartsRowCount, book.PartsBoardSizeSetFrame, s.PartsGridData, true);
     LoadList(f, f.StocksBlock, h.StocksRowCount, book.SourceBoardSizeSetFrame, s.StocksGridData, false);
     book.StockBoardSizeSetFrame.Clear();
+    book.SaveColNum(&s);
 
     if (!f.MemoBlock.empty()) {
         const TTextEncoding memoEncoding = h.Version >= 5 ? TTextEncoding::Utf16LE : TTextEncoding::Cp932;

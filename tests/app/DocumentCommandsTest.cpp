@@ -2,6 +2,7 @@
 
 #include "QtTestSupport.h"
 #include "RecordingMessages.h"
+#include "TvmpFixture.h"
 #include "app/FileHistory.h"
 #include "app/OptionForm.h"
 #include "app/OptionsService.h"
@@ -11,10 +12,12 @@
 #include "platform/ProgramFolder.h"
 #include "platform/RecoveryCopies.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextEncoding.h"
 #include "results/widgets/ResultPane.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/BoardSizeSetFrame.h"
 #include "sheets/widgets/ListPages.h"
+#include "sheets/widgets/SheetCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -156,6 +159,61 @@ TEST_F(DocumentCommandsTest, SavedProjectReopensWithItsLists) {
     EXPECT_EQ(Lines(again.Sheets()->SourceBoardSizeSetFrame).front().substr(0, 10), "S,1200,800");
     EXPECT_TRUE(Talk->Asked().isEmpty()); // nothing edited: no question before the dialog
     EXPECT_EQ(ReadFileHistory(*again.RI()), QStringList{file});
+}
+
+// An older project opened in the window and saved as a project or as a sheet document keeps every
+// cell of its lists, whatever sheet the window showed before.
+TEST_F(DocumentCommandsTest, OlderProjectSavedAgainKeepsItsLists) {
+    const auto cp932 = [](const char* Text) { return EncodeFromUtf8(Text, TTextEncoding::Cp932); };
+    struct Case {
+        std::int32_t version;
+        bool after1D; // a 1D sheet was shown before
+    };
+    const Case cases[] = {{1, false}, {2, false}, {3, false}, {4, false}, {4, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "version " << c.version << (c.after1D ? " after a 1D sheet" : ""));
+        test::TTvmpFixture fx;
+        fx.Version = c.version;
+        fx.Rotation = 2;
+        fx.PartsRows = 2;
+        fx.StocksRows = 2;
+        fx.Parts = test::ColumnRecord(cp932("部材A\r\n部材B")) + test::ColumnRecord("300\r\n100") +
+                   test::ColumnRecord("200\r\n50") + test::ColumnRecord("2\r\n3") +
+                   test::ColumnRecord("1\r\n0");
+        fx.Stocks = test::ColumnRecord(cp932("合板\r\n端材")) + test::ColumnRecord("1800\r\n600") +
+                    test::ColumnRecord("900\r\n450") + test::ColumnRecord("5\r\n1") +
+                    test::ColumnRecord("1200\r\n0");
+        fx.Memo = cp932("メモ");
+        const QString old = PathOf(QStringLiteral("old%1.tvmp").arg(c.version));
+        Spit(old, QByteArray::fromStdString(fx.Build()));
+
+        TMainForm& form = NewForm();
+        if (c.after1D) {
+            form.Sheets()->ActiveSheet->Options.LineMode = true;
+            form.ProjectFiles()->SetBoardSizeSetFrameMode(form.Sheets()->ActiveSheet);
+        }
+        ASSERT_TRUE(form.Documents()->FileOpenAccept(old));
+        const std::vector<std::string> parts = Lines(form.Sheets()->PartsBoardSizeSetFrame);
+        const std::vector<std::string> stocks = Lines(form.Sheets()->SourceBoardSizeSetFrame);
+        ASSERT_GE(parts.size(), 2u);
+        ASSERT_GE(stocks.size(), 2u);
+        // Files of versions 1 and 2 keep one rotation setting in the header, which says per part.
+        EXPECT_EQ(parts[0], c.version <= 2 ? "部材A,300,200,2,0" : "部材A,300,200,2,1");
+        EXPECT_EQ(stocks[1], "端材,600,450,1,0");
+        const QString project = PathOf(QStringLiteral("new%1%2.tvmx").arg(c.version).arg(c.after1D));
+        const QString sheet = PathOf(QStringLiteral("new%1%2.xml").arg(c.version).arg(c.after1D));
+        ASSERT_TRUE(form.Documents()->FileSaveAsAccept(project));
+        ASSERT_TRUE(form.SheetCommands()->ExportSheet(sheet));
+
+        for (const QString& saved : {project, sheet}) {
+            SCOPED_TRACE(saved.toStdString());
+            TMainForm& again = NewForm();
+            ASSERT_TRUE(again.Documents()->FileOpenAccept(saved));
+            EXPECT_EQ(Lines(again.Sheets()->PartsBoardSizeSetFrame), parts);
+            EXPECT_EQ(Lines(again.Sheets()->SourceBoardSizeSetFrame), stocks);
+            EXPECT_EQ(again.Sheets()->SheetMemo, std::vector<std::string>{"メモ"});
+        }
+    }
 }
 
 TEST_F(DocumentCommandsTest, CaptionFollowsTheDocument) {

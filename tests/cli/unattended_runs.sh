@@ -246,6 +246,40 @@ saved_project_reopens)
     rm -f "$planted"
     [ -z "$(find runtime -name '*.tvmx')" ] || fail "a recovery copy was left"
     ;;
+older_project_saved_again)
+    # An older single-sheet project (".tvmp", format versions 3 and 4) given on the command line is
+    # solved and saved as a project and as a sheet document with both its lists.
+    byte() { printf "\\$(printf '%03o' "$1")"; }
+    le() { n=$1 k=$2; while [ "$k" -gt 0 ]; do byte $((n & 255)); n=$((n >> 8)); k=$((k - 1)); done; }
+    column() { le ${#1} 4; le 0 4; printf '%s' "$1"; }
+    block() { le "$(wc -c <"$1")" 8; cat "$1"; }
+    { column "$(printf 'PartA\r\nPartB')"; column "$(printf '300\r\n100')"; column "$(printf '200\r\n50')"
+      column "$(printf '2\r\n3')"; } >parts.block
+    { column Board; column 1200; column 400; column 4; } >stocks.block
+    printf 'memo' >memo.block
+    for version in 3 4; do
+        # Header: magic, version, old kerf 3, all parts may rotate, upper left, priority 0, no run
+        # time, 2 parts rows, 1 stock row, no decimals, new kerf 3, no longest cut.
+        { printf Tavelmorin; le "$version" 4; le 3 1; le 1 1; le 0 1; le 0 1; le 0 4; le 2 4; le 1 4
+          le 0 2; le 3 2; le 0 20; block parts.block; block stocks.block; block memo.block; le 0 8
+          printf 'TavelmorinColorList2'; } >"old$version.tvmp"
+        rm -f "new$version.tvmx" "new$version.xml" "back$version.xml" log.txt
+        run "old$version.tvmp" /Run "/Save=new$version.tvmx" /ErrorLog=log.txt /Encoding=UTF-8
+        [ "$status" -eq 0 ] || fail "version $version: exit status $status: $(cat log.txt)"
+        [ -s "new$version.tvmx" ] || fail "version $version: no project saved"
+        run "old$version.tvmp" /Run "/Save=new$version.xml"
+        [ "$status" -eq 0 ] || fail "version $version, sheet document: exit status $status"
+        run "new$version.tvmx" /Run "/Save=back$version.xml"
+        [ "$status" -eq 0 ] || fail "version $version, saved project: exit status $status"
+        for xml in "new$version.xml" "back$version.xml"; do
+            for board in 'Comment="PartA" Width="300" Height="200" Count="2"' \
+                'Comment="PartB" Width="100" Height="50" Count="3"' \
+                'Comment="Board" Width="1200" Height="400" Count="4"'; do
+                grep -q "<Board $board" "$xml" || fail "$xml lacks $board: $(grep '<Board' "$xml")"
+            done
+        done
+    done
+    ;;
 job_1d)
     crlf 'P,300,3' 'Q,450,2' >parts1d.csv
     crlf 'Bar,1000,10,' >stocks1d.csv
