@@ -110,19 +110,41 @@ TEST_F(LegacyLoadTest, VersionsDifferInKerfLongestCutRotationAndColours) {
 }
 
 TEST_F(LegacyLoadTest, RotationByteOfOldFilesFillsTheRotationColumn) {
-    TTvmpFixture fx = Fixture(1);
-    fx.Rotation = 0;
-    // Grid column 4 is the rotation column of the old layout; give the grid five columns.
-    PSheet s = NewActiveSheet();
-    s->RotateRadioGroupIndex = 2;
-    s->DescriptionCount = 1;
-    Host.SetBoardSizeSetFrameMode(s);
-    Book->PartsBoardSizeSetFrame.Grid.SetColCount(5);
-    LoadFromTvmp(Host, std::string_view(fx.Build()), s);
-    EXPECT_EQ(s->RotateRadioGroupIndex, 1) << "rotation byte 0: no part may rotate";
-    ASSERT_EQ(s->PartsGridData.size(), 2u);
-    EXPECT_EQ(GridRowSplit(s->PartsGridData[0]).at(4), "0");
-    EXPECT_EQ(GridRowSplit(s->PartsGridData[1]).at(4), "0");
+    // Grid column 4 is the rotation column of the old layout; the parts list has it only when the
+    // rotation is set per part. Files of versions 1 and 2 keep one setting for all parts in the header.
+    struct Case {
+        std::uint8_t rotation;
+        int rotateIndex;
+        const char* flag; // column 4 of every row, nullptr: no such column
+    };
+    const Case cases[] = {
+        {0, 1, nullptr}, // no part may rotate
+        {1, 0, nullptr}, // every part may rotate
+        {2, 2, "0"},     // per part: the header's byte is not 1, so no part may
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int{c.rotation});
+        TTvmpFixture fx = Fixture(1);
+        fx.Rotation = c.rotation;
+        fx.Parts += ColumnRecord("1\r\n1");
+        PSheet s = NewActiveSheet();
+        s->RotateRadioGroupIndex = 2;
+        s->DescriptionCount = 1;
+        Host.SetBoardSizeSetFrameMode(s);
+        LoadFromTvmp(Host, std::string_view(fx.Build()), s);
+        EXPECT_EQ(s->RotateRadioGroupIndex, c.rotateIndex);
+        ASSERT_EQ(s->PartsGridData.size(), 2u);
+        for (const std::string& row : s->PartsGridData) {
+            const std::vector<std::string> cells = GridRowSplit(row);
+            if (c.flag) {
+                ASSERT_EQ(cells.size(), 5u) << row;
+                EXPECT_EQ(cells[4], c.flag) << row;
+            } else {
+                EXPECT_EQ(cells.size(), 4u) << row;
+            }
+            EXPECT_EQ(cells[1], row == s->PartsGridData[0] ? "300" : "100") << row;
+        }
+    }
 }
 
 TEST_F(LegacyLoadTest, BrokenFilesChangeNothing) {
