@@ -1319,7 +1319,7 @@ This cannot be undone.</translation>
     </message>
     <message>
         <source>行の削除(&amp;D)</source>
-        <translation>&amp;Delete row</translation>
+        <translation>Delete ro&amp;w</translation>
     </message>
     <message>
         <source>縦横を入れ替え(&amp;S)</source>
@@ -1421,7 +1421,7 @@ This cannot be undone.</translation>
     </message>
     <message>
         <source>コメント(&amp;D)</source>
-        <translation>Comment (&amp;D)</translation>
+        <translation>C&amp;omment</translation>
     </message>
     <message>
         <source>サイズ(&amp;S)</source>
@@ -1586,7 +1586,7 @@ This cannot be undone.</translation>
     </message>
     <message>
         <source>行の削除(&amp;D)</source>
-        <translation>&amp;Delete row</translation>
+        <translation>Delete ro&amp;w</translation>
     </message>
     <message>
         <source>縦横を入れ替え(&amp;S)</source>
@@ -1653,7 +1653,7 @@ This cannot be undone.</translation>
     </message>
     <message>
         <source>オプション(&amp;O)</source>
-        <translation>&amp;Options</translation>
+        <translation>&amp;Options...</translation>
     </message>
     <message>
         <source>幅を合わせる(&amp;W)</source>
@@ -1665,7 +1665,7 @@ This cannot be undone.</translation>
     </message>
     <message>
         <source>テスト用ランダムデータ生成(&amp;C)...</source>
-        <translation>Random test data (&amp;C)...</translation>
+        <translation>Random &amp;test data...</translation>
     </message>
     <message>
         <source>最適化途中です.<byte value="xd"/>
@@ -1702,7 +1702,7 @@ Stop it before closing.</translation>
     </message>
     <message>
         <source>カットレイアウト図ごとに歩留まりを表示する(&amp;P)</source>
-        <translation>Show the yield of each cutting layout (&amp;P)</translation>
+        <translation>Show the yield &amp;per cutting layout</translation>
     </message>
     <message>
         <source>指定のサイズ未満を省略する</source>
@@ -1730,11 +1730,11 @@ Stop it before closing.</translation>
     </message>
     <message>
         <source>行の上下でサイズが重複しているときの文字色(&amp;O) :</source>
-        <translation>Text colour of a size repeated in the row above or below (&amp;O):</translation>
+        <translation>Text c&amp;olour of a size repeated above or below:</translation>
     </message>
     <message>
         <source>数値に変換できない文字色(&amp;C) :</source>
-        <translation>Text colour of what is not a number (&amp;C):</translation>
+        <translation>Text &amp;colour of what is not a number:</translation>
     </message>
     <message>
         <source>2Dサイズの表記法</source>
@@ -1754,11 +1754,11 @@ Stop it before closing.</translation>
     </message>
     <message>
         <source>&amp;1次元：</source>
-        <translation>&amp;1D:</translation>
+        <translation>1D &amp;unit:</translation>
     </message>
     <message>
         <source>&amp;2次元：</source>
-        <translation>&amp;2D:</translation>
+        <translation>2D u&amp;nit:</translation>
     </message>
     <message>
         <source>コメントのタイトル</source>
@@ -1774,7 +1774,7 @@ Stop it before closing.</translation>
     </message>
     <message>
         <source>部材・資材番号の表示(&amp;N)</source>
-        <translation>Show part and stock &amp;numbers</translation>
+        <translation>Show part and stock n&amp;umbers</translation>
     </message>
     <message>
         <source>2次元: 切断補助線</source>
@@ -1954,7 +1954,7 @@ Stop it before closing.</translation>
     </message>
     <message>
         <source>ドライブとフォルダも表示(&amp;F)</source>
-        <translation>Show the &amp;folder too</translation>
+        <translation>Show the f&amp;older too</translation>
     </message>
     <message>
         <source>フォント(&amp;F)...</source>
@@ -2278,7 +2278,7 @@ It takes effect after a restart.</translation>
     </message>
     <message>
         <source>ヘッダー・フッター(&amp;H)</source>
-        <translation>&amp;Header and footer</translation>
+        <translation>H&amp;eader and footer</translation>
     </message>
     <message>
         <source>ファイル名=&amp;f フォルダ付きのファイル名=&amp;F
@@ -2318,7 +2318,7 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
     </message>
     <message>
         <source>図の縮尺を同一にする(&amp;U)</source>
-        <translation>Draw all layouts at the same scale (&amp;U)</translation>
+        <translation>&amp;Use one scale for all layouts</translation>
     </message>
     <message>
         <source>資材一覧の印刷</source>
@@ -2326,11 +2326,11 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
     </message>
     <message>
         <source>部材一覧の印刷(&amp;A)</source>
-        <translation>Print the parts list (&amp;A)</translation>
+        <translation>Print the p&amp;arts list</translation>
     </message>
     <message>
         <source>メモの印刷(&amp;N)</source>
-        <translation>Print the memo (&amp;N)</translation>
+        <translation>Print the &amp;memo</translation>
     </message>
     <message>
         <source>歩留まりで割った単価</source>
@@ -2342,7 +2342,7 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
     </message>
     <message>
         <source>部材/資材リストのソート(&amp;B)</source>
-        <translation>Sort the parts and stock lists (&amp;B)</translation>
+        <translation>&amp;Sort the parts and stock lists</translation>
     </message>
     <message>
         <source>サイズの降順でソートします</source>
@@ -2358,7 +2358,7 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
     </message>
     <message>
         <source>部材一覧で改カラムを入れる(&amp;I)</source>
-        <translation>New column for each parts list (&amp;I)</translation>
+        <translation>&amp;New column for each parts list</translation>
     </message>
     <message>
         <source>表示しない</source>
@@ -2519,7 +2519,7 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
     </message>
     <message>
         <source>図をクリップボードへコピー(&amp;E)...</source>
-        <translation>Copy picture to clipboard...</translation>
+        <translation>&amp;Copy picture to clipboard...</translation>
     </message>
     <message>
         <source>画像ファイル(&amp;E)...</source>
@@ -2527,11 +2527,11 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
     </message>
     <message>
         <source>図を画像ファイルへエクスポート(&amp;E)...</source>
-        <translation>&amp;Export pictures to files...</translation>
+        <translation>Export &amp;pictures to files...</translation>
     </message>
     <message>
         <source>探索済み部材リスト(&amp;Q)...</source>
-        <translation>Placed parts list...</translation>
+        <translation>Pla&amp;ced parts list...</translation>
     </message>
     <message>
         <source>探索済み原板リスト(&amp;T)...</source>
@@ -2539,11 +2539,11 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
     </message>
     <message>
         <source>端材リスト(&amp;U)...</source>
-        <translation>Remnants list...</translation>
+        <translation>Rem&amp;nants list...</translation>
     </message>
     <message>
         <source>結果のテキストを保存(&amp;L)...</source>
-        <translation>Save the result text (&amp;L)...</translation>
+        <translation>Save the result te&amp;xt...</translation>
     </message>
     <message>
         <source>図の保存</source>
@@ -2819,7 +2819,7 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
     </message>
     <message>
         <source>同一サイズの部材を統合する(&amp;I)</source>
-        <translation>Merge parts of the same size (&amp;I)</translation>
+        <translation>&amp;Merge parts of the same size</translation>
     </message>
     <message>
         <source>[0~99]</source>
@@ -2831,7 +2831,7 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
     </message>
     <message>
         <source>コメントの列数(&amp;D): </source>
-        <translation>Comment columns (&amp;D): </translation>
+        <translation>Comment col&amp;umns: </translation>
     </message>
     <message>
         <source>タブの名前と色</source>
@@ -2891,7 +2891,7 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
     </message>
     <message>
         <source>右(&amp;R): </source>
-        <translation>&amp;Right: </translation>
+        <translation>R&amp;ight: </translation>
     </message>
     <message>
         <source>部材の回転</source>
@@ -2907,7 +2907,7 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
     </message>
     <message>
         <source>個別に設定(&amp;I)</source>
-        <translation>Per part (&amp;I)</translation>
+        <translation>&amp;Per part</translation>
     </message>
     <message>
         <source>端材の残し方</source>
@@ -2919,7 +2919,7 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
     </message>
     <message>
         <source>横方向優先(&amp;H)</source>
-        <translation>&amp;Horizontal first</translation>
+        <translation>Hori&amp;zontal first</translation>
     </message>
     <message>
         <source>縦方向優先(&amp;V)</source>
@@ -2939,11 +2939,11 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
     </message>
     <message>
         <source>最大切断可能長(&amp;T): </source>
-        <translation>Longest cu&amp;t: </translation>
+        <translation>Longest &amp;cut: </translation>
     </message>
     <message>
         <source>複数候補列挙: 探索レベル1以上(&amp;M)</source>
-        <translation>List several candidates: search level 1 or more (&amp;M)</translation>
+        <translation>List &amp;multiple candidates (search level 1 or more)</translation>
     </message>
     <message>
         <source>このオプションの利用には探索時間がかかります.</source>
@@ -2951,7 +2951,7 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
     </message>
     <message>
         <source>板またがり減少探索(&amp;R)</source>
-        <translation>&amp;Reduce parts across panels</translation>
+        <translation>Re&amp;duce parts across panels</translation>
     </message>
     <message>
         <source>同じ部材をできるだけ連続した図に配置します.</source>
@@ -2967,7 +2967,7 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
     </message>
     <message>
         <source>上(T): </source>
-        <translation>Top: </translation>
+        <translation>&amp;Top: </translation>
     </message>
     <message>
         <source>下(&amp;B): </source>

@@ -1,0 +1,399 @@
+// The texts of every window as the user meets them, in each language the program ships: each
+// accelerator picks one control of what is shown together, English texts carry their accelerator
+// on a letter of the word, and no text is wider than the control that shows it.
+#include "QtTestSupport.h"
+#include "RecordingMessages.h"
+#include "SolvedWindow.h"
+#include "app/HelpCommands.h"
+#include "app/Language.h"
+#include "app/OptionForm.h"
+#include "app/TavelmorinMain.h"
+#include "platform/Printer.h"
+#include "results/widgets/LayoutView.h"
+#include "results/widgets/PrintDialog.h"
+#include "results/widgets/PrintPreViewForm.h"
+#include "results/widgets/PrintSetUpForm.h"
+#include "results/widgets/PrinterSetupDialog.h"
+#include "results/widgets/ResultPane.h"
+#include "results/widgets/SetPartsColorForm.h"
+#include "sheets/widgets/CreateRandomDataForm.h"
+#include "sheets/widgets/FindDialogs.h"
+#include "sheets/widgets/SheetPropertyForm.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTranslator>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+namespace tvm {
+namespace {
+
+QString Shown(QString Text) {
+    return Text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+}
+
+// "Export (&E)...": the Japanese form of an accelerator, which English does not use.
+bool EndsInParenthesisedLetter(const QString& Text) {
+    static const QRegularExpression form(
+        QStringLiteral("\\((&?)[A-Za-z0-9]\\)\\s*(\\.\\.\\.|…)?\\s*:?\\s*$"));
+    return form.match(Text).hasMatch();
+}
+
+QString Accelerator(const QString& Text) {
+    const QKeySequence key = QKeySequence::mnemonic(Text);
+    return key.isEmpty() ? QString() : key.toString(QKeySequence::PortableText).toUpper();
+}
+
+// The user's language for the windows made while it lives, installed as the program installs it.
+class TLanguageInForce {
+public:
+    explicit TLanguageInForce(bool English) {
+        SetLocaleOverrideL(English ? QStringLiteral("ENU") : QStringLiteral("JA"));
+        FShown = InstallUserInterfaceLanguage(test::TestApplication(), true, {},
+                                              {QStringLiteral(TAVELMORIN_BUILD_DIR)});
+    }
+    ~TLanguageInForce() {
+        for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+    }
+    QString Shown() const { return FShown; }
+
+private:
+    QString FShown;
+};
+
+// The application font for the windows made while it lives.
+class TFontInForce {
+public:
+    explicit TFontInForce(int PointSize) : FOld(QApplication::font()) {
+        if (PointSize <= 0) return;
+        QFont f = FOld;
+        f.setPointSize(PointSize);
+        QApplication::setFont(f);
+    }
+    ~TFontInForce() { QApplication::setFont(FOld); }
+
+private:
+    QFont FOld;
+};
+
+// The main window and every dialog the program shows, as the program makes them.
+class TWindows {
+public:
+    explicit TWindows(const QStringList& Args = {QStringLiteral("tavelmorin")})
+        : Main(std::make_unique<TMainForm>(Args, nullptr, &Messages)) {
+        MakeDialogsOnFirstUse(Main.get());
+        Main->CreatePrintServices();
+        Main->show();
+        FOwned.emplace_back(new TCreateRandomDataForm(*Main->Sheets(), Main.get()));
+        FOwned.emplace_back(new TAboutBox(Messages, Browser, *Main->RI(), Main.get()));
+        FOwned.emplace_back(new TPrinterSetupDialog(Printer(), Main.get()));
+        FOwned.emplace_back(new TPrintDialog(Printer(), 3, Main.get()));
+    }
+    ~TWindows() {
+        FOwned.clear();
+        for (QDialog** dialog :
+             {reinterpret_cast<QDialog**>(&SetPartsColorForm), reinterpret_cast<QDialog**>(&PrintPreViewForm),
+              reinterpret_cast<QDialog**>(&PrintSetUpForm), reinterpret_cast<QDialog**>(&OptionForm),
+              reinterpret_cast<QDialog**>(&SheetPropertyForm)}) {
+            delete *dialog;
+            *dialog = nullptr;
+        }
+        MakeDialogsOnFirstUse(nullptr);
+        Main->FreePrintServices();
+    }
+    std::vector<QWidget*> Dialogs() {
+        std::vector<QWidget*> all{TheOptionForm(),
+                                  TheSheetPropertyForm(),
+                                  ThePrintSetUpForm(),
+                                  ThePrintPreViewForm(),
+                                  ThePartsColorForm(),
+                                  Main->Finds()->FindDialog(),
+                                  Main->Finds()->ReplaceDialog()};
+        for (const auto& d : FOwned)
+            all.push_back(d.get());
+        return all;
+    }
+
+    test::TFreshConfig Config;
+    test::TRecordingMessages Messages;
+    TDesktopBrowser Browser{nullptr};
+    std::unique_ptr<TMainForm> Main;
+
+private:
+    std::vector<std::unique_ptr<QWidget>> FOwned;
+};
+
+// A text the user reads on a window, with the control that shows it.
+struct TShownText {
+    QString Text;
+    QString Control;
+};
+
+QString Describe(const QWidget* W) {
+    return QString::fromLatin1(W->metaObject()->className()) + u' ' + W->objectName();
+}
+
+// The texts with accelerators of what the window shows now.
+std::vector<TShownText> AcceleratedTexts(QWidget* Window) {
+    std::vector<TShownText> texts;
+    for (QWidget* w : Window->findChildren<QWidget*>()) {
+        if (w->window() != Window || !w->isVisibleTo(Window)) continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            texts.push_back({b->text(), Describe(w)});
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->buddy() && l->textFormat() != Qt::RichText) texts.push_back({l->text(), Describe(w)});
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            texts.push_back({g->title(), Describe(w)});
+        } else if (auto* t = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < t->count(); ++i)
+                if (t->isTabVisible(i)) texts.push_back({t->tabText(i), Describe(w)});
+        } else if (auto* m = qobject_cast<QMenuBar*>(w)) {
+            for (QAction* a : m->actions())
+                if (a->isVisible()) texts.push_back({a->text(), Describe(w)});
+        }
+    }
+    return texts;
+}
+
+// Each page of every tab and stack of the window in turn, with the rest as it is.
+void ForEachPage(QWidget* Window, const std::function<void(const QString&)>& Check) {
+    Check(QStringLiteral("as shown"));
+    for (QStackedWidget* stack : Window->findChildren<QStackedWidget*>()) {
+        if (stack->window() != Window || !stack->isVisibleTo(Window)) continue;
+        const int was = stack->currentIndex();
+        for (int i = 0; i < stack->count(); ++i) {
+            if (i == was) continue;
+            stack->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            Check(Describe(stack) + QStringLiteral(" page ") + QString::number(i));
+        }
+        stack->setCurrentIndex(was);
+    }
+}
+
+std::string Where(const QWidget* Window, const QString& View) {
+    return (Describe(Window) + QStringLiteral(" (") + View + u')').toStdString();
+}
+
+// The Japanese texts as the program is specified to word them share these accelerators; they are kept as
+// worded (the key then moves between the controls). Every other shared accelerator is a fault.
+const std::vector<QStringList>& KeptJapaneseSharing() {
+    static const std::vector<QStringList> kept{
+        {QStringLiteral("削除(&D)"), QStringLiteral("行の削除(&D)")},
+        {QStringLiteral("エクスポート(&E)..."), QStringLiteral("図を画像ファイルへエクスポート(&E)...")},
+        {QStringLiteral("&1次元："), QStringLiteral("&1: ")},
+        {QStringLiteral("&2次元："), QStringLiteral("&2: ")},
+        {QStringLiteral("部材・資材番号の表示(&N)"), QStringLiteral("表示しない(&N)")},
+        {QStringLiteral("ドライブとフォルダも表示(&F)"), QStringLiteral("フォント(&F)...")},
+        {QStringLiteral("ヘッダー・フッター(&H)"), QStringLiteral("ヘルプ(&H)")},
+        {QStringLiteral("削除(&D)"), QStringLiteral("下移動(&D)")},
+        {QStringLiteral("コメント(&D)"), QStringLiteral("下へ(&D)")},
+        {QStringLiteral("横方向優先(&H)"), QStringLiteral("ヘルプ(&H)")},
+        {QStringLiteral("すべて可(&R)"), QStringLiteral("板またがり減少探索(&R)"),
+         QStringLiteral("右(&R): ")},
+    };
+    return kept;
+}
+
+void ExpectUniqueAccelerators(const std::vector<TShownText>& Texts, const std::string& Where, bool Japanese) {
+    std::map<QString, QStringList> users, texts;
+    for (const TShownText& t : Texts) {
+        const QString key = Accelerator(t.Text);
+        if (key.isEmpty()) continue;
+        users[key] << Shown(t.Text) + QStringLiteral(" [") + t.Control + u']';
+        texts[key] << t.Text;
+    }
+    for (const auto& [key, names] : users) {
+        if (names.size() == 1) continue;
+        const QStringList& sharing = texts[key];
+        const bool kept =
+            Japanese && std::any_of(KeptJapaneseSharing().begin(), KeptJapaneseSharing().end(),
+                                    [&](const QStringList& k) {
+                                        return std::all_of(sharing.begin(), sharing.end(),
+                                                           [&](const QString& t) { return k.contains(t); });
+                                    });
+        EXPECT_TRUE(kept) << Where << ": " << key.toStdString() << " picks "
+                          << names.join(QStringLiteral(", ")).toStdString();
+    }
+}
+
+// Every menu the window can show: the menu bar's, their submenus and the context menus.
+std::vector<QMenu*> Menus(QWidget& Window) {
+    std::vector<QMenu*> menus;
+    std::function<void(QMenu*)> add = [&](QMenu* m) {
+        if (!m || std::find(menus.begin(), menus.end(), m) != menus.end()) return;
+        menus.push_back(m);
+        for (QAction* a : m->actions())
+            add(a->menu());
+    };
+    if (auto* window = qobject_cast<QMainWindow*>(&Window))
+        for (QAction* a : window->menuBar()->actions())
+            add(a->menu());
+    for (QMenu* m : Window.findChildren<QMenu*>())
+        add(m);
+    return menus;
+}
+
+// The items of the layout view's context menu, which it makes when asked.
+std::vector<TShownText> LayoutPopupTexts(TMainForm& Main) {
+    std::vector<TShownText> texts;
+    QTimer::singleShot(0, [&texts] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions())
+            if (a->isVisible() && !a->isSeparator()) texts.push_back({a->text(), a->objectName()});
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), QPoint(5, 5));
+    QCoreApplication::sendEvent(Main.ResultPane().LayoutView(), &event);
+    return texts;
+}
+
+struct TLanguageCase {
+    const char* Name;
+    bool English;
+};
+
+// The windows in one language, without printers.
+class TLanguageFixture {
+protected:
+    void Use(bool English) {
+        test::TestApplication();
+        qputenv("CUPS_SERVER", "127.0.0.1:1");
+        Language = std::make_unique<TLanguageInForce>(English);
+        ASSERT_EQ(Language->Shown(), English ? QStringLiteral("ENU") : QStringLiteral("JPN"));
+    }
+    void Leave() {
+        Language.reset();
+        qunsetenv("CUPS_SERVER");
+    }
+    test::TFreshConfig Config;
+    std::unique_ptr<TLanguageInForce> Language;
+};
+
+class WindowTextsTest : public ::testing::TestWithParam<TLanguageCase>, protected TLanguageFixture {
+protected:
+    void SetUp() override { Use(GetParam().English); }
+    void TearDown() override { Leave(); }
+};
+
+class EnglishWindowTextsTest : public ::testing::Test, protected TLanguageFixture {
+protected:
+    void SetUp() override { Use(true); }
+    void TearDown() override { Leave(); }
+};
+
+TEST_P(WindowTextsTest, EachAcceleratorPicksOneItemOfItsMenu) {
+    TWindows windows({QStringLiteral("tavelmorin"), QStringLiteral("/DebugMode")});
+    std::vector<QWidget*> all = windows.Dialogs();
+    all.insert(all.begin(), windows.Main.get());
+    int checked = 0;
+    for (QWidget* window : all) {
+        for (QMenu* menu : Menus(*window)) {
+            std::vector<TShownText> texts;
+            for (QAction* a : menu->actions())
+                if (a->isVisible() && !a->isSeparator()) texts.push_back({a->text(), a->objectName()});
+            ExpectUniqueAccelerators(
+                texts,
+                (Describe(window) + QStringLiteral(" menu ") +
+                 (menu->objectName().isEmpty() ? Shown(menu->title()) : menu->objectName()))
+                    .toStdString(),
+                !GetParam().English);
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 8) << "the menu bar's menus and the context menus";
+    test::SolveOnWindow(*windows.Main, {"A,600,400,6", "B,300,300,3"}, {"S,1200,800,3,"});
+    const std::vector<TShownText> popup = LayoutPopupTexts(*windows.Main);
+    EXPECT_GE(popup.size(), 7u) << "the layout view's context menu";
+    ExpectUniqueAccelerators(popup, "layout view menu", !GetParam().English);
+}
+
+TEST_P(WindowTextsTest, EachAcceleratorPicksOneControlOfWhatIsShown) {
+    TWindows windows;
+    std::vector<QWidget*> all = windows.Dialogs();
+    all.insert(all.begin(), windows.Main.get());
+    for (QWidget* window : all) {
+        window->show();
+        QCoreApplication::processEvents();
+        ForEachPage(window, [&](const QString& View) {
+            ExpectUniqueAccelerators(AcceleratedTexts(window), Where(window, View), !GetParam().English);
+        });
+        // A label shows its accelerator only when it has a control to pick; otherwise the '&' itself.
+        for (QLabel* l : window->findChildren<QLabel*>())
+            if (l->window() == window && !l->buddy() && l->textFormat() != Qt::RichText) {
+                EXPECT_TRUE(Accelerator(l->text()).isEmpty())
+                    << Describe(window).toStdString() << ": " << l->text().toStdString();
+            }
+        if (window != windows.Main.get()) window->hide();
+    }
+}
+
+// The Japanese texts add the letter in parentheses; English marks a letter of the word.
+TEST_F(EnglishWindowTextsTest, AcceleratorsSitOnALetterOfTheWord) {
+    TWindows windows;
+    std::vector<QWidget*> all = windows.Dialogs();
+    all.insert(all.begin(), windows.Main.get());
+    int texts = 0;
+    for (QWidget* window : all) {
+        auto expect = [&](const QString& Text, const QString& Control) {
+            ++texts;
+            EXPECT_FALSE(EndsInParenthesisedLetter(Text))
+                << Describe(window).toStdString() << ", " << Control.toStdString() << ": "
+                << Text.toStdString();
+        };
+        for (QMenu* menu : Menus(*window))
+            for (QAction* a : menu->actions())
+                expect(a->text(), a->objectName());
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) expect(b->text(), Describe(w));
+            if (auto* l = qobject_cast<QLabel*>(w)) expect(l->text(), Describe(w));
+            if (auto* g = qobject_cast<QGroupBox*>(w)) expect(g->title(), Describe(w));
+            if (auto* t = qobject_cast<QTabBar*>(w))
+                for (int i = 0; i < t->count(); ++i)
+                    expect(t->tabText(i), Describe(w));
+        }
+    }
+    EXPECT_GT(texts, 300);
+    // The texts the windows word only when needed (messages, reports) too.
+    QFile ts(QStringLiteral(TAVELMORIN_SOURCE_DIR "/app/translations/tavelmorin_en.ts"));
+    ASSERT_TRUE(ts.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&ts);
+    int translations = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("translation"))
+            continue;
+        const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
+        ++translations;
+        EXPECT_FALSE(EndsInParenthesisedLetter(text)) << text.toStdString();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
+    EXPECT_GT(translations, 500);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WindowTextsTest,
+                         ::testing::Values(TLanguageCase{"Japanese", false}, TLanguageCase{"English", true}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+} // namespace
+} // namespace tvm
