@@ -100,4 +100,50 @@ TPoint TurnPoint(TPoint p, std::int32_t w, std::int32_t h, int turns) {
     }
 }
 
+void TDrawingBounds::Add(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
+    Left = std::min({Left, l, r});
+    Right = std::max({Right, l, r});
+    Top = std::min({Top, t, b});
+    Bottom = std::max({Bottom, t, b});
+}
+
+TDrawingBounds DrawingBounds(const TDrawing& d) {
+    TDrawingBounds b;
+    for (const TDrawItem& item : d.Items) {
+        const TRect& r = item.Rect;
+        switch (item.Op) {
+        case TDrawOp::Polyline: {
+            const std::int32_t half =
+                item.Pen >= 0 && std::size_t(item.Pen) < d.Pens.size() ? d.Pens[item.Pen].Width / 2 + 1 : 1;
+            for (std::int32_t i = 0; i < item.Count; ++i) {
+                const std::size_t k = std::size_t(item.Index) + std::size_t(i);
+                if (k >= d.Points.size()) break;
+                const TPoint p = d.Points[k];
+                b.Add(p.x - half, p.y - half, p.x + half, p.y + half);
+            }
+            break;
+        }
+        case TDrawOp::Text: {
+            const std::int32_t w = r.Right - r.Left, h = r.Bottom - r.Top;
+            const int angle = ((item.A % 3600) + 3600) % 3600;
+            if (angle == 2700)
+                b.Add(r.Left - h, r.Top, r.Left, r.Top + w);
+            else if (angle == 900)
+                b.Add(r.Left, r.Top - w, r.Left + h, r.Top);
+            else if (angle == 1800)
+                b.Add(r.Left - w, r.Top - h, r.Left, r.Top);
+            else
+                b.Add(r.Left, r.Top, r.Right, r.Bottom);
+            break;
+        }
+        case TDrawOp::PushClip:
+        case TDrawOp::PopClip:
+            break;
+        default:
+            b.Add(r.Left, r.Top, r.Right, r.Bottom);
+        }
+    }
+    return b;
+}
+
 } // namespace tvm

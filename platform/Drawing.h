@@ -120,6 +120,15 @@ private:
     int FDepth = 1;
 };
 
+// The extent of what a drawing's own items cover (nested drawings by their target, turned texts
+// by their turned cell); empty for a drawing without items.
+struct TDrawingBounds {
+    std::int32_t Left = INT32_MAX, Top = INT32_MAX, Right = INT32_MIN, Bottom = INT32_MIN;
+    void Add(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b);
+    bool Empty() const { return Left > Right; }
+};
+TDrawingBounds DrawingBounds(const TDrawing& d);
+
 // Where a point (x, y) of a w x h drawing lands after `turns` quarter-turns
 // clockwise, relative to the turned drawing's top-left.
 TPoint TurnPoint(TPoint p, std::int32_t w, std::int32_t h, int turns);

@@ -246,26 +246,46 @@ TLayoutBlock DrawLayoutBlock(TRectPacking& R, std::size_t i, const TSolutionPlan
         std::max(r.Drawing->Width, p.D.Right - p.D.Left + 1) + (notes.isEmpty() ? 0 : 2 * th + notesWidth);
     const std::int32_t h =
         std::max({r.Drawing->Height, p.D.Bottom - p.D.Top + 1, static_cast<std::int32_t>(notes.size()) * th});
-    // Dimension lines may run past the layout by a few text heights.
-    const std::int32_t margin = 3 * th;
-    b.Drawing = std::make_shared<TDrawing>(w + margin, h + margin, Env.UnitsPerInch);
-    TCanvas c(*b.Drawing, Env.Metrics, Env.DisplayColors);
-    c.Font = titleFont;
-    c.Draw(0, 0, r.Drawing);
-    QStringList list;
-    if (!R.LineMode())
-        DrawAddLine(L, r, 0, 0, c, scale, Style.AddLineStyle, list, titleFont, Style.MaruNum, topOut,
-                    bottomOut, false);
-    std::int32_t x = 0;
+    std::int32_t edgeX = 0;
     if (R.Options.ShowTrimming && L.XTrim() > 0 &&
         (R.PartsAlignment() == paUpperRight || R.PartsAlignment() == paLowerRight))
-        x = R.ReviseX(L.LeftTrim());
-    DrawEdgeProcessing(L, r, x, 0, scale, c, Style.SelNodeIndex);
-    c.Font = titleFont;
-    c.Brush.Style = bsClear;
+        edgeX = R.ReviseX(L.LeftTrim());
     const std::int32_t notesX = p.D.Right - p.D.Left + 1 + 2 * th;
-    for (int j = 0; j < list.size(); ++j)
-        c.TextOut(notesX, j * th, list[j]);
+    // The layout with its annotations, its top-left at (X, Y).
+    auto record = [&](TCanvas& c, std::int32_t X, std::int32_t Y) {
+        c.Font = titleFont;
+        c.Draw(X, Y, r.Drawing);
+        QStringList list;
+        if (!R.LineMode())
+            DrawAddLine(L, r, X, Y, c, scale, Style.AddLineStyle, list, titleFont, Style.MaruNum, topOut,
+                        bottomOut, false);
+        DrawEdgeProcessing(L, r, X + edgeX, Y, scale, c, Style.SelNodeIndex);
+        c.Font = titleFont;
+        c.Brush.Style = bsClear;
+        for (int j = 0; j < list.size(); ++j)
+            c.TextOut(X + notesX, Y + j * th, list[j]);
+    };
+    // Size texts, run-on lines and end marks reach above and left of the layout too: the block
+    // takes the room they cover, with half a blank to spare, as a picture of the layout does.
+    TDrawing probe(w, h, Env.UnitsPerInch);
+    {
+        TCanvas c(probe, Env.Metrics, Env.DisplayColors);
+        record(c, 0, 0);
+        c.Finish();
+    }
+    const TDrawingBounds bounds = DrawingBounds(probe);
+    const std::int32_t slack = std::max(1, th / 2);
+    std::int32_t left = 0, top = 0, right = w, bottom = h;
+    if (!bounds.Empty()) {
+        left = bounds.Left < 0 ? slack - bounds.Left : 0;
+        top = bounds.Top < 0 ? slack - bounds.Top : 0;
+        right = std::max(right, bounds.Right + slack);
+        bottom = std::max(bottom, bounds.Bottom + slack);
+    }
+    b.Origin = TPoint{left, top};
+    b.Drawing = std::make_shared<TDrawing>(left + right, top + bottom, Env.UnitsPerInch);
+    TCanvas c(*b.Drawing, Env.Metrics, Env.DisplayColors);
+    record(c, left, top);
     c.Finish();
     b.DrawnList = r.DrawnList;
     for (TDrawn& d : b.DrawnList) {

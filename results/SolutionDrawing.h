@@ -80,10 +80,12 @@ void DrawHeadings(TRectPacking& Result, const TSolutionPlan& Plan, TCanvas& Canv
                   std::int32_t Extent, const TSolutionStyle& Style, const QLocale& Locale);
 
 // One layout's block: the framed rendering with its dimension lines, end
-// marks and footnotes, recorded with its top-left at (0, 0) = D's top-left.
+// marks and footnotes, with room for all of them on every side; D's top-left
+// lies at Origin in the drawing.
 struct TLayoutBlock {
     std::shared_ptr<TDrawing> Drawing;
-    std::vector<TDrawn> DrawnList; // moved onto the block
+    TPoint Origin;
+    std::vector<TDrawn> DrawnList; // relative to D's top-left
 };
 TLayoutBlock DrawLayoutBlock(TRectPacking& Result, std::size_t i, const TSolutionPlan& Plan,
                              const TSolutionStyle& Style, const TLayoutDrawEnv& Env);

@@ -257,6 +257,7 @@ TLayoutView::TPicture* TLayoutView::Picture(std::size_t i, const TSolutionStyle&
     TPicture pic;
     pic.Scale = FPlan.Scale;
     pic.Sel = Style.SelNodeIndex;
+    pic.Origin = QPoint(b.Origin.x, b.Origin.y);
     pic.DrawnList = std::move(b.DrawnList);
     if (b.Drawing) {
         QImage img(b.Drawing->Width, b.Drawing->Height, QImage::Format_ARGB32_Premultiplied);
@@ -293,8 +294,9 @@ void TLayoutView::PaintBand(QPainter& P, const QRect& Clip) {
         if (place.RemnantOnly) continue;
         try {
             TPicture* pic = Picture(i, style);
-            if (!pic->Pixmap.isNull() && Clip.intersects(QRect(area.topLeft(), pic->Pixmap.size())))
-                P.drawPixmap(area.topLeft(), pic->Pixmap);
+            const QPoint at = area.topLeft() - pic->Origin;
+            if (!pic->Pixmap.isNull() && Clip.intersects(QRect(at, pic->Pixmap.size())))
+                P.drawPixmap(at, pic->Pixmap);
             keep[r.PanelSawList[i].get()] = std::move(*pic);
         } catch (const std::exception&) {
             // This layout alone becomes a placeholder; the others still paint.

@@ -131,6 +131,7 @@ private:
     friend class TLayoutPaintBox;
     struct TPicture {
         QPixmap Pixmap;
+        QPoint Origin; // where the layout's top-left lies in the pixmap
         std::vector<TDrawn> DrawnList;
         double Scale = 0;
         std::int32_t Sel = -1;

@@ -6,17 +6,26 @@
 #include "RecordingMessages.h"
 #include "SolvedWindow.h"
 #include "app/DocumentCommands.h"
+#include "app/OptionForm.h"
+#include "app/OptionsModel.h"
+#include "app/PrintServices.h"
 #include "app/TavelmorinMain.h"
+#include "platform/QtColor.h"
 #include "platform/ZipArchive.h"
 #include "results/widgets/LayoutView.h"
+#include "results/widgets/PrintPreViewForm.h"
+#include "results/widgets/PrintSetUpForm.h"
 #include "results/widgets/ResultPane.h"
+#include "results/widgets/SetPartsColorForm.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/ListPages.h"
+#include "sheets/widgets/SheetPropertyForm.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -28,6 +37,35 @@
 
 namespace tvm {
 namespace {
+
+// The main window as the program's main block makes it: its dialogs made on first use, the print
+// services, the command line applied (which applies the stored options as after OK).
+class TProgramWindow {
+public:
+    TProgramWindow(const QStringList& Args, IMessageService& Messages)
+        : FForm(std::make_unique<TMainForm>(Args, nullptr, &Messages)) {
+        MakeDialogsOnFirstUse(FForm.get());
+        FForm->CreatePrintServices();
+        FForm->LoadCMDLineOption();
+    }
+    ~TProgramWindow() {
+        FForm->FreePrintServices();
+        for (QDialog* dialog : std::initializer_list<QDialog*>{SetPartsColorForm, PrintPreViewForm,
+                                                               PrintSetUpForm, OptionForm, SheetPropertyForm})
+            delete dialog;
+        SetPartsColorForm = nullptr;
+        PrintPreViewForm = nullptr;
+        PrintSetUpForm = nullptr;
+        OptionForm = nullptr;
+        SheetPropertyForm = nullptr;
+        MakeDialogsOnFirstUse(nullptr);
+    }
+    TMainForm& operator*() const { return *FForm; }
+    TMainForm* operator->() const { return FForm.get(); }
+
+private:
+    std::unique_ptr<TMainForm> FForm;
+};
 
 class ResultViewsWindowTest : public ::testing::Test {
 protected:
@@ -137,6 +175,41 @@ TEST_F(ResultViewsWindowTest, MovingALayoutKeepsTheResultAndSavesTheNewOrder) {
         ASSERT_NE(s->RectPacking, nullptr) << "saved without its layouts";
         const auto reopened = Order(*s->RectPacking);
         EXPECT_TRUE(std::is_permutation(reopened.begin(), reopened.end(), moved.begin(), moved.end()));
+    }
+}
+
+// The cabinet job: two doors and a back beside the sides, tops and shelves.
+const std::vector<std::string> CabinetParts{"Side panel,720,560,4", "Top and bottom,764,560,4",
+                                            "Shelf,760,540,6", "Back,764,716,2", "Door,397,716,4"};
+const std::vector<std::string> CabinetStocks{"Board 2440 x 1220,2440,1220,10,48"};
+
+// The size texts above a layout and the dimension lines that run on above it are on screen at
+// every zoom, as in the layout's picture.
+TEST_F(ResultViewsWindowTest, AnnotationsAboveTheLayoutsAreOnScreen) {
+    TProgramWindow program({QStringLiteral("tavelmorin")}, Messages);
+    TMainForm& form = *program;
+    test::SolveOnWindow(form, CabinetParts, CabinetStocks);
+    TLayoutView& view = *form.ResultPane().LayoutView();
+    ASSERT_NE(view.Result(), nullptr);
+    ASSERT_TRUE(form.Options().AdditionalLineCheckBox);
+    const QRgb annotation = ToQColor(form.Options().AddLineStyle.Color).rgb();
+    const double percents[] = {0.0, 20.0, 45.0, 80.0};
+    for (const double percent : percents) {
+        SCOPED_TRACE(percent);
+        view.SetZoomPercent(percent);
+        QCoreApplication::processEvents();
+        const TRect d = view.Result()->PanelSawList.front()->DrawnRect;
+        const int th = view.Plan().TextHeight;
+        view.verticalScrollBar()->setValue(std::max(0, d.Top - 3 * th));
+        QCoreApplication::processEvents();
+        // The band between the heading line and the layout's top edge.
+        const QRect band(d.Left - th, d.Top - th, d.Right - d.Left + 2 * th, th);
+        const QImage img = view.PaintBox()->grab(band).toImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += QColor(img.pixel(x, y)).rgb() == annotation;
+        EXPECT_GT(n, 20) << "nothing of the annotations above the first layout";
     }
 }
 
