@@ -47,6 +47,9 @@ QFont ToQFont(const TDrawFont& font) {
     // Recorded widths are whole units: lay glyphs out the same way when played.
     f.setHintingPreference(QFont::PreferFullHinting);
     f.setKerning(false);
+    // Scripts that need no shaping keep the glyphs of the font's character map: substituted
+    // glyphs (digits beside letters) have no character in a PDF's text layer and read back lost.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 

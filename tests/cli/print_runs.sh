@@ -4,6 +4,7 @@
 #   print_runs.sh PROGRAM CASE
 set -u
 limit=120
+examples=$(cd "$(dirname "$0")/../../examples" && pwd)
 . "$(dirname "$0")/cli_common.sh"
 
 crlf() { printf '%s\r\n' "$@"; }
@@ -179,6 +180,26 @@ save page 0
 save printer 0
 save list 111
 LIST
+    ;;
+print_reads_back)
+    # The text layer of the printed cabinet job reads back as drawn: every comment, the sheet name
+    # with its digits, the settings line and each footer.
+    run /Problem=2D /K=3 /ConvergenceJudgmentTime=0 /Material=Cabinet /Thickness=18 \
+        "/PartsPanel=$examples/cabinet-parts.csv" "/StocksPanel=$examples/cabinet-stock.csv" \
+        /Run /Print /PrintPort=cabinet.pdf /ErrorLog=log.txt
+    [ "$status" -eq 0 ] || fail "exit status $status: $(cat log.txt 2>/dev/null)"
+    n=$(pages cabinet.pdf)
+    [ "$n" -ge 2 ] || fail "pages: $n"
+    pdftotext -layout cabinet.pdf text.txt
+    for text in 'Side panel' 'Top and bottom' 'Shelf' 'Back' 'Door' 'Board 2440 x 1220' 'Cabinet_18' \
+        'アサリ' '=3' '歩留まり=' '総数=20 種類数=5'; do
+        grep -qF "$text" text.txt || fail "\"$text\" does not read back: $(cat text.txt)"
+    done
+    i=1
+    while [ "$i" -le "$n" ]; do
+        grep -q "^ *$i/$n *\$" text.txt || fail "no footer $i/$n: $(cat text.txt)"
+        i=$((i + 1))
+    done
     ;;
 *)
     fail "unknown case"
