@@ -82,7 +82,7 @@
     </message>
     <message>
         <source>配置できなかった部材があります.</source>
-        <translation>Some parts could not be placed.</translation>
+        <translation>Some parts cannot be placed.</translation>
     </message>
     <message>
         <source>無効な値です: /Problem=</source>
@@ -297,6 +297,10 @@
     <message>
         <source>部材色リストファイル(*.ColorList)</source>
         <translation>Part colour lists (*.ColorList)</translation>
+    </message>
+    <message>
+        <source>Sumple</source>
+        <translation>Sample</translation>
     </message>
 </context>
 <context>
@@ -596,7 +600,7 @@
     </message>
     <message>
         <source>配置不可能部材があります.</source>
-        <translation>Some parts could not be placed.</translation>
+        <translation>Some parts cannot be placed.</translation>
     </message>
     <message>
         <source>残材のみのため図を省略</source>
@@ -655,7 +659,7 @@
     </message>
     <message>
         <source>本数</source>
-        <translation>Pieces</translation>
+        <translation>Qty</translation>
     </message>
     <message>
         <source>枚数</source>
@@ -932,7 +936,7 @@
     </message>
     <message>
         <source>配置不可能部材</source>
-        <translation>Unplaceable parts</translation>
+        <translation>Unplaced parts</translation>
     </message>
     <message>
         <source>枚数無制限</source>
@@ -944,7 +948,7 @@
     </message>
     <message>
         <source>回転可</source>
-        <translation>Can rotate</translation>
+        <translation>May rotate</translation>
     </message>
     <message>
         <source>回転不可</source>
@@ -984,7 +988,7 @@
     </message>
     <message>
         <source>連続配置</source>
-        <translation>Run of parts</translation>
+        <translation>Consecutive parts</translation>
     </message>
     <message>
         <source>回転工程数</source>
@@ -992,7 +996,7 @@
     </message>
     <message>
         <source>板またがり</source>
-        <translation>Across panels</translation>
+        <translation>Parts across panels</translation>
     </message>
     <message>
         <source>最大残材サイズ</source>
@@ -1133,7 +1137,7 @@ for 1D, the &quot;Cost of processing a part later&quot;. </translation>
     </message>
     <message>
         <source>×%d枚</source>
-        <translation>x%d sheets</translation>
+        <translation>x%d pcs</translation>
     </message>
     <message>
         <source>横</source>

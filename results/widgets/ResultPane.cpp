@@ -189,7 +189,7 @@ void TResultPane::SetResultStatus(TRectPacking& Result, const QString& RunTime) 
     if (!FResultStatus) return;
     FStatusLabels[0]->setText(StatusLabel(RunTimeLabel) + RunTime);
     FStatusLabels[1]->setText(RectCompTypeToColumnCaption(rtYield, false) + QStringLiteral(": ") +
-                              YieldValueText(Result.VRatio(), locale()));
+                              YieldValueText(Result.VRatio(), locale()) + u'%');
     FStatusLabels[2]->setText(RectCompTypeToColumnCaption(rtDrawingsQty, false) + QStringLiteral(": ") +
                               QString::number(Result.PanelSawList.size()));
     // The layouts' panel: its text and a little more, never less than the font's room.

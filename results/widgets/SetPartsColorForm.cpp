@@ -50,7 +50,9 @@ TColor ToTColor(const QColor& c) {
     return static_cast<TColor>((c.blue() << 16) | (c.green() << 8) | c.red());
 }
 
-QString ItemLabel(int row) {
+} // namespace
+
+QString PartsColorItemLabel(int row) {
     switch (row) {
     case 0:
         return QCoreApplication::translate("PartsColor", "空き (削除不可)");
@@ -59,9 +61,11 @@ QString ItemLabel(int row) {
     case 2:
         return QCoreApplication::translate("PartsColor", "部材選択 (削除不可)");
     default:
-        return QStringLiteral("Sumple");
+        return QCoreApplication::translate("PartsColor", "Sumple");
     }
 }
+
+namespace {
 
 // A look drawn as the layouts draw it: the background, then the outline and pattern.
 void PaintLook(QPainter& p, const QRect& r, const TPartsBrushStyle& s) {
@@ -86,7 +90,8 @@ public:
             PaintLook(*p, option.rect.adjusted(4, 3, -4, -3), s);
             p->setPen(ListColor(s.FontColor));
             p->setFont(option.font);
-            p->drawText(option.rect.adjusted(5, 4, 0, 0), Qt::AlignLeft | Qt::AlignTop, ItemLabel(row));
+            p->drawText(option.rect.adjusted(5, 4, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                        PartsColorItemLabel(row));
         }
         p->restore();
     }
@@ -139,7 +144,7 @@ protected:
         QPainter p(this);
         PaintLook(p, rect(), Style);
         p.setPen(ListColor(Style.FontColor));
-        p.drawText(rect().adjusted(3, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Sumple"));
+        p.drawText(rect().adjusted(3, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, PartsColorItemLabel(3));
     }
 };
 

@@ -29,6 +29,10 @@ struct TSetPartsColorServices {
     std::function<QString(const QString& Title, const QString& Folder, bool Save)> ChooseFile;
 };
 
+// The label a colour list item is drawn with: the fixed looks by their role, a part colour (row 3
+// on) as a sample; the preview shows the part colour's label.
+QString PartsColorItemLabel(int Row);
+
 // A colour button: shows its colour and picks another one.
 class TColorButton;
 class TBrushPreview;

@@ -9,6 +9,7 @@
 #include "results/ResultLists.h"
 #include "results/ResultTexts.h"
 #include "results/RunLifecycle.h"
+#include "results/widgets/SetPartsColorForm.h"
 #include "sheets/SheetData.h"
 #include "sheets/SheetPropertyModel.h"
 
@@ -66,6 +67,7 @@ TEST_F(EnglishTextsTest, ModelTextsFollowTheLoadedLanguage) {
         {"dialog button", [] { return CancelButtonText().toStdString(); }, "Cancel"},
         {"file dialog filter", [] { return AllFilesFilter().toStdString(); }, "All files (*)"},
         {"opening progress", [] { return OpeningFileText(); }, "Opening the file..."},
+        {"part colour sample", [] { return PartsColorItemLabel(3).toStdString(); }, "Sample"},
         {"regular expression error", [] { return RegexErrorText().substr(0, 28); },
          "Invalid regular expression: "},
     };

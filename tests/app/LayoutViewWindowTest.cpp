@@ -82,7 +82,7 @@ TEST_F(LayoutViewWindowTest, F9DrawsTheLayoutsAndShowsTheResultPages) {
     EXPECT_TRUE(pane.ResultStatusText(0).startsWith(QStringLiteral("実行時間: 0:00:")))
         << pane.ResultStatusText(0).toStdString();
     EXPECT_EQ(pane.ResultStatusText(1),
-              QStringLiteral("歩留まり: ") + YieldValueText(r->VRatio(), QLocale()));
+              QStringLiteral("歩留まり: ") + YieldValueText(r->VRatio(), QLocale()) + u'%');
     EXPECT_EQ(pane.ResultStatusText(2), QStringLiteral("図数: %1").arg(r->PanelSawList.size()));
 }
 

@@ -269,6 +269,33 @@ std::vector<TShownText> LayoutPopupTexts(TMainForm& Main) {
     return texts;
 }
 
+// The English translation source the language file is made from.
+struct TTranslation {
+    QString Context;
+    QString Source;
+    QString English;
+};
+
+std::vector<TTranslation> EnglishTranslations() {
+    std::vector<TTranslation> all;
+    QFile ts(QStringLiteral(TAVELMORIN_SOURCE_DIR "/app/translations/tavelmorin_en.ts"));
+    EXPECT_TRUE(ts.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&ts);
+    TTranslation t;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        const auto text = [&xml] { return xml.readElementText(QXmlStreamReader::SkipChildElements); };
+        if (xml.name() == QLatin1String("name")) t.Context = text();
+        if (xml.name() == QLatin1String("source")) t.Source = text();
+        if (xml.name() == QLatin1String("translation")) {
+            t.English = text();
+            all.push_back(t);
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
+    return all;
+}
+
 struct TLanguageCase {
     const char* Name;
     bool English;
@@ -376,19 +403,57 @@ TEST_F(EnglishWindowTextsTest, AcceleratorsSitOnALetterOfTheWord) {
     }
     EXPECT_GT(texts, 300);
     // The texts the windows word only when needed (messages, reports) too.
-    QFile ts(QStringLiteral(TAVELMORIN_SOURCE_DIR "/app/translations/tavelmorin_en.ts"));
-    ASSERT_TRUE(ts.open(QIODevice::ReadOnly));
-    QXmlStreamReader xml(&ts);
-    int translations = 0;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("translation"))
-            continue;
-        const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
-        ++translations;
-        EXPECT_FALSE(EndsInParenthesisedLetter(text)) << text.toStdString();
+    const std::vector<TTranslation> translations = EnglishTranslations();
+    for (const TTranslation& t : translations)
+        EXPECT_FALSE(EndsInParenthesisedLetter(t.English)) << t.English.toStdString();
+    EXPECT_GT(translations.size(), 500u);
+}
+
+// One thing has one English word wherever it is named.
+TEST(EnglishTerms, OneThingHasOneWord) {
+    const std::vector<TTranslation> translations = EnglishTranslations();
+    ASSERT_GT(translations.size(), 500u);
+    // Letter case, a plural "s" and the accelerator follow the place.
+    auto word = [](const QString& English) {
+        QString w = Shown(English).toLower().trimmed();
+        if (w.endsWith(u's')) w.chop(1);
+        return w;
+    };
+    std::map<QString, std::map<QString, QStringList>> bySource;
+    for (const TTranslation& t : translations)
+        bySource[t.Source][word(t.English)] << t.Context;
+    for (const auto& [source, words] : bySource) {
+        QStringList all;
+        for (const auto& [w, contexts] : words)
+            all << w + QStringLiteral(" (") + contexts.join(QStringLiteral(", ")) + u')';
+        EXPECT_EQ(words.size(), 1u) << source.toStdString() << ": "
+                                    << all.join(QStringLiteral("; ")).toStdString();
     }
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
-    EXPECT_GT(translations, 500);
+    // Texts worded differently in Japanese that say the same.
+    const std::vector<QStringList> sameThing{
+        {QStringLiteral("配置できなかった部材があります."), QStringLiteral("配置不可能部材があります."),
+         QStringLiteral("配置不可能な部材があります.")},
+        {QStringLiteral("配置不可能部材"), QStringLiteral("未配置部材")},
+    };
+    for (const QStringList& sources : sameThing) {
+        std::map<QString, QStringList> words;
+        for (const QString& source : sources) {
+            ASSERT_TRUE(bySource.count(source)) << source.toStdString();
+            for (const auto& [w, contexts] : bySource[source])
+                words[w] << source;
+        }
+        EXPECT_EQ(words.size(), 1u) << sources.join(QStringLiteral(", ")).toStdString();
+    }
+    // The program's sheets are the tabs of a project: a count of pieces or boards (枚) is no "sheet".
+    static const QRegularExpression sheet(QStringLiteral("\\bsheets?\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    int counts = 0;
+    for (const TTranslation& t : translations) {
+        if (!t.Source.contains(u'枚')) continue;
+        ++counts;
+        EXPECT_FALSE(t.English.contains(sheet)) << t.Source.toStdString() << ": " << t.English.toStdString();
+    }
+    EXPECT_GE(counts, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowTextsTest,
