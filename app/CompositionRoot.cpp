@@ -68,15 +68,8 @@ public:
     void EnableTerminate(bool On) override {
         if (F.ToolTerminate) F.ToolTerminate->setEnabled(On);
     }
-    void InvalidateMenu() override {
-        for (QAction* a : {F.ToolSolve, F.ToolRecalculation})
-            if (a) a->setEnabled(false);
-    }
-    void ReviveMenu() override {
-        if (F.ToolTerminate) F.ToolTerminate->setEnabled(false);
-        if (F.ToolRecalculation) F.ToolRecalculation->setEnabled(true);
-        if (F.ToolSolve) F.ToolSolve->setEnabled(F.RunLifecycle()->ToolSolveEnabled());
-    }
+    void InvalidateMenu() override { F.InvalidateMenu(); }
+    void ReviveMenu() override { F.ReviveMenu(); }
     void SetTotalProgress(int Position, bool Marquee) override {
         if (!F.FProgressBar) return;
         F.FProgressBar->setRange(0, Marquee ? 0 : RunProgressMax);

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <atomic>
 #include <cstdint>
@@ -205,6 +206,15 @@ public:
 
     // Whether a solve runs (its progress panel is shown).
     bool SolveActive() const;
+    // Locks the window for a run: every command, menu, list, tab and view is disabled; only the
+    // stop command of the progress panel stays usable.
+    void InvalidateMenu();
+    // Unlocks it: each command as it was before the lock, the zoom, the 1D switch and the
+    // commands of the shown result as the active sheet now has them.
+    void ReviveMenu();
+    // The commands whose state follows the sheets and the run (solve, recalculation, printing)
+    // set again: at every idle moment of the event loop and when the window is unlocked.
+    void ActionUpdate();
     // The list pages take the book's lists and give the window its edit menu.
     void BindListPages();
     // The options' captions, colours and font on the list frames.
@@ -258,6 +268,8 @@ private:
     void OpenProjectArgument();
     // A message's exit code for the error log, with the message's text while unattended.
     void RecordMessage(int Code, const QString& Text);
+    // The window's commands: its own actions and every item of its menus.
+    QList<QAction*> ActionList() const;
 
     TCommandLine FCommandLine;
     TFormatSettings FGlobalSettings;
@@ -324,6 +336,8 @@ private:
     bool FBatchFileRun = false;  // the program's own command line names a batch file
     bool FMenusDue = false;
     bool FTabSyncQueued = false;
+    // The commands the lock disabled, to be enabled again.
+    QList<QPointer<QAction>> FLockedActions;
     // The stored layout as read; values without a control yet go back unchanged.
     TMainWindowLayout FLayout;
 };

@@ -1,0 +1,208 @@
+// The main window while a real solve runs and after it: what the user can reach.
+#include "QtTestSupport.h"
+#include "RecordingMessages.h"
+#include "app/DocumentCommands.h"
+#include "app/OptionsModel.h"
+#include "app/ProjectFilesHost.h"
+#include "app/TavelmorinMain.h"
+#include "results/widgets/CandidateListView.h"
+#include "results/widgets/LayoutView.h"
+#include "results/widgets/ResultPane.h"
+#include "sheets/SheetBook.h"
+#include "sheets/widgets/BoardSizeSetFrame.h"
+#include "sheets/widgets/ListPages.h"
+#include "sheets/widgets/SheetCommands.h"
+#include "sheets/widgets/SheetTabBar.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QUrl>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace tvm {
+namespace {
+
+// The window's commands: its own actions and every item of its menus.
+QList<QAction*> WindowCommands(TMainForm& form) {
+    QList<QAction*> list;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || list.contains(a)) continue;
+            list << a;
+            if (a->menu()) walk(a->menu());
+        }
+    };
+    for (QAction* a : form.actions())
+        if (!list.contains(a)) list << a;
+    for (QAction* top : form.menuBar()->actions()) {
+        list << top;
+        if (top->menu()) walk(top->menu());
+    }
+    list.removeAll(test::NamedChild<QAction>(form, "ToolTerminate"));
+    return list;
+}
+
+QStringList EnabledNames(const QList<QAction*>& actions) {
+    QStringList names;
+    for (QAction* a : actions)
+        if (a->isEnabled()) names << (a->objectName().isEmpty() ? a->text() : a->objectName());
+    return names;
+}
+
+class SolvingWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::TestApplication(); }
+
+    // A job of 40 part types on unlimited boards, with a convergence time far beyond the test: the
+    // run goes on until it is stopped.
+    void StartLongRun(TMainForm& form) {
+        TOptionsModel options;
+        TProjectFilesHost(*form.Sheets(), options, *form.RI(), {}, "1", "")
+            .SetBoardSizeSetFrameMode(form.Sheets()->ActiveSheet);
+        std::vector<std::string> parts, stocks{"Board,2440,1220,,48"};
+        for (int i = 0; i < 40; ++i)
+            parts.push_back(QStringLiteral("P%1,%2,%3,%4")
+                                .arg(i)
+                                .arg(100 + i * 173 % 800)
+                                .arg(100 + i * 97 % 600)
+                                .arg(1 + i % 6)
+                                .toStdString());
+        form.Sheets()->PartsBoardSizeSetFrame.LoadFromStringList(&parts);
+        form.Sheets()->SourceBoardSizeSetFrame.LoadFromStringList(&stocks);
+        form.Sheets()->ActiveSheet->Options.ConvergenceJudgmentTime = 99999;
+        QTest::keyClick(&form, Qt::Key_F9);
+        ASSERT_TRUE(form.SolveActive());
+    }
+
+    // Stops the run with the progress panel's button once a first solution exists, and waits for
+    // the run's end.
+    void StopRun(TMainForm& form) {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return form.RunLifecycle()->ZKMSolver()->Snapshot().TotalCalculated > 0; }, 60000));
+        test::NamedChild<QPushButton>(form, "ToolTerminateSpeedButton")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.SolveActive(); }, 60000));
+        QCoreApplication::processEvents();
+    }
+
+    TMainForm& ShownForm() {
+        Form = std::make_unique<TMainForm>(QStringList{QStringLiteral("tavelmorin")}, nullptr, &Messages);
+        Form->resize(1200, 800);
+        Form->show();
+        Form->activateWindow();
+        (void)QTest::qWaitForWindowActive(Form.get());
+        return *Form;
+    }
+
+    test::TFreshConfig Config;
+    QTemporaryDir Dir;
+    test::TRecordingMessages Messages;
+    std::unique_ptr<TMainForm> Form;
+};
+
+// While a run is active only its stop button is usable: no command, menu, list, tab or view
+// takes input, tabs, drops and closing are refused; once the run has ended all of it is back.
+TEST_F(SolvingWindowTest, TheWindowIsLockedWhileARunIsActive) {
+    TMainForm& form = ShownForm();
+    TSheetBook& book = *form.Sheets();
+    PSheet second = book.CreateSheet();
+    book.InsertTab(1, TSheetTab{"B", second->Color, second});
+    form.SheetCommands()->SyncTabBar();
+    TListPages& pages = *form.ListPages();
+    TResultPane& pane = form.ResultPane();
+    const QStringList enabledBefore = EnabledNames(WindowCommands(form));
+    ASSERT_GT(enabledBefore.size(), 30) << "the window's commands are usable before the run";
+
+    StartLongRun(form);
+    PSheet first = book.ActiveSheet;
+    const ISolverRun* solver = form.RunLifecycle()->ZKMSolver();
+
+    EXPECT_EQ(EnabledNames(WindowCommands(form)).join(u' ').toStdString(), "") << "no command during the run";
+    EXPECT_TRUE(test::NamedChild<QAction>(form, "ToolTerminate")->isEnabled());
+    EXPECT_TRUE(test::NamedChild<QPushButton>(form, "ToolTerminateSpeedButton")->isEnabled());
+    const std::vector<std::pair<const char*, QWidget*>> controls{
+        {"parts list", pages.PartsBoardSizeSetFrame->StringGrid()},
+        {"stock list", pages.SourceBoardSizeSetFrame->StringGrid()},
+        {"first-usage stock list", pages.StockBoardSizeSetFrame->StringGrid()},
+        {"remnant list", pages.SpaceSetFrame->StringGrid()},
+        {"unplaced-parts list", pages.CanNotArrangementSetFrame->StringGrid()},
+        {"used-stock list", pages.UsedSourceBoardSizeSetFrame->StringGrid()},
+        {"list pages", &pages},
+        {"sheet memo", pages.SheetMemo},
+        {"sheet tabs", form.RzTabControl()},
+        {"layout view", pane.LayoutView()},
+        {"layout drawing", pane.LayoutView()->PaintBox()},
+        {"candidate list", pane.CandidateList()},
+        {"zoom track bar", pane.ZoomTrackBar()},
+        {"zoom caption", pane.ZoomCaption()},
+        {"1D result switch", pane.RemnantsPriorityButton()},
+    };
+    for (const auto& [what, widget] : controls)
+        EXPECT_FALSE(widget->isEnabled()) << what << " during the run";
+    EXPECT_FALSE(pane.PlacementPriority1DPanel()->isVisible());
+
+    // What the user tries: typing into the parts list, F9, the other tab, a dropped list, closing.
+    const std::vector<std::string> partsBefore = book.PartsBoardSizeSetFrame.Grid.RowCells(0);
+    TStringGrid* grid = pages.PartsBoardSizeSetFrame->StringGrid();
+    const auto typeIntoParts = [grid] {
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        QTest::keyClicks(grid, QStringLiteral("9"));
+        QTest::keyClick(grid, Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_Delete);
+    };
+    typeIntoParts();
+    EXPECT_EQ(book.PartsBoardSizeSetFrame.Grid.RowCells(0), partsBefore);
+    QTest::keyClick(&form, Qt::Key_F9);
+    EXPECT_EQ(form.RunLifecycle()->ZKMSolver(), solver) << "no second run";
+    QTest::mouseClick(form.RzTabControl(), Qt::LeftButton, {}, form.RzTabControl()->tabRect(1).center());
+    EXPECT_EQ(form.RzTabControl()->currentIndex(), 0);
+    EXPECT_EQ(book.ActiveSheet, first);
+    const QString list = Dir.filePath(QStringLiteral("parts.csv"));
+    {
+        QFile f(list);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Dropped,100,100,1\r\n");
+    }
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(list)});
+    const QPoint point = grid->mapTo(&form, grid->rect().center());
+    QDragEnterEvent enter(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    QDropEvent drop(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+    EXPECT_EQ(book.PartsBoardSizeSetFrame.Grid.RowCells(0), partsBefore);
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.SolveActive());
+
+    StopRun(form);
+    ASSERT_TRUE(first->RectPacking) << "the stopped run leaves its best result";
+    QStringList enabledAfter = EnabledNames(WindowCommands(form));
+    for (const QString& name : enabledBefore)
+        EXPECT_TRUE(enabledAfter.contains(name)) << name.toStdString() << " after the run";
+    EXPECT_FALSE(test::NamedChild<QAction>(form, "ToolTerminate")->isEnabled());
+    for (const auto& [what, widget] : controls) {
+        if (widget == pane.RemnantsPriorityButton()) continue; // a 2D result has no 1D switch
+        EXPECT_TRUE(widget->isEnabled()) << what << " after the run";
+    }
+    QTest::mouseClick(form.RzTabControl(), Qt::LeftButton, {}, form.RzTabControl()->tabRect(1).center());
+    EXPECT_EQ(form.RzTabControl()->currentIndex(), 1);
+    EXPECT_EQ(book.ActiveSheet, second);
+    form.SheetCommands()->SwitchTo(0);
+    typeIntoParts();
+    EXPECT_NE(book.PartsBoardSizeSetFrame.Grid.RowCells(0), partsBefore) << "the list takes input again";
+}
+
+} // namespace
+} // namespace tvm
