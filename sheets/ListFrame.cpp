@@ -74,6 +74,12 @@ bool TBoardSizeSetModel::SetStrDataItemColNum(std::string_view text) {
     return true;
 }
 
+void TBoardSizeSetModel::SetColumnMap(const TDataItemColNum& map) {
+    DataItemColNum = map;
+    Grid.SetColCount(LayoutColumnCount(DataItemColNum));
+    if (LayoutChanged) LayoutChanged();
+}
+
 void TBoardSizeSetModel::StoreColumnOrder() {
     TSettingsIniFile* store = FHost ? FHost->ColumnOrderStore() : nullptr;
     if (store == nullptr || FMode == modeNone) return;

@@ -114,6 +114,11 @@ public:
     int DescriptionCount() const { return FDescriptionCount <= 0 ? 1 : FDescriptionCount; }
     // Adds or removes comment columns (with their cells) and stores the new layout.
     void SetDescriptionCount(int value);
+    // Back to no column set (the map and the cells stay): the next SetDescriptionCount only takes
+    // the count, the next SetMode lays the columns out anew.
+    void ReleaseMode() { FMode = modeNone; }
+    // Takes a column map as it stands; the grid gets its column count.
+    void SetColumnMap(const TDataItemColNum& map);
 
     std::string GetStrDataItemColNum() const;
     bool SetStrDataItemColNum(std::string_view text);

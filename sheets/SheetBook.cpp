@@ -3,6 +3,7 @@
 #include "engine/LengthValue.h"
 #include "engine/RectPacking.h"
 #include "platform/SettingsStore.h"
+#include "sheets/ColumnRemap.h"
 #include "sheets/Precision.h"
 #include "sheets/SheetTabs.h"
 
@@ -424,10 +425,21 @@ void TSheetBook::SaveColNum(PSheet sheet) {
 
 void TSheetBook::LoadColNum(PSheet sheet) {
     if (sheet == nullptr) return;
-    PartsBoardSizeSetFrame.DataItemColNum = sheet->PartsGridItemColNum;
-    SourceBoardSizeSetFrame.DataItemColNum = sheet->StocksGridItemColNum;
-    StockBoardSizeSetFrame.DataItemColNum = sheet->FirstUsageStocksGridItemColNum;
-    UsedSourceBoardSizeSetFrame.DataItemColNum = sheet->UsedSourceGridItemColNum;
+    // A sheet not laid out yet has no maps of its own: the frames keep theirs.
+    const auto load = [](TBoardSizeSetModel& frame, const TDataItemColNum& map) {
+        if (!GetStrDataItemColNum(map).empty()) frame.SetColumnMap(map);
+    };
+    load(PartsBoardSizeSetFrame, sheet->PartsGridItemColNum);
+    load(SourceBoardSizeSetFrame, sheet->StocksGridItemColNum);
+    load(StockBoardSizeSetFrame, sheet->FirstUsageStocksGridItemColNum);
+    load(UsedSourceBoardSizeSetFrame, sheet->UsedSourceGridItemColNum);
+}
+
+void TSheetBook::ReleaseFrameModes() {
+    for (TBoardSizeSetModel* frame :
+         {&PartsBoardSizeSetFrame, &SourceBoardSizeSetFrame, &StockBoardSizeSetFrame,
+          &UsedSourceBoardSizeSetFrame, &SpaceSetFrame, &CanNotArrangementSetFrame})
+        frame->ReleaseMode();
 }
 
 void TSheetBook::GetGridIndexList(std::vector<std::int32_t>& list, const TGridModel& grid) {
@@ -448,12 +460,38 @@ void TSheetBook::SaveGridData(PSheet sheet) {
     GetGridIndexList(sheet->FirstUsageStocksGridIndexList, StockBoardSizeSetFrame.Grid);
 }
 
+namespace {
+
+// Loads a sheet's list into its frame. Rows are kept under the sheet's own map: when the frame lays
+// out the same columns in another order, each field moves to its item's column (and the sheet's map
+// becomes the frame's); when the frame lays out other columns, it takes the sheet's map. So a load
+// never drops a field.
+void LoadList(TBoardSizeSetModel& frame, std::vector<std::string>& rows, TDataItemColNum& map) {
+    if (!GetStrDataItemColNum(map).empty() && map != frame.DataItemColNum) {
+        if (!GetStrDataItemColNum(frame.DataItemColNum).empty() && SameColumnSet(map, frame.DataItemColNum)) {
+            RemapRowColumns(map, frame.DataItemColNum, &rows);
+            map = frame.DataItemColNum;
+        } else {
+            frame.SetColumnMap(map);
+        }
+    }
+    if (rows.empty()) {
+        // A list never stored: the frame shows no rows of the sheet shown before.
+        frame.Grid.ClearCells();
+        frame.UndoData.clear();
+        return;
+    }
+    frame.LoadFromStringList(&rows);
+}
+
+} // namespace
+
 void TSheetBook::LoadGridData(PSheet sheet) {
     if (sheet == nullptr) return;
     const bool edited = FEdited;
-    PartsBoardSizeSetFrame.LoadFromStringList(&sheet->PartsGridData);
-    SourceBoardSizeSetFrame.LoadFromStringList(&sheet->StocksGridData);
-    StockBoardSizeSetFrame.LoadFromStringList(&sheet->FirstUsageStocksGridData);
+    LoadList(PartsBoardSizeSetFrame, sheet->PartsGridData, sheet->PartsGridItemColNum);
+    LoadList(SourceBoardSizeSetFrame, sheet->StocksGridData, sheet->StocksGridItemColNum);
+    LoadList(StockBoardSizeSetFrame, sheet->FirstUsageStocksGridData, sheet->FirstUsageStocksGridItemColNum);
     SheetMemo = sheet->Memo;
     if (sheet->PartsGridItemColNum.colSizeX < 0) SaveColNum(sheet);
     auto restore = [](std::vector<std::int32_t>& list, TGridModel& grid) {

@@ -119,6 +119,9 @@ public:
     // ---- Grids and record ----
     void SaveColNum(PSheet sheet);
     void LoadColNum(PSheet sheet);
+    // Every frame forgets its column set, so that the next column set is laid out from the stored
+    // order for the comment count then in force (a sheet change; nothing is derived or stored).
+    void ReleaseFrameModes();
     void SaveGridData(PSheet sheet);
     void LoadGridData(PSheet sheet);
     static void GetGridIndexList(std::vector<std::int32_t>& list, const TGridModel& grid);

@@ -76,9 +76,9 @@ bool SameColumnSet(const TDataItemColNum& a, const TDataItemColNum& b) {
     return present(a) == present(b);
 }
 
-void MoveColumnInRows(std::vector<std::string>& rows, int fromCol, int toCol) {
-    if (rows.empty() || fromCol < 0 || toCol < 0 || fromCol == toCol) return;
-    if (static_cast<int>(GridRowSplit(rows.front()).size()) <= fromCol) return;
+bool MoveColumnInRows(std::vector<std::string>& rows, int fromCol, int toCol) {
+    if (rows.empty() || fromCol < 0 || toCol < 0 || fromCol == toCol) return false;
+    if (static_cast<int>(GridRowSplit(rows.front()).size()) <= fromCol) return false;
     for (std::string& line : rows) {
         std::vector<std::string> cells = GridRowSplit(line);
         const int n = static_cast<int>(cells.size());
@@ -89,6 +89,7 @@ void MoveColumnInRows(std::vector<std::string>& rows, int fromCol, int toCol) {
         cells.insert(cells.begin() + target, std::move(cell));
         line = GridRowJoin(cells);
     }
+    return true;
 }
 
 void MoveStringGridColumn(TSheetBook& book, const TBoardSizeSetModel* frame, int fromCol, int toCol) {
@@ -97,15 +98,19 @@ void MoveStringGridColumn(TSheetBook& book, const TBoardSizeSetModel* frame, int
     for (const TSheetTab& tab : book.Tabs()) {
         PSheet s = tab.Sheet;
         if (s == nullptr || s == active) continue;
+        // The sheet's map follows its moved rows, so that rows and map always agree.
+        const auto move = [&](std::vector<std::string>& rows, TDataItemColNum& map) {
+            if (MoveColumnInRows(rows, fromCol, toCol)) DataItemColMove(fromCol, toCol, map);
+        };
         if (frame == &book.PartsBoardSizeSetFrame &&
             SameColumnSet(active->PartsGridItemColNum, s->PartsGridItemColNum))
-            MoveColumnInRows(s->PartsGridData, fromCol, toCol);
+            move(s->PartsGridData, s->PartsGridItemColNum);
         else if (frame == &book.SourceBoardSizeSetFrame &&
                  SameColumnSet(active->StocksGridItemColNum, s->StocksGridItemColNum))
-            MoveColumnInRows(s->StocksGridData, fromCol, toCol);
+            move(s->StocksGridData, s->StocksGridItemColNum);
         else if (frame == &book.StockBoardSizeSetFrame &&
                  SameColumnSet(active->FirstUsageStocksGridItemColNum, s->FirstUsageStocksGridItemColNum))
-            MoveColumnInRows(s->FirstUsageStocksGridData, fromCol, toCol);
+            move(s->FirstUsageStocksGridData, s->FirstUsageStocksGridItemColNum);
     }
 }
 

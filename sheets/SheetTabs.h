@@ -40,10 +40,11 @@ std::string DeleteSheetsQuestion(const std::vector<std::string>& captions);
 
 // Two column maps with the same columns present and as many comment columns.
 bool SameColumnSet(const TDataItemColNum& a, const TDataItemColNum& b);
-// Moves cell fromCol of every line to toCol (or the line's last cell) in grid-row text.
-void MoveColumnInRows(std::vector<std::string>& rows, int fromCol, int toCol);
+// Moves cell fromCol of every line to toCol (or the line's last cell) in grid-row text; false when
+// nothing moved (no rows, or a first line without that cell).
+bool MoveColumnInRows(std::vector<std::string>& rows, int fromCol, int toCol);
 // A column was dragged in one of the active sheet's list frames: the same move in the stored
-// lists of every other sheet whose list has the same columns.
+// lists of every other sheet whose list has the same columns, whose maps follow.
 void MoveStringGridColumn(TSheetBook& book, const TBoardSizeSetModel* frame, int fromCol, int toCol);
 
 } // namespace tvm

@@ -176,7 +176,10 @@ void TSheetCommands::TabChanged(int index) {
     Book.ActiveSheet = sheet;
     if (sheet == nullptr) return;
     sheet->Selected = true;
+    // The column sets first, then the lists into them.
     Book.LoadColNum(sheet);
+    Book.ReleaseFrameModes();
+    Host.PropertyHost().SetBoardSizeSetFrameMode(sheet);
     Book.LoadGridData(sheet);
     Host.ShowActiveSheet();
     Host.RestoreSheetViews(sheet);

@@ -83,9 +83,16 @@ TEST_F(SheetTabsTest, MovingAColumnMovesItInSheetsWithTheSameColumnsOnly) {
     moreComments->PartsGridItemColNum = DefaultColumnMap(modeNoCheck, 2);
     same->PartsGridData = {"a,1,2,3", "b,4", ""};
     moreComments->PartsGridData = {"a,x,1,2,3"};
+    const TDataItemColNum otherMap = moreComments->PartsGridItemColNum;
     MoveStringGridColumn(*Book, &Book->PartsBoardSizeSetFrame, 1, 3);
     EXPECT_EQ(same->PartsGridData, std::vector<std::string>({"a,2,3,1", "b,4", ""}));
     EXPECT_EQ(moreComments->PartsGridData, std::vector<std::string>({"a,x,1,2,3"}));
+    // The moved rows' map follows them, so the rows read back as before; the other map stays.
+    TDataItemColNum movedMap = active->PartsGridItemColNum;
+    DataItemColMove(1, 3, movedMap);
+    ASSERT_NE(movedMap, active->PartsGridItemColNum);
+    EXPECT_EQ(same->PartsGridItemColNum, movedMap);
+    EXPECT_EQ(moreComments->PartsGridItemColNum, otherMap);
 
     std::vector<std::string> rows = {"\"x,y\",1,2", "q"};
     MoveColumnInRows(rows, 0, 9);
