@@ -79,6 +79,9 @@ public:
     void ClearResultViews() override { tvm::ClearResultViews(F); }
     void ShowResult(TSheet& Sheet) override { ShowResultViews(F, Sheet); }
     void ShowLayouts(TSheet& Sheet) override { ShowResultLayouts(F, Sheet); }
+    void RepaintLayouts() override {
+        if (F.FResultPane) F.FResultPane->LayoutView()->PaintBox()->update();
+    }
 
 private:
     TMainForm& F;

@@ -491,19 +491,24 @@ void TRunLifecycle::ZKPDone() {
     }
 
     const bool unattended = RunSwitch() || S.Shell->PrintSwitch();
+    bool tellUnplaced = false;
     if (finishesRun && unattended) {
         CMDLineFinish();
     } else if (shown) {
         if (!RunSwitch()) v.ShowLayouts(*sheet);
-        TRectPacking& rp = *sheet->RectPacking;
-        if (finishesRun && rp.RemainingSumParts.load() > 0 && !RunSwitch() && !rp.Terminated.load()) {
-            v.BringToFront();
-            S.Messages->Information(Utf8(UnplacedPartsText()));
-        }
+        const TRectPacking& rp = *sheet->RectPacking;
+        tellUnplaced =
+            finishesRun && rp.RemainingSumParts.load() > 0 && !RunSwitch() && !rp.Terminated.load();
     }
 
     runEnd.Done = true;
     EndRun(finishesRun);
+    // Told once the window is idle again, so the layouts are painted behind the message.
+    if (tellUnplaced) {
+        v.RepaintLayouts();
+        v.BringToFront();
+        S.Messages->Information(Utf8(UnplacedPartsText()));
+    }
 }
 
 void TRunLifecycle::EndRun(bool FinishesRun) {

@@ -102,6 +102,8 @@ public:
     virtual void ColourParts() {}
     // Draws the layouts (interactive runs only).
     virtual void ShowLayouts(TSheet& /*Sheet*/) {}
+    // Paints the whole layout view again (after a run, before a message about it).
+    virtual void RepaintLayouts() {}
 };
 
 // What a run needs of the shell around it: the exit codes and the switches of

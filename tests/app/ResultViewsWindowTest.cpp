@@ -213,5 +213,48 @@ TEST_F(ResultViewsWindowTest, AnnotationsAboveTheLayoutsAreOnScreen) {
     }
 }
 
+// A message service that looks at the window whenever it is told something.
+class TWatchingMessages : public test::TRecordingMessages {
+public:
+    std::function<void(const QString&)> OnTell;
+    void Tell(TMessageIcon Icon, const QString& Text, const QString& Caption, int ExitCode) override {
+        TRecordingMessages::Tell(Icon, Text, Caption, ExitCode);
+        if (OnTell) OnTell(Text);
+    }
+};
+
+// Pixels of a widget that differ from the colour of its bottom-right corner.
+int DrawnPixels(QWidget* W) {
+    const QImage img = W->grab().toImage();
+    const QRgb bg = img.pixel(img.width() - 1, img.height() - 1);
+    int n = 0;
+    for (int y = 0; y < img.height(); y += 2)
+        for (int x = 0; x < img.width(); x += 2)
+            n += img.pixel(x, y) != bg;
+    return n;
+}
+
+// The message on parts that cannot be placed comes once the run is over, with the layouts
+// painted behind it.
+TEST_F(ResultViewsWindowTest, UnplacedPartsAreToldOverPaintedLayouts) {
+    TWatchingMessages messages;
+    TProgramWindow program({QStringLiteral("tavelmorin")}, messages);
+    TMainForm& form = *program;
+    int told = 0;
+    bool activeWhenTold = true;
+    int pixelsWhenTold = 0;
+    messages.OnTell = [&](const QString&) {
+        ++told;
+        activeWhenTold = form.SolveActive();
+        pixelsWhenTold = DrawnPixels(form.ResultPane().LayoutView()->PaintBox());
+    };
+    test::SolveOnWindow(form, {"A,600,400,6", "Too big,3000,2000,1"}, {"S,1200,800,3,"});
+    ASSERT_EQ(told, 1);
+    EXPECT_EQ(messages.Shown(TMessageIcon::Information).value(0),
+              QStringLiteral("配置不可能な部材があります."));
+    EXPECT_FALSE(activeWhenTold) << "told while the run was still active";
+    EXPECT_GT(pixelsWhenTold, 500) << "the layouts were not painted behind the message";
+}
+
 } // namespace
 } // namespace tvm
