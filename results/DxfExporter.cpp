@@ -9,6 +9,43 @@
 
 namespace tvm {
 
+QString DxfEscapedText(const QString& Text, const std::function<bool(char32_t)>& Keep) {
+    QString out;
+    out.reserve(Text.size());
+    auto escape = [&out](char16_t unit) {
+        out += QStringLiteral("\\U+") + QString::number(unit, 16).toUpper().rightJustified(4, u'0');
+    };
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const QChar c = Text.at(i);
+        if (c == u'\\') {
+            const QStringView next = QStringView(Text).mid(i + 1, 2);
+            const bool startsEscape = next.size() == 2 && next.at(1) == u'+' &&
+                                      (next.at(0).toUpper() == u'U' || next.at(0).toUpper() == u'M');
+            if (startsEscape)
+                escape(u'\\');
+            else
+                out += c;
+            continue;
+        }
+        if (c.unicode() < 0x80) {
+            out += c;
+            continue;
+        }
+        const bool pair = c.isHighSurrogate() && i + 1 < Text.size() && Text.at(i + 1).isLowSurrogate();
+        const char32_t code = pair ? QChar::surrogateToUcs4(c, Text.at(i + 1)) : c.unicode();
+        const bool keep = !c.isSurrogate() || pair ? Keep(code) : false;
+        if (keep) {
+            out += c;
+            if (pair) out += Text.at(i + 1);
+        } else {
+            escape(c.unicode());
+            if (pair) escape(Text.at(i + 1).unicode());
+        }
+        if (pair) ++i;
+    }
+    return out;
+}
+
 TDxfUnits DxfUnits(TLengthFormat LengthFormat, int Precision) {
     TDxfUnits u;
     switch (LengthFormat) {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace tvm {
@@ -33,6 +34,12 @@ QString DxfNumber(double Value);
 
 // The lines of a label wrapped to Width at text height t (word runs stay together).
 QStringList WrapDxfLine(const QString& Line, double Width, double t);
+
+// The text with every character that Keep refuses written as DXF's own escape "\U+XXXX" (four
+// upper-case hex digits; a character beyond U+FFFF as the escapes of its two UTF-16 units), and a
+// backslash that would begin such an escape ("\U+" or "\M+", any case) written as "\U+005C".
+// Characters below U+0080 other than that backslash are always kept.
+QString DxfEscapedText(const QString& Text, const std::function<bool(char32_t)>& Keep);
 
 // Empties Lines and fills it with the DXF text, one group code or value per line. TextHeight
 // <= 0 picks the height from each rectangle. False (Lines then unusable) when Rects or Lines

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <unordered_map>
 
 namespace tvm {
 
@@ -345,32 +346,35 @@ QByteArray MakeFigureDxf(TPanelSaw& Layout, const TFigureExportOptions& Options)
     if (Options.DxfEncoding < 0 || Options.DxfEncoding > 2)
         throw EFigureExportError(
             Tr(QT_TRANSLATE_NOOP("TFigureExport", "DXF の文字コードが選ばれていません")).toStdString());
+    // A text's characters outside the file's code page are written as "\U+XXXX", which every
+    // reader of the format decodes: the UTF-8 choices write 7-bit text, ANSI the CP932 characters.
     const bool ansi = Options.DxfEncoding == 2;
     QStringList lines;
     if (!WriteDxf(&rects, &lines, format, rp.Precision(), h0, true, caption,
-                  ansi ? QStringLiteral("ANSI_932") : QStringLiteral("ANSI_65001")))
+                  ansi ? QStringLiteral("ANSI_932") : QStringLiteral("ANSI_1252")))
         throw EFigureExportError(Tr(QT_TRANSLATE_NOOP("TFigureExport", "DXF を作れません")).toStdString());
-    const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    std::unordered_map<char32_t, bool> inCodePage;
+    const auto keep = [&](char32_t code) {
+        if (!ansi) return false;
+        auto it = inCodePage.find(code);
+        if (it == inCodePage.end()) {
+            bool ok = true;
+            try {
+                EncodeText(QString::fromUcs4(&code, 1), TTextEncoding::Ansi, TUnencodable::Fail);
+            } catch (const ETextEncodingError&) {
+                ok = false;
+            }
+            it = inCodePage.emplace(code, ok).first;
+        }
+        return it->second;
+    };
+    const QString text = DxfEscapedText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), keep);
     if (!ansi) {
-        QByteArray bytes = text.toUtf8();
+        QByteArray bytes = text.toLatin1();
         if (Options.DxfEncoding == 1) bytes.prepend("\xEF\xBB\xBF");
         return bytes;
     }
-    try {
-        return EncodeText(text, TTextEncoding::Ansi, TUnencodable::Fail);
-    } catch (const ETextEncodingError& e) {
-        const QByteArray utf8 = text.toUtf8();
-        const QString rest =
-            QString::fromUtf8(utf8.mid(qsizetype(std::min<std::size_t>(e.Offset(), utf8.size()))));
-        const QString ch = rest.isEmpty() ? QString() : rest.left(rest.at(0).isHighSurrogate() ? 2 : 1);
-        const char32_t code = ch.isEmpty() ? 0 : ch.toUcs4().value(0);
-        throw EFigureExportError(
-            Tr(QT_TRANSLATE_NOOP("TFigureExport",
-                                 "文字「%1」(U+%2) は Shift_JIS (ANSI) で書けません。UTF-8 を選んでください"))
-                .arg(ch)
-                .arg(QString::number(code, 16).toUpper().rightJustified(4, u'0'))
-                .toStdString());
-    }
+    return EncodeText(text, TTextEncoding::Ansi, TUnencodable::Fail);
 }
 
 void SaveFigureAsDxf(TPanelSaw& Layout, const QString& FileName, const TFigureExportOptions& Options) {

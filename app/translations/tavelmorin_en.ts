@@ -849,10 +849,6 @@
         <source>DXF を作れません</source>
         <translation>Cannot create the DXF file</translation>
     </message>
-    <message>
-        <source>文字「%1」(U+%2) は Shift_JIS (ANSI) で書けません。UTF-8 を選んでください</source>
-        <translation>The character &quot;%1&quot; (U+%2) cannot be written in Shift_JIS (ANSI). Choose UTF-8</translation>
-    </message>
 </context>
 <context>
     <name>TFindDigForm</name>

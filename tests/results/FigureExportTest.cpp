@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -57,8 +58,14 @@ bool HaveEzdxf() {
 QJsonObject ReadWithEzdxf(const QString& file, const QString& encoding = {}) {
     static const char* script = R"(
 import ezdxf, json, sys
+from ezdxf import recover
 enc = sys.argv[2] or None
-if enc == "utf-8-sig":
+if enc == "recover":
+    # The reader of files from other programs: the declared code page, "\\U+XXXX" decoded.
+    doc, auditor = recover.readfile(sys.argv[1])
+    if auditor.has_errors:
+        sys.exit("audit: " + "; ".join(str(e.message) for e in auditor.errors))
+elif enc == "utf-8-sig":
     # readfile does not take a byte-order mark; the stream reader does.
     with open(sys.argv[1], encoding=enc) as f:
         doc = ezdxf.read(f)
@@ -283,12 +290,11 @@ TEST(SaveFigureAsDxfTest, EncodingsAreDeclaredAndReadBack) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         bytes[enc] = f.readAll();
-        const QJsonObject dxf = ReadWithEzdxf(file, enc == 0   ? QStringLiteral("utf-8")
-                                                    : enc == 1 ? QStringLiteral("utf-8-sig")
-                                                               : QString());
+        // Read as a reader of outside files does: by the declared code page.
+        const QJsonObject dxf = ReadWithEzdxf(file, QStringLiteral("recover"));
         EXPECT_EQ(dxf.value("insunits").toInt(), 4);
         EXPECT_EQ(dxf.value("codepage").toString(),
-                  enc == 2 ? QStringLiteral("ANSI_932") : QStringLiteral("ANSI_65001"));
+                  enc == 2 ? QStringLiteral("ANSI_932") : QStringLiteral("ANSI_1252"));
         // One part and two free spaces, four lines each; every rectangle labelled.
         EXPECT_EQ(dxf.value("lines").toArray().size(), 12);
         QStringList texts;
@@ -304,7 +310,36 @@ TEST(SaveFigureAsDxfTest, EncodingsAreDeclaredAndReadBack) {
     }
     EXPECT_EQ(bytes[1], QByteArray("\xEF\xBB\xBF") + bytes[0]);
     EXPECT_TRUE(bytes[2].contains(QByteArray("\x8E\x63\x8D\xDE"))); // 残材 in CP932
-    EXPECT_FALSE(bytes[0].contains(QByteArray("\x8E\x63\x8D\xDE")));
+    // The UTF-8 choices write 7-bit text: 残材 as its escapes.
+    EXPECT_TRUE(bytes[0].contains(QByteArray("\\U+6B8B\\U+6750")));
+    EXPECT_FALSE(std::any_of(bytes[0].begin(), bytes[0].end(), [](char c) { return c & 0x80; }));
+}
+
+TEST(SaveFigureAsDxfTest, JapaneseCommentsReadBackWithEveryEncoding) {
+    if (!HaveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (tools/install-deps.sh installs it)";
+    // Comments with quotes, commas, a character CP932 lacks and a backslash that looks like an escape.
+    const std::vector<std::string> comments = {"棚板 \"上段\"", "奥行き,右", "café \\U+0041"};
+    TRectPackingOptions options = test::Job({test::WithComment(test::Row(6000, 3000, 1), comments)},
+                                            {test::Stock(10000, 5000, 5, 0.0, false, "合板 \"A\"")}, 0);
+    options.Precision = 1;
+    test::ResultSheet s(options);
+    TPanelSaw& a = s.AddLayout(0, 1);
+    s.Block(a, a.RootNode.get(), 0, 1, 1);
+    TTempFolder folder;
+    TFigureExportOptions o;
+    o.DxfTextHeight = 5;
+    for (int enc = 0; enc < 3; ++enc) {
+        SCOPED_TRACE(enc);
+        o.DxfEncoding = enc;
+        const QString file = Q(folder.Path) + QStringLiteral("/c%1.dxf").arg(enc);
+        SaveFigureAsDxf(a, file, o);
+        const QJsonObject dxf = ReadWithEzdxf(file, QStringLiteral("recover"));
+        QString texts;
+        for (const QJsonValue& t : dxf.value("texts").toArray())
+            texts += t.toArray().at(0).toString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("(600 * 300) 棚板 \"上段\",奥行き,右,café \\U+0041")))
+            << texts.toStdString();
+    }
 }
 
 TEST(SaveFigureAsDxfTest, BadTextAndBadTargetsLeaveNothingHalfWritten) {
@@ -319,14 +354,9 @@ TEST(SaveFigureAsDxfTest, BadTextAndBadTargetsLeaveNothingHalfWritten) {
     TFigureExportOptions o;
     o.DxfEncoding = 2;
     const auto target = folder / "a.dxf";
-    TTempFolder::Spit(target, "old");
-    try {
-        SaveFigureAsDxf(a, Q(target), o);
-        ADD_FAILURE() << "an emoji was written in CP932";
-    } catch (const EFigureExportError& e) {
-        EXPECT_NE(std::string(e.what()).find("😀"), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(TTempFolder::Slurp(target), "old");
+    // A character beyond CP932 and beyond U+FFFF: the escapes of its two UTF-16 units.
+    SaveFigureAsDxf(a, Q(target), o);
+    EXPECT_NE(TTempFolder::Slurp(target).find("\\U+D83D\\U+DE00"), std::string::npos);
 
     o.DxfEncoding = 0;
     SaveFigureAsDxf(a, Q(target), o);
