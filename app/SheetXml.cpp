@@ -8,6 +8,7 @@
 #include "engine/Numeric.h"
 #include "platform/AtomicFile.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextEncoding.h"
 #include "results/ResultTexts.h"
 #include "sheets/ListFormats.h"
 #include "sheets/Precision.h"
@@ -67,6 +68,26 @@ void ReadDocumentBlocks(ISheetXmlHost& Host, pugi::xml_node Root, TSheet& Sheet,
     const std::optional<TDocumentElement> printSetUp =
         print ? std::optional<TDocumentElement>(ToDocumentElement(print)) : std::nullopt;
     blocks->ReadPrintSetUp(printSetUp ? &*printSetUp : nullptr, Sheet, Doc);
+}
+
+// Whether a name or text of the document is not well-formed UTF-8 (the parser keeps such bytes as
+// they are).
+bool HasInvalidUtf8(pugi::xml_document& Doc) {
+    struct TWalker : pugi::xml_tree_walker {
+        bool Bad = false;
+        bool Check(const char* Text) {
+            Bad = FirstInvalidUtf8(Text) != std::string_view::npos;
+            return !Bad;
+        }
+        bool for_each(pugi::xml_node& Node) override {
+            if (!Check(Node.name()) || !Check(Node.value())) return false;
+            for (pugi::xml_attribute a = Node.first_attribute(); a; a = a.next_attribute())
+                if (!Check(a.name()) || !Check(a.value())) return false;
+            return true;
+        }
+    } walker;
+    Doc.traverse(walker);
+    return walker.Bad;
 }
 
 // A document file is read whole; larger files are refused.
@@ -555,6 +576,10 @@ std::string LoadFromXML(ISheetXmlHost& Host, std::string_view Document, PSheet S
         if (n.type() == pugi::node_doctype)
             throw ESheetDocumentError(InvalidFormat() + "\n" +
                                       Tr(QT_TRANSLATE_NOOP("SheetXml", "文書型宣言があります.")));
+    // Bytes that are not UTF-8 would be written back as they are into a file declared UTF-8.
+    if (HasInvalidUtf8(doc))
+        throw ESheetDocumentError(InvalidFormat() + "\n" +
+                                  Tr(QT_TRANSLATE_NOOP("SheetXml", "UTF-8 として無効な文字があります.")));
     const pugi::xml_node root = doc.document_element();
     if (std::string_view(root.name()) != "Tavelmorin") throw ESheetDocumentError(InvalidFormat());
 

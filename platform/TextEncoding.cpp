@@ -80,17 +80,6 @@ std::size_t Utf8Next(std::string_view s, std::size_t pos, char32_t& cp) {
     return n;
 }
 
-// Offset of the first byte that is not well-formed UTF-8, or npos.
-std::size_t FirstInvalidUtf8(std::string_view s) {
-    char32_t cp;
-    for (std::size_t pos = 0; pos < s.size();) {
-        const std::size_t n = Utf8Next(s, pos, cp);
-        if (n == 0) return pos;
-        pos += n;
-    }
-    return std::string_view::npos;
-}
-
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -271,6 +260,16 @@ std::string_view BomOf(TTextEncoding encoding) {
 }
 
 } // namespace
+
+std::size_t FirstInvalidUtf8(std::string_view s) {
+    char32_t cp;
+    for (std::size_t pos = 0; pos < s.size();) {
+        const std::size_t n = Utf8Next(s, pos, cp);
+        if (n == 0) return pos;
+        pos += n;
+    }
+    return std::string_view::npos;
+}
 
 std::optional<TTextEncoding> EncodingFromOptionName(QStringView name) {
     static const struct {

@@ -63,6 +63,9 @@ QByteArray ByteOrderMark(TTextEncoding encoding);
 // The encoding a byte-order mark at the start of `bytes` names, if any.
 std::optional<TTextEncoding> DetectByteOrderMark(std::string_view bytes);
 
+// Offset of the first byte that is not well-formed UTF-8, or npos.
+std::size_t FirstInvalidUtf8(std::string_view s);
+
 // Decodes file bytes. A byte-order mark of the encoding itself (or, for Ansi
 // and ByBom, any mark) is skipped. Throws ETextEncodingError.
 std::string DecodeToUtf8(std::string_view bytes, TTextEncoding encoding);

@@ -1,5 +1,7 @@
 #include "sheets/GridModel.h"
 
+#include "sheets/ListFormats.h"
+
 #include <algorithm>
 
 namespace tvm {
@@ -71,6 +73,7 @@ const std::string& TGridModel::Cell(int col, int row) const {
 void TGridModel::SetCell(int col, int row, std::string text) {
     if (row < 0 || row >= RowCount() || col < 0 || col >= fColCount) return;
     std::string& cell = fRows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col)];
+    text = CellText(std::move(text));
     if (cell == text) return;
     cell = std::move(text);
     CellsChanged({col, row, col, row});
@@ -100,11 +103,13 @@ void TGridModel::SetRowCells(int row, const std::vector<std::string>& cells) {
     auto& dst = fRows[static_cast<std::size_t>(row)].cells;
     bool changed = false;
     for (int c = 0; c < fColCount; ++c) {
-        const std::string& src =
+        const std::string& given =
             static_cast<std::size_t>(c) < cells.size() ? cells[static_cast<std::size_t>(c)] : kEmpty;
         std::string& cell = dst[static_cast<std::size_t>(c)];
-        if (cell != src) {
-            cell = src;
+        if (cell != given) {
+            std::string src = CellText(given);
+            if (cell == src) continue;
+            cell = std::move(src);
             changed = true;
         }
     }

@@ -33,6 +33,13 @@ std::string JoinQuotedWhen(const std::vector<std::string>& cells, std::string_vi
     return out;
 }
 
+std::string CellText(std::string text) {
+    for (char& c : text)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F)
+            c = ' ';
+    return text;
+}
+
 std::string GridRowJoin(const std::vector<std::string>& cells) {
     return JoinQuotedWhen(cells, std::string_view(",\"", 2));
 }

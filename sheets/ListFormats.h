@@ -21,6 +21,11 @@ public:
 // Cells joined by ","; a cell holding any character of specials is quoted with its quotes doubled.
 std::string JoinQuotedWhen(const std::vector<std::string>& cells, std::string_view specials);
 
+// The one rule for control characters in a cell, whatever the cell's text comes from: tabs and
+// line breaks stay, every other control character (U+0000 to U+001F, U+007F: none of them can
+// stand in a document) becomes a space.
+std::string CellText(std::string text);
+
 // Grid-row text: cells joined by ","; a cell holding "," or a double quote is quoted with its
 // quotes doubled; any other cell (line breaks included) is written as it is.
 std::string GridRowJoin(const std::vector<std::string>& cells);

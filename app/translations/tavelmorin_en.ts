@@ -588,6 +588,10 @@
         <translation>The file has a document type declaration.</translation>
     </message>
     <message>
+        <source>UTF-8 として無効な文字があります.</source>
+        <translation>The file holds bytes that are not valid UTF-8.</translation>
+    </message>
+    <message>
         <source>新形式のファイルです. バージョンアップしてください.</source>
         <translation>The file is of a newer format. Please update the program.</translation>
     </message>

@@ -8,11 +8,13 @@
 #include "app/OptionsService.h"
 #include "app/ProjectFilesHost.h"
 #include "app/SheetCommandsHost.h"
+#include "app/SheetXml.h"
 #include "app/TavelmorinMain.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RecoveryCopies.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextEncoding.h"
+#include "platform/ZipArchive.h"
 #include "results/widgets/ResultPane.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/BoardSizeSetFrame.h"
@@ -316,6 +318,87 @@ TEST_F(DocumentCommandsTest, FilesThatCannotBeReadNeverBecomeTheDocument) {
     EXPECT_TRUE(form.Sheets()->FileName.empty());
     EXPECT_EQ(form.Sheets()->Tabs().size(), 1u);
     EXPECT_EQ(form.Documents()->FileHistoryList, QStringList{PathOf(QStringLiteral("good.tvmx"))});
+}
+
+// The typed job's sheet document with the comment "A" of its part replaced.
+std::string DocumentWithComment(TMainForm& Form, const std::string& Comment) {
+    Form.Sheets()->SaveColNum(Form.Sheets()->ActiveSheet);
+    Form.Sheets()->SaveGridData(Form.Sheets()->ActiveSheet);
+    std::string doc = SaveToXML(*Form.ProjectFiles(), 0);
+    const std::size_t list = doc.find("<PartsBoardList");
+    const std::size_t at = doc.find("=\"A\"", list);
+    if (list == std::string::npos || at == std::string::npos) return {};
+    return doc.replace(at + 2, 1, Comment);
+}
+
+TEST_F(DocumentCommandsTest, DocumentsWithBytesThatAreNotUtf8AreRefusedWithTheReason) {
+    TMainForm& form = NewForm();
+    TypeJob(form);
+    const std::string bad = DocumentWithComment(form, "A\xFF\xFE\xC0"
+                                                      "B");
+    ASSERT_FALSE(bad.empty());
+    Spit(PathOf(QStringLiteral("bad.xml")), QByteArray::fromStdString(bad));
+    Spit(PathOf(QStringLiteral("bad.tvmx")),
+         QByteArray::fromStdString(
+             BuildZipArchive({{FileHeaderEntryName, FileHeaderText(0)}, {"Sheet1.xml", bad}})));
+    for (const QString& name : {QStringLiteral("bad.xml"), QStringLiteral("bad.tvmx")}) {
+        Talk->Clear();
+        EXPECT_FALSE(form.Documents()->FileOpenAccept(PathOf(name))) << name.toStdString();
+        ASSERT_EQ(Talk->Shown().size(), 1) << name.toStdString();
+        EXPECT_TRUE(Talk->Shown().front().contains(QStringLiteral("UTF-8")))
+            << Talk->Shown().front().toStdString();
+        EXPECT_TRUE(Talk->Shown().front().contains(name)) << Talk->Shown().front().toStdString();
+        // Nothing of the refused document is kept to be written back.
+        for (const std::string& line : Lines(form.Sheets()->PartsBoardSizeSetFrame))
+            EXPECT_EQ(line.find('\xFF'), std::string::npos);
+    }
+}
+
+TEST_F(DocumentCommandsTest, ControlCharactersInCellsBecomeSpacesFromEverySource) {
+    TMainForm& form = NewForm();
+    TypeJob(form);
+    const std::string document = DocumentWithComment(form, "A&#1;&#31;B");
+    ASSERT_FALSE(document.empty());
+    Spit(PathOf(QStringLiteral("controls.xml")), QByteArray::fromStdString(document));
+    TBoardSizeSetModel& parts = form.Sheets()->PartsBoardSizeSetFrame;
+    const struct {
+        const char* Source;
+        std::function<void()> Enter;
+        std::string Expected;
+    } cases[] = {
+        {"list rows",
+         [&] {
+             std::vector<std::string> rows{std::string("A\0\x01"
+                                                       "B,600,400,2",
+                                                       14)};
+             parts.LoadFromStringList(&rows);
+         },
+         "A  B"},
+        {"paste",
+         [&] {
+             parts.GridPaste({0, 0, 0, 0}, std::string("A\x7F\x1B"
+                                                       "B\t600",
+                                                       8));
+         },
+         "A  B"},
+        {"document",
+         [&] { ASSERT_TRUE(form.Documents()->FileOpenAccept(PathOf(QStringLiteral("controls.xml")))); },
+         "A  B"},
+        // Tabs and line breaks stay.
+        {"paste of a quoted cell",
+         [&] {
+             parts.GridPaste({0, 0, 0, 0}, "\"A\tB\r\nC\"\t600");
+         },
+         "A\tB\r\nC"},
+    };
+    for (const auto& c : cases) {
+        c.Enter();
+        EXPECT_EQ(form.Sheets()->PartsBoardSizeSetFrame.Grid.Cell(0, 0), c.Expected) << c.Source;
+        // Saved and opened again, the cell is the same.
+        ASSERT_TRUE(form.Documents()->FileSaveAsAccept(PathOf(QStringLiteral("saved.tvmx")))) << c.Source;
+        ASSERT_TRUE(form.Documents()->FileOpenAccept(PathOf(QStringLiteral("saved.tvmx")))) << c.Source;
+        EXPECT_EQ(form.Sheets()->PartsBoardSizeSetFrame.Grid.Cell(0, 0), c.Expected) << c.Source;
+    }
 }
 
 TEST_F(DocumentCommandsTest, DroppedListsGoToTheFrameUnderThePoint) {

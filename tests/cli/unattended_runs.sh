@@ -380,6 +380,21 @@ oversized_lists)
         grep -aq "^100,.*/PartsPanel=$list" log.txt || fail "$list: logged $(cat log.txt)"
     done
     ;;
+control_characters_in_cells)
+    # A control character in a comment cell becomes a space, alike in the saved project and in the
+    # text report: "A<NUL>B" and "C<BEL>D" are "A B" and "C D" in both.
+    printf 'A\000B,600,400,1\r\nC\007D,600,400,1\r\n' >parts.csv
+    run /Problem=2D /K=0 /ConvergenceJudgmentTime=0 /PartsPanel=parts.csv /StocksPanel=stocks2d.csv /Run \
+        /Save=out.xml /SaveTextReport=report.txt /Encoding=UTF-8 /ErrorLog=log.txt
+    [ "$status" -eq 0 ] || fail "exit status $status: $(cat log.txt)"
+    for text in 'A B' 'C D'; do
+        grep -aq "=\"$text\"" out.xml || fail "saved project: $(grep -a Board out.xml)"
+        grep -aq "$text" report.txt || fail "report: $(cat report.txt)"
+    done
+    for file in out.xml report.txt; do
+        LC_ALL=C tr -d '\r\n\t' <"$file" | LC_ALL=C grep -aq '[[:cntrl:]]' && fail "a control character in $file"
+    done
+    ;;
 *)
     fail "unknown case"
     ;;
