@@ -251,7 +251,7 @@ void TMainForm::CreateRunLifecycle() {
         if (FResultPane) ClearResultViews(*this);
     };
     FResultServices.Repaint = [this] {
-        if (FResultPane) FResultPane->LayoutView()->PaintBox()->update();
+        if (FResultPane) FResultPane->LayoutView()->RedrawPictures();
     };
 }
 

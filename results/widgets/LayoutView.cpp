@@ -136,6 +136,11 @@ void TLayoutView::ResultChanged() {
     ApplyZoomRatio();
 }
 
+void TLayoutView::RedrawPictures() {
+    FCache.clear();
+    FBox->update();
+}
+
 void TLayoutView::ApplyZoomRatio() {
     QScrollBar* v = verticalScrollBar();
     QScrollBar* h = horizontalScrollBar();

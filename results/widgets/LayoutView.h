@@ -60,6 +60,8 @@ public:
 
     // Re-plans the layouts after the result, its order or the fonts changed.
     void ResultChanged();
+    // Draws the layouts' pictures anew after their texts or looks changed.
+    void RedrawPictures();
 
     // ---- Zoom ----
     bool FitWidth() const { return FFitWidth; }

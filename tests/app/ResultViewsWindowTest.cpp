@@ -18,9 +18,11 @@
 #include "results/widgets/ResultPane.h"
 #include "results/widgets/SetPartsColorForm.h"
 #include "sheets/SheetBook.h"
+#include "sheets/widgets/BoardSizeSetFrame.h"
 #include "sheets/widgets/ListPages.h"
 #include "sheets/widgets/SheetPropertyForm.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QMouseEvent>
@@ -254,6 +256,37 @@ TEST_F(ResultViewsWindowTest, UnplacedPartsAreToldOverPaintedLayouts) {
               QStringLiteral("配置不可能な部材があります."));
     EXPECT_FALSE(activeWhenTold) << "told while the run was still active";
     EXPECT_GT(pixelsWhenTold, 500) << "the layouts were not painted behind the message";
+}
+
+// A comment typed into the parts list of a solved sheet is drawn in the layouts at once.
+TEST_F(ResultViewsWindowTest, ACommentEditIsRedrawnInTheLayouts) {
+    TProgramWindow program({QStringLiteral("tavelmorin")}, Messages);
+    TMainForm& form = *program;
+    test::SolveOnWindow(form, CabinetParts, CabinetStocks);
+    TSheet& s = *form.Sheets()->ActiveSheet;
+    TRectPacking* r = s.RectPacking;
+    ASSERT_NE(r, nullptr);
+    TLayoutView& view = *form.ResultPane().LayoutView();
+    const QImage before = view.PaintBox()->grab().toImage();
+    form.ListPages()->setCurrentWidget(form.ListPages()->PartsTabSheet);
+    TBoardSizeSetFrame* frame = form.ListPages()->PartsBoardSizeSetFrame;
+    const int commentCol = form.Sheets()->PartsBoardSizeSetFrame.DataItemColNum.colDescription.at(0);
+    ASSERT_EQ(form.Sheets()->PartsBoardSizeSetFrame.Grid.Cell(commentCol, 0), "Side panel");
+    frame->SelectBlock(TGridRect{commentCol, 0, commentCol, 0}, commentCol, 0);
+    frame->StringGrid()->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(frame->StringGrid(), Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Renamed"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(s.RectPacking, r) << "the comment edit freed the result";
+    const std::int32_t part = form.Sheets()->GetPartsIndexOfRow(0);
+    ASSERT_GE(part, 0);
+    EXPECT_EQ(r->PartsList()[static_cast<std::size_t>(part)].Comment.at(0), "Renamed");
+    EXPECT_NE(view.PaintBox()->grab().toImage(), before) << "the layouts still show the old comment";
 }
 
 } // namespace
