@@ -71,9 +71,10 @@ public:
     void InvalidateMenu() override { F.InvalidateMenu(); }
     void ReviveMenu() override { F.ReviveMenu(); }
     void SetTotalProgress(int Position, bool Marquee) override {
-        if (!F.FProgressBar) return;
-        F.FProgressBar->setRange(0, Marquee ? 0 : RunProgressMax);
-        F.FProgressBar->setValue(Position);
+        if (!F.TotalProgressBar) return;
+        // An empty range is the busy indicator.
+        F.TotalProgressBar->setRange(0, Marquee ? 0 : RunProgressMax);
+        F.TotalProgressBar->setValue(Position);
     }
     void BringToFront() override { F.raise(); }
     void ClearResultViews() override { tvm::ClearResultViews(F); }
@@ -133,11 +134,17 @@ void TMainForm::CreateRunLifecycle() {
         addAction(a);
     SolveingLabel = new QLabel(SolveingPanel);
     SolveingLabel->setObjectName(QStringLiteral("SolveingLabel"));
+    TotalProgressBar = new QProgressBar(SolveingPanel);
+    TotalProgressBar->setObjectName(QStringLiteral("TotalProgressBar"));
+    TotalProgressBar->setRange(0, RunProgressMax);
+    TotalProgressBar->setMinimumWidth(TotalProgressBar->fontMetrics().horizontalAdvance(QLatin1Char('0')) *
+                                      30);
     ToolTerminateSpeedButton = new QPushButton(ToolTerminate->text(), SolveingPanel);
     ToolTerminateSpeedButton->setObjectName(QStringLiteral("ToolTerminateSpeedButton"));
     ToolTerminateSpeedButton->setEnabled(false);
     if (QLayout* layout = SolveingPanel->layout()) {
         layout->addWidget(SolveingLabel);
+        layout->addWidget(TotalProgressBar);
         layout->addWidget(ToolTerminateSpeedButton);
     }
     connect(ToolTerminateSpeedButton, &QPushButton::clicked, ToolTerminate, &QAction::trigger);

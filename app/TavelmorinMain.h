@@ -295,6 +295,7 @@ private:
     QLabel* TrialCountLabel = nullptr;
     QLabel* SolveingLabel = nullptr;
     QPushButton* ToolTerminateSpeedButton = nullptr;
+    QProgressBar* TotalProgressBar = nullptr; // the run's progress, on the progress panel
     QFrame* FProgressBarPanel = nullptr;
     QProgressBar* FProgressBar = nullptr;
     std::unique_ptr<ILayoutProgressView> FFileProgress;

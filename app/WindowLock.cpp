@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QSlider>
 
 namespace tvm {
@@ -63,6 +64,10 @@ void TMainForm::InvalidateMenu() {
     pane.RemnantsPriorityButton()->setEnabled(false);
     pane.ProcessesPriorityButton()->setEnabled(false);
     pane.PlacementPriority1DPanel()->hide();
+    if (TotalProgressBar) {
+        TotalProgressBar->setRange(0, RunProgressMax);
+        TotalProgressBar->setValue(0);
+    }
 }
 
 void TMainForm::ReviveMenu() {

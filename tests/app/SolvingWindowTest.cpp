@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -202,6 +203,30 @@ TEST_F(SolvingWindowTest, TheWindowIsLockedWhileARunIsActive) {
     form.SheetCommands()->SwitchTo(0);
     typeIntoParts();
     EXPECT_NE(book.PartsBoardSizeSetFrame.Grid.RowCells(0), partsBefore) << "the list takes input again";
+}
+
+// The progress panel carries the run's progress bar: it shows with the panel, starts empty and
+// fills as the run goes on; the bar of the file-progress panel stays out of it.
+TEST_F(SolvingWindowTest, TheProgressPanelShowsTheRunsProgressOnItsBar) {
+    TMainForm& form = ShownForm();
+    auto* fileBar = test::NamedChild<QProgressBar>(form, "ProgressBar");
+    const int fileBarBefore = fileBar->value();
+    StartLongRun(form);
+    auto* panel = test::NamedChild<QFrame>(form, "SolveingPanel");
+    ASSERT_TRUE(panel->isVisible());
+    auto* bar = panel->findChild<QProgressBar*>(QStringLiteral("TotalProgressBar"));
+    ASSERT_NE(bar, nullptr) << "the progress panel has its bar";
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), 10000);
+    EXPECT_EQ(bar->value(), 0) << "empty at the start of the run";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0 || bar->maximum() == 0; }, 60000))
+        << "the ticks fill the bar";
+    EXPECT_TRUE(panel->geometry().contains(bar->mapTo(&form, bar->rect().bottomRight())))
+        << "the bar lies inside the panel";
+    EXPECT_EQ(fileBar->value(), fileBarBefore);
+    EXPECT_TRUE(test::NamedChild<QFrame>(form, "ProgressBarPanel")->isHidden());
+    StopRun(form);
+    EXPECT_FALSE(panel->isVisible());
 }
 
 } // namespace
