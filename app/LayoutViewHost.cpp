@@ -126,12 +126,12 @@ QMenu* BindLayoutView(TMainForm& F) {
                      [&F](TRectPacking* C) {
                          TSheet* s = F.Sheets()->ActiveSheet;
                          if (!s || !s->RectPacking || F.SolveActive()) return;
-                         QScrollBar* v = F.ResultPane().LayoutView()->verticalScrollBar();
-                         const int pos = v->value(), range = v->maximum();
+                         QScrollBar* bar = F.ResultPane().LayoutView()->verticalScrollBar();
+                         const int pos = bar->value(), range = bar->maximum();
                          s->RectPacking = C;
                          F.RunLifecycle()->ZKPDone();
                          F.ResultPane().CandidateList()->setFocus();
-                         v->setValue(KeepRelativePosition(pos, range, v->maximum(), false));
+                         bar->setValue(KeepRelativePosition(pos, range, bar->maximum(), false));
                      });
 
     // The 1D result switch's menu mirrors and the 1D text.
@@ -250,20 +250,20 @@ QMenu* BindLayoutView(TMainForm& F) {
                          [zoomMenu, w](const QPoint& at) { zoomMenu->exec(w->mapToGlobal(at)); });
     }
     auto update = [&F, search] {
-        TLayoutViewActions& acts = F.ViewActions();
+        TLayoutViewActions& viewActs = F.ViewActions();
         const bool result = F.ResultPane().LayoutView()->Result() != nullptr && !F.SolveActive();
-        for (QAction* a : {acts.ViewZoomIn, acts.ViewZoomOut, acts.ViewCustom})
+        for (QAction* a : {viewActs.ViewZoomIn, viewActs.ViewZoomOut, viewActs.ViewCustom})
             a->setEnabled(result);
         search->setEnabled(result && F.ResultPane().LayoutView()->SelNodeIndex >= 0);
-        const TResultPane& pane = F.ResultPane();
-        const bool two = pane.PlacementPriority1DPanel()->isVisible() && !F.SolveActive();
-        acts.ViewProcessNumberPriorityAction->setEnabled(two);
-        acts.ViewRemnantsLengthPriorityAction->setEnabled(two);
-        acts.ViewRemnantsLengthPriorityAction->setChecked(pane.PlacementPriority1D());
-        acts.ViewProcessNumberPriorityAction->setChecked(!pane.PlacementPriority1D());
+        const TResultPane& resultPane = F.ResultPane();
+        const bool two = resultPane.PlacementPriority1DPanel()->isVisible() && !F.SolveActive();
+        viewActs.ViewProcessNumberPriorityAction->setEnabled(two);
+        viewActs.ViewRemnantsLengthPriorityAction->setEnabled(two);
+        viewActs.ViewRemnantsLengthPriorityAction->setChecked(resultPane.PlacementPriority1D());
+        viewActs.ViewProcessNumberPriorityAction->setChecked(!resultPane.PlacementPriority1D());
         const TSheet* s = F.Sheets()->ActiveSheet;
-        acts.View1DTextAction->setEnabled(s && s->RectPacking && s->RectPacking->LineMode() &&
-                                          !F.SolveActive());
+        viewActs.View1DTextAction->setEnabled(s && s->RectPacking && s->RectPacking->LineMode() &&
+                                              !F.SolveActive());
     };
     QObject::connect(view, &QMenu::aboutToShow, &F, update);
 

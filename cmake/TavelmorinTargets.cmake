@@ -1,6 +1,6 @@
 # Shared compile settings and helpers for the project's own targets.
 
-set(TAVELMORIN_WARNINGS -Wall -Wextra -Werror)
+set(TAVELMORIN_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Werror)
 # The fuzz build (clang) looks for crashes; the warnings are held to by the regular build.
 if(TAVELMORIN_FUZZ)
   set(TAVELMORIN_WARNINGS -Wall -Wextra)

@@ -66,7 +66,7 @@ void SetFont(TCanvasFont& f, const TFontDesc& d) {
     f.Style = d.Style;
 }
 
-// The rendering of one layout: the state of the Part's InDraw and its helpers.
+// The rendering of one TPanelSaw: the state InDraw (below) and its helpers share while they draw it.
 class TLayoutPainter {
 public:
     TLayoutPainter(const TPanelSaw& layout, double scale, std::int32_t sel, bool display,

@@ -251,17 +251,17 @@ void TLayoutView::RestoreScrollPosition() {
     horizontalScrollBar()->setValue(*h);
 }
 
-TLayoutView::TPicture* TLayoutView::Picture(std::size_t i, const TSolutionStyle& Style) {
+TLayoutView::TPicture* TLayoutView::Picture(std::size_t i, const TSolutionStyle& Shown) {
     TRectPacking& r = *Result();
     const TPanelSaw* L = r.PanelSawList[i].get();
     auto it = FCache.find(L);
-    if (it != FCache.end() && it->second.Scale == FPlan.Scale && it->second.Sel == Style.SelNodeIndex)
+    if (it != FCache.end() && it->second.Scale == FPlan.Scale && it->second.Sel == Shown.SelNodeIndex)
         return &it->second;
     if (BeforeBlock) BeforeBlock(i);
-    TLayoutBlock b = DrawLayoutBlock(r, i, FPlan, Style, Env());
+    TLayoutBlock b = DrawLayoutBlock(r, i, FPlan, Shown, Env());
     TPicture pic;
     pic.Scale = FPlan.Scale;
-    pic.Sel = Style.SelNodeIndex;
+    pic.Sel = Shown.SelNodeIndex;
     pic.Origin = QPoint(b.Origin.x, b.Origin.y);
     pic.DrawnList = std::move(b.DrawnList);
     if (b.Drawing) {

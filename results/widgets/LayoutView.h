@@ -141,7 +141,7 @@ private:
     bool Idle() const;
     std::int32_t TextHeight() const;
     TLayoutDrawEnv Env() const;
-    TPicture* Picture(std::size_t i, const TSolutionStyle& Style);
+    TPicture* Picture(std::size_t i, const TSolutionStyle& Shown);
     void PaintBand(QPainter& P, const QRect& Clip);
     void Hover(QPoint At);
     void ResetPointed();

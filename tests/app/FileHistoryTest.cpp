@@ -31,8 +31,8 @@ TEST(FileHistoryTest, AddingKeepsNewestFirstWithinTheLimit) {
          5,
          {QStringLiteral("/p/A.tvmx"), a}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(AddedToFileHistory(c.Before, c.Added, c.Limit), c.After) << c.Why;
+    for (const auto& one : cases)
+        EXPECT_EQ(AddedToFileHistory(one.Before, one.Added, one.Limit), one.After) << one.Why;
     EXPECT_EQ(RemovedFromFileHistory({a, b, c}, b), (QStringList{a, c}));
     EXPECT_EQ(CutFileHistory({a, b, c}, -1), QStringList());
 }
