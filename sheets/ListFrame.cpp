@@ -83,9 +83,13 @@ void TBoardSizeSetModel::SetColumnMap(const TDataItemColNum& map) {
 void TBoardSizeSetModel::StoreColumnOrder() {
     TSettingsIniFile* store = FHost ? FHost->ColumnOrderStore() : nullptr;
     if (store == nullptr || FMode == modeNone) return;
+    // Only a layout that reads back as the same map is written.
+    const std::string text = GetStrDataItemColNum();
+    TDataItemColNum check;
+    if (!tvm::SetStrDataItemColNum(text, FMode, DescriptionCount(), check) || check != DataItemColNum) return;
     store->WriteString(QString::fromStdString(ColumnOrderSection(DescriptionCount())),
                        QString::fromStdString(ColumnOrderValueName(FMode, FName)),
-                       QString::fromStdString(GetStrDataItemColNum()));
+                       QString::fromStdString(text));
 }
 
 void TBoardSizeSetModel::SaveToStringList(std::vector<std::string>* list) {

@@ -122,7 +122,8 @@ public:
 
     std::string GetStrDataItemColNum() const;
     bool SetStrDataItemColNum(std::string_view text);
-    // Stores the current layout under this frame's mode and comment count.
+    // Stores the current layout under this frame's mode and comment count; nothing when the map is
+    // not a layout of that mode and count.
     void StoreColumnOrder();
 
     // Grid-row text of every row; clears Edited. Nothing for nil.

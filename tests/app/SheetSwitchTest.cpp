@@ -5,13 +5,19 @@
 #include "app/DocumentCommands.h"
 #include "app/OptionForm.h"
 #include "app/TavelmorinMain.h"
+#include "platform/SettingsStore.h"
 #include "sheets/ColumnMap.h"
 #include "sheets/ListFormats.h"
 #include "sheets/SheetBook.h"
+#include "sheets/widgets/BoardSizeSetFrame.h"
+#include "sheets/widgets/ListPages.h"
 #include "sheets/widgets/SheetCommands.h"
+#include "sheets/widgets/SheetPropertyForm.h"
 #include "sheets/widgets/SheetTabBar.h"
 
 #include <QDir>
+#include <QHeaderView>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -107,6 +113,7 @@ protected:
         Forms.push_back(
             std::make_unique<TMainForm>(QStringList{QStringLiteral("tavelmorin")}, nullptr, &Messages));
         Options.push_back(std::make_unique<TOptionForm>(Forms.back().get()));
+        Forms.back()->LoadCMDLineOption(); // as the program does before its event loop
         Forms.back()->resize(1000, 700);
         Forms.back()->show();
         return *Forms.back();
@@ -201,6 +208,69 @@ TEST_F(SheetSwitchTest, SwitchingBetweenSheetsOfOtherColumnsKeepsEveryCell) {
     for (int i = 0; i < n; ++i)
         ExpectLists(*read.Tabs()[static_cast<std::size_t>(i + 1)].Sheet,
                     expected[static_cast<std::size_t>(i)], std::string("reopened sheet ") + kLayouts[i].Name);
+}
+
+TEST_F(SheetSwitchTest, AddingASheetAfterAColumnDragKeepsTheStoredOrders) {
+    TMainForm& form = NewForm();
+    MakeDialogsOnFirstUse(&form);
+    struct TMadeGo {
+        ~TMadeGo() {
+            delete SheetPropertyForm;
+            MakeDialogsOnFirstUse(nullptr);
+        }
+    } made;
+    TSheetBook& book = *form.Sheets();
+    TBoardSizeSetModel& parts = book.PartsBoardSizeSetFrame;
+    const TMode partsMode = parts.Mode();
+    ASSERT_FALSE(IsLineMode(partsMode));
+    const TExpected typed{FillFrame(parts, 0), FillFrame(book.SourceBoardSizeSetFrame, 0),
+                          FillFrame(book.StockBoardSizeSetFrame, 0)};
+    // The comment column dragged behind the height.
+    TBoardSizeSetFrame* partsFrame = form.ListPages()->PartsBoardSizeSetFrame;
+    partsFrame->SetColumnsMovable(true);
+    partsFrame->HeaderControl()->moveSection(0, 2);
+    QCoreApplication::processEvents();
+    TSettingsIniFile& store = *form.RI();
+    const QString section = QString::fromStdString(ColumnOrderSection(1));
+    const QString partsOrder = QString::fromStdString(ColumnOrderValueName(partsMode, parts.Name()));
+    const QString dragged = store.ReadString(section, partsOrder, QString());
+    ASSERT_TRUE(dragged.startsWith(QStringLiteral("colSizeX,colSizeY,colDescription0")))
+        << dragged.toStdString();
+
+    // A 1D sheet added, then both tabs clicked.
+    form.SheetCommands()->RunDialog = [](QDialog& dialog) {
+        for (QRadioButton* r : dialog.findChildren<QRadioButton*>())
+            if (r->text() == QStringLiteral("&1次元")) r->click();
+        return true;
+    };
+    form.SheetCommands()->SheetAddStocksType->trigger();
+    ASSERT_EQ(book.Tabs().size(), 2u);
+    ASSERT_TRUE(book.ActiveSheet->Options.LineMode);
+    for (const int tab : {0, 1, 0, 1}) {
+        Click(form, tab);
+        if (tab == 0) {
+            ExpectShown(book, typed, "the first sheet");
+        } else {
+            EXPECT_EQ(parts.DataItemColNum, DefaultColumnMap(modeLine, 1));
+            for (TBoardSizeSetModel* frame : {&parts, &book.SourceBoardSizeSetFrame})
+                for (int r = 0; r < frame->Grid.RowCount(); ++r)
+                    for (int c = 0; c < frame->Grid.ColCount(); ++c)
+                        EXPECT_EQ(frame->Grid.Cell(c, r), "") << frame->Name() << " " << c << "," << r;
+        }
+    }
+    // The dragged order is still stored, and every stored order is a whole layout of its column set.
+    EXPECT_EQ(store.ReadString(section, partsOrder, QString()), dragged);
+    for (const QString& count : store.ReadSections(QStringLiteral("ColumOrder"))) {
+        const QString path = QStringLiteral("ColumOrder\\") + count;
+        const int comments = count.section(QLatin1Char('_'), 1).toInt();
+        for (const QString& name : store.ReadSection(path)) {
+            const std::string text = store.ReadString(path, name, QString()).toStdString();
+            const TMode mode = ModeFromIdentifier(name.section(QLatin1Char('_'), 0, 0).toStdString());
+            TDataItemColNum map;
+            EXPECT_TRUE(SetStrDataItemColNum(text, mode, comments, map))
+                << path.toStdString() << " " << name.toStdString() << " = \"" << text << "\"";
+        }
+    }
 }
 
 } // namespace

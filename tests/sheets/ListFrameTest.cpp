@@ -289,6 +289,39 @@ TEST_F(ListFrameTest, DraggedColumnTakesItsCells) {
     EXPECT_EQ(rebuilt, 1);
 }
 
+TEST_F(ListFrameTest, OnlyAWholeLayoutOfTheColumnSetIsStored) {
+    const QString section = QStringLiteral("ColumOrder\\DescriptionCount_1");
+    const QString name = QStringLiteral("modeNoCheck_PartsBoardSizeSetFrame");
+    const QString dragged = QStringLiteral("colSizeX,colSizeY,colDescription0,colCount");
+    TDataItemColNum twice = DefaultColumnMap(modeNoCheck, 1);
+    twice.colSizeY = twice.colSizeX;
+    const struct {
+        const char* Case;
+        TDataItemColNum Map;
+    } cases[] = {
+        {"no map", TDataItemColNum{}},
+        {"comments only", TDataItemColNum{{0}}},
+        {"another column set", DefaultColumnMap(modeLine, 1)},
+        {"another comment count", DefaultColumnMap(modeNoCheck, 2)},
+        {"a column twice", twice},
+    };
+    for (const auto& c : cases) {
+        SetIni("ColumOrder\\DescriptionCount_1", "modeNoCheck_PartsBoardSizeSetFrame", dragged);
+        Parts().SetMode(modeNoCheck);
+        ASSERT_EQ(Parts().GetStrDataItemColNum(), dragged.toStdString());
+        Parts().SetColumnMap(c.Map);
+        Parts().StoreColumnOrder();
+        EXPECT_EQ(Ini->ReadString(section, name, QStringLiteral("<none>")).toStdString(),
+                  dragged.toStdString())
+            << c.Case;
+    }
+    // A whole layout is stored.
+    Parts().SetColumnMap(DefaultColumnMap(modeNoCheck, 1));
+    Parts().StoreColumnOrder();
+    EXPECT_EQ(Ini->ReadString(section, name, QString()),
+              QStringLiteral("colDescription0,colSizeX,colSizeY,colCount"));
+}
+
 TEST_F(ListFrameTest, HeaderCaptions) {
     Sheet->DescriptionCount = 2;
     Parts().SetDescriptionCount(2);
