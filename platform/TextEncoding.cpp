@@ -295,6 +295,10 @@ std::optional<TTextEncoding> EncodingFromOptionName(QStringView name) {
     return std::nullopt;
 }
 
+TUnencodable ExportUnencodable(TTextEncoding encoding) {
+    return encoding == TTextEncoding::Ascii ? TUnencodable::Question : TUnencodable::Fail;
+}
+
 QString EncodingDialogText(TTextEncoding encoding) {
     switch (encoding) {
     case TTextEncoding::Ansi:

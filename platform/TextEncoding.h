@@ -41,6 +41,8 @@ private:
 
 // What to do with a character the target encoding lacks.
 enum class TUnencodable { Fail, Question };
+// The rule of every text export: ASCII writes '?' for what it lacks, the other encodings refuse.
+TUnencodable ExportUnencodable(TTextEncoding encoding);
 
 // The encoding named by a "/Encoding=" value ("ANSI", "Shift-Jis", "ASCII",
 // "Unicode", "UTF16", "UTF-16", "BigEndianUnicode", "UTF-16BE", "UTF16BE",

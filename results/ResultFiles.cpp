@@ -9,23 +9,15 @@
 
 namespace tvm {
 
-namespace {
-
-// ASCII writes '?' for what it lacks; the other encodings refuse such text.
-TUnencodable UnencodableRule(TTextEncoding encoding) {
-    return encoding == TTextEncoding::Ascii ? TUnencodable::Question : TUnencodable::Fail;
-}
-
-} // namespace
-
 QByteArray ResultFileBytes(const std::vector<std::string>& lines, TTextEncoding encoding) {
-    return EncodeTextFile(QString::fromStdString(JoinCrLf(lines)), encoding, UnencodableRule(encoding));
+    return EncodeTextFile(QString::fromStdString(JoinCrLf(lines)), encoding, ExportUnencodable(encoding));
 }
 
 bool WriteResultFile(const QString& fileName, const std::vector<std::string>& lines, TTextEncoding encoding,
                      std::string* errorMessage) {
     try {
-        WriteTextFile(fileName, QString::fromStdString(JoinCrLf(lines)), encoding, UnencodableRule(encoding));
+        WriteTextFile(fileName, QString::fromStdString(JoinCrLf(lines)), encoding,
+                      ExportUnencodable(encoding));
         return true;
     } catch (const std::exception& e) {
         if (errorMessage != nullptr) *errorMessage = e.what();

@@ -2,14 +2,51 @@
 
 #include "sheets/ListFormats.h"
 
+#include <QCoreApplication>
+#include <algorithm>
+#include <stdexcept>
+
 namespace tvm {
 
 std::vector<std::string> ReadListFile(const QString& fileName, TTextEncoding encoding) {
     return SplitLines(ReadTextFile(fileName, encoding).toStdString());
 }
 
+namespace {
+
+// The refusal of a text the encoding cannot write, naming the first such character and its row.
+[[noreturn]] void ThrowUnwritable(const std::vector<std::string>& lines, TTextEncoding encoding,
+                                  const ETextEncodingError& error) {
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+        try {
+            EncodeFromUtf8(lines[row], encoding, TUnencodable::Fail);
+        } catch (const ETextEncodingError& e) {
+            const QString rest = QString::fromUtf8(QByteArray::fromStdString(
+                lines[row].substr(std::min<std::size_t>(e.Offset(), lines[row].size()))));
+            const QString ch = rest.left(!rest.isEmpty() && rest.at(0).isHighSurrogate() ? 2 : 1);
+            const char32_t code = ch.isEmpty() ? 0 : ch.toUcs4().value(0);
+            throw std::runtime_error(QCoreApplication::translate(
+                                         "TListFileCommands", "%1 行目の文字「%2」(U+%3) は %4 で書けません. "
+                                                              "別の文字コードを選んでください.")
+                                         .arg(row + 1)
+                                         .arg(ch)
+                                         .arg(QString::number(code, 16).toUpper().rightJustified(4, u'0'))
+                                         .arg(EncodingDialogText(encoding))
+                                         .toStdString());
+        }
+    }
+    throw error;
+}
+
+} // namespace
+
 void WriteListFile(const QString& fileName, const std::vector<std::string>& lines, TTextEncoding encoding) {
-    WriteTextFile(fileName, QString::fromStdString(JoinCrLf(lines)), encoding);
+    try {
+        WriteTextFile(fileName, QString::fromStdString(JoinCrLf(lines)), encoding,
+                      ExportUnencodable(encoding));
+    } catch (const ETextEncodingError& e) {
+        ThrowUnwritable(lines, encoding, e);
+    }
 }
 
 } // namespace tvm

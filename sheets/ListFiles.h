@@ -12,7 +12,9 @@ namespace tvm {
 // The lines of a text file read in an import encoding (ByBom: by byte-order mark, else ANSI).
 // Throws when the file cannot be read or its bytes do not decode.
 std::vector<std::string> ReadListFile(const QString& fileName, TTextEncoding encoding);
-// Writes the lines, each followed by CR LF, in an export encoding (with its byte-order mark).
+// Writes the lines, each followed by CR LF, in an export encoding (with its byte-order mark);
+// ASCII writes '?' for what it lacks. Text another encoding cannot write is refused with a
+// message naming the character and its row (counted from 1).
 void WriteListFile(const QString& fileName, const std::vector<std::string>& lines, TTextEncoding encoding);
 
 } // namespace tvm

@@ -901,6 +901,13 @@
     </message>
 </context>
 <context>
+    <name>TListFileCommands</name>
+    <message>
+        <source>%1 行目の文字「%2」(U+%3) は %4 で書けません. 別の文字コードを選んでください.</source>
+        <translation>The character &quot;%2&quot; (U+%3) in row %1 cannot be written in %4. Choose another encoding.</translation>
+    </message>
+</context>
+<context>
     <name>TMainForm</name>
     <message>
         <source>%1 を削除しますか？</source>

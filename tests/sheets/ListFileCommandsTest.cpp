@@ -63,9 +63,25 @@ TEST_F(ListFileCommandsTest, ExportAndImportGiveTheSameRowsInEveryEncoding) {
     EXPECT_EQ(Ini->ReadString("SavedDir", "Parts", "").toStdString(), Dir.Path.string());
 }
 
-TEST_F(ListFileCommandsTest, AListThatASCIICannotHoldIsNotWritten) {
+TEST_F(ListFileCommandsTest, ASCIIWritesQuestionMarksAndARefusalNamesTheCharacterAndRow) {
+    // ASCII writes '?' for what it lacks, as every other text export does.
+    Files.ExportList(Parts(), Path("ascii.csv"), 1);
+    const std::string ascii = tvm::test::TTempFolder::Slurp(Dir / "ascii.csv");
+    EXPECT_NE(ascii.find("\"??\r\n2\",500"), std::string::npos) << ascii;
+    EXPECT_EQ(Ini->ReadInteger("SavedDir", "ExportEncoding", -1), 1);
+
+    // A character that CP932 lacks, in the third row: refused, named with its row, nothing written.
+    Ini->DeleteKey("SavedDir", "ExportEncoding");
+    Parts().Grid.SetCell(Parts().DataItemColNum.colDescription[0], 2, "ドア😀");
     tvm::test::TTempFolder::Spit(Dir / "old.csv", "old");
-    EXPECT_ANY_THROW(Files.ExportList(Parts(), Path("old.csv"), 1));
+    try {
+        Files.ExportList(Parts(), Path("old.csv"), 0);
+        ADD_FAILURE() << "an emoji was written in CP932";
+    } catch (const std::exception& e) {
+        const std::string text = e.what();
+        for (const char* part : {"3 行目", "「😀」", "U+1F600", "Shift-Jis, ANSI"})
+            EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+    }
     EXPECT_EQ(tvm::test::TTempFolder::Slurp(Dir / "old.csv"), "old");
     EXPECT_FALSE(Ini->ValueExists("SavedDir", "ExportEncoding"));
 }

@@ -178,7 +178,9 @@ TEST_F(ListFrameTest, CsvFilesRoundTripInEveryEncoding) {
     Parts().Grid.SetRowCells(0, {"部材", "1", "1", "1"});
     Lines csv;
     Parts().ExportToStringList(&csv);
-    EXPECT_THROW(WriteListFile(Path("ascii.csv"), csv, TTextEncoding::Ascii), ETextEncodingError);
+    // ASCII writes '?' for what it lacks.
+    WriteListFile(Path("ascii.csv"), csv, TTextEncoding::Ascii);
+    EXPECT_EQ(ReadListFile(Path("ascii.csv"), TTextEncoding::Ascii).front(), "??,1,1,1");
 }
 
 TEST_F(ListFrameTest, ReadsACp932File) {
