@@ -106,9 +106,16 @@ QMenu* BindLayoutView(TMainForm& F) {
             F.ResultPane().LayoutView()->SearchNextFigure(Down);
         };
     }
+    // A parts row double-clicked shows its part in the layouts, from the first layout with it.
     F.ListPages()->PartsRowDoubleClicked = [&F](int row) {
-        const std::int32_t part = F.Sheets()->GetPartsIndexOfRow(row);
-        if (part >= 0) F.ResultPane().LayoutView()->SelectPart(part);
+        TLayoutView* view = F.ResultPane().LayoutView();
+        const TSheet* s = F.Sheets()->ActiveSheet;
+        view->ShowPart(s && s->RectPacking ? F.Sheets()->GetPartsIndexOfRow(row) : -1);
+    };
+    // Another row chosen in the parts list: no part is shown selected.
+    F.ListPages()->PartsRowChosen = [&F] {
+        TLayoutView* view = F.ResultPane().LayoutView();
+        if (view->SelNodeIndex >= 0) view->SelectPart(-1);
     };
 
     // The candidate list: its order in the store, a chosen line is the shown result.

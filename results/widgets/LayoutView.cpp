@@ -374,6 +374,15 @@ void TLayoutView::SelectPart(std::int32_t PartsIndex) {
     FBox->update();
 }
 
+void TLayoutView::ShowPart(std::int32_t PartsIndex) {
+    SelectPart(PartsIndex);
+    TRectPacking* r = Result();
+    if (!Idle() || PartsIndex < 0) return;
+    std::int32_t pos = 0;
+    if (const TPanelSaw* found = r->SearchSelNode(PartsIndex, pos, true))
+        verticalScrollBar()->setValue(found->DrawnRect.Top - 2 * fontMetrics().height());
+}
+
 bool TLayoutView::SearchNextFigure(bool Down) {
     TRectPacking* r = Result();
     if (!Idle() || SelNodeIndex < 0) return false;

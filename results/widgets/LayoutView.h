@@ -88,6 +88,8 @@ public:
     std::int32_t SelNodeIndex = -1;
     PBoardNode SelNode = nullptr;
     void SelectPart(std::int32_t PartsIndex);
+    // Selects the part and scrolls to the first layout that holds it.
+    void ShowPart(std::int32_t PartsIndex);
     // Scrolls to the next layout with the selected part (F4).
     bool SearchNextFigure(bool Down);
 

@@ -181,9 +181,11 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The whole row of the selection's top row, current cell in column 0; no editor.
+    // The whole row of the selection's top row, current cell in column 0; then the view tells of
+    // the double-click (a double-click opens no editor).
     const TGridRect s = FFrame.Selection();
     FFrame.SelectBlock({0, s.Top, model()->columnCount() - 1, s.Top}, 0, s.Top);
+    QTableView::mouseDoubleClickEvent(event);
     event->accept();
 }
 

@@ -78,6 +78,8 @@ public:
     // The block of the selection (the current cell when nothing is selected).
     TGridRect Selection() const;
     void SelectBlock(const TGridRect& rect, int currentCol = -1, int currentRow = -1);
+    // Whether a selection change comes from SelectBlock rather than from the user.
+    bool SelectingBlock() const { return FSelecting; }
 
     // The width rule for the current size and font.
     void FrameResize();

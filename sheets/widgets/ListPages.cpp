@@ -142,10 +142,9 @@ void TListPages::Bind(TSheetBook& book) {
         FKeepers.push_back(std::make_unique<TStockListKeeper>(book, *frame, firstUsage));
         frame->Grid.AddObserver(FKeepers.back().get());
     }
-    connect(PartsBoardSizeSetFrame->StringGrid(), &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& index) {
-                if (PartsRowDoubleClicked) PartsRowDoubleClicked(index.row());
-            });
+    connect(PartsBoardSizeSetFrame->StringGrid(), &QAbstractItemView::doubleClicked, this, [this] {
+        if (PartsRowDoubleClicked) PartsRowDoubleClicked(PartsBoardSizeSetFrame->Selection().Top);
+    });
     LoadMemo();
     BoardEditPageControlChange();
 }
@@ -240,6 +239,7 @@ void TListPages::RowSelected(TBoardSizeSetFrame* frame, int row) {
     if (FBook == nullptr || !ShowStatus || row < 0) return;
     if (frame == PartsBoardSizeSetFrame) {
         ShowStatus(QString::fromStdString(PartsRowStatus(*FBook, row)));
+        if (PartsRowChosen && !frame->SelectingBlock()) PartsRowChosen();
     } else if (frame == SourceBoardSizeSetFrame || frame == StockBoardSizeSetFrame ||
                frame == UsedSourceBoardSizeSetFrame) {
         ShowStatus(QString::fromStdString(

@@ -74,6 +74,8 @@ public:
     std::function<void(const QString&)> ShowStatus;
     // A parts row was double-clicked: the layout view shows its part.
     std::function<void(int row)> PartsRowDoubleClicked;
+    // The user moved to another row of the parts list: the layout view shows no part selected.
+    std::function<void()> PartsRowChosen;
 
     // Rebinds the active frame and the edit commands to the shown page.
     void BoardEditPageControlChange();

@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -287,6 +288,77 @@ TEST_F(ResultViewsWindowTest, ACommentEditIsRedrawnInTheLayouts) {
     ASSERT_GE(part, 0);
     EXPECT_EQ(r->PartsList()[static_cast<std::size_t>(part)].Comment.at(0), "Renamed");
     EXPECT_NE(view.PaintBox()->grab().toImage(), before) << "the layouts still show the old comment";
+}
+
+// A double-click on a parts row selects its part in every layout and scrolls to the first layout
+// with it; choosing another row clears that selection; a part double-clicked in the layouts
+// selects its row and stays selected.
+TEST_F(ResultViewsWindowTest, PartsSelectionWorksBothWays) {
+    TProgramWindow program({QStringLiteral("tavelmorin")}, Messages);
+    TMainForm& form = *program;
+    test::SolveOnWindow(form, CabinetParts, CabinetStocks);
+    TRectPacking* r = form.Sheets()->ActiveSheet->RectPacking;
+    ASSERT_NE(r, nullptr);
+    TLayoutView& view = *form.ResultPane().LayoutView();
+    view.SetZoomPercent(80); // taller than the window
+    QCoreApplication::processEvents();
+    QScrollBar* v = view.verticalScrollBar();
+    ASSERT_GT(v->maximum(), 0);
+    form.ListPages()->setCurrentWidget(form.ListPages()->PartsTabSheet);
+    TBoardSizeSetFrame* frame = form.ListPages()->PartsBoardSizeSetFrame;
+    QTableView* grid = frame->StringGrid();
+    QCoreApplication::processEvents();
+    auto cellAt = [grid](int row) { return grid->visualRect(grid->model()->index(row, 1)).center(); };
+
+    for (int row = 0; row < static_cast<int>(CabinetParts.size()); ++row) {
+        SCOPED_TRACE(row);
+        const std::int32_t part = form.Sheets()->GetPartsIndexOfRow(row);
+        ASSERT_GE(part, 0);
+        v->setValue(v->maximum());
+        const QImage before = view.PaintBox()->grab().toImage();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellAt(row));
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cellAt(row));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view.SelNodeIndex, part) << "the double-click reached no layout";
+        std::int32_t pos = 0;
+        const TPanelSaw* first = r->SearchSelNode(part, pos, true);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(v->value(),
+                  std::clamp(first->DrawnRect.Top - 2 * view.fontMetrics().height(), 0, v->maximum()));
+        EXPECT_NE(view.PaintBox()->grab().toImage(), before);
+        const TGridRect sel = frame->Selection();
+        EXPECT_EQ(sel.Top, row);
+        EXPECT_EQ(sel.Bottom, row);
+        EXPECT_EQ(sel.Left, 0);
+        EXPECT_EQ(sel.Right, grid->model()->columnCount() - 1);
+        // Another row chosen: nothing is selected in the layouts any more.
+        const int other = (row + 1) % static_cast<int>(CabinetParts.size());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellAt(other));
+        EXPECT_EQ(view.SelNodeIndex, -1) << "an earlier highlight stays";
+    }
+
+    // From the layouts: the part's row is selected and the part stays selected.
+    v->setValue(0);
+    QCoreApplication::processEvents();
+    view.PaintBox()->grab();
+    const TRect d = r->PanelSawList.front()->DrawnRect;
+    bool hovered = false;
+    QPoint at;
+    for (int y = d.Top + 3; y < d.Bottom && !hovered; y += 7)
+        for (int x = d.Left + 3; x < d.Right && !hovered; x += 7) {
+            at = QPoint(x, y);
+            QTest::mouseMove(view.PaintBox(), at);
+            hovered = view.StatusText().contains(QStringLiteral("枚数: "));
+        }
+    ASSERT_TRUE(hovered);
+    QTest::mouseDClick(view.PaintBox(), Qt::LeftButton, {}, at);
+    ASSERT_GE(view.SelNodeIndex, 0);
+    const int selected = frame->Selection().Top;
+    EXPECT_EQ(form.Sheets()->GetPartsIndexOfRow(selected), view.SelNodeIndex);
+    // And another row chosen in the list clears it.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      cellAt((selected + 1) % static_cast<int>(CabinetParts.size())));
+    EXPECT_EQ(view.SelNodeIndex, -1) << "the part double-clicked in the layouts stays highlighted";
 }
 
 } // namespace
