@@ -23,7 +23,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QThread>
-#include <QTimer>
 
 namespace tvm {
 
@@ -124,13 +123,7 @@ TPrintCommands::TPrintCommands(TMainForm& Main)
         FPreViewServices = s;
         if (PrintPreViewForm) PrintPreViewForm->SetServices(std::move(s));
     }
-    // The commands follow the results while the window is in use (its shortcuts too).
-    auto* update = new QTimer(this);
-    update->setInterval(300);
-    connect(update, &QTimer::timeout, this, [this] {
-        if (F.isVisible()) UpdatePrintActions();
-    });
-    update->start();
+    // The window sets the commands again whenever the event loop falls idle.
     UpdatePrintActions();
 }
 
@@ -142,11 +135,12 @@ std::vector<TPrintSheetEntry> TPrintCommands::PrintSheets() const {
 }
 
 void TPrintCommands::UpdatePrintActions() {
+    // The built-in printer is always there, so no printer list is asked for. During a run the
+    // results are the solver's.
+    const bool idle = !F.SolveActive() && !FPrinting;
     bool any = false;
     for (const TSheetTab& tab : F.Sheets()->Tabs())
-        any = any || HasLayouts(tab.Sheet);
-    // The built-in printer is always there, so no printer list is asked for.
-    const bool idle = !F.SolveActive() && !FPrinting;
+        any = any || (idle && HasLayouts(tab.Sheet));
     FilePageSetUp->setEnabled(idle);
     FilePrintPreView->setEnabled(idle && any);
     FilePrint->setEnabled(idle && any);

@@ -43,6 +43,7 @@
 #include "sheets/widgets/SheetPropertyForm.h"
 #include "sheets/widgets/SheetTabBar.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -377,6 +378,9 @@ void TMainForm::FormCreate() {
     FSheets->UsedMemory = 0;
     FSheets->CPU_UsageRate = 0;
     CreateRunLifecycle();
+    // The commands that follow the sheets are set again whenever the event loop falls idle.
+    if (QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance())
+        connect(events, &QAbstractEventDispatcher::aboutToBlock, this, &TMainForm::ActionUpdate);
     BindListPages();
     FViewMenu = BindLayoutView(*this);
     // The solve commands in the tools menu.
@@ -804,6 +808,8 @@ void TMainForm::ApplyListSettings() {
 }
 
 void TMainForm::FormDestroy() {
+    if (QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance())
+        disconnect(events, &QAbstractEventDispatcher::aboutToBlock, this, &TMainForm::ActionUpdate);
     if (FSheets) FSheets->TabsChanged = {};
     // The error log is named and encoded by the program's own command line.
     FCommandLine.CMDParamLine.clear();

@@ -101,7 +101,7 @@ void TMainForm::ReviveMenu() {
 
 void TMainForm::ActionUpdate() {
     // During a run the sheets are the solver's, and the window stays locked.
-    if (SolveActive()) return;
+    if (!FRunLifecycle || !FSheets || SolveActive()) return;
     if (ToolSolve) ToolSolve->setEnabled(FRunLifecycle->ToolSolveEnabled());
     if (ToolRecalculation) ToolRecalculation->setEnabled(true);
     if (FPrintCommands) FPrintCommands->UpdatePrintActions();

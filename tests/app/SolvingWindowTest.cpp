@@ -1,6 +1,7 @@
 // The main window while a real solve runs and after it: what the user can reach.
 #include "QtTestSupport.h"
 #include "RecordingMessages.h"
+#include "SolvedWindow.h"
 #include "app/DocumentCommands.h"
 #include "app/OptionsModel.h"
 #include "app/ProjectFilesHost.h"
@@ -14,7 +15,9 @@
 #include "sheets/widgets/SheetCommands.h"
 #include "sheets/widgets/SheetTabBar.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -25,6 +28,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
@@ -98,6 +102,8 @@ protected:
 
     TMainForm& ShownForm() {
         Form = std::make_unique<TMainForm>(QStringList{QStringLiteral("tavelmorin")}, nullptr, &Messages);
+        // As the program makes them once the main window exists.
+        Form->CreatePrintServices();
         Form->resize(1200, 800);
         Form->show();
         Form->activateWindow();
@@ -227,6 +233,59 @@ TEST_F(SolvingWindowTest, TheProgressPanelShowsTheRunsProgressOnItsBar) {
     EXPECT_TRUE(test::NamedChild<QFrame>(form, "ProgressBarPanel")->isHidden());
     StopRun(form);
     EXPECT_FALSE(panel->isVisible());
+}
+
+// Runs the event loop until it falls idle (it waits for the next event).
+void RunUntilIdle() {
+    QEventLoop loop;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+                     &QEventLoop::quit, Qt::QueuedConnection);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The solve, recalculation and print commands follow the sheets at every idle moment: an edit of a
+// solved job frees its result, and F9 solves it again at once; no timer polls for it.
+TEST_F(SolvingWindowTest, CommandsFollowTheSheetsAtIdle) {
+    TMainForm& form = ShownForm();
+    test::SolveOnWindow(form, {"A,600,400,1", "B,300,200,2"}, {"S,1200,800,1,"});
+    PSheet sheet = form.Sheets()->ActiveSheet;
+    ASSERT_TRUE(sheet->RectPacking);
+    auto* solve = test::NamedChild<QAction>(form, "ToolSolve");
+    auto* recalculation = test::NamedChild<QAction>(form, "ToolRecalculation");
+    auto* preview = test::NamedChild<QAction>(form, "FilePrintPreView");
+    auto* print = test::NamedChild<QAction>(form, "FilePrint");
+    RunUntilIdle();
+    EXPECT_FALSE(solve->isEnabled()) << "every sheet is solved";
+    EXPECT_TRUE(recalculation->isEnabled());
+    EXPECT_TRUE(preview->isEnabled());
+    EXPECT_TRUE(print->isEnabled());
+
+    // The user types a new width into the parts list.
+    TStringGrid* grid = form.ListPages()->PartsBoardSizeSetFrame->StringGrid();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    QTest::keyClicks(grid, QStringLiteral("500"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_EQ(sheet->RectPacking, nullptr) << "the edit freed the result";
+    RunUntilIdle();
+    EXPECT_TRUE(solve->isEnabled()) << "F9 solves the edited job";
+    EXPECT_TRUE(recalculation->isEnabled());
+    EXPECT_FALSE(preview->isEnabled()) << "nothing to print";
+    EXPECT_FALSE(print->isEnabled());
+    QStringList polling;
+    for (QTimer* t : form.findChildren<QTimer*>())
+        if (t->isActive() && !t->isSingleShot()) polling << t->parent()->metaObject()->className();
+    EXPECT_EQ(polling.join(u' ').toStdString(), "") << "no timer polls while the window is idle";
+
+    // F9 runs, and the commands follow the new result.
+    QTest::keyClick(&form, Qt::Key_F9);
+    ASSERT_TRUE(form.SolveActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.SolveActive(); }, 30000));
+    RunUntilIdle();
+    ASSERT_TRUE(sheet->RectPacking);
+    EXPECT_FALSE(solve->isEnabled());
+    EXPECT_TRUE(preview->isEnabled());
 }
 
 } // namespace
