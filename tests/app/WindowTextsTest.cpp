@@ -9,6 +9,7 @@
 #include "app/OptionForm.h"
 #include "app/TavelmorinMain.h"
 #include "platform/Printer.h"
+#include "platform/SettingsStore.h"
 #include "results/widgets/LayoutView.h"
 #include "results/widgets/PrintDialog.h"
 #include "results/widgets/PrintPreViewForm.h"
@@ -96,11 +97,15 @@ private:
     QFont FOld;
 };
 
-// The main window and every dialog the program shows, as the program makes them.
+// The main window and every dialog the program shows, as the program makes them; with a board
+// font size, the lists, views and status bar take that size as the options set it.
 class TWindows {
 public:
-    explicit TWindows(const QStringList& Args = {QStringLiteral("tavelmorin")})
-        : Main(std::make_unique<TMainForm>(Args, nullptr, &Messages)) {
+    explicit TWindows(const QStringList& Args = {QStringLiteral("tavelmorin")}, int BoardPointSize = 0) {
+        if (BoardPointSize > 0)
+            TSettingsIniFile().WriteInteger(QStringLiteral("Option\\Font"), QStringLiteral("Size"),
+                                            BoardPointSize);
+        Main = std::make_unique<TMainForm>(Args, nullptr, &Messages);
         MakeDialogsOnFirstUse(Main.get());
         Main->CreatePrintServices();
         Main->show();
@@ -111,13 +116,16 @@ public:
     }
     ~TWindows() {
         FOwned.clear();
-        for (QDialog** dialog :
-             {reinterpret_cast<QDialog**>(&SetPartsColorForm), reinterpret_cast<QDialog**>(&PrintPreViewForm),
-              reinterpret_cast<QDialog**>(&PrintSetUpForm), reinterpret_cast<QDialog**>(&OptionForm),
-              reinterpret_cast<QDialog**>(&SheetPropertyForm)}) {
-            delete *dialog;
-            *dialog = nullptr;
-        }
+        delete SetPartsColorForm;
+        SetPartsColorForm = nullptr;
+        delete PrintPreViewForm;
+        PrintPreViewForm = nullptr;
+        delete PrintSetUpForm;
+        PrintSetUpForm = nullptr;
+        delete OptionForm;
+        OptionForm = nullptr;
+        delete SheetPropertyForm;
+        SheetPropertyForm = nullptr;
         MakeDialogsOnFirstUse(nullptr);
         Main->FreePrintServices();
     }
@@ -134,7 +142,6 @@ public:
         return all;
     }
 
-    test::TFreshConfig Config;
     test::TRecordingMessages Messages;
     TDesktopBrowser Browser{nullptr};
     std::unique_ptr<TMainForm> Main;
@@ -175,6 +182,14 @@ std::vector<TShownText> AcceleratedTexts(QWidget* Window) {
     return texts;
 }
 
+// Lets the windows apply what they posted (fonts set on the first idle, layouts asked for).
+void Settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 // Each page of every tab and stack of the window in turn, with the rest as it is.
 void ForEachPage(QWidget* Window, const std::function<void(const QString&)>& Check) {
     Check(QStringLiteral("as shown"));
@@ -184,7 +199,7 @@ void ForEachPage(QWidget* Window, const std::function<void(const QString&)>& Che
         for (int i = 0; i < stack->count(); ++i) {
             if (i == was) continue;
             stack->setCurrentIndex(i);
-            QCoreApplication::processEvents();
+            Settle();
             Check(Describe(stack) + QStringLiteral(" page ") + QString::number(i));
         }
         stack->setCurrentIndex(was);
@@ -362,7 +377,7 @@ TEST_P(WindowTextsTest, EachAcceleratorPicksOneControlOfWhatIsShown) {
     all.insert(all.begin(), windows.Main.get());
     for (QWidget* window : all) {
         window->show();
-        QCoreApplication::processEvents();
+        Settle();
         ForEachPage(window, [&](const QString& View) {
             ExpectUniqueAccelerators(AcceleratedTexts(window), Where(window, View), !GetParam().English);
         });
@@ -408,6 +423,94 @@ TEST_F(EnglishWindowTextsTest, AcceleratorsSitOnALetterOfTheWord) {
         EXPECT_FALSE(EndsInParenthesisedLetter(t.English)) << t.English.toStdString();
     EXPECT_GT(translations.size(), 500u);
 }
+
+// The parts and stock lists size their columns to their captions themselves (their own tests).
+bool InListGrid(const QWidget* W) {
+    for (const QWidget* p = W; p; p = p->parentWidget())
+        if (p->inherits("tvm::TBoardSizeSetFrame")) return true;
+    return false;
+}
+
+// The texts of what the window shows now that its controls cut short.
+QStringList CutTexts(QWidget* Window) {
+    QStringList cut;
+    auto report = [&](const QWidget* w, const QString& text, int has, int needs) {
+        cut << Describe(w) + QStringLiteral(" \"") + Shown(text) + QStringLiteral("\" ") +
+                   QString::number(has) + QStringLiteral(" < ") + QString::number(needs);
+    };
+    for (QWidget* w : Window->findChildren<QWidget*>()) {
+        if (w->window() != Window || !w->isVisibleTo(Window)) continue;
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->text().isEmpty()) continue;
+            if (l->wordWrap()) {
+                const int needs = l->heightForWidth(l->width());
+                if (l->height() < needs) report(l, l->text(), l->height(), needs);
+            } else if (l->width() < l->sizeHint().width()) {
+                report(l, l->text(), l->width(), l->sizeHint().width());
+            }
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (b->text().isEmpty()) continue;
+            if (auto* t = qobject_cast<QToolButton*>(b); t && t->toolButtonStyle() == Qt::ToolButtonIconOnly)
+                continue;
+            if (b->width() < b->sizeHint().width()) report(b, b->text(), b->width(), b->sizeHint().width());
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            if (g->width() < g->minimumSizeHint().width())
+                report(g, g->title(), g->width(), g->minimumSizeHint().width());
+        } else if (auto* h = qobject_cast<QHeaderView*>(w)) {
+            if (h->orientation() != Qt::Horizontal || InListGrid(h)) continue;
+            for (int i = 0; i < h->count(); ++i) {
+                if (h->isSectionHidden(i)) continue;
+                const QString text = h->model()->headerData(i, Qt::Horizontal).toString();
+                if (!text.isEmpty() && h->sectionSize(i) < h->sectionSizeHint(i))
+                    report(h, text, h->sectionSize(i), h->sectionSizeHint(i));
+            }
+        }
+    }
+    return cut;
+}
+
+struct TFitCase {
+    const char* Name;
+    bool English;
+    int PointSize; // 0: the default font
+};
+
+class FittingTextsTest : public ::testing::TestWithParam<TFitCase>, protected TLanguageFixture {
+protected:
+    void SetUp() override { Use(GetParam().English); }
+    void TearDown() override { Leave(); }
+};
+
+// No label, button, group or column caption is wider than its control, in either language, at the
+// default font and at a large one.
+TEST_P(FittingTextsTest, NoTextIsCutShort) {
+    TFontInForce font(GetParam().PointSize);
+    TWindows windows({QStringLiteral("tavelmorin")}, GetParam().PointSize);
+    // With a result, so that the result's lists and values show too.
+    test::SolveOnWindow(*windows.Main, {"A,600,400,6", "B,300,300,3"}, {"S,1200,800,3,"});
+    std::vector<QWidget*> all = windows.Dialogs();
+    all.insert(all.begin(), windows.Main.get());
+    int views = 0;
+    for (QWidget* window : all) {
+        window->show();
+        Settle();
+        ForEachPage(window, [&](const QString& View) {
+            ++views;
+            const QStringList cut = CutTexts(window);
+            EXPECT_TRUE(cut.isEmpty())
+                << Where(window, View) << ":\n  " << cut.join(QStringLiteral("\n  ")).toStdString();
+        });
+        if (window != windows.Main.get()) window->hide();
+    }
+    EXPECT_GT(views, 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndFonts, FittingTextsTest,
+                         ::testing::Values(TFitCase{"JapaneseDefaultFont", false, 0},
+                                           TFitCase{"Japanese14pt", false, 14},
+                                           TFitCase{"EnglishDefaultFont", true, 0},
+                                           TFitCase{"English14pt", true, 14}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 // One thing has one English word wherever it is named.
 TEST(EnglishTerms, OneThingHasOneWord) {
