@@ -136,7 +136,11 @@ TVersionCheck::TVersionCheck(TSettingsIniFile& RI, IMessageService& Messages, IB
     connect(FPoll, &QTimer::timeout, this, &TVersionCheck::Poll);
 }
 
-TVersionCheck::~TVersionCheck() = default;
+// A transfer still running ends with the check that started it: none outlives the window into the
+// teardown of the TLS library at the program's end.
+TVersionCheck::~TVersionCheck() {
+    CancelDownloads();
+}
 
 void TVersionCheck::CheckLatestVersion(bool Asked) {
     if (FRunning) return;

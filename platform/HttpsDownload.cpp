@@ -5,10 +5,12 @@
 #include <curl/curl.h>
 #include <dlfcn.h>
 #include <ifaddrs.h>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <net/if.h>
 #include <sys/socket.h>
+#include <system_error>
 #include <thread>
 
 namespace tvm {
@@ -20,9 +22,16 @@ struct TCurl {
     CURLcode (*GlobalInit)(long) = nullptr;
     CURL* (*EasyInit)() = nullptr;
     CURLcode (*EasySetopt)(CURL*, CURLoption, ...) = nullptr;
-    CURLcode (*EasyPerform)(CURL*) = nullptr;
     void (*EasyCleanup)(CURL*) = nullptr;
     const char* (*EasyStrerror)(CURLcode) = nullptr;
+    CURLM* (*MultiInit)() = nullptr;
+    CURLMcode (*MultiAddHandle)(CURLM*, CURL*) = nullptr;
+    CURLMcode (*MultiRemoveHandle)(CURLM*, CURL*) = nullptr;
+    CURLMcode (*MultiPerform)(CURLM*, int*) = nullptr;
+    CURLMcode (*MultiPoll)(CURLM*, struct curl_waitfd*, unsigned int, int, int*) = nullptr;
+    CURLMcode (*MultiWakeup)(CURLM*) = nullptr;
+    CURLMsg* (*MultiInfoRead)(CURLM*, int*) = nullptr;
+    CURLMcode (*MultiCleanup)(CURLM*) = nullptr;
 };
 
 template <typename F> bool Bind(void* Library, const char* Name, F& Function) {
@@ -38,9 +47,16 @@ const TCurl& Curl() {
         if (!Bind(library, "curl_global_init", c.GlobalInit) ||
             !Bind(library, "curl_easy_init", c.EasyInit) ||
             !Bind(library, "curl_easy_setopt", c.EasySetopt) ||
-            !Bind(library, "curl_easy_perform", c.EasyPerform) ||
             !Bind(library, "curl_easy_cleanup", c.EasyCleanup) ||
-            !Bind(library, "curl_easy_strerror", c.EasyStrerror))
+            !Bind(library, "curl_easy_strerror", c.EasyStrerror) ||
+            !Bind(library, "curl_multi_init", c.MultiInit) ||
+            !Bind(library, "curl_multi_add_handle", c.MultiAddHandle) ||
+            !Bind(library, "curl_multi_remove_handle", c.MultiRemoveHandle) ||
+            !Bind(library, "curl_multi_perform", c.MultiPerform) ||
+            !Bind(library, "curl_multi_poll", c.MultiPoll) ||
+            !Bind(library, "curl_multi_wakeup", c.MultiWakeup) ||
+            !Bind(library, "curl_multi_info_read", c.MultiInfoRead) ||
+            !Bind(library, "curl_multi_cleanup", c.MultiCleanup))
             return TCurl{};
         c.GlobalInit(CURL_GLOBAL_DEFAULT);
         return c;
@@ -77,6 +93,84 @@ std::size_t WriteBody(char* Data, std::size_t Size, std::size_t Count, void* Use
 struct TCurlDeleter {
     void operator()(CURL* Handle) const { Curl().EasyCleanup(Handle); }
 };
+
+// A transfer on its own thread, which CancelDownloads stops and joins.
+struct TTransfer {
+    std::thread Thread;
+    bool Done = false;      // under TDownloads::Mutex: the thread has nothing left to do but end
+    bool Cancelled = false; // under TDownloads::Mutex
+    CURLM* Multi = nullptr; // under TDownloads::Mutex: the transfer's multi handle while it runs
+};
+
+// The transfers started and not yet joined.
+struct TDownloads {
+    std::mutex Mutex;
+    std::list<TTransfer> Transfers;
+
+    // Joins the threads of ended transfers.
+    void Reap() {
+        std::list<TTransfer> ended;
+        {
+            std::lock_guard<std::mutex> lock(Mutex);
+            for (auto t = Transfers.begin(); t != Transfers.end();) {
+                const auto next = std::next(t);
+                if (t->Done) ended.splice(ended.end(), Transfers, t);
+                t = next;
+            }
+        }
+        for (TTransfer& t : ended)
+            t.Thread.join();
+    }
+};
+
+TDownloads& Downloads() {
+    static TDownloads* downloads = new TDownloads; // never destroyed: threads may still report to it
+    return *downloads;
+}
+
+// Runs the transfer through a multi handle, so that CancelDownloads can wake it at once.
+CURLcode Perform(CURL* Handle, TTransfer* Transfer) {
+    const TCurl& api = Curl();
+    CURLM* multi = api.MultiInit();
+    if (!multi) return CURLE_OUT_OF_MEMORY;
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+    if (api.MultiAddHandle(multi, Handle) != CURLM_OK) {
+        api.MultiCleanup(multi);
+        return CURLE_OUT_OF_MEMORY;
+    }
+    auto cancelled = [&] {
+        if (!Transfer) return false;
+        std::lock_guard<std::mutex> lock(Downloads().Mutex);
+        if (Transfer->Cancelled) return true;
+        Transfer->Multi = multi;
+        return false;
+    };
+    for (;;) {
+        if (cancelled()) break;
+        int running = 0;
+        if (api.MultiPerform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            while (CURLMsg* m = api.MultiInfoRead(multi, &left))
+                if (m->msg == CURLMSG_DONE) result = m->data.result;
+            break;
+        }
+        if (api.MultiPoll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+    }
+    if (Transfer) {
+        std::lock_guard<std::mutex> lock(Downloads().Mutex);
+        Transfer->Multi = nullptr;
+    }
+    api.MultiRemoveHandle(multi, Handle);
+    api.MultiCleanup(multi);
+    return result;
+}
 
 void Check(CURLcode Code, const char* What) {
     if (Code != CURLE_OK) throw EDownloadError(std::string(What) + ": " + Curl().EasyStrerror(Code));
@@ -145,7 +239,9 @@ bool GetSystemProxy(std::string& Host, int& Port) {
                              Port);
 }
 
-std::string DownloadFile(const std::string& Url, const TDownloadSettings& Settings) {
+namespace {
+
+std::string Download(const std::string& Url, const TDownloadSettings& Settings, TTransfer* Transfer) {
     const TCurl& api = Curl();
     std::unique_ptr<CURL, TCurlDeleter> curl(api.EasyInit());
     if (!curl) throw EDownloadError("the download could not be prepared");
@@ -188,11 +284,17 @@ std::string DownloadFile(const std::string& Url, const TDownloadSettings& Settin
     if (!proxy.empty() && !noProxy.empty())
         Check(api.EasySetopt(h, CURLOPT_NOPROXY, noProxy.c_str()), "proxy");
 
-    const CURLcode code = api.EasyPerform(h);
+    const CURLcode code = Perform(h, Transfer);
     if (body.TooLarge || code == CURLE_FILESIZE_EXCEEDED)
         throw EDownloadError("the answer is larger than " + std::to_string(Settings.MaxBytes) + " bytes");
     if (code != CURLE_OK) throw EDownloadError(*error ? std::string(error) : api.EasyStrerror(code));
     return std::move(body.Bytes);
+}
+
+} // namespace
+
+std::string DownloadFile(const std::string& Url, const TDownloadSettings& Settings) {
+    return Download(Url, Settings, nullptr);
 }
 
 std::shared_future<std::string> StartDownload(const std::string& Url, const TDownloadSettings& Settings) {
@@ -201,18 +303,44 @@ std::shared_future<std::string> StartDownload(const std::string& Url, const TDow
         (void)Curl();
     } catch (const EDownloadError&) {
     }
-    std::promise<std::string> promise;
-    std::shared_future<std::string> result = promise.get_future().share();
-    std::thread([promise = std::move(promise), Url, Settings]() mutable {
-        std::string bytes;
-        try {
-            bytes = DownloadFile(Url, Settings);
-        } catch (...) {
-            bytes.clear();
-        }
-        promise.set_value(std::move(bytes));
-    }).detach();
+    TDownloads& downloads = Downloads();
+    downloads.Reap();
+    auto promise = std::make_shared<std::promise<std::string>>();
+    std::shared_future<std::string> result = promise->get_future().share();
+    std::lock_guard<std::mutex> lock(downloads.Mutex);
+    TTransfer& transfer = downloads.Transfers.emplace_back();
+    try {
+        transfer.Thread = std::thread([promise, Url, Settings, &transfer, &downloads] {
+            std::string bytes;
+            try {
+                bytes = Download(Url, Settings, &transfer);
+            } catch (...) {
+                bytes.clear();
+            }
+            promise->set_value(std::move(bytes));
+            std::lock_guard<std::mutex> done(downloads.Mutex);
+            transfer.Done = true;
+        });
+    } catch (const std::system_error&) {
+        downloads.Transfers.pop_back();
+        promise->set_value({});
+    }
     return result;
+}
+
+void CancelDownloads() {
+    TDownloads& downloads = Downloads();
+    std::list<TTransfer> all;
+    {
+        std::lock_guard<std::mutex> lock(downloads.Mutex);
+        for (TTransfer& t : downloads.Transfers) {
+            t.Cancelled = true;
+            if (t.Multi) Curl().MultiWakeup(t.Multi);
+        }
+        all.splice(all.end(), downloads.Transfers);
+    }
+    for (TTransfer& t : all)
+        t.Thread.join();
 }
 
 bool DownloadBytes(const std::string& Url, int TimeOutMs, std::string& Bytes,

@@ -51,8 +51,13 @@ std::string DownloadFile(const std::string& Url, const TDownloadSettings& Settin
 // Runs DownloadFile on a thread of its own. The result is the answer, or
 // empty after any failure; it never holds an exception. A transfer nobody
 // waits for any more runs to its end (at most TransferLimitMs) and its bytes
-// are dropped.
+// are dropped, unless CancelDownloads stops it first.
 std::shared_future<std::string> StartDownload(const std::string& Url, const TDownloadSettings& Settings = {});
+
+// Stops every transfer StartDownload started (their results are empty) and
+// waits for their threads to end, so that none is still inside the TLS
+// library when the program's libraries are torn down.
+void CancelDownloads();
 
 // StartDownload, waiting at most TimeOutMs. True when the transfer finished
 // in time (Bytes then holds its answer, empty after a failure); false when
