@@ -62,7 +62,8 @@ void WriteErrorLog(const TCommandLine& CmdLine, TExitCodes& Codes, const QDateTi
     const QLocale locale;
     lines << locale.toString(Now.date(), QLocale::ShortFormat) + u' ' + LongTimeText(locale, Now.time());
     for (int code : codes)
-        lines << QString::number(code) + u',' + Codes.Text(code);
+        lines << QString::number(code) + u',' +
+                     QString::fromStdString(OneLineText(Codes.Text(code).toStdString()));
 
     const TTextEncoding encoding = GetOutputEncoding(CmdLine, Codes);
     QString text;

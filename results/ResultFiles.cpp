@@ -9,15 +9,27 @@
 
 namespace tvm {
 
+namespace {
+
+// The file's text: one line per record, whatever its texts hold.
+QString FileText(const std::vector<std::string>& lines) {
+    std::vector<std::string> records;
+    records.reserve(lines.size());
+    for (const std::string& line : lines)
+        records.push_back(OneLineText(line));
+    return QString::fromStdString(JoinCrLf(records));
+}
+
+} // namespace
+
 QByteArray ResultFileBytes(const std::vector<std::string>& lines, TTextEncoding encoding) {
-    return EncodeTextFile(QString::fromStdString(JoinCrLf(lines)), encoding, ExportUnencodable(encoding));
+    return EncodeTextFile(FileText(lines), encoding, ExportUnencodable(encoding));
 }
 
 bool WriteResultFile(const QString& fileName, const std::vector<std::string>& lines, TTextEncoding encoding,
                      std::string* errorMessage) {
     try {
-        WriteTextFile(fileName, QString::fromStdString(JoinCrLf(lines)), encoding,
-                      ExportUnencodable(encoding));
+        WriteTextFile(fileName, FileText(lines), encoding, ExportUnencodable(encoding));
         return true;
     } catch (const std::exception& e) {
         if (errorMessage != nullptr) *errorMessage = e.what();

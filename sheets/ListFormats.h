@@ -26,6 +26,10 @@ std::string JoinQuotedWhen(const std::vector<std::string>& cells, std::string_vi
 // stand in a document) becomes a space.
 std::string CellText(std::string text);
 
+// A text kept to one record of a log or report line: every control character but the tab (line
+// breaks included) is written as an escape, "\r", "\n" or "\x" and two hex digits.
+std::string OneLineText(std::string_view text);
+
 // Grid-row text: cells joined by ","; a cell holding "," or a double quote is quoted with its
 // quotes doubled; any other cell (line breaks included) is written as it is.
 std::string GridRowJoin(const std::vector<std::string>& cells);

@@ -1,9 +1,12 @@
 #include "app/ErrorLog.h"
 
+#include "QtTestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 namespace tvm {
@@ -161,6 +164,34 @@ TEST_F(ErrorLogFile, ACodeWithATextLogsTheTextOnOneLine) {
     WriteErrorLog(line, codes, Now);
     EXPECT_TRUE(DecodeText(ReadBytes(log).mid(3), TTextEncoding::Utf8)
                     .endsWith(QStringLiteral("\r\n100,ファイルオープン時にエラーが発生しました.\r\n")));
+}
+
+// A language file whose exit code texts hold line breaks and other control characters.
+class TForgingTranslator : public QTranslator {
+public:
+    QString translate(const char* Context, const char* Source, const char* Disambiguation,
+                      int N) const override {
+        if (QByteArray(Context) == "ExitCode")
+            return QStringLiteral("forged\r\n100,never recorded\n\x01\x7F\tend");
+        return QTranslator::translate(Context, Source, Disambiguation, N);
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST_F(ErrorLogFile, TextsKeepToTheirLineWhateverTheLanguageFileHolds) {
+    test::TestApplication();
+    TForgingTranslator language;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&language));
+    const QString log = Path("log.txt");
+    TExitCodes codes;
+    codes.AddExitCode(31);
+    codes.AddExitCode(100, ExitCodeMessageWith(100, QStringLiteral("job.tvmx")));
+    WriteErrorLog(Line({QStringLiteral("/ErrorLog=") + log, QStringLiteral("/Encoding=UTF-8")}), codes, Now);
+    QCoreApplication::removeTranslator(&language);
+    const QString escaped = QStringLiteral("forged\\r\\n100,never recorded\\n\\x01\\x7F\tend");
+    EXPECT_EQ(DecodeText(ReadBytes(log).mid(3), TTextEncoding::Utf8),
+              DateLine() + QStringLiteral("\r\n31,") + escaped + QStringLiteral("\r\n100,") + escaped +
+                  QStringLiteral(" job.tvmx\r\n"));
 }
 
 TEST_F(ErrorLogFile, EarlierAnsiLinesAreReadAsCp932) {

@@ -395,6 +395,20 @@ control_characters_in_cells)
         LC_ALL=C tr -d '\r\n\t' <"$file" | LC_ALL=C grep -aq '[[:cntrl:]]' && fail "a control character in $file"
     done
     ;;
+report_records_keep_to_their_line)
+    # A comment with a line break stays in its record of the text report: no line of the report
+    # starts with the comment's second line.
+    crlf 'E,600,400,2' >parts.csv
+    run /Problem=2D /K=0 /ConvergenceJudgmentTime=0 /PartsPanel=parts.csv /StocksPanel=stocks2d.csv /Run \
+        /Save=job.xml
+    [ "$status" -eq 0 ] || fail "exit status $status"
+    sed 's/="E"/="E\&#13;\&#10;F"/' job.xml >lines.xml
+    grep -aq 'E&#13;&#10;F' lines.xml || fail "no comment to change: $(cat job.xml)"
+    run lines.xml /Run /SaveTextReport=report.txt /Encoding=UTF-8 /ErrorLog=log.txt
+    [ "$status" -eq 0 ] || fail "exit status $status: $(cat log.txt)"
+    grep -aq 'E\\r\\nF' report.txt || fail "report: $(cat report.txt)"
+    grep -aq '^F' report.txt && fail "a record broken in two: $(cat report.txt)"
+    ;;
 *)
     fail "unknown case"
     ;;
