@@ -9,6 +9,7 @@
 #include "platform/MessageService.h"
 #include "platform/SettingsStore.h"
 #include "platform/SystemInfo.h"
+#include "platform/widgets/QtPrinter.h"
 #include "results/PrintText.h"
 #include "results/widgets/PrintDialog.h"
 #include "results/widgets/PrintPreViewForm.h"
@@ -47,6 +48,8 @@ private:
 
 TPrintCommands::TPrintCommands(TMainForm& Main)
     : QObject(&Main), F(Main), FProgress(std::make_unique<TPanelsProgress>(*this)) {
+    // The printer object, made at the first look at the printers, is the one over QPrinter.
+    UseQtPrinter();
     auto action = [this](const char* name, const QString& caption, const QString& hint) {
         auto* a = new QAction(caption, &F);
         a->setObjectName(QString::fromLatin1(name));

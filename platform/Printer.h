@@ -7,12 +7,11 @@
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
-#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QPainter;
-class QPrinter;
 
 namespace tvm {
 
@@ -128,67 +127,12 @@ public:
     bool ApplySettings(const TStoredPrinter& Settings);
 };
 
-// The printer object over QPrinter and the system's printer list.
-class TQtPrinter final : public IPrinter {
-public:
-    TQtPrinter();
-    ~TQtPrinter() override;
-
-    QStringList Printers() const override;
-    int PrinterIndex() const override;
-    bool SetPrinterIndex(int Index) override;
-    std::optional<TPrinterDeviceData> DeviceData() const override;
-    TPrinterOrientation Orientation() const override;
-    bool CanSetOrientation() const override;
-    bool SetOrientation(TPrinterOrientation Orientation) override;
-    int Copies() const override;
-    bool CanSetCopies() const override;
-    bool SetCopies(int Copies) override;
-    int PaperSize() const override;
-    bool SetPaperSize(int Number) override;
-    QString Port() const override;
-    void SetPort(const QString& FileName) override;
-    bool BeginDoc(const QString& Title) override;
-    bool Printing() const override;
-    QPainter* Canvas() override;
-    bool NewPage() override;
-    bool EndDoc() override;
-    void Abort() override;
-
-    // The selected printer itself, for the platform's print dialogs.
-    QPrinter& QtPrinter() {
-        FUntouched = false;
-        return *FPrinter;
-    }
-
-private:
-    // The system's printers as last asked: each asking is a round trip to the print service, which the
-    // start of a run would otherwise make a dozen times; a list older than the lifetime is asked again.
-    struct TSystemPrinters {
-        QStringList Names;
-        QString Default;
-        std::chrono::steady_clock::time_point Asked;
-    };
-    static constexpr std::chrono::milliseconds kSystemPrintersLifetime{2000};
-    const TSystemPrinters& SystemPrinters() const;
-
-    bool Select(const QString& Name);
-    bool IsPdf() const;
-    void DropTemporaryFile();
-
-    std::unique_ptr<QPrinter> FPrinter;
-    std::unique_ptr<QPainter> FPainter;
-    QString FName;
-    QString FPort;
-    QString FTemporaryFile; // the job's file until it is complete
-    mutable std::optional<TSystemPrinters> FSystem;
-    bool FUntouched = false; // the printer as Select made it
-};
-
-// The program's printer object, created at first use; tests may put another
+// The program's printer object, made by the printer factory at first use; tests may put another
 // in its place.
 IPrinter& Printer();
 void SetPrinter(std::unique_ptr<IPrinter> Printer);
+// What makes the printer object (UseQtPrinter sets the one over QPrinter).
+void SetPrinterFactory(std::function<std::unique_ptr<IPrinter>()> Factory);
 
 // Loads the print support plugins and the libraries they need on a helper thread, while the
 // program builds its windows; the first look at the printers then finds them loaded. Needs the

@@ -3,6 +3,7 @@
 #include "CupsServer.h"
 #include "PdfInfo.h"
 #include "TempFolder.h"
+#include "platform/widgets/QtPrinter.h"
 
 #include <QCoreApplication>
 #include <QDir>

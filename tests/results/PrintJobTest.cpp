@@ -6,6 +6,7 @@
 #include "TempFolder.h"
 #include "platform/Canvas.h"
 #include "platform/SettingsStore.h"
+#include "platform/widgets/QtPrinter.h"
 
 #include <QMap>
 #include <QTemporaryDir>
