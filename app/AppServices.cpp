@@ -29,6 +29,10 @@ bool TAppShellServices::RunSwitch() const {
     return FCommandLine.HasSwitch(SwitchRun);
 }
 
+bool TAppShellServices::Unattended() const {
+    return FUnattended ? FUnattended() : RunSwitch();
+}
+
 double TAppShellServices::ProgramVersion() const {
     bool ok = false;
     const double v = GetVersionInfo(QStringLiteral("ProductVersion")).toDouble(&ok);

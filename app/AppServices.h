@@ -21,6 +21,9 @@ public:
     void AddExitCode(int code) override;
     void AddExitCodeText(int code, const std::string& text) override;
     bool RunSwitch() const override;
+    bool Unattended() const override;
+    // The main window's answer to whether a user is present.
+    void SetUnattended(std::function<bool()> Unattended) { FUnattended = std::move(Unattended); }
     double ProgramVersion() const override;
     TSheetOptionValues OptionValues() const override;
     std::string ApplicationTitle() const override;
@@ -29,6 +32,7 @@ public:
 private:
     const TCommandLine& FCommandLine;
     std::function<const TOptionsModel*()> FOptions;
+    std::function<bool()> FUnattended;
 };
 
 // The values the sheets read, taken from the options.

@@ -254,10 +254,10 @@ void TDocumentCommands::FileOpenExecute() {
 
 bool TDocumentCommands::FileOpenAccept(const QString& Name) {
     if (F.SolveActive()) return false;
-    const bool runSwitch = F.FindCmdLineSwitchEx(SwitchRun);
+    const bool unattended = F.Unattended();
     // Nothing of the open document is given up for a file that cannot be read at all.
     if (const std::optional<QString> problem = OpenProblem(Name)) {
-        if (runSwitch)
+        if (unattended)
             F.AddExitCode(ecFileOpen);
         else
             Tell(*problem + QStringLiteral("\r\n") + QDir::toNativeSeparators(Name), TMessageIcon::Error);
@@ -267,7 +267,7 @@ bool TDocumentCommands::FileOpenAccept(const QString& Name) {
     const TDocumentKind kind = DocumentKindOf(Name);
     if (kind != TDocumentKind::Project && kind != TDocumentKind::SheetDocument &&
         kind != TDocumentKind::LegacyProject) {
-        if (runSwitch)
+        if (unattended)
             F.AddExitCode(ecFileOpen);
         else
             Tell(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "開けないファイル形式です.")) +

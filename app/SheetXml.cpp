@@ -515,7 +515,7 @@ void ReadResults(TReadState& st, pugi::xml_node root) {
         s.RectPacking = view;
     } catch (const std::exception&) {
         st.Book.RectPackingFreeSub(&s);
-        if (st.Book.Shell.RunSwitch())
+        if (st.Book.Shell.Unattended())
             st.Book.Shell.AddExitCode(ecFileOpen);
         else
             st.Host.ShowMessage(RecalculationNeededText() + "\n" + s.Name1 + " " + s.Name2,
@@ -595,7 +595,7 @@ std::string LoadFromXML(ISheetXmlHost& Host, std::string_view Document, PSheet S
     }
     st.ExeFileVersion = VersionTextValue(Attr(root, "ExeFileVersion"));
     s.FileTypeVersion = VersionTextValue(Attr(root, "FileTypeVersion"));
-    if (s.FileTypeVersion > VersionTextValue(SheetFileTypeVersion) && !book.Shell.RunSwitch())
+    if (s.FileTypeVersion > VersionTextValue(SheetFileTypeVersion) && !book.Shell.Unattended())
         Host.ShowMessage(
             Tr(QT_TRANSLATE_NOOP("SheetXml", "新形式のファイルです. バージョンアップしてください.")),
             TMessageIcon::Information);
@@ -727,7 +727,7 @@ void TSheetBookContainerHost::ActivateTab(int TabIndex) {
 
 void TSheetBookContainerHost::ReportOpenFailure(const std::string& Message) {
     TSheetBook& book = FHost.Book();
-    if (book.Shell.RunSwitch()) {
+    if (book.Shell.Unattended()) {
         // The error log line names the file and the reason; the code's own text leads it already.
         const std::string generic = OpenErrorHeadline();
         std::string_view detail = Message;

@@ -364,6 +364,7 @@ void TMainForm::FormCreate() {
     FOptions = std::make_unique<TOptionsService>(*FRI, FindCmdLineSwitchEx(SwitchDebugMode));
     FShellServices = std::make_unique<TAppShellServices>(
         FCommandLine, [this]() -> const TOptionsModel* { return &FOptions->Options(); });
+    FShellServices->SetUnattended([this] { return Unattended(); });
     FSheets = std::make_unique<TSheetBook>(*FRI, *FShellServices, FResultServices);
     // The caption follows the document's name and edited state.
     FSheets->CaptionChanged = [this] {

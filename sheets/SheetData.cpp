@@ -164,7 +164,7 @@ void TSheetBook::CheckSettingTexts(const TSheet& sheet) {
                      QCoreApplication::translate("TSheetBook", setting), QString::fromStdString(text))
                 .toStdString();
         // The error log names the refused setting, not the list the code stands for.
-        if (Shell.RunSwitch()) Shell.AddExitCodeText(code, message);
+        if (Shell.Unattended()) Shell.AddExitCodeText(code, message);
         throw TSheetInputError(code, message);
     };
     constexpr std::int32_t anyLength = std::numeric_limits<std::int32_t>::max();

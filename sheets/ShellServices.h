@@ -39,6 +39,9 @@ public:
     }
     // The switch "Run" is in force: no questions, no message boxes.
     virtual bool RunSwitch() const = 0;
+    // No user is present ("Run", "Print", a batch file, the unattended finish): what goes wrong is
+    // recorded with its exit code, never shown.
+    virtual bool Unattended() const { return RunSwitch(); }
     // The program's version number (product version read with '.' as decimal separator).
     virtual double ProgramVersion() const = 0;
     virtual TSheetOptionValues OptionValues() const = 0;

@@ -125,32 +125,39 @@ print_without_result)
     ;;
 unattended_never_waits)
     # No way in without a user waits on a box: a page setup that cannot be laid out, a printer
-    # that is not installed and a list that cannot be read each end the run within seconds with
-    # their code, on no display. Ways in: "/Run", "/Print" alone, a batch line, "/Save" alone on
-    # a batch line.
+    # that is not installed, a list or a project that cannot be read each end the run within
+    # seconds with their code, on no display. Ways in: "/Run", "/Print" alone, a batch line,
+    # "/Save" alone on a batch line.
     limit=30
     run $job2d /Run /Save=saved.tvmx
     [ "$status" -eq 0 ] && [ -f saved.tvmx ] || fail "no project to print: exit status $status"
     mkdir folder
+    printf 'no project' >broken.tvmx
     while read -r way problem code; do
+        project=saved.tvmx
+        extra=
         case "$problem" in
         page) extra="/PrintFontSize=200" ;;
         columns) extra="/PrintColumns=4 /PrintBetweenColumn=60" ;;
         printer) extra="/PrinterName=NoSuchPrinter" ;;
         list) extra="/PartsPanel=folder" ;;
+        project) project=broken.tvmx ;;
         esac
         rm -f log.txt out.pdf copy.tvmx
         case "$way" in
-        run) run $extra $job2d /Run /Print /PrintPort=out.pdf /ErrorLog=log.txt /Encoding=UTF-8 ;;
-        print) run saved.tvmx /Print /PrintPort=out.pdf $extra /ErrorLog=log.txt /Encoding=UTF-8 ;;
+        run)
+            [ "$problem" = project ] && extra=broken.tvmx
+            run $extra $job2d /Run /Print /PrintPort=out.pdf /ErrorLog=log.txt /Encoding=UTF-8
+            ;;
+        print) run $project /Print /PrintPort=out.pdf $extra /ErrorLog=log.txt /Encoding=UTF-8 ;;
         batch)
-            crlf "tavelmorin saved.tvmx /Print /PrintPort=out.pdf $extra" >job.tvmbat
+            crlf "tavelmorin $project /Print /PrintPort=out.pdf $extra" >job.tvmbat
             run job.tvmbat /ErrorLog=log.txt /Encoding=UTF-8
             ;;
         save)
-            crlf "tavelmorin saved.tvmx /Save=copy.tvmx $extra" >job.tvmbat
+            crlf "tavelmorin $project /Save=copy.tvmx $extra" >job.tvmbat
             run job.tvmbat /ErrorLog=log.txt /Encoding=UTF-8
-            [ -f copy.tvmx ] || fail "$way $problem: the project was not saved"
+            [ "$problem" = project ] || [ -f copy.tvmx ] || fail "$way $problem: the project was not saved"
             ;;
         esac
         [ "$status" -eq "$code" ] || fail "$way $problem: exit status $status, expected $code"
@@ -168,17 +175,21 @@ run page 247
 run columns 247
 run printer 241
 run list 111
+run project 100
 print page 247
 print columns 247
 print printer 241
 print list 111
+print project 100
 batch page 247
 batch columns 247
 batch printer 241
 batch list 111
+batch project 100
 save page 0
 save printer 0
 save list 111
+save project 100
 LIST
     ;;
 print_reads_back)
