@@ -32,6 +32,7 @@
 #include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace tvm {
@@ -259,6 +260,20 @@ void TMainForm::CreateRunLifecycle() {
     };
     FResultServices.Repaint = [this] {
         if (FResultPane) FResultPane->LayoutView()->RedrawPictures();
+    };
+    FResultServices.PrintActions = [this] {
+        if (FPrintCommands) FPrintCommands->UpdatePrintActions();
+    };
+    FResultServices.UsedSourceGrid = [this] {
+        if (FResultPane && FSheets->ActiveSheet) FillUsedSourceGrid(*this, *FSheets->ActiveSheet);
+    };
+    FResultServices.PlacementSwitch = [this](bool On, bool Enabled, bool PanelVisible) {
+        if (FResultPane) FResultPane->SetPlacementPriority1DSwitch(On, Enabled, PanelVisible);
+    };
+    FResultServices.ListOrigin = [this] {
+        const QTreeWidget* list = FResultPane ? FResultPane->CandidateList() : nullptr;
+        return list ? TPoint{list->horizontalScrollBar()->value(), list->verticalScrollBar()->value()}
+                    : TPoint{};
     };
 }
 

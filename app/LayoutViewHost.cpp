@@ -305,12 +305,10 @@ void ShowResultViews(TMainForm& F, TSheet& Sheet) {
     const TMinRemnantTexts texts = F.HasOptions() ? MinRemnantTexts(F.Options()) : TMinRemnantTexts{};
     const auto remnants = RemnantGridRows(*rp, Sheet.Options, GetMinRemnantSize(Sheet.Options, texts));
     const auto unplaced = UnplacedPartsGridRows(*rp, Sheet.Options);
-    const auto used = UsedSourceGridRows(*rp, Sheet.Options, b.UsedSourceBoardSizeSetFrame.DataItemColNum);
     PutResultGridRows(b.SpaceSetFrame.Grid, b.SpaceSetFrame.DataItemColNum, remnants);
     PutResultGridRows(b.CanNotArrangementSetFrame.Grid, b.CanNotArrangementSetFrame.DataItemColNum, unplaced);
-    PutResultGridRows(b.UsedSourceBoardSizeSetFrame.Grid, b.UsedSourceBoardSizeSetFrame.DataItemColNum, used);
-    if (F.ListPages())
-        F.ListPages()->SetResultPagesVisible(!remnants.empty(), !unplaced.empty(), !used.empty());
+    if (F.ListPages()) F.ListPages()->SetResultPagesVisible(!remnants.empty(), !unplaced.empty(), false);
+    FillUsedSourceGrid(F, Sheet);
     TResultPane& pane = F.ResultPane();
     pane.CandidateList()->Refresh(Sheet);
     FillDebugTree(F);
@@ -341,6 +339,18 @@ void ShowResultViews(TMainForm& F, TSheet& Sheet) {
     if (F.HasOptions()) o.YieldPerStocks = F.Options().YieldPerStocksCheckBox;
     pane.SetValueLines(QString::fromStdString(GetResultSummaryText(*rp, &Sheet, o))
                            .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+}
+
+void FillUsedSourceGrid(TMainForm& F, TSheet& Sheet) {
+    TSheetBook& b = *F.Sheets();
+    const TRectPacking* rp = Sheet.RectPacking;
+    std::vector<TResultGridRow> used;
+    if (rp) used = UsedSourceGridRows(*rp, Sheet.Options, b.UsedSourceBoardSizeSetFrame.DataItemColNum);
+    PutResultGridRows(b.UsedSourceBoardSizeSetFrame.Grid, b.UsedSourceBoardSizeSetFrame.DataItemColNum, used);
+    if (TListPages* pages = F.ListPages()) {
+        pages->setTabVisible(pages->indexOf(pages->UsedSourceTabSheet), rp && !rp->PanelSawList.empty());
+        pages->BoardEditPageControlChange();
+    }
 }
 
 void ShowResultLayouts(TMainForm& F, TSheet& Sheet) {

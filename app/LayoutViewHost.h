@@ -30,6 +30,8 @@ QMenu* BindLayoutView(TMainForm& Form);
 // The views of a shown result: the result grids and their pages, the layouts.
 void ShowResultViews(TMainForm& Form, TSheet& Sheet);
 void ShowResultLayouts(TMainForm& Form, TSheet& Sheet);
+// The used-stock grid from the sheet's shown result; its page shows when the result has layouts.
+void FillUsedSourceGrid(TMainForm& Form, TSheet& Sheet);
 void ClearResultViews(TMainForm& Form);
 
 } // namespace tvm

@@ -63,6 +63,9 @@ void TProjectFilesHost::SetBoardSizeSetFrameMode(PSheet Sheet) {
         FBook.SpaceSetFrame.SetMode(modeNoCheck);
         FBook.CanNotArrangementSetFrame.SetMode(FBook.PartsBoardSizeSetFrame.Mode());
     }
+    // The switch between the two 1D results serves a 1D sheet that holds both.
+    const bool both = line && Sheet->ProcessNumberPriorityRP && Sheet->RemnantsLengthPriorityRP;
+    FBook.Results.SetPlacementPriority1DSwitch(Sheet->Options.PlacementPriority1D == lrRemnants, both, both);
 }
 
 void TProjectFilesHost::ApplyResultFonts(TRectPacking& Result) {

@@ -207,9 +207,8 @@ using TSolverFailureHandler = std::function<void(const QString& Text, bool StopL
 std::unique_ptr<ISolverRun> CreateSolverRun(TSheetBook& Book, IRunShell& Shell, QObject* Receiver,
                                             const TRunInputs& Inputs, TSolverFailureHandler OnFailure);
 
-// The result views and the solve command as the sheets call them. The run's
-// part and the result pane's clearing and repainting are wired in by the
-// window; the members below "Not wired" are explicit no-ops.
+// The result views and the solve command as the sheets call them, each wired
+// in by the window; a member not wired does nothing.
 class TRunResultServices : public TResultServices {
 public:
     std::function<bool()> Active;
@@ -217,6 +216,10 @@ public:
     // The active sheet's results were freed: the result pane shows none.
     std::function<void()> ResetViews;
     std::function<void()> Repaint;
+    std::function<void()> PrintActions;
+    std::function<void()> UsedSourceGrid;
+    std::function<void(bool On, bool Enabled, bool PanelVisible)> PlacementSwitch;
+    std::function<TPoint()> ListOrigin;
     bool RunActive() const override { return Active && Active(); }
     void ZKPDone() override {
         if (Done) Done();
@@ -231,11 +234,16 @@ public:
         if (Repaint) Repaint();
     }
 
-    // Not wired.
-    void UpdatePrintActions() override {}
-    void FillUsedSourceGrid() override {}
-    void SetPlacementPriority1DSwitch(bool, bool, bool) override {}
-    TPoint CandidateListOrigin() const override { return {}; }
+    void UpdatePrintActions() override {
+        if (PrintActions) PrintActions();
+    }
+    void FillUsedSourceGrid() override {
+        if (UsedSourceGrid) UsedSourceGrid();
+    }
+    void SetPlacementPriority1DSwitch(bool On, bool Enabled, bool PanelVisible) override {
+        if (PlacementSwitch) PlacementSwitch(On, Enabled, PanelVisible);
+    }
+    TPoint CandidateListOrigin() const override { return ListOrigin ? ListOrigin() : TPoint{}; }
 };
 
 // The names of earlier recovery copies: 32 hexadecimal digits and ".tvmx".

@@ -144,6 +144,13 @@ void TResultPane::SetPlacementPriority1D(bool Remnants) {
     FProcessesButton->setChecked(!Remnants);
 }
 
+void TResultPane::SetPlacementPriority1DSwitch(bool Remnants, bool Enabled, bool PanelVisible) {
+    SetPlacementPriority1D(Remnants);
+    FRemnantsButton->setEnabled(Enabled);
+    FProcessesButton->setEnabled(Enabled);
+    FPlacementPanel->setVisible(PanelVisible);
+}
+
 bool TResultPane::PlacementPriority1D() const {
     return FRemnantsButton->isChecked();
 }

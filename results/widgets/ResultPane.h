@@ -54,6 +54,8 @@ public:
     // Shows which 1D result is chosen without telling PlacementPriority1DChosen.
     void SetPlacementPriority1D(bool Remnants);
     bool PlacementPriority1D() const;
+    // The switch's state, whether it can be used and whether its panel shows.
+    void SetPlacementPriority1DSwitch(bool Remnants, bool Enabled, bool PanelVisible);
     // The 1D text, its tab stops as wide as the table's headings.
     void SetLineModeText(const QStringList& Lines);
     // The height the 1D text takes when none is stored: 38 % of the pane below the candidates.

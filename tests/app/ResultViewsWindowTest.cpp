@@ -8,10 +8,14 @@
 #include "app/DocumentCommands.h"
 #include "app/OptionForm.h"
 #include "app/OptionsModel.h"
+#include "app/PrintCommands.h"
 #include "app/PrintServices.h"
+#include "app/ProjectFilesHost.h"
 #include "app/TavelmorinMain.h"
 #include "platform/QtColor.h"
 #include "platform/ZipArchive.h"
+#include "results/result_fixtures.h"
+#include "results/widgets/CandidateListView.h"
 #include "results/widgets/LayoutView.h"
 #include "results/widgets/PrintPreViewForm.h"
 #include "results/widgets/PrintSetUpForm.h"
@@ -22,6 +26,8 @@
 #include "sheets/widgets/ListPages.h"
 #include "sheets/widgets/SheetPropertyForm.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -31,6 +37,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -359,6 +366,108 @@ TEST_F(ResultViewsWindowTest, PartsSelectionWorksBothWays) {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                       cellAt((selected + 1) % static_cast<int>(CabinetParts.size())));
     EXPECT_EQ(view.SelNodeIndex, -1) << "the part double-clicked in the layouts stays highlighted";
+}
+
+// The result views the sheets call: the used-stock grid after a stock comment edit, the print
+// commands after results are freed, the 1D result switch when the lists take a sheet's column sets,
+// and the candidate list's origin for a new sheet.
+TEST_F(ResultViewsWindowTest, TheSheetsReachTheResultViews) {
+    {
+        SCOPED_TRACE("a stock comment");
+        TProgramWindow program({QStringLiteral("tavelmorin")}, Messages);
+        TMainForm& form = *program;
+        test::SolveOnWindow(form, CabinetParts, CabinetStocks);
+        ASSERT_NE(form.Sheets()->ActiveSheet->RectPacking, nullptr);
+        TBoardSizeSetModel& used = form.Sheets()->UsedSourceBoardSizeSetFrame;
+        const int usedComment = used.DataItemColNum.colDescription.at(0);
+        ASSERT_EQ(used.Grid.Cell(usedComment, 0), "Board 2440 x 1220");
+        form.ListPages()->setCurrentWidget(form.ListPages()->SourceTabSheet);
+        TBoardSizeSetFrame* frame = form.ListPages()->SourceBoardSizeSetFrame;
+        const int col = form.Sheets()->SourceBoardSizeSetFrame.DataItemColNum.colDescription.at(0);
+        frame->SelectBlock(TGridRect{col, 0, col, 0}, col, 0);
+        frame->StringGrid()->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(frame->StringGrid(), Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("Birch"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ASSERT_NE(form.Sheets()->ActiveSheet->RectPacking, nullptr);
+        EXPECT_EQ(form.Sheets()->ActiveSheet->RectPacking->SourceList()[0].Comment.at(0), "Birch");
+        EXPECT_EQ(used.Grid.Cell(usedComment, 0), "Birch");
+    }
+    {
+        SCOPED_TRACE("results freed");
+        TProgramWindow program({QStringLiteral("tavelmorin")}, Messages);
+        TMainForm& form = *program;
+        test::SolveOnWindow(form, CabinetParts, CabinetStocks);
+        ASSERT_NE(form.PrintCommands(), nullptr);
+        form.PrintCommands()->UpdatePrintActions();
+        ASSERT_TRUE(form.PrintCommands()->FilePrint->isEnabled());
+        // An edit that frees the results; no idle moment in between.
+        form.ListPages()->setCurrentWidget(form.ListPages()->PartsTabSheet);
+        form.ListPages()->EditInsertLine->trigger();
+        ASSERT_EQ(form.Sheets()->ActiveSheet->RectPacking, nullptr);
+        EXPECT_FALSE(form.PrintCommands()->FilePrint->isEnabled());
+        EXPECT_FALSE(form.PrintCommands()->FilePrintPreView->isEnabled());
+    }
+    {
+        SCOPED_TRACE("the 1D switch");
+        TProgramWindow program({QStringLiteral("tavelmorin"), QStringLiteral("/Problem=1D")}, Messages);
+        TMainForm& form = *program;
+        test::SolveOnWindow(form, {"A,1200,20", "B,800,15", "C,450,30", "D,2100,6"}, {"Bar,6000,100"});
+        TSheet& s = *form.Sheets()->ActiveSheet;
+        ASSERT_TRUE(s.ProcessNumberPriorityRP && s.RemnantsLengthPriorityRP);
+        TResultPane& pane = form.ResultPane();
+        const struct {
+            TPlacementRemnants1D Priority;
+            bool BothResults;
+        } cases[] = {{lrRemnants, true}, {lrProcesses, true}, {lrRemnants, false}};
+        std::unique_ptr<TRectPacking> kept;
+        for (const auto& c : cases) {
+            s.Options.PlacementPriority1D = c.Priority;
+            if (!c.BothResults) kept = std::move(s.RemnantsLengthPriorityRP);
+            // The switch shows the opposite first.
+            pane.SetPlacementPriority1D(c.Priority != lrRemnants);
+            pane.RemnantsPriorityButton()->setEnabled(!c.BothResults);
+            pane.PlacementPriority1DPanel()->setVisible(!c.BothResults);
+            form.ProjectFiles()->SetBoardSizeSetFrameMode(&s);
+            EXPECT_EQ(pane.PlacementPriority1D(), c.Priority == lrRemnants);
+            EXPECT_EQ(pane.RemnantsPriorityButton()->isEnabled(), c.BothResults);
+            EXPECT_EQ(pane.PlacementPriority1DPanel()->isVisibleTo(&form), c.BothResults);
+        }
+        s.RemnantsLengthPriorityRP = std::move(kept);
+    }
+    {
+        SCOPED_TRACE("a new sheet");
+        TMainForm form({QStringLiteral("tavelmorin")}, nullptr, &Messages);
+        form.resize(1200, 800);
+        form.show();
+        TSheetBook& book = *form.Sheets();
+        std::vector<std::unique_ptr<test::PanelJob>> jobs;
+        PSheet sheet = book.ActiveSheet;
+        for (int i = 0; i < 15; ++i) {
+            auto job = std::make_unique<test::PanelJob>();
+            for (int extra = 0; extra < i; ++extra)
+                job->s.AddLayout(1, 1);
+            sheet->Options = job->s.sheet.Options;
+            sheet->RectPackingList.push_back(std::move(job->s.rp));
+            jobs.push_back(std::move(job));
+        }
+        sheet->RectPacking = sheet->RectPackingList[0].get();
+        form.RunLifecycle()->ZKPDone();
+        QCoreApplication::processEvents();
+        QTreeWidget* list = form.ResultPane().CandidateList();
+        ASSERT_FALSE(list->isHidden());
+        ASSERT_GT(list->verticalScrollBar()->maximum(), 1);
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() - 1);
+        const PSheet added = book.CreateSheet();
+        EXPECT_EQ(added->ListViewOrigin.y, list->verticalScrollBar()->value());
+        EXPECT_GT(added->ListViewOrigin.y, 0);
+        delete added;
+    }
 }
 
 } // namespace
