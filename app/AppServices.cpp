@@ -50,6 +50,7 @@ TSheetOptionValues SheetOptionValues(const TOptionsModel& Options) {
     v.Classifier2D = Options.Classifier2DLabeledEdit.toStdString();
     v.PartsAlignment1DIndex = Options.PartsAlignment1DComboBox;
     v.PartsAlignment2DIndex = Options.PartsAlignment2DComboBox;
+    v.DrawRotationsNumberLimit = Options.RotationsNumberUpDown;
     return v;
 }
 

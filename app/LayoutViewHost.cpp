@@ -303,7 +303,11 @@ void ShowResultViews(TMainForm& F, TSheet& Sheet) {
         rp->PartsFont = font;
     }
     const TMinRemnantTexts texts = F.HasOptions() ? MinRemnantTexts(F.Options()) : TMinRemnantTexts{};
-    const auto remnants = RemnantGridRows(*rp, Sheet.Options, GetMinRemnantSize(Sheet.Options, texts));
+    // The remnant list only when the options show it.
+    const bool remnantList = F.HasOptions() && F.Options().ViewSPListCheckBox;
+    const std::vector<TResultGridRow> remnants =
+        remnantList ? RemnantGridRows(*rp, Sheet.Options, GetMinRemnantSize(Sheet.Options, texts))
+                    : std::vector<TResultGridRow>{};
     const auto unplaced = UnplacedPartsGridRows(*rp, Sheet.Options);
     PutResultGridRows(b.SpaceSetFrame.Grid, b.SpaceSetFrame.DataItemColNum, remnants);
     PutResultGridRows(b.CanNotArrangementSetFrame.Grid, b.CanNotArrangementSetFrame.DataItemColNum, unplaced);

@@ -190,7 +190,7 @@ PSheet TSheetBook::CreateSheet() {
     o.KerfSize = GetDefaultKerfSize(o.LengthFormat, o.Precision, sheet->StrKerfSize);
 
     o.ShowPanelNumber = true;
-    o.DrawRotationsNumberLimit = 0;
+    o.DrawRotationsNumberLimit = Shell.OptionValues().DrawRotationsNumberLimit;
     o.MethodOfLeavingRemnants = IdentToEnum<TMethodOfLeavingRemnants>(
                                     ReadStr(RI, kOption, "MethodOfLeavingRemnants", "lrArea"), false)
                                     .value_or(lrArea);

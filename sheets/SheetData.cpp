@@ -299,6 +299,7 @@ void TSheetBook::GetSheetDataSub(PSheet sheet) {
     o.SolvedVersion = Shell.ProgramVersion();
     o.YieldIncSawTrimming = opt.YieldIncSawTrimming;
     o.ShowPanelNumber = opt.ShowPanelNumber;
+    o.DrawRotationsNumberLimit = opt.DrawRotationsNumberLimit;
     UsedMemory.store(Results.GetProcessMemory());
     o.PUsedMemory = &UsedMemory;
     o.P_CPU_UsageRate = &CPU_UsageRate;

@@ -24,6 +24,8 @@ struct TSheetOptionValues {
     std::string Classifier2D;
     std::int32_t PartsAlignment1DIndex = 0; // 0 left, any other right
     std::int32_t PartsAlignment2DIndex = 0; // a TPartsAlignment
+    // The highest cutting-process number drawn at the cuts of 2D layouts; 0 draws none.
+    std::int32_t DrawRotationsNumberLimit = 0;
 };
 
 class TShellServices {
