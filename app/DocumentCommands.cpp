@@ -364,9 +364,11 @@ bool TDocumentCommands::FileSaveAsAccept(const QString& Name) {
         SaveToFile(container, FsPath(file));
     } catch (const std::exception& e) {
         HideProgress();
-        Tell(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "保存できませんでした.")) + QStringLiteral("\r\n") +
-                 QDir::toNativeSeparators(file) + QStringLiteral("\r\n") + QString::fromUtf8(e.what()),
-             TMessageIcon::Error);
+        // The system's reason, in its own words, waits under the box's details.
+        F.Messages().TellWithDetails(TMessageIcon::Error,
+                                     Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "保存できませんでした.")) +
+                                         QStringLiteral("\r\n") + QDir::toNativeSeparators(file),
+                                     QString::fromUtf8(e.what()));
         UpdateCaption();
         return false;
     }

@@ -27,6 +27,12 @@ public:
     // An empty caption is the application title. ExitCode 0 records nothing.
     virtual void Tell(TMessageIcon Icon, const QString& Text, const QString& Caption = {},
                       int ExitCode = 0) = 0;
+    // A message whose Details (the system's own wording of a failure, say) are kept apart from the
+    // user's text: a box shows them only when asked to.
+    virtual void TellWithDetails(TMessageIcon Icon, const QString& Text, const QString& Details,
+                                 const QString& Caption = {}, int ExitCode = 0) {
+        Tell(Icon, Details.isEmpty() ? Text : Text + QStringLiteral("\r\n") + Details, Caption, ExitCode);
+    }
     // Buttons is a set of TMessageButton; Unattended is the answer when no user is present.
     virtual TMessageButton Ask(TMessageIcon Icon, const QString& Text, const QString& Caption,
                                unsigned Buttons, TMessageButton Unattended) = 0;

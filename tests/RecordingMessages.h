@@ -20,16 +20,22 @@ public:
         int ExitCode = 0;
         bool Question = false;
         bool Shown = true; // false: silent under "Run"
+        QString Details;
     };
 
     void Tell(TMessageIcon Icon, const QString& Text, const QString& Caption = {},
               int ExitCode = 0) override {
-        Records.push_back({Icon, Text, Caption, ExitCode, false, !Unattended});
+        Records.push_back({Icon, Text, Caption, ExitCode, false, !Unattended, {}});
         if (ExitCode > 0 && AddExitCode) AddExitCode(ExitCode);
+    }
+    void TellWithDetails(TMessageIcon Icon, const QString& Text, const QString& Details,
+                         const QString& Caption = {}, int ExitCode = 0) override {
+        Tell(Icon, Text, Caption, ExitCode);
+        Records.back().Details = Details;
     }
     TMessageButton Ask(TMessageIcon Icon, const QString& Text, const QString& Caption, unsigned Buttons,
                        TMessageButton UnattendedAnswer) override {
-        Records.push_back({Icon, Text, Caption, 0, true, !Unattended});
+        Records.push_back({Icon, Text, Caption, 0, true, !Unattended, {}});
         if (Unattended) return UnattendedAnswer;
         if (Answers.empty())
             return (Buttons & mbCancel) ? mbCancel : (Buttons & mbNo) ? mbNo : UnattendedAnswer;

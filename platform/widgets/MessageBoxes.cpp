@@ -35,10 +35,18 @@ TMessageBoxes::TMessageBoxes(QString Title, std::function<bool()> Unattended,
       FParent(std::move(Parent)) {}
 
 void TMessageBoxes::Tell(TMessageIcon Icon, const QString& Text, const QString& Caption, int ExitCode) {
-    if (ExitCode > 0 && FAddExitCode) FAddExitCode(ExitCode, Text);
+    TellWithDetails(Icon, Text, {}, Caption, ExitCode);
+}
+
+void TMessageBoxes::TellWithDetails(TMessageIcon Icon, const QString& Text, const QString& Details,
+                                    const QString& Caption, int ExitCode) {
+    if (ExitCode > 0 && FAddExitCode)
+        FAddExitCode(ExitCode, Details.isEmpty() ? Text : Text + QStringLiteral("\r\n") + Details);
     if (FUnattended && FUnattended()) return;
     QMessageBox box(BoxIcon(Icon), Caption.isEmpty() ? FTitle : Caption, Text, QMessageBox::Ok,
                     FParent ? FParent() : nullptr);
+    // Under the box's own "Show Details..." button.
+    if (!Details.isEmpty()) box.setDetailedText(Details);
     box.exec();
 }
 

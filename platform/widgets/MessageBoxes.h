@@ -18,6 +18,8 @@ public:
                   std::function<void(int, const QString&)> AddExitCode, std::function<QWidget*()> Parent);
 
     void Tell(TMessageIcon Icon, const QString& Text, const QString& Caption = {}, int ExitCode = 0) override;
+    void TellWithDetails(TMessageIcon Icon, const QString& Text, const QString& Details,
+                         const QString& Caption = {}, int ExitCode = 0) override;
     TMessageButton Ask(TMessageIcon Icon, const QString& Text, const QString& Caption, unsigned Buttons,
                        TMessageButton Unattended) override;
 

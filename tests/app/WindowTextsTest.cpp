@@ -4,6 +4,7 @@
 #include "QtTestSupport.h"
 #include "RecordingMessages.h"
 #include "SolvedWindow.h"
+#include "app/DocumentCommands.h"
 #include "app/HelpCommands.h"
 #include "app/Language.h"
 #include "app/OptionForm.h"
@@ -24,6 +25,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -369,6 +371,23 @@ TEST_P(WindowTextsTest, EachAcceleratorPicksOneItemOfItsMenu) {
     const std::vector<TShownText> popup = LayoutPopupTexts(*windows.Main);
     EXPECT_GE(popup.size(), 7u) << "the layout view's context menu";
     ExpectUniqueAccelerators(popup, "layout view menu", !GetParam().English);
+}
+
+// A box says what failed in the user's language; the system's own wording of the reason waits
+// under its details.
+TEST_P(WindowTextsTest, TheSaveErrorBoxSpeaksOneLanguage) {
+    TWindows windows;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("no folder/plan.tvmx"));
+    EXPECT_FALSE(windows.Main->Documents()->FileSaveAsAccept(file));
+    ASSERT_EQ(windows.Messages.Records.size(), 1u);
+    const test::TRecordingMessages::TRecord& box = windows.Messages.Records[0];
+    EXPECT_EQ(box.Icon, TMessageIcon::Error);
+    const QString headline = GetParam().English ? QStringLiteral("The file could not be saved.")
+                                                : QStringLiteral("保存できませんでした.");
+    EXPECT_EQ(box.Text.toStdString(),
+              (headline + QStringLiteral("\r\n") + QDir::toNativeSeparators(file)).toStdString());
+    EXPECT_FALSE(box.Details.isEmpty());
 }
 
 TEST_P(WindowTextsTest, EachAcceleratorPicksOneControlOfWhatIsShown) {

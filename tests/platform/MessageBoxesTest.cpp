@@ -2,6 +2,9 @@
 
 #include "QtTestSupport.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -28,6 +31,40 @@ TEST(MessageBoxes, UnderRunNothingIsShownAndTheCodeIsRecorded) {
     EXPECT_FALSE(boxes.AskYesNo(QStringLiteral("go on?"), {}, false));
     EXPECT_EQ(boxes.Ask(TMessageIcon::Question, QStringLiteral("save?"), {}, mbYes | mbNo | mbCancel, mbNo),
               mbNo);
+}
+
+// The details of a message are not part of its text: the box keeps them under its details button.
+TEST(MessageBoxes, DetailsWaitUnderTheBoxsDetails) {
+    test::TestApplication();
+    std::vector<QString> texts;
+    TMessageBoxes boxes(
+        QStringLiteral("Tavelmorin"), [] { return false; },
+        [&](int, const QString& Text) { texts.push_back(Text); }, [] { return nullptr; });
+    struct TCase {
+        const char* Details;
+        const char* Shown;
+    } cases[] = {{"Cannot open: Permission denied", "Cannot open: Permission denied"}, {"", ""}};
+    for (const TCase& c : cases) {
+        QString text, details;
+        bool found = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            found = true;
+            text = box->text();
+            details = box->detailedText();
+            box->done(QMessageBox::Ok);
+        });
+        boxes.TellWithDetails(TMessageIcon::Error, QStringLiteral("保存できませんでした."),
+                              QString::fromUtf8(c.Details), {}, 105);
+        ASSERT_TRUE(found) << c.Details;
+        EXPECT_EQ(text, QStringLiteral("保存できませんでした."));
+        EXPECT_EQ(details, QString::fromUtf8(c.Shown));
+    }
+    // The exit code's record keeps the whole message.
+    EXPECT_EQ(texts,
+              (std::vector<QString>{QStringLiteral("保存できませんでした.\r\nCannot open: Permission denied"),
+                                    QStringLiteral("保存できませんでした.")}));
 }
 
 } // namespace
