@@ -194,14 +194,14 @@ void TMainForm::CreateRunLifecycle() {
     };
     s.TickCount = [] { return TickCount64(); };
     s.ProcessMemory = [] { return static_cast<std::size_t>(ResidentSetSize()); };
-    s.TempFolder = [] { return ProgramTempFolder(); };
+    s.TempFolder = [] { return RecoveryFolder(); };
     s.SaveRecoveryCopy = [this](const QString& File) {
         TProjectFilesHost* host = ProjectFiles();
         if (!host) throw std::runtime_error("no project files");
         TSheetBookContainerHost container(*host);
-        // A recovery copy serves a run that is killed; like the temporary folder it lives in, it need
-        // not outlast the machine, and it is removed when the run ends.
-        SaveToFile(container, File.toStdString(), TWriteFlush::None);
+        // A recovery copy serves a run cut short, by a kill or by a power cut: it is on disk before the
+        // run starts, and it is removed when the run ends.
+        SaveToFile(container, File.toStdString());
     };
     TUnattendedOutput out;
     out.SaveProject = [this](const QString& File) {

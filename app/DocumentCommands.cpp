@@ -319,7 +319,7 @@ bool TDocumentCommands::FileOpenAccept(const QString& Name) {
     // Only a project read whole becomes the window's file, so a save never overwrites what was only
     // read in part.
     if (opened && kind == TDocumentKind::Project) F.Sheets()->FileName = Name.toStdString();
-    if (!F.Sheets()->FileName.empty() && RemembersFile(Name, ProgramTempFolder())) {
+    if (!F.Sheets()->FileName.empty() && RemembersFile(Name, RecoveryFolder())) {
         SetSavedDir(Name);
         AddToFileHistory(QFileInfo(Name).absoluteFilePath());
     }
@@ -375,7 +375,7 @@ bool TDocumentCommands::FileSaveAsAccept(const QString& Name) {
     HideProgress();
     F.Sheets()->FileName = file.toStdString();
     SetSavedDir(file);
-    if (RemembersFile(file, ProgramTempFolder())) AddToFileHistory(QFileInfo(file).absoluteFilePath());
+    if (RemembersFile(file, RecoveryFolder())) AddToFileHistory(QFileInfo(file).absoluteFilePath());
     ClearEditedMarks();
     return true;
 }
@@ -584,7 +584,7 @@ void TDocumentCommands::FileHistoryMenuItemClick(int Tag) {
 // ---- Recovery copy ----
 
 void TDocumentCommands::CheckDataReproduction() {
-    const QString folder = ProgramTempFolder();
+    const QString folder = RecoveryFolder();
     const std::vector<TRecoveryCopyEntry> copies = ListRecoveryCopies(folder);
     std::optional<std::size_t> chosen = NewestOrphanedCopy(copies);
     QStringList problems;

@@ -35,7 +35,7 @@ QStringList AddedToFileHistory(QStringList Files, const QString& File, int Limit
 QStringList RemovedFromFileHistory(QStringList Files, const QString& File);
 
 // Whether opening or saving File makes it a recent file: not when it lies in
-// the program's temporary folder (recovery copies) or below it.
+// the folder of the recovery copies (TempFolder) or below it.
 bool RemembersFile(const QString& File, const QString& TempFolder);
 
 // The menu item of entry Index (from 0): "&1 " ... "&10 " before the first

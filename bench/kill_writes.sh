@@ -8,9 +8,9 @@ trials="${2:-300}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-mkdir -p config runtime
-chmod 700 runtime
-export TAVELMORIN_CONFIG_DIR="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p config runtime state
+chmod 700 runtime state
+export TAVELMORIN_CONFIG_DIR="$work/config" XDG_RUNTIME_DIR="$work/runtime" XDG_STATE_HOME="$work/state"
 unset DISPLAY WAYLAND_DISPLAY
 printf 'A,300,200,2\r\nB,400,300,1\r\n' >parts.csv
 printf 'S,1000,800,5\r\n' >stocks.csv

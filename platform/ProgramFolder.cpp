@@ -17,4 +17,15 @@ QString ProgramTempFolder() {
     return folder;
 }
 
+QString RecoveryFolder() {
+    // A relative or empty value is no state folder.
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir(QDir::homePath()).filePath(QStringLiteral(".local/state"));
+    const QString folder = QDir(base).filePath(QStringLiteral("tavelmorin"));
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder;
+}
+
 } // namespace tvm

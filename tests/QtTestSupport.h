@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QTemporaryDir>
+#include <utility>
 
 namespace tvm::test {
 
@@ -23,31 +24,42 @@ template <class T> T* NamedChild(const QObject& Window, const char* Name) {
     return Window.findChild<T*>(QString::fromLatin1(Name));
 }
 
-// Points TAVELMORIN_CONFIG_DIR at a temporary folder while it lives, and
-// XDG_RUNTIME_DIR (the program's temporary files and recovery copies) at
-// another, so no test meets the files of a running program.
+// Points TAVELMORIN_CONFIG_DIR at a temporary folder while it lives,
+// XDG_RUNTIME_DIR (the program's temporary files) at another and
+// XDG_STATE_HOME (the recovery copies) at a third, so no test meets the files
+// of a running program.
 class TFreshConfig {
 public:
-    TFreshConfig() : FOld(qgetenv("TAVELMORIN_CONFIG_DIR")), FOldRuntime(qgetenv("XDG_RUNTIME_DIR")) {
+    TFreshConfig()
+        : FOld(qgetenv("TAVELMORIN_CONFIG_DIR")), FOldRuntime(qgetenv("XDG_RUNTIME_DIR")),
+          FOldState(qgetenv("XDG_STATE_HOME")) {
         qputenv("TAVELMORIN_CONFIG_DIR", FDir.path().toUtf8());
         qputenv("XDG_RUNTIME_DIR", FRuntime.path().toUtf8());
+        qputenv("XDG_STATE_HOME", FState.path().toUtf8());
     }
     ~TFreshConfig() {
         qputenv("TAVELMORIN_CONFIG_DIR", FOld);
-        if (FOldRuntime.isEmpty())
-            qunsetenv("XDG_RUNTIME_DIR");
-        else
-            qputenv("XDG_RUNTIME_DIR", FOldRuntime);
+        for (const auto& [name, old] :
+             {std::pair{"XDG_RUNTIME_DIR", &FOldRuntime}, {"XDG_STATE_HOME", &FOldState}}) {
+            if (old->isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, *old);
+        }
     }
     QString Path() const { return FDir.path(); }
     // The folder whose "tavelmorin" sub-folder holds the program's temporary files.
     QString RuntimePath() const { return FRuntime.path(); }
+    // The folder whose "tavelmorin" sub-folder holds the recovery copies.
+    QString StatePath() const { return FState.path(); }
 
 private:
     QTemporaryDir FDir;
     QTemporaryDir FRuntime;
+    QTemporaryDir FState;
     QByteArray FOld;
     QByteArray FOldRuntime;
+    QByteArray FOldState;
 };
 
 } // namespace tvm::test

@@ -544,7 +544,7 @@ TEST_F(DocumentCommandsTest, RecentFilesMenu) {
 
 class RecoveryOfferTest : public DocumentCommandsTest {
 protected:
-    QString TempFolder() const { return ProgramTempFolder(); }
+    QString TempFolder() const { return RecoveryFolder(); }
     // A project saved by another window, left as a recovery copy.
     QString LeaveCopy(const QString& Name, int AgeSeconds) {
         const QString copy = QDir(TempFolder()).filePath(Name);
@@ -561,7 +561,7 @@ protected:
 };
 
 TEST_F(RecoveryOfferTest, AcceptedCopyOpensUntitledAndEdited) {
-    ASSERT_TRUE(TempFolder().startsWith(Config.RuntimePath()));
+    ASSERT_TRUE(TempFolder().startsWith(Config.StatePath()));
     const QString older = LeaveCopy(QStringLiteral("11111111111111111111111111111111.tvmx"), 300);
     const QString newer = LeaveCopy(QStringLiteral("22222222222222222222222222222222.tvmx"), 60);
     TMainForm& form = NewForm();

@@ -6,8 +6,8 @@ case_name="$2"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-mkdir -p runtime
-chmod 700 runtime
+mkdir -p runtime state
+chmod 700 runtime state
 
 fail() {
     echo "FAIL ($case_name): $*" >&2
@@ -27,7 +27,7 @@ run() {
         printf '%s\t%s\n' "$(realpath "$program")" "$choice" >"$config/Locales"
     fi
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-        TAVELMORIN_CONFIG_DIR="$config" XDG_RUNTIME_DIR="$work/runtime" \
+        TAVELMORIN_CONFIG_DIR="$config" XDG_RUNTIME_DIR="$work/runtime" XDG_STATE_HOME="$work/state" \
         timeout "$limit" "$program" "$@" >"$work/out.txt" 2>&1
     status=$?
     [ "$status" -eq 124 ] && fail "did not end within $limit s: $*"

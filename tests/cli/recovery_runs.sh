@@ -1,7 +1,8 @@
 #!/bin/sh
-# A run killed while it solves leaves its recovery copy holding its lists; the
-# next interactive start (under a private X server) offers it, and the accepted
-# copy comes back as an untitled, edited project and is deleted.
+# A run killed while it solves leaves its recovery copy holding its lists; it
+# outlives a restart of the machine (the runtime folder emptied), the next
+# interactive start (under a private X server) offers it, and the accepted copy
+# comes back as an untitled, edited project and is deleted.
 #   recovery_runs.sh PROGRAM CASE
 set -u
 limit=150
@@ -24,7 +25,7 @@ wait_for() {
     done
     return 1
 }
-copies() { find runtime/tavelmorin -maxdepth 1 -name '*.tvmx' 2>/dev/null; }
+copies() { find state/tavelmorin -maxdepth 1 -name '*.tvmx' 2>/dev/null; }
 has_copy() { [ -n "$(copies)" ]; }
 
 case "$case_name" in
@@ -42,11 +43,11 @@ killed_run_comes_back)
     # The window title checked below is the built-in Japanese one, whatever the locale.
     printf '%s\t%s\n' "$(realpath "$program")" JA >"$config/Locales"
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-        TAVELMORIN_CONFIG_DIR="$config" XDG_RUNTIME_DIR="$work/runtime" \
+        TAVELMORIN_CONFIG_DIR="$config" XDG_RUNTIME_DIR="$work/runtime" XDG_STATE_HOME="$work/state" \
         "$program" /Problem=2D /ConvergenceJudgmentTime=3000 /PartsPanel=parts.csv /StocksPanel=stocks.csv \
         /Run >run.txt 2>&1 &
     solver=$!
-    wait_for 300 has_copy || { kill -9 $solver 2>/dev/null; cat run.txt >&2; ls -la runtime runtime/* >&2; fail "no recovery copy while the run solves"; }
+    wait_for 300 has_copy || { kill -9 $solver 2>/dev/null; cat run.txt >&2; ls -la runtime state state/* >&2; fail "no recovery copy while the run solves"; }
     kill -0 $solver 2>/dev/null || fail "the run ended before it could be killed"
     kill -9 $solver
     wait $solver 2>/dev/null
@@ -55,6 +56,9 @@ killed_run_comes_back)
     unzip -p "$copy" '*.xml' >sheet.xml 2>/dev/null || fail "the recovery copy is no container"
     grep -q 'Part200' sheet.xml || fail "the recovery copy lacks the parts list"
     grep -q 'Panel' sheet.xml || fail "the recovery copy lacks the stock list"
+    # A restart of the machine empties the runtime folder.
+    rm -rf runtime
+    mkdir -m 700 runtime
 
     # The next interactive start, on a private X server.
     disp=$((200 + $$ % 700))
@@ -64,7 +68,7 @@ killed_run_comes_back)
     export DISPLAY=":$disp"
     wait_for 100 xdotool getmouselocation >/dev/null 2>&1 || fail "no X server"
     env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-        TAVELMORIN_CONFIG_DIR="$config" XDG_RUNTIME_DIR="$work/runtime" \
+        TAVELMORIN_CONFIG_DIR="$config" XDG_RUNTIME_DIR="$work/runtime" XDG_STATE_HOME="$work/state" \
         timeout "$limit" "$program" >app.txt 2>&1 &
     app=$!
     # The main window and the question box.

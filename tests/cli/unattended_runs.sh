@@ -27,7 +27,7 @@ quiet_run)
     config="$work/config.quiet"
     mkdir -p "$config"
     printf '%s\t%s\n' "$(realpath "$program")" JA >"$config/Locales"
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR HOME="$work" \
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR -u XDG_STATE_HOME HOME="$work" \
         TAVELMORIN_CONFIG_DIR="$config" timeout "$limit" "$program" $job2d /Run /SavePartsData=parts.txt \
         >stdout.txt 2>stderr.txt
     status=$?
@@ -155,7 +155,7 @@ exact_fill_2d)
     [ -f remnants.txt ] && [ ! -s remnants.txt ] || fail "remnants: $(hex remnants.txt)"
     crlf 'S,1200,400,1,A,600,400,2,0,1' >expected.txt
     cmp -s report.csv expected.txt || fail "layout lines: $(cat report.csv)"
-    [ -z "$(find runtime -name '*.tvmx')" ] || fail "a recovery copy was left"
+    [ -z "$(find runtime state -name '*.tvmx')" ] || fail "a recovery copy was left"
     ;;
 unplaced_part)
     crlf 'A,600,400,2' 'Big "one",2000,2000,1' >parts.csv
@@ -228,8 +228,8 @@ saved_project_reopens)
     # A project (".tvmx") or sheet document (".xml") saved after the run opens again with its
     # results: the second run writes the same lists.
     # A solve starts by deleting old recovery copies, so a planted one shows whether a run started.
-    mkdir -p runtime/tavelmorin
-    planted=runtime/tavelmorin/0123456789ABCDEF0123456789ABCDEF.tvmx
+    mkdir -p state/tavelmorin
+    planted=state/tavelmorin/0123456789ABCDEF0123456789ABCDEF.tvmx
     for name in job.tvmx job.xml; do
         rm -f first.txt second.txt
         : >"$planted"
@@ -244,7 +244,7 @@ saved_project_reopens)
         cmp -s first.txt second.txt || fail "$name: results differ"
     done
     rm -f "$planted"
-    [ -z "$(find runtime -name '*.tvmx')" ] || fail "a recovery copy was left"
+    [ -z "$(find runtime state -name '*.tvmx')" ] || fail "a recovery copy was left"
     ;;
 older_project_saved_again)
     # An older single-sheet project (".tvmp", format versions 3 and 4) given on the command line is
@@ -305,7 +305,7 @@ batch_two_solves)
     [ -s two.txt ] || fail "no second result"
     cmp -s one.txt two.txt || fail "the two results differ"
     [ "$(logged_codes log.txt)" = "52" ] || fail "logged $(logged_codes log.txt)"
-    [ -z "$(find runtime -name '*.tvmx')" ] || fail "a recovery copy was left"
+    [ -z "$(find runtime state -name '*.tvmx')" ] || fail "a recovery copy was left"
     ;;
 special_arguments)
     # Folders, pipes and missing batch files are refused with a code and a line that says why;

@@ -60,5 +60,30 @@ TEST(ProgramFolder, RuntimeFolderFirstThenTheCacheFolderAlwaysOwnerOnly) {
     }
 }
 
+TEST(ProgramFolder, RecoveryCopiesLiveInTheStateFolderAlwaysOwnerOnly) {
+    QTemporaryDir state, home;
+    const QByteArray statePath = state.path().toUtf8(), homePath = home.path().toUtf8();
+    const TEnvironment homeDir("HOME", &homePath);
+    {
+        const TEnvironment stateHome("XDG_STATE_HOME", &statePath);
+        ASSERT_TRUE(QDir(state.path()).mkdir(QStringLiteral("tavelmorin")));
+        QFile::setPermissions(state.filePath(QStringLiteral("tavelmorin")),
+                              kOwnerOnly | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        EXPECT_EQ(RecoveryFolder(), state.filePath(QStringLiteral("tavelmorin")));
+        EXPECT_EQ(QFileInfo(RecoveryFolder()).permissions(), kOwnerOnly);
+        EXPECT_NE(RecoveryFolder(), ProgramTempFolder());
+    }
+    // Not set, empty or relative: the default below the home folder.
+    const QByteArray empty, relative("state");
+    for (const QByteArray* value : {static_cast<const QByteArray*>(nullptr), &empty, &relative}) {
+        SCOPED_TRACE(value ? value->constData() : "not set");
+        const TEnvironment stateHome("XDG_STATE_HOME", value);
+        const QString folder = RecoveryFolder();
+        EXPECT_EQ(folder, QDir(home.path()).filePath(QStringLiteral(".local/state/tavelmorin")));
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        EXPECT_EQ(QFileInfo(folder).permissions(), kOwnerOnly);
+    }
+}
+
 } // namespace
 } // namespace tvm
