@@ -38,19 +38,18 @@ TProjectFilesHost& Files(TMainForm& F) {
 
 } // namespace
 
-void ShowRandomDataDialog(TMainForm& F) {
+void ShowRandomDataDialog(TMainForm& F, QPointer<TCreateRandomDataForm>& Dialog) {
     if (F.SolveActive() || F.Sheets()->ActiveSheet == nullptr) return;
-    auto* dialog = F.findChild<TCreateRandomDataForm*>(QStringLiteral("CreateRandomDataForm"));
-    if (dialog == nullptr) {
-        dialog = new TCreateRandomDataForm(*F.Sheets(), &F);
-        dialog->AskSampleStock = [&F](const QString& Question) {
+    if (Dialog == nullptr) {
+        Dialog = new TCreateRandomDataForm(*F.Sheets(), &F);
+        Dialog->AskSampleStock = [&F](const QString& Question) {
             return F.Messages().AskYesNo(Question, QString(), false, TMessageIcon::Information);
         };
-        dialog->AskFileSave = [&F] {
+        Dialog->AskFileSave = [&F] {
             return F.Documents() == nullptr || F.Documents()->AskFileSave() != saCancel;
         };
     }
-    if (dialog->Prepare()) dialog->exec();
+    if (Dialog->Prepare()) Dialog->exec();
 }
 
 bool TAppSheetCommandsHost::RunActive() const {

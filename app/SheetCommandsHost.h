@@ -4,12 +4,15 @@
 #include "sheets/SheetPropertyModel.h"
 #include "sheets/widgets/SheetCommands.h"
 
+#include <QPointer>
+
 namespace tvm {
 
 class TMainForm;
+class TCreateRandomDataForm;
 
-// The random parts data dialog, made on first use and kept.
-void ShowRandomDataDialog(TMainForm& Form);
+// The random parts data dialog, made into Dialog on first use and kept there.
+void ShowRandomDataDialog(TMainForm& Form, QPointer<TCreateRandomDataForm>& Dialog);
 
 class TAppSheetCommandsHost : public TSheetCommandsHost, public TSheetPropertyHost {
 public:

@@ -343,7 +343,10 @@ void TMainForm::BuildWindow() {
     FToolMenu = named(new QMenu(tr("ツール(&T)"), this), "ToolMenu");
     FToolMenu->addAction(ToolOption);
     QAction* randomData = action("ToolCreateRandomData", QT_TR_NOOP("テスト用ランダムデータ生成(&C)..."));
-    connect(randomData, &QAction::triggered, this, [this] { ShowRandomDataDialog(*this); });
+    connect(randomData, &QAction::triggered, this,
+            [this, dialog = QPointer<TCreateRandomDataForm>()]() mutable {
+                ShowRandomDataDialog(*this, dialog);
+            });
     FToolMenu->addAction(randomData);
 
     FDocuments = new TDocumentCommands(*this);

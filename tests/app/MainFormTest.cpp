@@ -11,6 +11,7 @@
 #include "results/widgets/LayoutView.h"
 #include "results/widgets/ResultPane.h"
 #include "sheets/SheetBook.h"
+#include "sheets/widgets/CreateRandomDataForm.h"
 #include "sheets/widgets/ListPages.h"
 #include "sheets/widgets/SheetTabBar.h"
 
@@ -171,6 +172,23 @@ TEST_F(MainFormTest, FirstIdleComesOnce) {
         ASSERT_TRUE(QTest::qWaitFor([&idle] { return idle; }, 30000));
         EXPECT_EQ(spy.count(), 1);
     }
+}
+
+TEST_F(MainFormTest, TheRandomDataCommandOpensItsOwnDialog) {
+    test::TRecordingMessages messages;
+    TMainForm form({QStringLiteral("tavelmorin")}, nullptr, &messages);
+    // Another dialog of the same kind among the window's children, not wired to the window.
+    auto* other = new TCreateRandomDataForm(*form.Sheets(), &form);
+    auto* command = form.findChild<QAction*>(QStringLiteral("ToolCreateRandomData"));
+    ASSERT_NE(command, nullptr);
+    // Without stock the command's dialog asks whether to enter sample stock (answered No).
+    for (int i = 1; i <= 2; ++i) {
+        SCOPED_TRACE(i);
+        command->trigger();
+        ASSERT_EQ(messages.Records.size(), static_cast<std::size_t>(i));
+        EXPECT_EQ(form.findChildren<TCreateRandomDataForm*>().size(), 2) << "made once and kept";
+    }
+    EXPECT_FALSE(other->isVisible());
 }
 
 TEST_F(MainFormTest, FormDestroyWritesTheErrorLogOfTheOwnCommandLine) {
