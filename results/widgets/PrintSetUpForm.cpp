@@ -67,9 +67,8 @@ void TPrintSetUpForm::Build() {
     BuildControls();
     SetFormFont(this);
     // The macro list shows its five lines in the font the window ended up with.
-    if (auto* hint = findChild<QPlainTextEdit*>(QStringLiteral("HintMemo")))
-        hint->setFixedHeight(hint->fontMetrics().lineSpacing() * 5 + 2 * hint->frameWidth() +
-                             2 * static_cast<int>(hint->document()->documentMargin()) + 6);
+    HintMemo->setFixedHeight(HintMemo->fontMetrics().lineSpacing() * 5 + 2 * HintMemo->frameWidth() +
+                             2 * static_cast<int>(HintMemo->document()->documentMargin()) + 6);
     PageControl->setCurrentIndex(0);
 }
 
@@ -137,7 +136,7 @@ void TPrintSetUpForm::BuildControls() {
         HeaderFooterEdits[i]->setObjectName(QString::fromLatin1(edits[i]));
         hfGrid->addWidget(HeaderFooterEdits[i], i / 3, i % 3);
     }
-    auto* hint = new QPlainTextEdit(hf);
+    auto* hint = HintMemo = new QPlainTextEdit(hf);
     hint->setObjectName(QStringLiteral("HintMemo"));
     hint->setReadOnly(true);
     hint->setPlainText(tr("ファイル名=&f フォルダ付きのファイル名=&F\n今日の日付=&d 現在の時刻=&t\n"

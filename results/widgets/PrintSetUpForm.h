@@ -20,6 +20,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -62,6 +63,7 @@ public:
     std::array<QDoubleSpinBox*, kPrintLengthCount> LengthBoxes{};
     QSpinBox* ColumnNumberRzSpinEdit = nullptr;
     std::array<QLineEdit*, 6> HeaderFooterEdits{}; // HL, HC, HR, FL, FC, FR
+    QPlainTextEdit* HintMemo = nullptr;            // the macros the header and footer take
     QPushButton* PrintFontButton = nullptr;
     QPushButton* PrinterSetupButton = nullptr;
     QComboBox* UnitCostFormatComboBox = nullptr;
