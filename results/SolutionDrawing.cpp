@@ -337,8 +337,7 @@ QString HoverText(const TRectPacking& R, PBoardNode Node) {
     const TBoard& part = parts[p];
     QString s;
     if (!R.LineMode()) {
-        const std::int32_t cols = std::max(Node->colCount, 1);
-        const bool asListed = Node->Size.cx / cols == part.Size.cx;
+        const bool asListed = Node->Category == cgPartsSide;
         s = (asListed ? Tr(QT_TRANSLATE_NOOP("SolutionDrawing", "横置き"))
                       : Tr(QT_TRANSLATE_NOOP("SolutionDrawing", "縦置き"))) +
             QLatin1Char(' ');

@@ -470,5 +470,42 @@ TEST_F(ResultViewsWindowTest, TheSheetsReachTheResultViews) {
     }
 }
 
+// Hovering a block of several unrotated pieces with a kerf between them says they lie as listed.
+TEST_F(ResultViewsWindowTest, HoverTellsTheBlocksOrientationByItsCategory) {
+    TMainForm form({QStringLiteral("tavelmorin")}, nullptr, &Messages);
+    TSheet& sheet = *form.Sheets()->ActiveSheet;
+    sheet.StrKerfSize = "10";
+    sheet.RotateRadioGroupIndex = 1; // no part may be rotated
+    test::SolveOnWindow(form, {"A,300,200,12", "B,250,150,8"}, {"S,1200,800,2,"});
+    TRectPacking* r = sheet.RectPacking;
+    ASSERT_NE(r, nullptr);
+    ASSERT_GT(r->KerfSize(), 0);
+    // The job has blocks of several pieces side by side, none of them rotated.
+    int wideBlocks = 0;
+    for (const auto& L : r->PanelSawList)
+        WalkPreOrder(static_cast<const TBoardNode*>(L->RootNode.get()), [&](const TBoardNode* n) {
+            if (!n->IsPartsBlock()) return;
+            EXPECT_EQ(n->Category, cgPartsSide);
+            wideBlocks += n->colCount > 1;
+        });
+    ASSERT_GT(wideBlocks, 0);
+    TLayoutView& view = *form.ResultPane().LayoutView();
+    view.PaintBox()->grab();
+    int parts = 0;
+    for (const auto& L : r->PanelSawList) {
+        const TRect d = L->DrawnRect;
+        if (d.Bottom > view.PaintBox()->height()) break;
+        for (int y = d.Top + 2; y < d.Bottom; y += 4)
+            for (int x = d.Left + 2; x < d.Right; x += 4) {
+                QTest::mouseMove(view.PaintBox(), QPoint(x, y));
+                const QString text = view.StatusText();
+                if (!text.contains(QStringLiteral("枚数: "))) continue;
+                ++parts;
+                ASSERT_TRUE(text.startsWith(QStringLiteral("横置き "))) << text.toStdString();
+            }
+    }
+    EXPECT_GT(parts, 0);
+}
+
 } // namespace
 } // namespace tvm
