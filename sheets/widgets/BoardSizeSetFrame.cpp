@@ -17,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
 
 namespace tvm {
 
@@ -362,8 +364,16 @@ void TBoardSizeSetFrame::SetCellColors(const QColor& cannotConvertNumber, const 
 TGridRect TBoardSizeSetFrame::Selection() const {
     const QItemSelectionModel* sm = FGrid->selectionModel();
     if (sm != nullptr && !sm->selection().isEmpty()) {
-        const QItemSelectionRange r = sm->selection().first();
-        return {r.left(), r.top(), r.right(), r.bottom()};
+        // The block is one rectangle; the view keeps it as one range per column once a header
+        // section has been moved.
+        TGridRect block{INT_MAX, INT_MAX, -1, -1};
+        for (const QItemSelectionRange& r : sm->selection()) {
+            block.Left = std::min(block.Left, r.left());
+            block.Top = std::min(block.Top, r.top());
+            block.Right = std::max(block.Right, r.right());
+            block.Bottom = std::max(block.Bottom, r.bottom());
+        }
+        return block;
     }
     const QModelIndex c = FGrid->currentIndex();
     if (c.isValid()) return {c.column(), c.row(), c.column(), c.row()};

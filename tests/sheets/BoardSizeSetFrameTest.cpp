@@ -239,6 +239,78 @@ TEST_F(BoardSizeSetFrameTest, DraggingAHeaderMovesTheDataColumnAndStoresTheOrder
     EXPECT_FALSE(Widget->HeaderControl()->sectionsMovable());
 }
 
+TEST_F(BoardSizeSetFrameTest, BlockCommandsTakeTheWholeBlockAlsoAfterAColumnDrag) {
+    const Table rows{{"a", "1", "2", "3", "1"}, {"b", "4", "5", "6", "0"}, {"c", "7", "8", "9", "1"}};
+    // A block of three columns and two rows, as Shift+Right twice and Shift+Down select it.
+    const auto selectBlock = [this] {
+        ClickCell(0, 0);
+        Key(Qt::Key_Right, Qt::ShiftModifier);
+        Key(Qt::Key_Right, Qt::ShiftModifier);
+        Key(Qt::Key_Down, Qt::ShiftModifier);
+    };
+    const auto blockText = [](const Table& t) {
+        QString text;
+        for (int r = 0; r < 2; ++r)
+            text += QStringLiteral("%1\t%2\t%3\r\n")
+                        .arg(QString::fromStdString(t[r][0]), QString::fromStdString(t[r][1]),
+                             QString::fromStdString(t[r][2]));
+        return text;
+    };
+    const auto emptied = [](Table t) {
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c)
+                t[r][c].clear();
+        return t;
+    };
+    enum class Op { Copy, Cut, Delete, Paste };
+    for (const bool dragged : {false, true}) {
+        for (const Op op : {Op::Copy, Op::Cut, Op::Delete, Op::Paste}) {
+            const std::string where = std::string(dragged ? "after a drag, " : "") + "operation " +
+                                      std::to_string(static_cast<int>(op));
+            SetRows(rows);
+            if (dragged && Host.Moves.empty()) {
+                Widget->HeaderControl()->moveSection(0, 2);
+                ASSERT_TRUE(QTest::qWaitFor([this] { return !Host.Moves.empty(); }, 30000));
+            }
+            if (dragged) SetRows(rows); // the same cells under the moved columns
+            selectBlock();
+            ASSERT_EQ(Widget->Selection(), (TGridRect{0, 0, 2, 1})) << where;
+            QGuiApplication::clipboard()->clear();
+            switch (op) {
+            case Op::Copy:
+                Widget->EditCopy->trigger();
+                EXPECT_EQ(QGuiApplication::clipboard()->text(), blockText(rows)) << where;
+                EXPECT_EQ(GridRows(), rows) << where;
+                break;
+            case Op::Cut:
+                Widget->EditCut->trigger();
+                EXPECT_EQ(QGuiApplication::clipboard()->text(), blockText(rows)) << where;
+                EXPECT_EQ(GridRows(), emptied(rows)) << where;
+                break;
+            case Op::Delete:
+                Widget->EditDelete->trigger();
+                EXPECT_EQ(GridRows(), emptied(rows)) << where;
+                Widget->EditUndo->trigger();
+                EXPECT_EQ(GridRows(), rows) << where << ", undone";
+                break;
+            case Op::Paste: {
+                Table pasted = rows;
+                for (int r = 0; r < 2; ++r)
+                    for (int c = 0; c < 3; ++c)
+                        pasted[r][c] = pasted[r + 1][c];
+                QGuiApplication::clipboard()->setText(blockText({rows[1], rows[2]}));
+                Widget->EditPaste->trigger();
+                EXPECT_EQ(GridRows(), pasted) << where;
+                EXPECT_EQ(Widget->Selection(), (TGridRect{0, 0, 2, 1})) << where;
+                Widget->EditUndo->trigger();
+                EXPECT_EQ(GridRows(), rows) << where << ", undone";
+                break;
+            }
+            }
+        }
+    }
+}
+
 TEST_F(BoardSizeSetFrameTest, CommentRowsGrowWithTheirLinesAndTheEditorTakesThem) {
     SetRows({{"one", "1", "1", "1", "1"}, {"a\r\nb\r\nc", "2", "2", "2", "0"}});
     QHeaderView* rows = Grid()->verticalHeader();
