@@ -42,7 +42,7 @@ namespace tvm {
 
 namespace {
 // The largest list file and line read from the command line.
-constexpr std::uint64_t kMaxListFileSize = 128u << 20;
+constexpr std::uint64_t kMaxListFileSize = kMaxTextFileBytes;
 constexpr qsizetype kMaxListLineLength = 65536;
 } // namespace
 

@@ -144,8 +144,7 @@ bool LoadFromZipFile(IProjectContainerHost& Host, const std::filesystem::path& F
             if (SameTextAscii(name, FileHeaderEntryName)) {
                 if (!headerSeen) {
                     headerSeen = true;
-                    std::string ini = zip.Read(i);
-                    if (ini.size() > MaxHeaderEntrySize) throw EZipError("header entry too large");
+                    const std::string ini = zip.Read(i, MaxHeaderEntrySize);
                     const long long total = ReadTotalSumPanelSawCount(ini);
                     Host.Progress().SumPanelSawCount =
                         total < 0 || total > 0x7FFFFFFF ? 0 : static_cast<int>(total);

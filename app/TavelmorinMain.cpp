@@ -490,6 +490,12 @@ void TMainForm::ReadBatchFile() {
                                   ExitCodeMessageWith(ecFileOpen, batchFile + QStringLiteral(": ") + why));
         return;
     }
+    if (static_cast<std::uint64_t>(info.size()) > kMaxTextFileBytes) {
+        FExitCodeList.AddExitCode(ecFileOpen,
+                                  ExitCodeMessageWith(ecFileOpen, batchFile + QStringLiteral(": ") +
+                                                                      tr("ファイルが大きすぎます.")));
+        return;
+    }
     std::optional<QStringList> lines = ReadTextFileLines(batchFile);
     if (!lines) {
         FExitCodeList.AddExitCode(

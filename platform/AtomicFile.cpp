@@ -112,6 +112,12 @@ void AtomicWriteFile(const std::filesystem::path& Name, std::string_view Data, T
 std::string ReadWholeFile(const std::filesystem::path& FileName, std::uint64_t MaxSize) {
     const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw std::runtime_error(ErrnoText("Cannot open", FileName, errno));
+    // A file known to be larger is refused before anything of it is read.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > MaxSize) {
+        ::close(fd);
+        throw std::runtime_error("File too large: \"" + FileName.string() + "\"");
+    }
     std::string data;
     char buf[65536];
     for (;;) {

@@ -27,7 +27,8 @@ enum class TWriteFlush { ToDisk, None };
 void AtomicWriteFile(const std::filesystem::path& FileName, std::string_view Data,
                      TWriteFlush Flush = TWriteFlush::ToDisk);
 
-// Reads a whole file; throws std::runtime_error when it cannot be read or holds more than MaxSize bytes.
+// Reads a whole file; throws std::runtime_error when it cannot be read or holds more than MaxSize bytes
+// (a regular file larger than that before any of it is read).
 std::string ReadWholeFile(const std::filesystem::path& FileName, std::uint64_t MaxSize);
 
 // A file name as the file system takes it (QFile's file-name encoding).

@@ -9,8 +9,6 @@
 namespace tvm {
 namespace {
 
-constexpr std::uint64_t kMaxTextFileSize = 1ull << 30;
-
 const char* EncodingName(TTextEncoding encoding) {
     switch (encoding) {
     case TTextEncoding::Ansi:
@@ -440,7 +438,7 @@ QByteArray EncodeTextFile(const QString& text, TTextEncoding encoding, TUnencoda
 }
 
 QString ReadTextFile(const QString& fileName, TTextEncoding encoding) {
-    const std::string bytes = ReadWholeFile(FsPath(fileName), kMaxTextFileSize);
+    const std::string bytes = ReadWholeFile(FsPath(fileName), kMaxTextFileBytes);
     return QString::fromStdString(DecodeToUtf8(bytes, encoding));
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -87,6 +88,9 @@ QByteArray EncodeTextFile(const QString& text, TTextEncoding encoding,
 
 // Reads and decodes a whole file; throws ETextEncodingError, or
 // std::runtime_error when the file cannot be read.
+// The largest text file read (lists, batch files, error logs): a text takes some five times its
+// file's size while it is decoded and split, so a larger file is refused before it is read.
+inline constexpr std::uint64_t kMaxTextFileBytes = std::uint64_t(128) << 20;
 QString ReadTextFile(const QString& fileName, TTextEncoding encoding);
 // Encodes and writes a whole file through a temporary file and a rename;
 // throws ETextEncodingError, or EFileWriteError when it cannot be written (the

@@ -1,5 +1,6 @@
 #include "platform/ZipArchive.h"
 
+#include <algorithm>
 #include <zip.h>
 
 namespace tvm {
@@ -117,17 +118,23 @@ std::string TZipReader::Name(std::uint64_t Index) const {
     return name;
 }
 
-std::string TZipReader::Read(std::uint64_t Index) {
+std::string TZipReader::Read(std::uint64_t Index, std::uint64_t MaxSize) {
     if (Index >= FCount) throw EZipError("No entry " + std::to_string(Index) + " in \"" + FFileName + "\"");
+    const std::uint64_t maxSize = std::min(MaxSize, FLimits.MaxEntrySize);
+    auto tooLarge = [&] {
+        return EZipError("The entry \"" + Name(Index) + "\" of \"" + FFileName +
+                         "\" is larger than allowed (" + std::to_string(maxSize) + " bytes)");
+    };
+    // The size in the directory may lie; the bounds apply to what inflating really gives. An entry that
+    // says it is larger is not opened at all.
+    zip_stat_t st;
+    zip_stat_init(&st);
+    const bool sized = zip_stat_index(FImpl->Archive, Index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE);
+    if (sized && st.size > maxSize) throw tooLarge();
     zip_file_t* f = zip_fopen_index(FImpl->Archive, Index, 0);
     if (!f) throw EZipError("Cannot open an entry of \"" + FFileName + "\": " + ArchiveError(FImpl->Archive));
     std::string data;
-    // The size in the directory may lie; the bounds apply to what inflating really gives.
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(FImpl->Archive, Index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
-        st.size <= FLimits.MaxEntrySize && st.size <= (std::uint64_t(1) << 24))
-        data.reserve(static_cast<std::size_t>(st.size));
+    if (sized && st.size <= (std::uint64_t(1) << 24)) data.reserve(static_cast<std::size_t>(st.size));
     char chunk[65536];
     for (;;) {
         const zip_int64_t n = zip_fread(f, chunk, sizeof chunk);
@@ -138,9 +145,13 @@ std::string TZipReader::Read(std::uint64_t Index) {
         }
         if (n == 0) break;
         const auto un = static_cast<std::uint64_t>(n);
-        if (data.size() + un > FLimits.MaxEntrySize || FTotalRead + un > FLimits.MaxTotalSize) {
+        if (data.size() + un > maxSize) {
             zip_fclose(f);
-            throw EZipError("An entry of \"" + FFileName + "\" is larger than allowed");
+            throw tooLarge();
+        }
+        if (FTotalRead + un > FLimits.MaxTotalSize) {
+            zip_fclose(f);
+            throw EZipError("The entries of \"" + FFileName + "\" are larger than allowed");
         }
         data.append(chunk, static_cast<std::size_t>(n));
         FTotalRead += un;

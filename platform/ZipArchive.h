@@ -42,8 +42,9 @@ public:
     std::uint64_t Count() const { return FCount; }
     // The entry's name as UTF-8.
     std::string Name(std::uint64_t Index) const;
-    // The entry's uncompressed bytes, read in full and checked against its checksum.
-    std::string Read(std::uint64_t Index);
+    // The entry's uncompressed bytes, read in full and checked against its checksum. An entry of more
+    // than MaxSize bytes (or the limits' entry size) is refused before more than that is inflated.
+    std::string Read(std::uint64_t Index, std::uint64_t MaxSize = UINT64_MAX);
 
 private:
     struct TImpl;

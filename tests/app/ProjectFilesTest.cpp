@@ -126,7 +126,8 @@ TEST(ProjectContainer, UnreadableContainersAreReportedNeverOpenedEmpty) {
     struct Case {
         const char* what;
         std::string bytes;
-        std::size_t sheetsRead; // sheets appended from the file
+        std::size_t sheetsRead;       // sheets appended from the file
+        const char* reason = nullptr; // a text the message holds
     };
     const Case cases[] = {
         {"not a ZIP", "<?xml version=\"1.0\"?><Tavelmorin/>", 0},
@@ -136,6 +137,10 @@ TEST(ProjectContainer, UnreadableContainersAreReportedNeverOpenedEmpty) {
         {"header only", BuildZipArchive({{"FileHeader.ini", FileHeaderText(0)}}), 0},
         {"a broken sheet",
          BuildZipArchive({{"a.xml", "<doc a/>"}, {"b.xml", "garbage"}, {"c.xml", "<doc c/>"}}), 2},
+        {"a header over its limit",
+         BuildZipArchive({{"FileHeader.ini", FileHeaderText(0) + std::string(std::size_t(2) << 20, ';')},
+                          {"a.xml", "<doc a/>"}}),
+         0, "\"FileHeader.ini\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,6 +150,9 @@ TEST(ProjectContainer, UnreadableContainersAreReportedNeverOpenedEmpty) {
         EXPECT_FALSE(LoadFromZipFile(host, file));
         ASSERT_EQ(host.Failures.size(), 1u);
         EXPECT_NE(host.Failures[0].find(file.string()), std::string::npos) << "the message names the file";
+        if (c.reason) {
+            EXPECT_NE(host.Failures[0].find(c.reason), std::string::npos) << host.Failures[0];
+        }
         if (c.sheetsRead == 0) {
             ASSERT_EQ(host.Tabs.size(), 1u);
             EXPECT_EQ(host.Tabs[0].Caption, "Sheet1");

@@ -409,6 +409,18 @@ report_records_keep_to_their_line)
     grep -aq 'E\\r\\nF' report.txt || fail "report: $(cat report.txt)"
     grep -aq '^F' report.txt && fail "a record broken in two: $(cat report.txt)"
     ;;
+oversized_text_files)
+    # A batch file or an earlier error log larger than the largest list is refused before it is read:
+    # the batch with 100 naming it and why, the log with 221, left as it was. (Sparse files: no disk.)
+    truncate -s 200M jobs.tvmbat
+    run jobs.tvmbat /ErrorLog=log.txt /Encoding=UTF-8
+    [ "$status" -eq 100 ] || fail "batch: exit status $status"
+    grep -aq '^100,.*jobs\.tvmbat: ファイルが大きすぎます\.' log.txt || fail "batch: logged $(cat log.txt)"
+    truncate -s 200M big-log.txt
+    run /D=3 /Run /ErrorLog=big-log.txt /Encoding=UTF-8
+    [ "$status" -eq 221 ] || fail "log: exit status $status"
+    [ "$(wc -c <big-log.txt)" -eq 209715200 ] || fail "log: the earlier log changed"
+    ;;
 *)
     fail "unknown case"
     ;;

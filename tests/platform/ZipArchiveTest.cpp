@@ -99,6 +99,14 @@ TEST_F(ZipArchiveTest, RefusesMalformedArchivesAndOversizedEntries) {
         EXPECT_THROW(TZipReader(Write("many.tvmx", good), limits), EZipError);
     }
     {
+        // An entry refused by the caller's own bound takes nothing of the total.
+        TZipReadLimits limits;
+        limits.MaxTotalSize = 5000;
+        TZipReader reader(Write("bounded.tvmx", good), limits);
+        EXPECT_THROW(reader.Read(0, 4999), EZipError);
+        EXPECT_EQ(reader.Read(0, 5000).size(), 5000u);
+    }
+    {
         TZipReadLimits limits;
         limits.MaxTotalSize = 5002;
         TZipReader reader(Write("total.tvmx", good), limits);
