@@ -150,7 +150,7 @@ QString CandidateValueText(TRectPacking& R, TRectCompType Criterion, const QLoca
             if (s.endsWith(dp)) s.chop(1);
             return s;
         }
-        return YieldValueText(R.VRatio(), Locale);
+        return YieldValueText(R.VRatio(), Locale) + u'%';
     case rtDrawingsQty:
         return QString::number(R.PanelSawList.size());
     case rtContiPartsArrange:
@@ -162,7 +162,7 @@ QString CandidateValueText(TRectPacking& R, TRectCompType Criterion, const QLoca
     case rtMaxRemainingSize: {
         const auto& src = R.SourceList();
         const double area = src.empty() ? 0.0 : static_cast<double>(src[0].Size.cx) * src[0].Size.cy;
-        return Locale.toString(area > 0 ? R.RemainingArea() / area * 100.0 : 0.0, 'f', 2);
+        return Locale.toString(area > 0 ? R.RemainingArea() / area * 100.0 : 0.0, 'f', 2) + u'%';
     }
     }
     return {};

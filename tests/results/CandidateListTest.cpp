@@ -211,6 +211,32 @@ TEST_F(CandidateListViewTest, StoredOrderBeforeColumnsAndAfterADrag) {
     sheet.RectPacking = nullptr;
 }
 
+// The yield and the largest remnant are percentages and say so; the counts are plain numbers.
+TEST_F(CandidateListViewTest, PercentagesCarryTheirSign) {
+    TCandidateListView list;
+    Candidates k;
+    TSheet sheet;
+    ShowTwo(list, k, sheet);
+    ASSERT_EQ(list.topLevelItemCount(), 2);
+    int columns = 0;
+    for (int col = 0; col < list.columnCount(); ++col) {
+        const std::optional<TRectCompType> criterion =
+            ColumnCaptionToRectCompType(list.headerItem()->text(col));
+        if (!criterion) continue;
+        ++columns;
+        const bool percent = *criterion == rtYield || *criterion == rtMaxRemainingSize;
+        for (int row = 0; row < 2; ++row) {
+            const QString text = list.topLevelItem(row)->text(col);
+            EXPECT_EQ(text.endsWith(u'%'), percent) << text.toStdString();
+            if (*criterion == rtYield) {
+                EXPECT_EQ(text, YieldValueText(list.Candidate(row)->VRatio(), list.locale()) + u'%');
+            }
+        }
+    }
+    EXPECT_EQ(columns, 6);
+    sheet.RectPacking = nullptr;
+}
+
 TEST_F(CandidateListViewTest, ColumnsKnowTheirCriterionWhateverTheirCaption) {
     TSettingsIniFile store;
     TCandidateListView list;
