@@ -522,6 +522,8 @@ void TMainForm::setVisible(bool Visible) {
         FMenusDue = false;
         PlaceMenus();
     }
+    // Its icons load the image plugins: a run without a window makes none.
+    if (Visible && !FToolBar) BuildToolBar();
     if (Visible && FBoardFontDue) {
         FBoardFontDue = false;
         ApplyBoardFont(*this);

@@ -34,6 +34,7 @@ class QSlider;
 class QSplitter;
 class QStatusBar;
 class QTimer;
+class QToolBar;
 class QTabWidget;
 class QTableWidget;
 class QTreeWidget;
@@ -185,6 +186,8 @@ public:
     TResultPane& ResultPane() const { return *FResultPane; }
     // The view menu's commands.
     TLayoutViewActions& ViewActions() { return FViewActions; }
+    // The tool bar, made when the window is first shown; none before.
+    QToolBar* ToolBar() const { return FToolBar; }
     // The splitters between the lists and the result pane, and the result pane and the debug pane.
     QSplitter* LSplitter() const { return FLSplitter; }
     QSplitter* RSplitter() const { return FRSplitter; }
@@ -265,6 +268,7 @@ private:
     void BindResultExports();
     // Every menu into the menu bar, in its order.
     void PlaceMenus();
+    void BuildToolBar();
     void OpenProjectArgument();
     // A message's exit code for the error log, with the message's text while unattended.
     void RecordMessage(int Code, const QString& Text);
@@ -300,6 +304,7 @@ private:
     QProgressBar* FProgressBar = nullptr;
     std::unique_ptr<ILayoutProgressView> FFileProgress;
     QMenu* LayoutViewMenu = nullptr; // context menu of the layout view
+    QToolBar* FToolBar = nullptr;
     QMenu* FEditMenu = nullptr;
     QMenu* FViewMenu = nullptr;
     QMenu* FSheetMenu = nullptr;

@@ -9,7 +9,7 @@ libtbb-dev
 qt6-base-dev qt6-l10n-tools qt6-translations-l10n libfontconfig-dev
 libpugixml-dev libzip-dev zlib1g-dev libpcre2-dev
 libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
-libarchive-tools fonts-noto-cjk poppler-utils emf2svg python3-ezdxf
+libarchive-tools fonts-noto-cjk adwaita-icon-theme poppler-utils emf2svg python3-ezdxf
 cups cups-client printer-driver-cups-pdf
 clang-format clang libclang-rt-14-dev
 "

@@ -1684,6 +1684,10 @@ This cannot be undone.</translation>
         <translation>An optimisation is running.
 Stop it before closing.</translation>
     </message>
+    <message>
+        <source>ツールバー</source>
+        <translation>Toolbar</translation>
+    </message>
 </context>
 <context>
     <name>tvm::TOptionForm</name>

@@ -29,6 +29,8 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
@@ -157,6 +159,15 @@ TEST_F(SolvingWindowTest, TheWindowIsLockedWhileARunIsActive) {
     for (const auto& [what, widget] : controls)
         EXPECT_FALSE(widget->isEnabled()) << what << " during the run";
     EXPECT_FALSE(pane.PlacementPriority1DPanel()->isVisible());
+    ASSERT_NE(form.ToolBar(), nullptr);
+    int buttons = 0;
+    for (QToolButton* b : form.ToolBar()->findChildren<QToolButton*>()) {
+        if (!b->defaultAction()) continue; // the bar's own extension button
+        ++buttons;
+        EXPECT_EQ(b->isEnabled(), b->objectName() == QLatin1String("TerminateToolButton"))
+            << b->objectName().toStdString() << " during the run";
+    }
+    EXPECT_GE(buttons, 10);
 
     // What the user tries: typing into the parts list, F9, the other tab, a dropped list, closing.
     const std::vector<std::string> partsBefore = book.PartsBoardSizeSetFrame.Grid.RowCells(0);
