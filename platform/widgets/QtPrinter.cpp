@@ -1,6 +1,7 @@
 #include "platform/widgets/QtPrinter.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/PdfTextLayer.h"
 
 #include <QDir>
 #include <QFile>
@@ -217,6 +218,7 @@ bool TQtPrinter::EndDoc() {
         std::error_code ec;
         const std::filesystem::path from = FsPath(FTemporaryFile);
         ok = ok && std::filesystem::file_size(from, ec) > 0 && !ec;
+        ok = ok && MendTextLayer(FTemporaryFile);
         if (ok) {
             // The temporary file was private; the result gets a new file's permissions.
             const mode_t mask = ::umask(0);
@@ -228,6 +230,15 @@ bool TQtPrinter::EndDoc() {
         DropTemporaryFile();
     }
     return ok;
+}
+
+bool TQtPrinter::MendTextLayer(const QString& FileName) {
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadWrite)) return false;
+    QByteArray bytes = file.readAll();
+    if (!bytes.startsWith("%PDF") || MendPdfTextLayer(bytes) == 0) return true;
+    // The same length: the file is overwritten in place.
+    return file.seek(0) && file.write(bytes) == bytes.size() && file.flush();
 }
 
 void TQtPrinter::Abort() {

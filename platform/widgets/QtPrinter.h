@@ -60,6 +60,8 @@ private:
     bool Select(const QString& Name);
     bool IsPdf() const;
     void DropTemporaryFile();
+    // The PDF file's text layer reads back as drawn (PdfTextLayer.h); false when it cannot be written.
+    static bool MendTextLayer(const QString& FileName);
 
     std::unique_ptr<QPrinter> FPrinter;
     std::unique_ptr<QPainter> FPainter;

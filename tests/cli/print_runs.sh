@@ -203,7 +203,7 @@ print_reads_back)
     [ "$n" -ge 2 ] || fail "pages: $n"
     pdftotext -layout cabinet.pdf text.txt
     for text in 'Side panel' 'Top and bottom' 'Shelf' 'Back' 'Door' 'Board 2440 x 1220' 'Cabinet_18' \
-        'アサリ' '=3' '歩留まり=' '総数=20 種類数=5'; do
+        'アサリ寸法=3' '歩留まり=' '総数=20 種類数=5' '単価小計'; do
         grep -qF "$text" text.txt || fail "\"$text\" does not read back: $(cat text.txt)"
     done
     i=1
