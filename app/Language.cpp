@@ -122,8 +122,9 @@ void SetLocaleOverrideL(const QString& LocaleOverride, const QString& ProgramPat
         if (path != program) text += path + u'\t' + stored + u'\n';
     text += program + u'\t' + LocaleOverride + u'\n';
     try {
-        QDir().mkpath(SettingsFolder());
-        AtomicWriteFile(FsPath(LocaleOverrideFileName()), text.toStdString());
+        MakeSettingsFolderPrivate(SettingsFolder());
+        AtomicWriteFile(FsPath(LocaleOverrideFileName()), text.toStdString(), TWriteFlush::ToDisk,
+                        TFileAccess::OwnerOnly);
     } catch (const std::exception&) {
         // The choice stays as it was.
     }

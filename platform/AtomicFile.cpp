@@ -31,7 +31,7 @@ void WriteAll(int Fd, std::string_view Data, const std::filesystem::path& Path) 
 
 class TTempFile {
 public:
-    TTempFile(const std::filesystem::path& dir, const std::string& base) {
+    TTempFile(const std::filesystem::path& dir, const std::string& base, mode_t mode) {
         std::random_device rd;
         std::mt19937_64 gen((static_cast<std::uint64_t>(rd()) << 32) ^ rd() ^
                             static_cast<std::uint64_t>(::getpid()));
@@ -42,7 +42,7 @@ public:
             for (int i = 0; i < 12; ++i, r >>= 4)
                 suffix += digits[r & 15];
             Path = dir / ("." + base + "." + suffix + ".tmp");
-            Fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            Fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (Fd >= 0) return;
             if (errno != EEXIST)
                 throw EFileWriteError(ErrnoText("Cannot create a temporary file in", dir, errno));
@@ -62,7 +62,9 @@ public:
 
 } // namespace
 
-void AtomicWriteFile(const std::filesystem::path& Name, std::string_view Data, TWriteFlush Flush) {
+void AtomicWriteFile(const std::filesystem::path& Name, std::string_view Data, TWriteFlush Flush,
+                     TFileAccess Access) {
+    const bool ownerOnly = Access == TFileAccess::OwnerOnly;
     if (Name.filename().empty()) throw EFileWriteError("No file name given: \"" + Name.string() + "\"");
     // A link is followed: the file it names is replaced and the link stays.
     std::filesystem::path FileName = Name;
@@ -91,11 +93,14 @@ void AtomicWriteFile(const std::filesystem::path& Name, std::string_view Data, T
     std::filesystem::path dir = FileName.parent_path();
     if (dir.empty()) dir = ".";
     // The temporary name adds 18 bytes to the target's; a long name is cut to stay within a name's length.
-    TTempFile temp(dir, FileName.filename().string().substr(0, 200));
+    TTempFile temp(dir, FileName.filename().string().substr(0, 200), ownerOnly ? 0600 : 0666);
 
     WriteAll(temp.Fd, Data, temp.Path);
     struct stat st {};
-    if (::stat(FileName.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(temp.Fd, st.st_mode & 07777);
+    if (ownerOnly)
+        ::fchmod(temp.Fd, 0600);
+    else if (::stat(FileName.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ::fchmod(temp.Fd, st.st_mode & 07777);
     if (Flush == TWriteFlush::ToDisk && ::fsync(temp.Fd) != 0)
         throw EFileWriteError(ErrnoText("Cannot flush", temp.Path, errno));
     const int fd = temp.Fd;

@@ -16,8 +16,12 @@ public:
 };
 
 // Whether a whole-file write waits until the data is on disk before it replaces the target. A file
-// that only has to outlive the program, not the machine (a recovery copy), need not.
+// that only has to outlive the program, not the machine, need not.
 enum class TWriteFlush { ToDisk, None };
+
+// Who may read the written file: as the existing target allowed (a new file as the umask allows), or
+// the user alone (0600, also for a target that allowed more).
+enum class TFileAccess { AsBefore, OwnerOnly };
 
 // Writes Data to a new temporary file in the folder of FileName, flushes it to disk (unless Flush says
 // not to) and renames it over FileName. On any failure the earlier file stays untouched, the temporary
@@ -25,7 +29,7 @@ enum class TWriteFlush { ToDisk, None };
 // followed to the file it names; a device, pipe or socket is written to directly (a pipe without a
 // reader fails).
 void AtomicWriteFile(const std::filesystem::path& FileName, std::string_view Data,
-                     TWriteFlush Flush = TWriteFlush::ToDisk);
+                     TWriteFlush Flush = TWriteFlush::ToDisk, TFileAccess Access = TFileAccess::AsBefore);
 
 // Reads a whole file; throws std::runtime_error when it cannot be read or holds more than MaxSize bytes
 // (a regular file larger than that before any of it is read).

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QtEndian>
 #include <algorithm>
@@ -323,7 +324,8 @@ std::optional<QByteArray> ReadSettingsFile(const QString& fileName) {
 QString WriteSettingsFile(const QString& fileName, const QByteArray& data) {
     try {
         AtomicWriteFile(FsPath(fileName),
-                        std::string_view(data.constData(), static_cast<size_t>(data.size())));
+                        std::string_view(data.constData(), static_cast<size_t>(data.size())),
+                        TWriteFlush::ToDisk, TFileAccess::OwnerOnly);
         return {};
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
@@ -354,11 +356,25 @@ private:
 
 void EnsureFolder(const QString& folder) {
     if (QDir(folder).exists()) return;
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    MakeSettingsFolderPrivate(folder);
 }
 
 } // namespace
+
+void MakeSettingsFolderPrivate(const QString& Folder) {
+    QDir().mkpath(Folder);
+    const QByteArray folder = QFile::encodeName(Folder);
+    struct stat st {};
+    if (::lstat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return;
+    ::chmod(folder.constData(), 0700);
+    for (const QFileInfo& file : QDir(Folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QByteArray name = QFile::encodeName(file.filePath());
+        // Links and the files of others are left as they are.
+        if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            (st.st_mode & 077) != 0)
+            ::chmod(name.constData(), st.st_mode & 0700);
+    }
+}
 
 QString SettingsFolder() {
     const QString own = qEnvironmentVariable("TAVELMORIN_CONFIG_DIR");
@@ -404,6 +420,8 @@ std::shared_ptr<TSettingsStore::TState> SharedState(const QString& folder) {
     if (auto state = registry[key].lock()) return state;
     auto state = std::make_shared<TSettingsStore::TState>();
     state->Folder = folder;
+    // The first store on a folder in this process mends what an earlier version left open to others.
+    MakeSettingsFolderPrivate(folder);
     registry[key] = state;
     return state;
 }

@@ -280,6 +280,28 @@ older_project_saved_again)
         done
     done
     ;;
+settings_are_private)
+    # The settings folder is the user's alone (0700) and so are the files in it (0600): a fresh
+    # folder under the default place, and one that an earlier start left open to others.
+    umask 022
+    folder="$work/xdg/Tavelmorin"
+    private_run() {
+        env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u TAVELMORIN_CONFIG_DIR \
+            XDG_CONFIG_HOME="$work/xdg" XDG_RUNTIME_DIR="$work/runtime" XDG_STATE_HOME="$work/state" \
+            timeout "$limit" "$program" $job2d /Run /SavePartsData=parts.txt >out.txt 2>&1
+        status=$?
+        [ "$status" -eq 0 ] || fail "$1: exit status $status"
+        [ "$(stat -c %a "$folder")" = 700 ] || fail "$1: folder mode $(stat -c %a "$folder")"
+        files=$(find "$folder" -maxdepth 1 -type f | wc -l)
+        [ "$files" -ge 2 ] || fail "$1: only $files files: $(ls -la "$folder")"
+        open=$(find "$folder" -maxdepth 1 -type f ! -perm 600)
+        [ -z "$open" ] || fail "$1: files open to others: $(ls -la $open)"
+    }
+    private_run "fresh folder"
+    chmod 755 "$folder"
+    chmod 644 "$folder"/*
+    private_run "folder left open"
+    ;;
 job_1d)
     crlf 'P,300,3' 'Q,450,2' >parts1d.csv
     crlf 'Bar,1000,10,' >stocks1d.csv
