@@ -20,10 +20,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QThread>
+#include <vector>
 
 namespace tvm {
 
@@ -31,6 +33,27 @@ namespace {
 
 bool HasLayouts(const TSheet* sheet) {
     return sheet && sheet->RectPacking && !sheet->RectPacking->PanelSawList.empty();
+}
+
+// A window's progress panel, the caption above its bar (none on the main window's) and the bar.
+struct TProgressPanel {
+    QWidget* Window;
+    QFrame* Panel;
+    QLabel* Label;
+    QProgressBar* Bar;
+};
+
+// The progress panels of the main window and of the page setup and print preview dialogs made
+// so far.
+std::vector<TProgressPanel> ProgressPanels(TMainForm& F) {
+    std::vector<TProgressPanel> panels{{&F, F.FileProgressPanel(), nullptr, F.FileProgressBar()}};
+    if (PrintSetUpForm)
+        panels.push_back({PrintSetUpForm, PrintSetUpForm->ProgressBarPanel, PrintSetUpForm->ProgressBarLabel,
+                          PrintSetUpForm->ProgressBar});
+    if (PrintPreViewForm)
+        panels.push_back({PrintPreViewForm, PrintPreViewForm->ProgressBarPanel,
+                          PrintPreViewForm->ProgressBarLabel, PrintPreViewForm->ProgressBar});
+    return panels;
 }
 
 // The composition's progress on the windows' panels.
@@ -162,19 +185,17 @@ void TPrintCommands::Busy(bool On) {
         SetProgressLabels(PrintDrawingText());
     }
     if (!On) {
-        for (QWidget* w : std::initializer_list<QWidget*>{&F, PrintSetUpForm, PrintPreViewForm})
-            if (auto* panel = w ? w->findChild<QFrame*>(QStringLiteral("ProgressBarPanel")) : nullptr)
-                panel->hide();
+        for (const TProgressPanel& p : ProgressPanels(F))
+            p.Panel->hide();
         UpdatePrintActions();
     }
 }
 
 void TPrintCommands::SetProgressLabels(const QString& Text) {
-    for (QWidget* w : std::initializer_list<QWidget*>{&F, PrintSetUpForm, PrintPreViewForm})
-        if (auto* panel = w ? w->findChild<QFrame*>(QStringLiteral("ProgressBarPanel")) : nullptr) {
-            if (auto* label = panel->findChild<QLabel*>()) label->setText(Text);
-            if (auto* bar = panel->findChild<QProgressBar*>()) bar->setValue(0);
-        }
+    for (const TProgressPanel& p : ProgressPanels(F)) {
+        if (p.Label) p.Label->setText(Text);
+        p.Bar->setValue(0);
+    }
 }
 
 bool TPrintCommands::CheckPrinter() {
@@ -222,18 +243,16 @@ void TPrintCommands::FilePrintPreViewExecute() {
 void TPrintCommands::ShowProgress(double Share) {
     const std::uint64_t elapsed = TickCount64() - FTick;
     QWidget* active = QApplication::activeWindow();
-    for (QWidget* w : std::initializer_list<QWidget*>{&F, PrintSetUpForm, PrintPreViewForm}) {
-        if (!w) continue;
-        auto* panel = w->findChild<QFrame*>(QStringLiteral("ProgressBarPanel"));
-        auto* bar = panel ? panel->findChild<QProgressBar*>() : nullptr;
-        if (!panel || !bar) continue;
+    for (const TProgressPanel& p : ProgressPanels(F)) {
+        QWidget* w = p.Window;
+        QFrame* panel = p.Panel;
         if (!panel->isVisible() && ShouldShowPrintProgress(elapsed, Share) && w == active) {
             panel->adjustSize();
             panel->move((w->width() - panel->width()) / 2, (w->height() - panel->height()) / 2);
             panel->raise();
             panel->show();
         }
-        bar->setValue(static_cast<int>(std::lround(Share * bar->maximum())));
+        p.Bar->setValue(static_cast<int>(std::lround(Share * p.Bar->maximum())));
     }
     QApplication::processEvents();
 }
@@ -266,9 +285,8 @@ void TPrintCommands::FilePrintExecute() {
     const bool printed =
         PrintPages(Printer(), pages, range, F.windowTitle(), [this](double share) { ShowProgress(share); });
     QApplication::restoreOverrideCursor();
-    for (QWidget* w : std::initializer_list<QWidget*>{&F, PrintSetUpForm, PrintPreViewForm})
-        if (auto* panel = w ? w->findChild<QFrame*>(QStringLiteral("ProgressBarPanel")) : nullptr)
-            panel->hide();
+    for (const TProgressPanel& p : ProgressPanels(F))
+        p.Panel->hide();
     PrintPreViewForm->setWindowTitle(previewCaption);
     PrintPreViewForm->SetBusy(false);
     FPrinting = false;

@@ -200,6 +200,9 @@ public:
     ILayoutProgressView& FileProgress() { return *FFileProgress; }
     void BeginFileProgress(const QString& Label);
     void EndFileProgress();
+    // That panel and its bar, which the print commands' progress uses too.
+    QFrame* FileProgressPanel() const { return FProgressBarPanel; }
+    QProgressBar* FileProgressBar() const { return FProgressBar; }
 
     // The options' font waits for the window to be shown (see SetBoardFont).
     void SetBoardFontDue() { FBoardFontDue = true; }

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
+#include <QProgressBar>
 #include <QSpinBox>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -72,6 +73,18 @@ TEST_F(PrintCommandsTest, UnattendedPrintWithoutPagesFails) {
     const std::vector<int> codes = Form->ExitCodeList().Codes();
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 301), 1);
     EXPECT_FALSE(QFile::exists(QStringLiteral("none.pdf")));
+}
+
+TEST_F(PrintCommandsTest, ProgressMovesTheBarsOfTheWindowAndBothDialogs) {
+    Make({QStringLiteral("tavelmorin")});
+    QProgressBar* bars[] = {Form->FileProgressBar(), PrintSetUpForm->ProgressBar,
+                            PrintPreViewForm->ProgressBar};
+    for (double share : {0.25, 1.0}) {
+        SCOPED_TRACE(share);
+        Commands->ShowProgress(share);
+        for (QProgressBar* bar : bars)
+            EXPECT_EQ(bar->value(), static_cast<int>(share * bar->maximum()));
+    }
 }
 
 // Where the program makes its dialogs on first use, the page setup is read without the dialog, the
