@@ -569,6 +569,29 @@ void TMainForm::FormShow() {
     update();
 }
 
+namespace {
+
+// A stored stock grid height below this is not taken.
+int StockPaneUsableMinimum(const QSplitter& Splitter) {
+    return std::max(SplitterMinSize, Splitter.property("PaneMinimum").toInt());
+}
+
+// Calls its function, once events are through, after the watched widget was shown or resized.
+class TLaidOutWatch : public QObject {
+public:
+    TLaidOutWatch(QObject* Parent, std::function<void()> Then) : QObject(Parent), FThen(std::move(Then)) {}
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::Show || Event->type() == QEvent::Resize)
+            QTimer::singleShot(0, this, FThen);
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    std::function<void()> FThen;
+};
+
+} // namespace
+
 void TMainForm::RestoreWindowLayout() {
     const QSize desktop = DesktopRect().size();
     // The place of a new window: most of the desktop, as large as the panels need.
@@ -602,12 +625,30 @@ void TMainForm::RestoreWindowLayout() {
     const int clientWidth = width();
     const int left = LeftPanelWidth(FLayout.BoardEditPageControlWidth, clientWidth, SplitterMinSize);
     FLSplitter->setSizes({left, std::max(0, clientWidth - left)});
-    const int pageHeight = FListPages->height();
-    const int stock = StockGridHeight(FLayout.SourceBoardSizeSetFrameHeight, pageHeight, SplitterMinSize);
-    FListPages->BoardSplitter->setSizes({stock, std::max(0, pageHeight - stock)});
+    FStockHeightDue = true;
+    if (!FListPages->BoardSplitter->property("LaidOutWatch").toBool()) {
+        FListPages->BoardSplitter->setProperty("LaidOutWatch", true);
+        FListPages->BoardSplitter->installEventFilter(
+            new TLaidOutWatch(this, [this] { ApplyStockGridHeight(); }));
+    }
+    ApplyStockGridHeight();
     const int debug = DebugPanelWidth(FLayout.DebugPanelWidth, clientWidth, SplitterMinSize, SplitterMinSize);
     const int middle = std::max(0, FRSplitter->width() - debug);
     FRSplitter->setSizes({middle, debug});
+}
+
+void TMainForm::ApplyStockGridHeight() {
+    QSplitter* splitter = FListPages->BoardSplitter;
+    // Sizes given to a splitter not laid out yet are scaled when it gets its real height.
+    if (!FStockHeightDue || !splitter->isVisible()) return;
+    FStockHeightDue = false;
+    FStockPaneLaidOut = true;
+    const int pageHeight = splitter->height();
+    const int usable = StockPaneUsableMinimum(*splitter);
+    int stored = FLayout.SourceBoardSizeSetFrameHeight;
+    if (stored < usable) stored = PercentOf(pageHeight, 61.8);
+    const int stock = StockGridHeight(stored, pageHeight, usable);
+    splitter->setSizes({stock, std::max(0, pageHeight - splitter->handleWidth() - stock)});
 }
 
 void TMainForm::StoreWindowLayout(TMainWindowLayout::TWhen When) {
@@ -624,7 +665,9 @@ void TMainForm::StoreWindowLayout(TMainWindowLayout::TWhen When) {
     if (!lSizes.isEmpty() && lSizes.front() > 0) l.BoardEditPageControlWidth = lSizes.front();
     if (FDebugPane->isVisible()) l.DebugPanelWidth = FDebugPane->width();
     const QList<int> stockSizes = FListPages->BoardSplitter->sizes();
-    if (!stockSizes.isEmpty() && stockSizes.front() > 0) l.SourceBoardSizeSetFrameHeight = stockSizes.front();
+    if (FStockPaneLaidOut && !stockSizes.isEmpty() &&
+        stockSizes.front() >= StockPaneUsableMinimum(*FListPages->BoardSplitter))
+        l.SourceBoardSizeSetFrameHeight = stockSizes.front();
     l.FitWidth = FViewActions.ViewFitWidth->isChecked();
     if (FResultPane->LineModeMemo()->isVisible())
         l.LineModeMemoHeight = FResultPane->LineModeMemo()->height();

@@ -349,6 +349,10 @@ private:
     QList<QPointer<QAction>> FLockedActions;
     // The stored layout as read; values without a control yet go back unchanged.
     TMainWindowLayout FLayout;
+    // The stock grid's height waits for its page to be laid out; a pane never laid out stores none.
+    void ApplyStockGridHeight();
+    bool FStockHeightDue = false;
+    bool FStockPaneLaidOut = false;
 };
 
 // The minimum size the splitters keep for the panels beside them.
