@@ -44,6 +44,14 @@ namespace {
 // The largest list file and line read from the command line.
 constexpr std::uint64_t kMaxListFileSize = kMaxTextFileBytes;
 constexpr qsizetype kMaxListLineLength = 65536;
+
+// "/Name=value", "-Name": an option or a switch, which names no file ("/folder/a.tvmx" does).
+bool IsOptionArgument(const QString& Arg) {
+    if (Arg.size() < 2 || (Arg[0] != u'/' && Arg[0] != u'-')) return false;
+    for (qsizetype i = 1; i < Arg.size() && Arg[i] != u'='; ++i)
+        if (!Arg[i].isLetterOrNumber()) return false;
+    return true;
+}
 } // namespace
 
 void TMainForm::LoadListFiles() {
@@ -132,10 +140,12 @@ void TMainForm::OpenProjectArgument() {
         if (ext != QLatin1String("tvmx") && ext != QLatin1String("xml") && ext != QLatin1String("tvmp"))
             continue;
         if (!info.isFile()) {
-            if (!info.exists() && !info.isSymLink()) continue;
-            // A folder, a pipe, a device or a link to one is refused, never read (a pipe would block).
-            const QString text =
-                ExitCodeMessageWith(ecFileOpen, arg + QStringLiteral(": ") + NotARegularFileText());
+            if (!info.exists() && !info.isSymLink() && IsOptionArgument(arg)) continue;
+            // A missing file is named with the reason; a folder, a pipe, a device or a link to one is
+            // refused, never read (a pipe would block).
+            const QString why = info.exists() || info.isSymLink() ? NotARegularFileText()
+                                                                  : OpenProblem(arg).value_or(QString());
+            const QString text = ExitCodeMessageWith(ecFileOpen, arg + QStringLiteral(": ") + why);
             FExitCodeList.AddExitCode(ecFileOpen, text);
             Messages().Error(text);
             return;

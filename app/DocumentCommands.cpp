@@ -256,9 +256,14 @@ bool TDocumentCommands::FileOpenAccept(const QString& Name) {
     if (F.SolveActive()) return false;
     const bool unattended = F.Unattended();
     // Nothing of the open document is given up for a file that cannot be read at all.
+    // Unattended, the error log names the file and the reason.
+    const auto record = [&](const QString& Why) {
+        F.ExitCodeList().AddExitCode(ecFileOpen,
+                                     ExitCodeMessageWith(ecFileOpen, Name + QStringLiteral(": ") + Why));
+    };
     if (const std::optional<QString> problem = OpenProblem(Name)) {
         if (unattended)
-            F.AddExitCode(ecFileOpen);
+            record(*problem);
         else
             Tell(*problem + QStringLiteral("\r\n") + QDir::toNativeSeparators(Name), TMessageIcon::Error);
         return false;
@@ -268,7 +273,7 @@ bool TDocumentCommands::FileOpenAccept(const QString& Name) {
     if (kind != TDocumentKind::Project && kind != TDocumentKind::SheetDocument &&
         kind != TDocumentKind::LegacyProject) {
         if (unattended)
-            F.AddExitCode(ecFileOpen);
+            record(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "開けないファイル形式です.")));
         else
             Tell(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "開けないファイル形式です.")) +
                      QStringLiteral("\r\n") + QDir::toNativeSeparators(Name),

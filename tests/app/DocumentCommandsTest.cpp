@@ -401,6 +401,27 @@ TEST_F(DocumentCommandsTest, ControlCharactersInCellsBecomeSpacesFromEverySource
     }
 }
 
+TEST_F(DocumentCommandsTest, UnattendedOpenFailuresNameTheFileAndTheReason) {
+    TMainForm& form = NewForm({QStringLiteral("/Run")});
+    Spit(PathOf(QStringLiteral("list.csv")), "A,1,1,1\r\n");
+    const struct {
+        QString Name;
+        const char* Reason;
+    } cases[] = {
+        {PathOf(QStringLiteral("gone.tvmx")), "ファイルが見つかりません."},
+        {Dir.path(), "フォルダーは開けません."},
+        {QStringLiteral("/dev/zero"), "通常のファイルではありません."},
+        {PathOf(QStringLiteral("list.csv")), "開けないファイル形式です."},
+    };
+    for (const auto& c : cases) {
+        form.ExitCodeList().Clear();
+        EXPECT_FALSE(form.Documents()->FileOpenAccept(c.Name)) << c.Name.toStdString();
+        EXPECT_EQ(form.ExitCodeList().Codes(), std::vector<int>{100}) << c.Name.toStdString();
+        EXPECT_EQ(form.ExitCodeList().Text(100),
+                  ExitCodeMessageWith(100, c.Name + QStringLiteral(": ") + QString::fromUtf8(c.Reason)));
+    }
+}
+
 TEST_F(DocumentCommandsTest, DroppedListsGoToTheFrameUnderThePoint) {
     TMainForm& form = NewForm();
     form.ProjectFiles()->SetBoardSizeSetFrameMode(form.Sheets()->ActiveSheet);

@@ -370,6 +370,13 @@ failed_opens_say_why)
     done
     run /ConfigFile=bad.tvmini /Run /ErrorLog=log.txt /Encoding=UTF-8
     grep -aq "^350,.*bad\.tvmini, line 1" log.txt || fail "config: $(cat log.txt)"
+    # A project argument that is missing is named with the reason, not taken for a missing parts list.
+    rm -f log.txt
+    run missing.tvmx /Run /ErrorLog=log.txt /Encoding=UTF-8
+    [ "$status" -eq 100 ] || fail "missing.tvmx: exit status $status"
+    [ "$(logged_codes log.txt)" = "100" ] || fail "missing.tvmx: logged $(cat log.txt)"
+    grep -aq '^100,ファイルオープン時にエラーが発生しました\. missing\.tvmx: ファイルが見つかりません\.' log.txt ||
+        fail "missing.tvmx: $(cat log.txt)"
     ;;
 refused_setting_named)
     # A setting refused at the solve is named in the error log, not the parts list.
