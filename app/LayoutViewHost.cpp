@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSplitter>
@@ -360,11 +361,13 @@ void FillUsedSourceGrid(TMainForm& F, TSheet& Sheet) {
 void ShowResultLayouts(TMainForm& F, TSheet& Sheet) {
     TResultPane& pane = F.ResultPane();
     TRectPacking* rp = Sheet.RectPacking;
-    // The track bar's 100: the widest layout across the view.
+    // The track bar's 100: the widest layout across the screen's work area, which does not wait
+    // for the window to be laid out.
     if (rp && !rp->PanelSawList.empty()) {
         const std::int32_t widest = WidestLayout(*rp);
-        const double z = FitWidthZoom(pane.LayoutView()->viewport()->width(), 60, widest);
-        if (z > 0) Sheet.ScreenWidthRatio = z;
+        const QScreen* screen = pane.LayoutView()->screen();
+        if (widest > 0 && screen)
+            Sheet.ScreenWidthRatio = double(screen->availableGeometry().width()) / widest;
     }
     Sheet.MaxWidth = 0;
     pane.LayoutView()->SetSheet(&Sheet);

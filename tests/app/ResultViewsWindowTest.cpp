@@ -33,7 +33,9 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -505,6 +507,54 @@ TEST_F(ResultViewsWindowTest, HoverTellsTheBlocksOrientationByItsCategory) {
             }
     }
     EXPECT_GT(parts, 0);
+}
+
+// A project opened on the command line shows the zoom track bar where its zoom is: the bar's 100
+// is the zoom at which the widest layout fills the screen, whichever way the project came in.
+TEST_F(ResultViewsWindowTest, TheZoomTrackBarFollowsTheZoomOfAProjectOpenedOnTheCommandLine) {
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("cabinet.tvmx"));
+    {
+        TProgramWindow program({QStringLiteral("tavelmorin")}, Messages);
+        test::SolveOnWindow(*program, CabinetParts, CabinetStocks);
+        ASSERT_TRUE(program->Documents()->FileSaveAsAccept(file));
+    }
+    const struct {
+        const char* Name;
+        bool OnTheCommandLine;
+    } cases[] = {{"command line", true}, {"open command", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QStringList args{QStringLiteral("tavelmorin")};
+        if (c.OnTheCommandLine) args << file;
+        TProgramWindow program(args, Messages);
+        TMainForm& form = *program;
+        if (!c.OnTheCommandLine) {
+            form.resize(1200, 800);
+            form.show();
+            ASSERT_TRUE(form.Documents()->FileOpenAccept(file));
+        }
+        form.resize(1200, 800);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QCoreApplication::processEvents();
+        TSheet& s = *form.Sheets()->ActiveSheet;
+        ASSERT_NE(s.RectPacking, nullptr);
+        TLayoutView& view = *form.ResultPane().LayoutView();
+        ASSERT_EQ(view.Result(), s.RectPacking);
+        const double screen = view.screen()->availableGeometry().width();
+        EXPECT_NEAR(s.ScreenWidthRatio, screen / WidestLayout(*s.RectPacking), 1e-9);
+        QSlider* bar = form.ResultPane().ZoomTrackBar();
+        const int expected = static_cast<int>(std::lround(s.ZoomRatio / s.ScreenWidthRatio * 100.0));
+        EXPECT_GT(expected, bar->minimum());
+        EXPECT_LT(expected, bar->maximum());
+        EXPECT_EQ(bar->value(), expected);
+        // One step to the right zooms in a little, no jump.
+        const double zoom = s.ZoomRatio;
+        bar->setValue(bar->value() + 1);
+        EXPECT_GT(s.ZoomRatio, zoom);
+        EXPECT_LT(s.ZoomRatio, zoom * 1.2);
+    }
 }
 
 } // namespace
