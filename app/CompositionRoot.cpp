@@ -95,6 +95,10 @@ TProjectFilesHost* TMainForm::ProjectFiles() {
         window.ShowMessage = [this](const std::string& Text, TMessageIcon Icon) {
             Messages().Tell(Icon, QString::fromStdString(Text));
         };
+        window.ShowMessageWithDetails = [this](const std::string& Text, const std::string& Details,
+                                               TMessageIcon Icon) {
+            Messages().TellWithDetails(Icon, QString::fromStdString(Text), QString::fromStdString(Details));
+        };
         window.SetExecutionTime = [this](std::uint32_t Ms) { ExecutionTime = Ms; };
         window.LoadPartsColorList = [this](std::string_view Bytes) {
             if (FPrintServices) FPrintServices->LoadColorListFile(Bytes);

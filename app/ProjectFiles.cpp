@@ -130,7 +130,8 @@ bool LoadFromZipFile(IProjectContainerHost& Host, const std::filesystem::path& F
     Host.SuspendTabDrawing(true);
     const std::string fileText = FileName.string();
     const std::string openError = GetExitCodeMessage(ecFileOpen).toStdString() + "\r\n" + fileText;
-    std::string message;
+    // The message in the user's language; the reason in the words of the code that failed.
+    std::string message, details;
     bool ok = true;
     try {
         // The archive's directory is checked before any sheet is made; the entries are then read and
@@ -172,14 +173,16 @@ bool LoadFromZipFile(IProjectContainerHost& Host, const std::filesystem::path& F
         ok = false;
         message = std::string(e.what()) + "\r\n" + fileText;
     } catch (const std::exception& e) {
+        // The archive's and the system's own wording of the failure.
         ok = false;
-        message = openError + "\r\n" + e.what();
+        message = openError;
+        details = e.what();
     }
     if (Host.TabCount() == 0)
         Host.AppendDefaultSheet();
     else if (!ok)
         Host.ActivateTab(0);
-    if (!message.empty()) Host.ReportOpenFailure(message);
+    if (!message.empty()) Host.ReportOpenFailure(message, details);
     Host.SuspendTabDrawing(false);
     Host.RenumberTabIndexes();
     return ok;

@@ -45,8 +45,9 @@ public:
     virtual void SuspendTabDrawing(bool Suspend) = 0;
     virtual void SetProgressLabel(const std::string& Text) = 0;
 
-    // A failed open: a message box with an error icon, or exit code 100 under "Run".
-    virtual void ReportOpenFailure(const std::string& Message) = 0;
+    // A failed open: a message box with an error icon, or exit code 100 under "Run". Details: the
+    // reason in the words of the code that failed, which the box keeps under its details.
+    virtual void ReportOpenFailure(const std::string& Message, const std::string& Details = {}) = 0;
 
     virtual TLayoutProgress& Progress() = 0;
     virtual ILayoutProgressView& ProgressView() = 0;

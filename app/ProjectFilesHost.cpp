@@ -76,6 +76,14 @@ void TProjectFilesHost::ShowMessage(const std::string& Text, TMessageIcon Icon) 
     if (FWindow.ShowMessage) FWindow.ShowMessage(Text, Icon);
 }
 
+void TProjectFilesHost::ShowMessageWithDetails(const std::string& Text, const std::string& Details,
+                                               TMessageIcon Icon) {
+    if (FWindow.ShowMessageWithDetails)
+        FWindow.ShowMessageWithDetails(Text, Details, Icon);
+    else
+        ISheetXmlHost::ShowMessageWithDetails(Text, Details, Icon);
+}
+
 ILayoutProgressView& TProjectFilesHost::ProgressView() {
     return FWindow.ProgressView ? *FWindow.ProgressView : static_cast<ILayoutProgressView&>(FNoView);
 }

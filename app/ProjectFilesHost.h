@@ -14,6 +14,8 @@ class TSettingsIniFile;
 
 struct TProjectFilesWindow {
     std::function<void(const std::string&, TMessageIcon)> ShowMessage;
+    std::function<void(const std::string& Text, const std::string& Details, TMessageIcon)>
+        ShowMessageWithDetails;
     std::function<void()> RefreshTabColors;
     // The options dialog's OK: applies the options to the program.
     std::function<void()> ApplyOptionDialog;
@@ -43,6 +45,8 @@ public:
     void SetBoardSizeSetFrameMode(PSheet Sheet) override;
     void ApplyResultFonts(TRectPacking& Result) override;
     void ShowMessage(const std::string& Text, TMessageIcon Icon) override;
+    void ShowMessageWithDetails(const std::string& Text, const std::string& Details,
+                                TMessageIcon Icon) override;
     std::string ExeFileVersionText() const override { return FExeFileVersion; }
     std::string WindowsVersionText() const override { return FWindowsVersion; }
     TLayoutProgress& Progress() override { return FProgress; }

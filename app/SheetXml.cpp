@@ -725,18 +725,19 @@ void TSheetBookContainerHost::ActivateTab(int TabIndex) {
         book.ActiveSheet = book.Tabs()[TabIndex].Sheet;
 }
 
-void TSheetBookContainerHost::ReportOpenFailure(const std::string& Message) {
+void TSheetBookContainerHost::ReportOpenFailure(const std::string& Message, const std::string& Details) {
     TSheetBook& book = FHost.Book();
     if (book.Shell.Unattended()) {
         // The error log line names the file and the reason; the code's own text leads it already.
         const std::string generic = OpenErrorHeadline();
-        std::string_view detail = Message;
+        const std::string whole = Details.empty() ? Message : Message + "\r\n" + Details;
+        std::string_view detail = whole;
         if (detail.substr(0, generic.size()) == generic) detail.remove_prefix(generic.size());
         book.Shell.AddExitCodeText(
             ecFileOpen,
             ExitCodeMessageWith(ecFileOpen, QString::fromUtf8(detail.data(), detail.size())).toStdString());
     } else
-        FHost.ShowMessage(Message, TMessageIcon::Error);
+        FHost.ShowMessageWithDetails(Message, Details, TMessageIcon::Error);
 }
 
 } // namespace tvm

@@ -50,6 +50,11 @@ public:
     virtual void ApplyResultFonts(TRectPacking& Result) = 0;
 
     virtual void ShowMessage(const std::string& Text, TMessageIcon Icon) = 0;
+    // A message whose details a box shows only when asked to.
+    virtual void ShowMessageWithDetails(const std::string& Text, const std::string& Details,
+                                        TMessageIcon Icon) {
+        ShowMessage(Details.empty() ? Text : Text + "\r\n" + Details, Icon);
+    }
     // The program's version number text ("ProductVersion") and the system's version text.
     virtual std::string ExeFileVersionText() const = 0;
     virtual std::string WindowsVersionText() const = 0;
@@ -98,7 +103,7 @@ public:
     void ActivateTab(int TabIndex) override;
     void SuspendTabDrawing(bool) override {}
     void SetProgressLabel(const std::string&) override {}
-    void ReportOpenFailure(const std::string& Message) override;
+    void ReportOpenFailure(const std::string& Message, const std::string& Details = {}) override;
     TLayoutProgress& Progress() override { return FHost.Progress(); }
     ILayoutProgressView& ProgressView() override { return FHost.ProgressView(); }
 

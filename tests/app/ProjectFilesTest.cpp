@@ -45,7 +45,9 @@ public:
     void ActivateTab(int i) override { Active = i; }
     void SuspendTabDrawing(bool) override {}
     void SetProgressLabel(const std::string&) override {}
-    void ReportOpenFailure(const std::string& m) override { Failures.push_back(m); }
+    void ReportOpenFailure(const std::string& m, const std::string& d) override {
+        Failures.push_back(d.empty() ? m : m + "\r\n" + d);
+    }
     TLayoutProgress& Progress() override { return Counts; }
     ILayoutProgressView& ProgressView() override { return View; }
 };

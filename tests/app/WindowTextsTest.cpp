@@ -390,6 +390,25 @@ TEST_P(WindowTextsTest, TheSaveErrorBoxSpeaksOneLanguage) {
     EXPECT_FALSE(box.Details.isEmpty());
 }
 
+TEST_P(WindowTextsTest, TheOpenErrorBoxSpeaksOneLanguage) {
+    TWindows windows;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("plan.tvmx"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not an archive\n");
+    }
+    windows.Main->Documents()->FileOpenAccept(file);
+    ASSERT_EQ(windows.Messages.Records.size(), 1u);
+    const test::TRecordingMessages::TRecord& box = windows.Messages.Records[0];
+    EXPECT_EQ(box.Icon, TMessageIcon::Error);
+    const QString headline = GetParam().English ? QStringLiteral("An error occurred while opening the file.")
+                                                : QStringLiteral("ファイルオープン時にエラーが発生しました.");
+    EXPECT_EQ(box.Text.toStdString(), (headline + QStringLiteral("\r\n") + file).toStdString());
+    EXPECT_FALSE(box.Details.isEmpty());
+}
+
 TEST_P(WindowTextsTest, EachAcceleratorPicksOneControlOfWhatIsShown) {
     TWindows windows;
     std::vector<QWidget*> all = windows.Dialogs();
