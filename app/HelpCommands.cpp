@@ -127,8 +127,8 @@ void TAboutBox::showEvent(QShowEvent* Event) {
     if (QWidget* focus = focusWidget()) focus->clearFocus();
 }
 
-void TDesktopBrowser::OpenUrl(const QUrl& Url) {
-    QDesktopServices::openUrl(Url);
+bool TDesktopBrowser::OpenUrl(const QUrl& Url) {
+    return QDesktopServices::openUrl(Url);
 }
 
 void TDesktopBrowser::BringToFront() {

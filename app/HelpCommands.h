@@ -49,7 +49,7 @@ private:
 class TDesktopBrowser : public IBrowser {
 public:
     explicit TDesktopBrowser(QWidget* Window) : FWindow(Window) {}
-    void OpenUrl(const QUrl& Url) override;
+    bool OpenUrl(const QUrl& Url) override;
     void BringToFront() override;
 
 private:

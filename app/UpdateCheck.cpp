@@ -123,7 +123,12 @@ bool OpenInternetAddress(IMessageService& Messages, IBrowser& Browser, const QSt
                          QStringLiteral("\r\n") + Address);
         return false;
     }
-    Browser.OpenUrl(QUrl(Address, QUrl::StrictMode));
+    if (!Browser.OpenUrl(QUrl(Address, QUrl::StrictMode))) {
+        Messages.Error(
+            QCoreApplication::translate("TVersionCheck", "ブラウザーでアドレスを開けませんでした.") +
+            QStringLiteral("\r\n") + Address);
+        return false;
+    }
     return true;
 }
 

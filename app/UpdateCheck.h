@@ -63,13 +63,15 @@ QString NoHelpAddressText();
 class IBrowser {
 public:
     virtual ~IBrowser() = default;
-    virtual void OpenUrl(const QUrl& Url) = 0;
+    // False when no program could be started to open it.
+    virtual bool OpenUrl(const QUrl& Url) = 0;
     virtual void BringToFront() = 0;
 };
 
 // Opens Address in the browser when it is openable; an empty address is
 // refused with MissingText, one of another scheme with a warning that names
-// it. Returns whether it was opened.
+// it, and the user is told, with the address, when no browser opens it.
+// Returns whether it was opened.
 bool OpenInternetAddress(IMessageService& Messages, IBrowser& Browser, const QString& Address,
                          const QString& MissingText);
 

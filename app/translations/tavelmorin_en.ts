@@ -1259,6 +1259,10 @@ This cannot be undone.</translation>
 <context>
     <name>TVersionCheck</name>
     <message>
+        <source>ブラウザーでアドレスを開けませんでした.</source>
+        <translation>No browser could open the address.</translation>
+    </message>
+    <message>
         <source>https: 以外のアドレスは開きません.</source>
         <translation>Only https: addresses are opened.</translation>
     </message>

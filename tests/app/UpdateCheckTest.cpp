@@ -41,7 +41,10 @@ public:
         Log << "ask|" + Caption + "|" + Text;
         return Yes ? mbYes : mbNo;
     }
-    void OpenUrl(const QUrl& Url) override { Log << "open|" + Url.toString(); }
+    bool OpenUrl(const QUrl& Url) override {
+        Log << "open|" + Url.toString();
+        return true;
+    }
     void BringToFront() override { Log << "front"; }
 
     QStringList Log;
