@@ -83,7 +83,13 @@ void ApplyBoardFont(TMainForm& F) {
     font.setItalic(o.FontStyle & fsItalic);
     font.setUnderline(o.FontStyle & fsUnderline);
     font.setStrikeOut(o.FontStyle & fsStrikeOut);
-    // The panes and the status bar; the menus keep the program's font.
+    // The window's own font (its menus) takes the size, as when the window is first shown; the
+    // panes and the status bar take the whole font.
+    if (o.FontSize > 0 && F.font().pointSize() != o.FontSize) {
+        QFont own = F.font();
+        own.setPointSize(o.FontSize);
+        F.setFont(own);
+    }
     central->setFont(font);
     F.statusBar()->setFont(font);
 

@@ -942,6 +942,9 @@ void ApplyOptions(TMainForm* Main, TSettingsIniFile* RI, TOptionsModel& Options,
 
     // The lists: captions, column layout, header dragging.
     if (Main) {
+        if (Main->ListPages())
+            Main->ListPages()->SetExpressionMethodWithSize(Options.HorizontalLabeledEdit,
+                                                           Options.VerticalLabeledEdit);
         for (QWidget* w :
              {Main->ListPages()->PartsBoardSizeSetFrame, Main->ListPages()->SourceBoardSizeSetFrame,
               Main->ListPages()->StockBoardSizeSetFrame, Main->ListPages()->SpaceSetFrame,

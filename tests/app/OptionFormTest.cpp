@@ -8,7 +8,9 @@
 #include "app/OptionsService.h"
 #include "app/TavelmorinMain.h"
 #include "platform/SettingsStore.h"
+#include "sheets/GridTableModel.h"
 #include "sheets/SheetBook.h"
+#include "sheets/widgets/BoardSizeSetFrame.h"
 #include "sheets/widgets/ListPages.h"
 #include "sheets/widgets/SheetCommands.h"
 #include "sheets/widgets/SheetPropertyForm.h"
@@ -16,12 +18,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontDialog>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -174,6 +179,44 @@ TEST_F(OptionFormTest, TheColumnOrderResetAsksAndStaysUpOnNo) {
     EXPECT_EQ(Form->SwapXYToggleSwitch->text(), QStringLiteral("縦-幅"));
     EXPECT_EQ(Messages.Shown(TMessageIcon::Information).back(),
               QStringLiteral("サイズの表記順は再起動後に有効となります."));
+}
+
+TEST_F(OptionFormTest, SizeCaptionsAndTheFontSizeApplyAtOk) {
+    Open();
+    Main->LoadCMDLineOption();
+    Main->show();
+    QCoreApplication::processEvents();
+    TListPages& pages = *Main->ListPages();
+    const auto caption = [](TBoardSizeSetFrame* frame, int col) {
+        return frame->TableModel()->headerData(col, Qt::Horizontal).toString();
+    };
+    ASSERT_EQ(
+        caption(pages.PartsBoardSizeSetFrame, Main->Sheets()->PartsBoardSizeSetFrame.DataItemColNum.colSizeX),
+        QStringLiteral("横"));
+    const int size = Main->font().pointSize() + 5;
+    // The font chosen in the font dialog.
+    QTimer::singleShot(0, [size] {
+        auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QFont f = dialog->currentFont();
+        f.setPointSize(size);
+        dialog->setCurrentFont(f);
+        dialog->accept();
+    });
+    Form->FontButton->click();
+    Form->HorizontalLabeledEdit->setText(QStringLiteral("W"));
+    Form->VerticalLabeledEdit->setText(QStringLiteral("H"));
+    Form->OKButton->click();
+    for (TBoardSizeSetFrame* frame : {pages.PartsBoardSizeSetFrame, pages.SourceBoardSizeSetFrame,
+                                      pages.StockBoardSizeSetFrame, pages.UsedSourceBoardSizeSetFrame}) {
+        const TDataItemColNum& map = frame->Model().DataItemColNum;
+        EXPECT_EQ(caption(frame, map.colSizeX), QStringLiteral("W")) << frame->objectName().toStdString();
+        EXPECT_EQ(caption(frame, map.colSizeY), QStringLiteral("H")) << frame->objectName().toStdString();
+    }
+    // The window's own font, its menus, takes the size as after a restart.
+    EXPECT_EQ(Main->font().pointSize(), size);
+    EXPECT_EQ(Main->menuBar()->font().pointSize(), size);
+    EXPECT_EQ(pages.font().pointSize(), size);
 }
 
 TEST_F(OptionFormTest, TheSheetPropertiesButtonOpensTheActiveSheetsDialog) {
