@@ -56,6 +56,13 @@ namespace tvm {
 
 TOptionForm* OptionForm = nullptr;
 
+QStringList AvailableStyleNames() {
+    QStringList names = QStyleFactory::keys();
+    if (!names.contains(QStringLiteral("Windows"), Qt::CaseInsensitive)) names << QStringLiteral("Windows");
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
 namespace {
 
 // One line across the item, in the pen of the combo's group.

@@ -29,6 +29,9 @@ class TOptionsService;
 class TSheetPropertyForm;
 class TSettingsIniFile;
 
+// The visual styles the program offers, "Windows" (the platform's own) among them.
+QStringList AvailableStyleNames();
+
 // A button showing a colour; a click chooses another.
 class TColorBox : public QPushButton {
     Q_OBJECT

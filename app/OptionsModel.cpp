@@ -2,7 +2,7 @@
 
 #include "engine/LengthValue.h"
 #include "platform/SettingsStore.h"
-#include "platform/widgets/WindowPosition.h"
+#include "platform/UiFont.h"
 
 #include <algorithm>
 #include <cmath>

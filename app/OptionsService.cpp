@@ -2,18 +2,12 @@
 
 #include "platform/SettingsStore.h"
 
-#include <QStyleFactory>
+#include <utility>
 
 namespace tvm {
 
-QStringList AvailableStyleNames() {
-    QStringList names = QStyleFactory::keys();
-    if (!names.contains(QStringLiteral("Windows"), Qt::CaseInsensitive)) names << QStringLiteral("Windows");
-    names.sort(Qt::CaseInsensitive);
-    return names;
-}
-
-TOptionsService::TOptionsService(TSettingsIniFile& RI, bool DebugMode) : FRI(RI), FDebugMode(DebugMode) {
+TOptionsService::TOptionsService(TSettingsIniFile& RI, bool DebugMode, QStringList StyleNames)
+    : FRI(RI), FDebugMode(DebugMode), FStyleNames(std::move(StyleNames)) {
     FOptions.SwapXYToggleSwitch = RI.ReadBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), false);
     FSwapXYAtStart = FOptions.SwapXYToggleSwitch;
     ReadReg();
@@ -27,7 +21,7 @@ void TOptionsService::Commit(const TOptionsModel& Edited) {
 void TOptionsService::ReadReg() {
     // SwapXY is read once, at start-up.
     const bool swap = FOptions.SwapXYToggleSwitch;
-    FOptions.ReadReg(FRI, FDebugMode, AvailableStyleNames());
+    FOptions.ReadReg(FRI, FDebugMode, FStyleNames);
     FOptions.SwapXYToggleSwitch = swap;
 }
 

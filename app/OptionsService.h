@@ -11,14 +11,13 @@ namespace tvm {
 
 class TSettingsIniFile;
 
-// The visual styles the program offers, "Windows" (the platform's own) among them.
-QStringList AvailableStyleNames();
-
 class TOptionsService : public QObject {
     Q_OBJECT
 public:
-    // Reads every setting from the store (SwapXY included).
-    TOptionsService(TSettingsIniFile& RI, bool DebugMode);
+    // Reads every setting from the store (SwapXY included). StyleNames are the visual styles the
+    // program offers.
+    TOptionsService(TSettingsIniFile& RI, bool DebugMode,
+                    QStringList StyleNames = {QStringLiteral("Windows")});
 
     const TOptionsModel& Options() const { return FOptions; }
     // The options changed in place by the program's own steps (a project being
@@ -43,6 +42,7 @@ signals:
 private:
     TSettingsIniFile& FRI;
     bool FDebugMode;
+    QStringList FStyleNames;
     bool FSwapXYAtStart = false;
     TOptionsModel FOptions;
 };

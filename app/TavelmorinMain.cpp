@@ -364,7 +364,8 @@ void TMainForm::FormCreate() {
     FExitCodeList.Clear();
     FCommandLine.CMDParamLine.clear();
     FRI = std::make_unique<TSettingsIniFile>();
-    FOptions = std::make_unique<TOptionsService>(*FRI, FindCmdLineSwitchEx(SwitchDebugMode));
+    FOptions =
+        std::make_unique<TOptionsService>(*FRI, FindCmdLineSwitchEx(SwitchDebugMode), AvailableStyleNames());
     FShellServices = std::make_unique<TAppShellServices>(
         FCommandLine, [this]() -> const TOptionsModel* { return &FOptions->Options(); });
     FShellServices->SetUnattended([this] { return Unattended(); });

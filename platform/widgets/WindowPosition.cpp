@@ -2,8 +2,6 @@
 
 #include "platform/SettingsStore.h"
 
-#include <QApplication>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -15,18 +13,6 @@ namespace {
 const QString PositionSection = QStringLiteral("Position");
 
 } // namespace
-
-QString UIFontName() {
-    const QStringList installed = QFontDatabase::families();
-    const auto has = [&installed](const QString& name) {
-        return installed.contains(name, Qt::CaseInsensitive);
-    };
-    for (const char* name : {"Yu Gothic UI", "Meiryo UI", "MS UI Gothic", "Tahoma", "Noto Sans CJK JP"}) {
-        const QString family = QString::fromLatin1(name);
-        if (has(family)) return family;
-    }
-    return QApplication::font().family();
-}
 
 void SetFormFont(QWidget* Form) {
     QFont font = Form->font();

@@ -2,6 +2,8 @@
 // The program's user-interface font and the places of windows kept in the
 // settings section "Position".
 
+#include "platform/UiFont.h"
+
 #include <QRect>
 #include <QString>
 
@@ -10,10 +12,6 @@ class QWidget;
 namespace tvm {
 
 class TSettingsIniFile;
-
-// The first installed of "Yu Gothic UI", "Meiryo UI", "MS UI Gothic" and
-// "Tahoma", else a CJK-capable fallback ("Noto Sans CJK JP" when installed).
-QString UIFontName();
 
 // Gives a window the user-interface font (the size stays).
 void SetFormFont(QWidget* Form);
