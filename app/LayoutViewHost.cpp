@@ -339,11 +339,16 @@ void ShowResultViews(TMainForm& F, TSheet& Sheet) {
     if (lineMode && memo->isVisibleTo(pane.BottomSplitter()))
         pane.SetLineModeMemoHeight(F.RI()->ReadInteger(
             QStringLiteral("View"), QStringLiteral("LineModeMemoHeight"), pane.DefaultLineModeMemoHeight()));
-    // The value panel: the summary's name=value lines.
-    TResultTextOptions o;
-    if (F.HasOptions()) o.YieldPerStocks = F.Options().YieldPerStocksCheckBox;
-    pane.SetValueLines(QString::fromStdString(GetResultSummaryText(*rp, &Sheet, o))
-                           .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+    // The value panel: the summary's name=value lines, unless the candidate list shows the candidates.
+    const bool candidates = !pane.CandidateList()->isHidden();
+    pane.SetValueLines({});
+    if (QWidget* panel = pane.ValuePanel()) panel->setVisible(!candidates);
+    if (!candidates) {
+        TResultTextOptions o;
+        if (F.HasOptions()) o.YieldPerStocks = F.Options().YieldPerStocksCheckBox;
+        pane.SetValueLines(QString::fromStdString(GetResultSummaryText(*rp, &Sheet, o))
+                               .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+    }
 }
 
 void FillUsedSourceGrid(TMainForm& F, TSheet& Sheet) {

@@ -2603,6 +2603,10 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
         <source>残材長さ優先</source>
         <translation>Longest remnants</translation>
     </message>
+    <message>
+        <source>コピー(&amp;C)</source>
+        <translation>&amp;Copy</translation>
+    </message>
 </context>
 <context>
     <name>tvm::TSetPartsColorForm</name>

@@ -6,8 +6,12 @@
 #include "results/widgets/LayoutView.h"
 #include "sheets/Sheet.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -122,8 +126,20 @@ TResultPane::TResultPane(QWidget* Parent) : QWidget(Parent) {
     FValuePanel = named(new QWidget(this), "ValuePanel");
     auto* valueLayout = new QVBoxLayout(FValuePanel);
     valueLayout->setContentsMargins(0, 0, 0, 0);
+    // A read-only list of names and values: no headers, no row numbers, the names never cut.
     FValueListEditor = named(new QTableWidget(0, 2, FValuePanel), "ValueListEditor");
     FValueListEditor->setShowGrid(true);
+    FValueListEditor->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FValueListEditor->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FValueListEditor->horizontalHeader()->hide();
+    FValueListEditor->verticalHeader()->hide();
+    FValueListEditor->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    FValueListEditor->horizontalHeader()->setStretchLastSection(true);
+    auto* copy = named(new QAction(tr("コピー(&C)"), FValueListEditor), "mnuValueListCopy");
+    FValueListEditor->addAction(copy);
+    FValueListEditor->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(copy, &QAction::triggered, this,
+            [this] { QGuiApplication::clipboard()->setText(ValueListText()); });
     valueLayout->addWidget(FValueListEditor);
     FValuePanel->hide();
 }
@@ -181,6 +197,19 @@ void TResultPane::SetValueLines(const QStringList& Lines) {
         FValueListEditor->setItem(i, 0, new QTableWidgetItem(Lines[i].left(eq)));
         FValueListEditor->setItem(i, 1, new QTableWidgetItem(eq < 0 ? QString() : Lines[i].mid(eq + 1)));
     }
+    FValueListEditor->resizeColumnToContents(0);
+}
+
+QString TResultPane::ValueListText() const {
+    QString text;
+    if (!FValueListEditor) return text;
+    for (int i = 0; i < FValueListEditor->rowCount(); ++i) {
+        const QTableWidgetItem* name = FValueListEditor->item(i, 0);
+        const QTableWidgetItem* value = FValueListEditor->item(i, 1);
+        text += (name ? name->text() : QString()) + QLatin1Char('=') + (value ? value->text() : QString()) +
+                QStringLiteral("\r\n");
+    }
+    return text;
 }
 
 namespace {

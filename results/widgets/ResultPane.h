@@ -65,6 +65,8 @@ public:
     void SetLineModeMemoHeight(int Height);
     // The summary's "name=value" lines in the value panel.
     void SetValueLines(const QStringList& Lines);
+    // Its lines again, each ended by CR LF: what its Copy entry puts on the clipboard.
+    QString ValueListText() const;
     // No result: no candidates, values, 1D text or switch; the view shows the sheet.
     void Clear(TSheet* Sheet);
 

@@ -14,6 +14,7 @@
 #include "app/TavelmorinMain.h"
 #include "platform/QtColor.h"
 #include "platform/ZipArchive.h"
+#include "results/ResultSummary.h"
 #include "results/result_fixtures.h"
 #include "results/widgets/CandidateListView.h"
 #include "results/widgets/LayoutView.h"
@@ -24,19 +25,24 @@
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/BoardSizeSetFrame.h"
 #include "sheets/widgets/ListPages.h"
+#include "sheets/widgets/SheetCommands.h"
 #include "sheets/widgets/SheetPropertyForm.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -555,6 +561,75 @@ TEST_F(ResultViewsWindowTest, TheZoomTrackBarFollowsTheZoomOfAProjectOpenedOnThe
         EXPECT_GT(s.ZoomRatio, zoom);
         EXPECT_LT(s.ZoomRatio, zoom * 1.2);
     }
+}
+
+// The value panel is a read-only list of the shown result's figures: no grid headers or row numbers,
+// every name in full, a Copy entry; it gives way to the candidate list.
+TEST_F(ResultViewsWindowTest, TheValuePanelIsAReadOnlyListThatGivesWayToTheCandidates) {
+    TProgramWindow program({QStringLiteral("tavelmorin")}, Messages);
+    TMainForm& form = *program;
+    test::SolveOnWindow(form, CabinetParts, CabinetStocks);
+    TSheet& sheet = *form.Sheets()->ActiveSheet;
+    ASSERT_NE(sheet.RectPacking, nullptr);
+    TResultPane& pane = form.ResultPane();
+    form.ListPages()->setCurrentWidget(form.ListPages()->UsedSourceTabSheet);
+    QCoreApplication::processEvents();
+    QTableWidget* values = pane.ValueListEditor();
+    ASSERT_TRUE(pane.ValuePanel()->isVisible());
+    EXPECT_TRUE(values->horizontalHeader()->isHidden());
+    EXPECT_TRUE(values->verticalHeader()->isHidden());
+    const QString summary = QString::fromStdString(GetResultSummaryText(*sheet.RectPacking, &sheet, {}));
+    const QStringList lines = summary.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(values->rowCount(), lines.size());
+    ASSERT_GE(lines.size(), 6);
+    for (int i = 0; i < values->rowCount(); ++i) {
+        const QString name = values->item(i, 0)->text();
+        EXPECT_TRUE(lines[i].startsWith(name + QLatin1Char('=')));
+        EXPECT_GE(values->columnWidth(0), values->fontMetrics().horizontalAdvance(name))
+            << name.toStdString() << " is cut off";
+        // No cell opens an editor.
+        const QString value = values->item(i, 1)->text();
+        values->setCurrentCell(i, 1);
+        QTest::keyClick(values, Qt::Key_F2);
+        QTest::keyClicks(values, QStringLiteral("9"));
+        EXPECT_EQ(values->indexWidget(values->model()->index(i, 1)), nullptr);
+        QTest::keyClick(values, Qt::Key_Return);
+        EXPECT_EQ(values->item(i, 1)->text(), value);
+    }
+    EXPECT_EQ(values->item(0, 1)->text(), lines[0].mid(lines[0].indexOf(QLatin1Char('=')) + 1));
+    // Copy puts the lines on the clipboard, each ended by CR LF.
+    QAction* copy = nullptr;
+    for (QAction* a : values->actions())
+        if (a->text() == QStringLiteral("コピー(&C)")) copy = a;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(values->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QGuiApplication::clipboard()->clear();
+    copy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), summary);
+
+    // Several candidates: the candidate list shows them, the value panel gives way.
+    std::vector<std::unique_ptr<test::PanelJob>> jobs;
+    const PSheet other = form.Sheets()->CreateSheet();
+    form.Sheets()->InsertTab(1, TSheetTab{"B", other->Color, other});
+    form.SheetCommands()->SyncTabBar();
+    for (int i = 0; i < 3; ++i) {
+        auto job = std::make_unique<test::PanelJob>();
+        for (int extra = 0; extra < i; ++extra)
+            job->s.AddLayout(1, 1);
+        other->Options = job->s.sheet.Options;
+        other->RectPackingList.push_back(std::move(job->s.rp));
+        jobs.push_back(std::move(job));
+    }
+    other->RectPacking = other->RectPackingList[0].get();
+    form.SheetCommands()->SwitchTo(1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pane.CandidateList()->isHidden());
+    EXPECT_TRUE(pane.ValuePanel()->isHidden()) << "the value panel stays beside the candidates";
+    form.SheetCommands()->SwitchTo(0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pane.CandidateList()->isHidden());
+    EXPECT_FALSE(pane.ValuePanel()->isHidden());
+    EXPECT_EQ(values->rowCount(), lines.size());
 }
 
 } // namespace
