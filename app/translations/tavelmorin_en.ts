@@ -1253,7 +1253,7 @@ This cannot be undone.</translation>
     </message>
     <message>
         <source>( Max: %1 )</source>
-        <translation>( Max: %1 )</translation>
+        <translation>(at most %1)</translation>
     </message>
 </context>
 <context>
@@ -2250,7 +2250,7 @@ It takes effect after a restart.</translation>
     </message>
     <message>
         <source>%1 %2 / %3 Page</source>
-        <translation>%1 %2 / %3 Page</translation>
+        <translation>%1 - page %2 of %3</translation>
     </message>
 </context>
 <context>
@@ -2846,7 +2846,7 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
     </message>
     <message>
         <source>[0~99]</source>
-        <translation>[0~99]</translation>
+        <translation>[0-99]</translation>
     </message>
     <message>
         <source>小さい方の資材を使用する優先度(&amp;S): </source>

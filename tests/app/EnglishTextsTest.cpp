@@ -6,6 +6,7 @@
 #include "platform/Regex.h"
 #include "platform/TextEncoding.h"
 #include "platform/widgets/DialogButtons.h"
+#include "results/PrintPreViewModel.h"
 #include "results/ResultLists.h"
 #include "results/ResultTexts.h"
 #include "results/RunLifecycle.h"
@@ -67,6 +68,8 @@ TEST_F(EnglishTextsTest, ModelTextsFollowTheLoadedLanguage) {
         {"dialog button", [] { return CancelButtonText().toStdString(); }, "Cancel"},
         {"file dialog filter", [] { return AllFilesFilter().toStdString(); }, "All files (*)"},
         {"opening progress", [] { return OpeningFileText(); }, "Opening the file..."},
+        {"preview caption", [] { return PreviewCaption(PreviewTitle(), 1, 5).toStdString(); },
+         "Print preview - page 2 of 5"},
         {"part colour sample", [] { return PartsColorItemLabel(3).toStdString(); }, "Sample"},
         {"regular expression error", [] { return RegexErrorText().substr(0, 28); },
          "Invalid regular expression: "},

@@ -595,6 +595,11 @@ TEST(EnglishTerms, OneThingHasOneWord) {
         EXPECT_FALSE(t.English.contains(sheet)) << t.Source.toStdString() << ": " << t.English.toStdString();
     }
     EXPECT_GE(counts, 4);
+    // A range reads with a hyphen in English, not with the wave dash.
+    static const QRegularExpression waveRange(QStringLiteral("\\d\\s*[~\u301C\uFF5E]\\s*\\d"));
+    for (const TTranslation& t : translations)
+        EXPECT_FALSE(t.English.contains(waveRange))
+            << t.Source.toStdString() << ": " << t.English.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowTextsTest,
