@@ -586,6 +586,17 @@ void TDocumentCommands::FileHistoryMenuItemClick(int Tag) {
     UpDateFileHistoryMenu();
 }
 
+// ---- Leftovers of saves cut short ----
+
+void TDocumentCommands::RemoveLeftoverWriteFiles() {
+    QStringList folders{SettingsFolder(), RecoveryFolder(), SavedDir()};
+    for (const QString& file : FileHistoryList)
+        folders << QFileInfo(file).absolutePath();
+    folders.removeDuplicates();
+    for (const QString& folder : folders)
+        tvm::RemoveLeftoverWriteFiles(FsPath(folder));
+}
+
 // ---- Recovery copy ----
 
 void TDocumentCommands::CheckDataReproduction() {

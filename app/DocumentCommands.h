@@ -89,6 +89,9 @@ public:
     // Offers the newest recovery copy whose program is gone, then deletes the
     // copies of ended programs.
     void CheckDataReproduction();
+    // Removes what saves cut short left in the folders the program writes to: the recent files'
+    // folders, the last folder of projects, the settings and the recovery copies.
+    void RemoveLeftoverWriteFiles();
 
     // The options' length of the recent-file list.
     int FileHistoryLength() const;

@@ -564,6 +564,7 @@ void TMainForm::FormShow() {
     });
     setAcceptDrops(true);
     FDocuments->UpDateFileHistoryMenu();
+    FDocuments->RemoveLeftoverWriteFiles();
     FListPages->setTabVisible(FListPages->indexOf(FListPages->MemoTabSheet),
                               OptionsService().Options().ViewMemoCheckBox);
     if (FListPages->PartsBoardSizeSetFrame) FListPages->PartsBoardSizeSetFrame->setFocus();

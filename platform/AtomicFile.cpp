@@ -3,8 +3,10 @@
 #include <QFile>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +31,28 @@ void WriteAll(int Fd, std::string_view Data, const std::filesystem::path& Path) 
     }
 }
 
+// A temporary file is named "." + the target's name + ".tvm-" + 12 hexadecimal digits + ".tmp", and its
+// writer holds a lock on it until it is renamed over the target, so a file of that name whose lock can
+// be taken was left by a writer that ended.
+constexpr std::string_view kTempMark = ".tvm-";
+constexpr std::string_view kTempEnd = ".tmp";
+constexpr std::size_t kTempDigits = 12;
+
+bool IsWriteFileName(std::string_view Name) {
+    const std::size_t tail = kTempMark.size() + kTempDigits + kTempEnd.size();
+    if (Name.size() < 2 + tail || Name.front() != '.') return false;
+    const std::string_view end = Name.substr(Name.size() - tail);
+    if (end.substr(0, kTempMark.size()) != kTempMark || end.substr(end.size() - kTempEnd.size()) != kTempEnd)
+        return false;
+    for (const char c : end.substr(kTempMark.size(), kTempDigits))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+bool SameFile(const struct stat& A, const struct stat& B) {
+    return A.st_dev == B.st_dev && A.st_ino == B.st_ino;
+}
+
 class TTempFile {
 public:
     TTempFile(const std::filesystem::path& dir, const std::string& base, mode_t mode) {
@@ -41,11 +65,22 @@ public:
             std::uint64_t r = gen();
             for (int i = 0; i < 12; ++i, r >>= 4)
                 suffix += digits[r & 15];
-            Path = dir / ("." + base + "." + suffix + ".tmp");
+            Path = dir / ("." + base + std::string(kTempMark) + suffix + std::string(kTempEnd));
             Fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            if (Fd >= 0) return;
-            if (errno != EEXIST)
-                throw EFileWriteError(ErrnoText("Cannot create a temporary file in", dir, errno));
+            if (Fd < 0) {
+                if (errno != EEXIST)
+                    throw EFileWriteError(ErrnoText("Cannot create a temporary file in", dir, errno));
+                continue;
+            }
+            // Held until the file is renamed: a clean-up that found the file before the lock was taken
+            // and removed it leaves the name to another file or none, and a new name is taken.
+            struct stat own {
+            }, named{};
+            if (::flock(Fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(Fd, &own) == 0 &&
+                ::lstat(Path.c_str(), &named) == 0 && SameFile(own, named))
+                return;
+            ::close(Fd);
+            Fd = -1;
         }
         throw EFileWriteError(ErrnoText("Cannot create a temporary file in", dir, EEXIST));
     }
@@ -92,6 +127,7 @@ void AtomicWriteFile(const std::filesystem::path& Name, std::string_view Data, T
     }
     std::filesystem::path dir = FileName.parent_path();
     if (dir.empty()) dir = ".";
+    RemoveLeftoverWriteFiles(dir);
     // The temporary name adds 18 bytes to the target's; a long name is cut to stay within a name's length.
     TTempFile temp(dir, FileName.filename().string().substr(0, 200), ownerOnly ? 0600 : 0666);
 
@@ -112,6 +148,28 @@ void AtomicWriteFile(const std::filesystem::path& Name, std::string_view Data, T
     if (::rename(temp.Path.c_str(), FileName.c_str()) != 0)
         throw EFileWriteError(ErrnoText("Cannot replace", FileName, errno));
     temp.Committed = true;
+}
+
+void RemoveLeftoverWriteFiles(const std::filesystem::path& Folder) {
+    DIR* dir = ::opendir(Folder.empty() ? "." : Folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (!IsWriteFileName(name)) continue;
+        const std::filesystem::path path = Folder / std::string(name);
+        struct stat named {};
+        if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
+            continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        // Removed only while its lock is ours and the name still names the file locked.
+        struct stat locked {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &locked) == 0 &&
+            ::lstat(path.c_str(), &named) == 0 && SameFile(locked, named))
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 std::string ReadWholeFile(const std::filesystem::path& FileName, std::uint64_t MaxSize) {

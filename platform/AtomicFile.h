@@ -31,6 +31,12 @@ enum class TFileAccess { AsBefore, OwnerOnly };
 void AtomicWriteFile(const std::filesystem::path& FileName, std::string_view Data,
                      TWriteFlush Flush = TWriteFlush::ToDisk, TFileAccess Access = TFileAccess::AsBefore);
 
+// Removes the temporary files that whole-file writes left in Folder (not below it) when their writer
+// ended before it was done: only files of this user named as those writes name theirs and no longer
+// held by a running writer. Every whole-file write does it for the folder it writes to. Failures are
+// ignored: what cannot be removed stays.
+void RemoveLeftoverWriteFiles(const std::filesystem::path& Folder);
+
 // Reads a whole file; throws std::runtime_error when it cannot be read or holds more than MaxSize bytes
 // (a regular file larger than that before any of it is read).
 std::string ReadWholeFile(const std::filesystem::path& FileName, std::uint64_t MaxSize);

@@ -218,6 +218,26 @@ TEST_F(DocumentCommandsTest, OlderProjectSavedAgainKeepsItsLists) {
     }
 }
 
+// The start removes what saves cut short left beside the recent files, and nothing else there.
+TEST_F(DocumentCommandsTest, TheStartRemovesLeftoversOfSavesCutShort) {
+    const QString project = PathOf(QStringLiteral("job.tvmx"));
+    Spit(project, "project");
+    const QString leftover = PathOf(QStringLiteral(".job.tvmx.tvm-0123456789ab.tmp"));
+    const QString other = PathOf(QStringLiteral(".job.tvmx.tmp"));
+    Spit(leftover, "half a project");
+    Spit(other, "not ours");
+    {
+        TMainForm& writer = NewForm();
+        WriteFileHistory(*writer.RI(), {project});
+    }
+    TMainForm& form = NewForm();
+    EXPECT_TRUE(QFileInfo::exists(leftover)) << "removed before the start";
+    form.show();
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_TRUE(QFileInfo::exists(other));
+    EXPECT_TRUE(QFileInfo::exists(project));
+}
+
 TEST_F(DocumentCommandsTest, CaptionFollowsTheDocument) {
     TMainForm& form = NewForm();
     form.show();

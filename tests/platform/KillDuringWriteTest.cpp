@@ -4,7 +4,9 @@
 #include "platform/SettingsStore.h"
 #include "platform/TextEncoding.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <chrono>
 #include <csignal>
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -103,6 +106,55 @@ TEST_F(KillDuringWriteTest, ASettingsWriteLeavesAStoreThatReads) {
                   TSettingValue::FromString(big));
         EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/settings.store.damaged"))) << "trial " << trial;
     }
+}
+
+// A writer killed part way leaves its temporary file; the next write to the folder removes it, but never
+// the temporary file of a writer still at work nor any other file.
+TEST_F(KillDuringWriteTest, AKilledWritersTemporaryFileGoesWithTheNextWrite) {
+    const QString file = Dir.filePath(QStringLiteral("project.tvmx"));
+    const auto leftovers = [&] {
+        return QDir(Dir.path()).entryList({QStringLiteral(".project.tvmx.*")}, QDir::Files | QDir::Hidden);
+    };
+    AtomicWriteFile(FsPath(file), Content(1).toStdString());
+    // Kills writers until one leaves its temporary file (most do).
+    QStringList left;
+    for (int trial = 0; trial < 200 && left.isEmpty(); ++trial) {
+        KilledWhileWriting(
+            file, [&](int i) { AtomicWriteFile(FsPath(file), Content(i).toStdString()); }, Random);
+        left = leftovers();
+    }
+    ASSERT_EQ(left.size(), 1) << "no killed writer left its temporary file";
+    const QString leftover = QDir(Dir.path()).filePath(left.front());
+
+    // A writer still at work holds the lock on its file; other files only look alike, or are no files.
+    const QString live = Dir.filePath(QStringLiteral(".other.xml.tvm-0123456789ab.tmp"));
+    QFile liveFile(live);
+    ASSERT_TRUE(liveFile.open(QIODevice::WriteOnly));
+    ASSERT_EQ(::flock(liveFile.handle(), LOCK_EX | LOCK_NB), 0);
+    const QStringList others = {QStringLiteral("notes.tmp"),
+                                QStringLiteral(".notes.tmp"),
+                                QStringLiteral(".a.tvm-0123456789AB.tmp"),
+                                QStringLiteral(".a.tvm-0123456789a.tmp"),
+                                QStringLiteral(".a.tvm-0123456789ab.tmp.txt"),
+                                QStringLiteral("a.tvm-0123456789ab.tmp")};
+    for (const QString& name : others) {
+        QFile f(Dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral(".d.tvm-0123456789ab.tmp")));
+    ASSERT_TRUE(QFile::link(leftover, Dir.filePath(QStringLiteral(".l.tvm-0123456789ab.tmp"))));
+
+    // A write of another file of the folder.
+    AtomicWriteFile(FsPath(Dir.filePath(QStringLiteral("settings.store"))), "x");
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_TRUE(QFileInfo::exists(live));
+    for (const QString& name : others)
+        EXPECT_TRUE(QFileInfo::exists(Dir.filePath(name))) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(Dir.filePath(QStringLiteral(".d.tvm-0123456789ab.tmp"))).isDir());
+    EXPECT_TRUE(QFileInfo(Dir.filePath(QStringLiteral(".l.tvm-0123456789ab.tmp"))).isSymLink());
+    // The killed writer's target is whole.
+    const QByteArray target = Slurp(file);
+    EXPECT_TRUE(target == Content(0) || target == Content(1));
 }
 
 } // namespace
