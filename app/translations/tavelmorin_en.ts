@@ -971,7 +971,7 @@
     </message>
     <message>
         <source> -(更新)-</source>
-        <translation> -(modified)-</translation>
+        <translation> (modified)</translation>
     </message>
     <message>
         <source>使用資材計(長さ * 本数)</source>
@@ -2814,7 +2814,7 @@ Page of the sheet=&amp;sp  Pages of the sheet=&amp;sP</translation>
     </message>
     <message>
         <source>小数を入力するには[精度]を変更します</source>
-        <translation>Change [Precision] to enter decimals</translation>
+        <translation>Change &quot;Precision&quot; to enter decimals</translation>
     </message>
     <message>
         <source>アサリ寸法(&amp;K)</source>

@@ -409,6 +409,14 @@ TEST_P(WindowTextsTest, TheOpenErrorBoxSpeaksOneLanguage) {
     EXPECT_FALSE(box.Details.isEmpty());
 }
 
+TEST_P(WindowTextsTest, TheTitleMarksAnEditedDocument) {
+    TWindows windows;
+    windows.Main->Sheets()->SetEditedNoRectPackingFree(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(windows.Main->windowTitle().toStdString(),
+              GetParam().English ? "Lumen Tascade - Untitled (modified)" : "Lumen Tascade - 無題 -(更新)-");
+}
+
 TEST_P(WindowTextsTest, EachAcceleratorPicksOneControlOfWhatIsShown) {
     TWindows windows;
     std::vector<QWidget*> all = windows.Dialogs();
