@@ -3,7 +3,8 @@
 # R times (default 15) with the settings folder an earlier run left, as on a machine in use, and R times
 # with a fresh one. Prints the medians of the whole run (start to exit of the process) and of the first
 # complete layout (the solve's own time as the saved project records it), against the targets of 40 ms
-# and 10 ms. With a driver, also the single solve of jobs/cabinet-2d.json.
+# and 10 ms, and the peak resident set of the runs with the kept settings. With a driver, also the
+# single solve of jobs/cabinet-2d.json.
 #   bench/workshop_run.sh [--runs R] [--threads T] build/tavelmorin [build/bench/tavelmorin-bench]
 # Run from anywhere; the example's lists are taken from the checkout. T (default 8) bounds the solve's
 # threads (/ThreadCount=, the driver's --threads).
@@ -48,8 +49,11 @@ def run_once(i, config):
             f"/SaveTextReport={out}/report.txt", "/Encoding=UTF-8", f"/ErrorLog={out}/errors.txt",
             f"/ThreadCount={threads}"]
     start = time.perf_counter()
-    code = subprocess.run(args, cwd=root, env=env).returncode
+    child = subprocess.Popen(args, cwd=root, env=env)
+    _, status, usage = os.wait4(child.pid, 0)
     whole = (time.perf_counter() - start) * 1000.0
+    child.returncode = code = os.waitstatus_to_exitcode(status)
+    peaks.append(usage.ru_maxrss / 1024.0)  # KiB on Linux
     if code != 0:
         sys.exit(f"run {i}: exit code {code}")
     with zipfile.ZipFile(os.path.join(out, "cabinet.tvmx")) as z:
@@ -66,12 +70,17 @@ def line(name, values, target):
           f"target_ms={target} ratio={med / target:.2f}")
 
 kept = os.path.join(work, "config")
+peaks = []
 run_once(0, kept)  # leaves the settings and warms the file cache; not counted
+peaks.clear()
 results = [run_once(i + 1, kept) for i in range(runs)]
+kept_peaks = list(peaks)
 fresh = [run_once(i + 1, os.path.join(work, f"config{i + 1}")) for i in range(runs)]
 line("whole_run", [w for w, _ in results], 40)
 line("first_layout", [f for _, f in results], 10)
 line("whole_run fresh_settings", [w for w, _ in fresh], 40)
+print(f"peak_rss median_mib={statistics.median(kept_peaks):.1f} min_mib={min(kept_peaks):.1f} "
+      f"max_mib={max(kept_peaks):.1f} runs={len(kept_peaks)}")
 
 if driver:
     job = os.path.join(root, "bench", "jobs", "cabinet-2d.json")
