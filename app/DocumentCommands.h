@@ -101,6 +101,11 @@ public:
     // The window caption from the book's file name and edited state.
     void UpdateCaption();
 
+    // The centred progress panel of an open or a save, counted in layouts from 0, with the wait
+    // cursor; and its end.
+    void ShowProgress(const QString& Label);
+    void HideProgress();
+
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
@@ -108,8 +113,6 @@ private:
     void BuildMenu();
     QString SavedDir() const;
     void SetSavedDir(const QString& File);
-    void ShowProgress(const QString& Label);
-    void HideProgress();
     void LoadListInto(TBoardSizeSetModel& Frame, const QString& File);
     void LoadMemo(const QString& File);
     QString Tr(const char* Text) const;

@@ -4,6 +4,7 @@
 #include "app/DocumentFiles.h"
 #include "app/HelpCommands.h"
 #include "app/OptionsService.h"
+#include "app/ProjectFiles.h"
 #include "app/ProjectFilesHost.h"
 #include "app/SheetXml.h"
 #include "app/TavelmorinMain.h"
@@ -101,11 +102,33 @@ void TAppSheetCommandsHost::SaveSheetDocument(const QString& FileName, PSheet Sh
     SaveToXML(Files(F), std::filesystem::path(FileName.toStdString()), Sheet->TabIndex);
 }
 
+namespace {
+
+// The open's progress panel for one read, ended however the read ends.
+class TOpeningProgress {
+public:
+    explicit TOpeningProgress(TMainForm& Form) : D(Form.Documents()) {
+        if (D) D->ShowProgress(QString::fromStdString(OpeningFileText()));
+    }
+    ~TOpeningProgress() {
+        if (D) D->HideProgress();
+    }
+    TOpeningProgress(const TOpeningProgress&) = delete;
+    TOpeningProgress& operator=(const TOpeningProgress&) = delete;
+
+private:
+    TDocumentCommands* D;
+};
+
+} // namespace
+
 std::string TAppSheetCommandsHost::LoadSheetDocument(const QString& FileName, PSheet Sheet) {
+    const TOpeningProgress progress(F);
     return LoadFromXML(Files(F), std::filesystem::path(FileName.toStdString()), Sheet);
 }
 
 void TAppSheetCommandsHost::LoadProjectSheets(const QString& FileName) {
+    const TOpeningProgress progress(F);
     TSheetBookContainerHost container(Files(F));
     LoadFromZipFile(container, std::filesystem::path(FileName.toStdString()));
 }

@@ -93,6 +93,8 @@ TResultPane::TResultPane(QWidget* Parent) : QWidget(Parent) {
     FLayoutView = named(new TLayoutView(FBottomSplitter), "ScrollBox");
     FLineModeMemo = named(new QPlainTextEdit(FBottomSplitter), "LineModeMemo");
     FLineModeMemo->setReadOnly(true);
+    // Each formula line and table row stays one line; the text scrolls sideways.
+    FLineModeMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     FLineModeMemo->hide();
 
     // Placed by the window: hidden until then.

@@ -11,6 +11,7 @@
 #include "app/PrintCommands.h"
 #include "app/PrintServices.h"
 #include "app/ProjectFilesHost.h"
+#include "app/SheetXml.h"
 #include "app/TavelmorinMain.h"
 #include "platform/QtColor.h"
 #include "platform/ZipArchive.h"
@@ -34,17 +35,23 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSplitter>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTreeWidget>
 #include <algorithm>
 #include <functional>
@@ -630,6 +637,56 @@ TEST_F(ResultViewsWindowTest, TheValuePanelIsAReadOnlyListThatGivesWayToTheCandi
     EXPECT_TRUE(pane.CandidateList()->isHidden());
     EXPECT_FALSE(pane.ValuePanel()->isHidden());
     EXPECT_EQ(values->rowCount(), lines.size());
+}
+
+// The 1D text keeps each formula line and table row on one line; a narrow text scrolls sideways.
+TEST_F(ResultViewsWindowTest, TheOneDTextDoesNotWrap) {
+    TProgramWindow program({QStringLiteral("tavelmorin"), QStringLiteral("/Problem=1D")}, Messages);
+    TMainForm& form = *program;
+    test::SolveOnWindow(form, {"Long comment of a part,1200,20", "B,800,15", "C,450,30", "D,2100,6"},
+                        {"A bar with a long comment,6000,100"});
+    QPlainTextEdit* memo = form.ResultPane().LineModeMemo();
+    ASSERT_FALSE(memo->isHidden());
+    form.LSplitter()->setSizes({1000, 200});
+    QCoreApplication::processEvents();
+    ASSERT_LT(memo->viewport()->width(),
+              memo->fontMetrics().horizontalAdvance(memo->toPlainText().split(u'\n').at(3)));
+    int lines = 0;
+    for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next(), ++lines)
+        EXPECT_LE(b.layout()->lineCount(), 1) << b.text().toStdString();
+    EXPECT_GT(lines, 8);
+    EXPECT_GT(memo->horizontalScrollBar()->maximum(), 0);
+}
+
+// Inserting the sheets of a project or a sheet document from a file leaves no progress panel or
+// text behind.
+TEST_F(ResultViewsWindowTest, InsertingSheetsFromAFileEndsItsProgress) {
+    QTemporaryDir dir;
+    const QString project = QDir(dir.path()).filePath(QStringLiteral("cabinet.tvmx"));
+    const QString document = QDir(dir.path()).filePath(QStringLiteral("cabinet.xml"));
+    {
+        TProgramWindow program({QStringLiteral("tavelmorin")}, Messages);
+        test::SolveOnWindow(*program, CabinetParts, CabinetStocks);
+        ASSERT_TRUE(program->Documents()->FileSaveAsAccept(project));
+        SaveToXML(*program->ProjectFiles(), document.toStdString(), 0);
+    }
+    for (const QString& file : {project, document}) {
+        SCOPED_TRACE(file.toStdString());
+        TProgramWindow program({QStringLiteral("tavelmorin")}, Messages);
+        TMainForm& form = *program;
+        form.resize(1200, 800);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        auto* panel = form.findChild<QFrame*>(QStringLiteral("ProgressBarPanel"));
+        ASSERT_NE(panel, nullptr);
+        form.SheetCommands()->InsertFromFile(file);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(form.Sheets()->Tabs().size(), 2u);
+        ASSERT_NE(form.Sheets()->ActiveSheet->RectPacking, nullptr);
+        EXPECT_TRUE(panel->isHidden()) << "the progress panel stays on screen";
+        EXPECT_FALSE(form.statusBar()->currentMessage().contains(QStringLiteral("ファイル オープン中")));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }
 
 } // namespace
