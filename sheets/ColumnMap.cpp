@@ -361,9 +361,10 @@ std::vector<int> ApplyColumnWidthRule(const TDataItemColNum& map, const TColumnW
         return (in.lengthFormat >= 0 && in.lengthFormat <= 3) ? in.measure(sample) : cost;
     };
 
-    // 3. Fixed widths.
+    // 3. Fixed widths, each at least as wide as its caption.
+    auto caption = [&](int col) { return in.captionWidth ? in.captionWidth(col) : 0; };
     auto set = [&](int col, int w) {
-        if (col >= 0) widths[static_cast<std::size_t>(col)] = w;
+        if (col >= 0) widths[static_cast<std::size_t>(col)] = std::max(w, caption(col));
     };
     set(map.colSizeX, sizeWidth(in.sizeXText));
     if (map.colSizeY >= 0) set(map.colSizeY, sizeWidth(in.sizeYText));
@@ -393,6 +394,11 @@ std::vector<int> ApplyColumnWidthRule(const TDataItemColNum& map, const TColumnW
         }
     }
     if (lastCol >= 0) widths[static_cast<std::size_t>(lastCol)] = rest - given;
+    // A comment column too narrow for its caption is widened (the grid then scrolls).
+    for (int c : map.colDescription) {
+        if (c >= 0)
+            widths[static_cast<std::size_t>(c)] = std::max(widths[static_cast<std::size_t>(c)], caption(c));
+    }
     return widths;
 }
 

@@ -110,11 +110,14 @@ struct TColumnWidthInput {
     std::string sizeYText; // empty when there is no Y column
     std::string subtotalCaption, rotationCaption, processedEndCaption;
     std::function<int(const std::string&)> measure; // text width in the grid's font
+    // The width a column's header needs for its caption; none: captions are not measured.
+    std::function<int(int col)> captionWidth;
 };
 
 // Width rule: fixed widths for the data columns, the rest shared by the comment columns in
-// their current proportions. Returns the new section widths; the input widths unchanged when
-// the header and the map disagree or there is no comment column.
+// their current proportions; no column narrower than its caption needs. Returns the new section
+// widths; the input widths unchanged when the header and the map disagree or there is no comment
+// column.
 std::vector<int> ApplyColumnWidthRule(const TDataItemColNum& map, const TColumnWidthInput& in);
 
 struct TGridColumnWidths {

@@ -219,9 +219,9 @@ std::vector<TColumnHeader> TBoardSizeSetModel::Headers(const TSheet* activeSheet
     return headers;
 }
 
-std::vector<int>
-TBoardSizeSetModel::ColumnWidths(const std::vector<int>& sectionWidths, int clientWidth,
-                                 const std::function<int(const std::string&)>& measure) const {
+std::vector<int> TBoardSizeSetModel::ColumnWidths(const std::vector<int>& sectionWidths, int clientWidth,
+                                                  const std::function<int(const std::string&)>& measure,
+                                                  const std::function<int(int)>& captionWidth) const {
     const TRectPackingOptions* o = FHost ? FHost->ActiveSheetOptions() : nullptr;
     if (Max2DXLength == 0 || o == nullptr) return sectionWidths;
     TColumnWidthInput in;
@@ -237,6 +237,7 @@ TBoardSizeSetModel::ColumnWidths(const std::vector<int>& sectionWidths, int clie
     in.rotationCaption = Caption(kRotationCaption);
     in.processedEndCaption = Caption(kProcessedEndCaption);
     in.measure = measure;
+    in.captionWidth = captionWidth;
     return ApplyColumnWidthRule(DataItemColNum, in);
 }
 

@@ -152,7 +152,8 @@ public:
     // The width rule for the given section widths and grid client width; the widths unchanged
     // while the lengths limits are not set, without comment columns or without an active sheet.
     std::vector<int> ColumnWidths(const std::vector<int>& sectionWidths, int clientWidth,
-                                  const std::function<int(const std::string&)>& measure) const;
+                                  const std::function<int(const std::string&)>& measure,
+                                  const std::function<int(int)>& captionWidth = {}) const;
 
     // Some cell of columns aMin..aMax holds more than blanks.
     bool DataExistsColInRange(int aMin, int aMax) const;

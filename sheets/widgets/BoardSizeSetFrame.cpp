@@ -416,9 +416,10 @@ void TBoardSizeSetFrame::FrameResize() {
     for (int i = 0; i < header->count(); ++i)
         widths.push_back(header->sectionSize(i));
     const QFontMetrics metrics(FGrid->font());
-    const std::vector<int> wanted =
-        FModel.ColumnWidths(widths, FGrid->viewport()->width(),
-                            [&](const std::string& s) { return metrics.horizontalAdvance(Q(s)); });
+    const std::vector<int> wanted = FModel.ColumnWidths(
+        widths, FGrid->viewport()->width(),
+        [&](const std::string& s) { return metrics.horizontalAdvance(Q(s)); },
+        [header](int col) { return header->sectionSizeHint(col); });
     FApplyingWidths = true;
     for (std::size_t i = 0; i < wanted.size() && i < widths.size(); ++i) {
         if (wanted[i] != widths[i]) header->resizeSection(static_cast<int>(i), std::max(wanted[i], 10));
