@@ -3,6 +3,7 @@
 #include "app/Version.h"
 #include "platform/SettingsStore.h"
 #include "platform/widgets/DialogButtons.h"
+#include "platform/widgets/DialogHelp.h"
 #include "platform/widgets/WindowPosition.h"
 
 #include <QAction>
@@ -184,8 +185,8 @@ THelpCommands::~THelpCommands() {
 
 void THelpCommands::HelpOnExecute() {
     // A dialog with help of its own answers for itself.
-    if (QWidget* dialog = QApplication::activeModalWidget()) {
-        if (auto* button = dialog->findChild<QPushButton*>(QStringLiteral("HelpButton"))) {
+    if (auto* dialog = dynamic_cast<IDialogHelp*>(QApplication::activeModalWidget())) {
+        if (QAbstractButton* button = dialog->DialogHelpButton()) {
             button->click();
             return;
         }

@@ -56,6 +56,10 @@ namespace tvm {
 
 TOptionForm* OptionForm = nullptr;
 
+QAbstractButton* TOptionForm::DialogHelpButton() const {
+    return HelpButton;
+}
+
 QStringList AvailableStyleNames() {
     QStringList names = QStyleFactory::keys();
     if (!names.contains(QStringLiteral("Windows"), Qt::CaseInsensitive)) names << QStringLiteral("Windows");

@@ -5,6 +5,7 @@
 
 #include "app/OptionsApply.h"
 #include "app/OptionsModel.h"
+#include "platform/widgets/DialogHelp.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -46,7 +47,7 @@ private:
     TColor FValue = 0;
 };
 
-class TOptionForm : public QDialog {
+class TOptionForm : public QDialog, public IDialogHelp {
     Q_OBJECT
     // The options when no main window holds them; declared first, since
     // Options may refer to them.
@@ -56,6 +57,8 @@ public:
     // Edits the options of its main window (the parent, else MainForm); without
     // one, options of its own.
     explicit TOptionForm(QWidget* Parent);
+
+    QAbstractButton* DialogHelpButton() const override;
 
     // The program's options, as the program's options service holds them.
     TOptionsModel& Options;

@@ -60,6 +60,10 @@ TPrintSetUpForm::TPrintSetUpForm(QWidget* Parent, TPrintSetUp& SetUp)
     ShowModel();
 }
 
+QAbstractButton* TPrintSetUpForm::DialogHelpButton() const {
+    return HelpButton;
+}
+
 void TPrintSetUpForm::Build() {
     setObjectName(QStringLiteral("PrintSetUpForm"));
     setWindowTitle(tr("ページ設定"));

@@ -2,6 +2,7 @@
 // The page setup dialog. It edits a copy of the page setup and commits it on OK; Cancel, Esc
 // and the close box leave the settings in force and the stored ones as they were.
 
+#include "platform/widgets/DialogHelp.h"
 #include "results/PrintJob.h"
 #include "results/PrintSetUp.h"
 #include "results/PrintSetUpModel.h"
@@ -28,7 +29,7 @@ class QTabWidget;
 
 namespace tvm {
 
-class TPrintSetUpForm : public QDialog {
+class TPrintSetUpForm : public QDialog, public IDialogHelp {
     Q_OBJECT
 public:
     // Over a page setup of its own.
@@ -37,6 +38,8 @@ public:
     explicit TPrintSetUpForm(QWidget* Parent) : TPrintSetUpForm(Parent, TPrintSetUpServices{}) {}
     // Over the program's page setup, which already holds its services and settings.
     TPrintSetUpForm(QWidget* Parent, TPrintSetUp& SetUp);
+
+    QAbstractButton* DialogHelpButton() const override;
 
     void SetServices(TPrintSetUpServices Services);
 

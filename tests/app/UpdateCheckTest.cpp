@@ -2,10 +2,13 @@
 
 #include "AppTestSupport.h"
 #include "app/HelpCommands.h"
+#include "app/OptionForm.h"
 #include "app/Version.h"
 #include "platform/HttpsDownload.h"
 #include "platform/SettingsStore.h"
 #include "platform/TlsTestServer.h"
+#include "platform/widgets/DialogHelp.h"
+#include "results/widgets/PrintSetUpForm.h"
 
 #include <QAction>
 #include <QDialog>
@@ -432,10 +435,18 @@ TEST_F(HelpCommandsTest, TheHelpMenuOpensTheOnlineHelpOrSaysThatNoneIsSet) {
     EXPECT_EQ(Host.Log[1], QStringLiteral("open|https://www.example/online-help/"));
 }
 
+// A dialog with help of its own; its button has no particular name.
+class THelpedDialog : public QDialog, public IDialogHelp {
+public:
+    explicit THelpedDialog(QWidget* Parent)
+        : QDialog(Parent), Button(new QPushButton(QStringLiteral("Help"), this)) {}
+    QAbstractButton* DialogHelpButton() const override { return Button; }
+    QPushButton* Button;
+};
+
 TEST_F(HelpCommandsTest, HelpInADialogWithAHelpButtonIsThatDialogs) {
-    QDialog dialog(Main.get());
-    auto* button = new QPushButton(QStringLiteral("Help"), &dialog);
-    button->setObjectName(QStringLiteral("HelpButton"));
+    THelpedDialog dialog(Main.get());
+    QPushButton* button = dialog.Button;
     int clicks = 0;
     QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
     QTimer::singleShot(0, [&] {
@@ -446,6 +457,33 @@ TEST_F(HelpCommandsTest, HelpInADialogWithAHelpButtonIsThatDialogs) {
     dialog.exec();
     EXPECT_EQ(clicks, 2);
     EXPECT_TRUE(Host.Log.isEmpty()); // the online help was not asked for
+
+    // A dialog without help of its own: the program's help, whatever its buttons are called.
+    QDialog plain(Main.get());
+    auto* named = new QPushButton(QStringLiteral("Help"), &plain);
+    named->setObjectName(QStringLiteral("HelpButton"));
+    QObject::connect(named, &QPushButton::clicked, [&] { ++clicks; });
+    QTimer::singleShot(0, [&] {
+        Help->HelpOn->trigger();
+        plain.accept();
+    });
+    plain.exec();
+    EXPECT_EQ(clicks, 2);
+    ASSERT_EQ(Host.Log.size(), 1);
+    EXPECT_TRUE(Host.Log[0].endsWith(QStringLiteral("ヘルプのアドレスが設定されていません.")));
+}
+
+TEST_F(HelpCommandsTest, TheProgramsDialogsWithAHelpButtonAnswerForThemselves) {
+    TOptionForm options(Main.get());
+    TPrintSetUpForm pageSetUp(Main.get());
+    const std::pair<QDialog*, QPushButton*> dialogs[] = {{&options, options.HelpButton},
+                                                         {&pageSetUp, pageSetUp.HelpButton}};
+    for (const auto& [dialog, button] : dialogs) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        auto* help = dynamic_cast<IDialogHelp*>(dialog);
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->DialogHelpButton(), button);
+    }
 }
 
 TEST_F(HelpCommandsTest, ActivationChecksOnlyInteractively) {
