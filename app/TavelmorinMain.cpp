@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "app/BoardFont.h"
+#include "app/DesktopFiles.h"
 #include "app/DocumentCommands.h"
 #include "app/DocumentFiles.h"
 #include "app/ErrorLog.h"
@@ -990,6 +991,8 @@ int RunMainBlock(int argc, char** argv) {
 
     PreloadFontConfig();
     TApplication app(argc, argv);
+    // Every window shows the program's icon.
+    QApplication::setWindowIcon(ProgramIcon());
     args = QCoreApplication::arguments();
     PreloadPrintSupport();
 

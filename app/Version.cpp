@@ -1,5 +1,6 @@
 #include "app/Version.h"
 
+#include "app/DesktopFiles.h"
 #include "platform/AtomicFile.h"
 
 #include <QDir>
@@ -85,10 +86,6 @@ bool ExtensionRegistered(const QString& ext) {
     return false;
 }
 
-QString XmlEscaped(const QString& s) {
-    return s.toHtmlEscaped();
-}
-
 // A value of a desktop entry's string key: backslashes and line breaks escaped.
 QString KeyFileEscaped(const QString& s) {
     QString r;
@@ -149,40 +146,38 @@ int RegisterFileType(const QString& ExeName, const QString& Params, const QStrin
         !safeName.match(ext).hasMatch())
         return 0;
 
-    const QString mimeType = QStringLiteral("application/x-") + ProgID.toLower();
+    // The installed MIME package describes the types in its own words, in two languages.
+    Q_UNUSED(Description);
     const QString dataHome = DataHome();
-
-    const QString mimeXml =
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                       "  <mime-type type=\"%1\">\n"
-                       "    <comment>%2</comment>\n"
-                       "    <glob pattern=\"*.%3\"/>\n"
-                       "  </mime-type>\n"
-                       "</mime-info>\n")
-            .arg(XmlEscaped(mimeType), XmlEscaped(Description), XmlEscaped(ext.toLower()));
-    if (!WriteFile(dataHome + QStringLiteral("/mime/packages/") + ProgID.toLower() + QStringLiteral(".xml"),
-                   mimeXml.toUtf8()))
+    const QString id = QString::fromLatin1(DesktopAppId);
+    if (!WriteFile(dataHome + QStringLiteral("/mime/packages/") + id + QStringLiteral(".xml"),
+                   MimeTypesXml()))
+        return 0;
+    const QString hicolor = dataHome + QStringLiteral("/icons/hicolor/");
+    for (int size : ProgramIconSizes()) {
+        const QByteArray png = ProgramIconPng(size);
+        const QString dir = hicolor + QStringLiteral("%1x%1/").arg(size);
+        if (png.isEmpty() || !WriteFile(dir + QStringLiteral("apps/") + id + QStringLiteral(".png"), png))
+            return 0;
+        for (const QString& name : MimeTypeIconNames())
+            if (!WriteFile(dir + QStringLiteral("mimetypes/") + name + QStringLiteral(".png"), png)) return 0;
+    }
+    if (!WriteFile(hicolor + QStringLiteral("scalable/apps/") + id + QStringLiteral(".svg"),
+                   ProgramIconSvg()))
         return 0;
 
     QString exec = DesktopExecQuote(ExeName);
     const QString params = Params.trimmed();
     if (!params.isEmpty())
         exec += u' ' + (params == QLatin1String("%1") ? QStringLiteral("%f") : DesktopExecQuote(params));
-    const QString entry = QStringLiteral("[Desktop Entry]\n"
-                                         "Type=Application\n"
-                                         "Name=%1\n"
-                                         "Exec=%2\n"
-                                         "MimeType=%3;\n"
-                                         "NoDisplay=true\n"
-                                         "Terminal=false\n")
-                              .arg(KeyFileEscaped(Description), KeyFileEscaped(exec), mimeType);
     const QString applications = dataHome + QStringLiteral("/applications");
-    if (!WriteFile(applications + u'/' + ProgID.toLower() + QStringLiteral(".desktop"), entry.toUtf8()))
+    if (!WriteFile(applications + u'/' + id + QStringLiteral(".desktop"), DesktopEntry(KeyFileEscaped(exec))))
         return 0;
 
     RunIfPresent(QStringLiteral("update-mime-database"), {dataHome + QStringLiteral("/mime")});
     RunIfPresent(QStringLiteral("update-desktop-database"), {applications});
+    RunIfPresent(QStringLiteral("gtk-update-icon-cache"),
+                 {QStringLiteral("-q"), QStringLiteral("-t"), hicolor});
     return 1;
 }
 

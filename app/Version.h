@@ -22,10 +22,12 @@ QString ProductVersionNumber(const QString& VersionText);
 // The running kernel's version as major.minor.build, or empty.
 QString GetWindowsVersion();
 
-// Associates the extension Ext with the program for the current user: a MIME
-// type (glob "*.Ext") and a desktop entry under $XDG_DATA_HOME. Params "%1"
-// stands for the opened file. Returns 1 when written, -1 when the extension
-// is already registered (nothing is changed), 0 when it was not written.
+// Associates the program's file types with the program for the current user:
+// under $XDG_DATA_HOME the same desktop entry, MIME types (projects, older
+// projects, batch files) and icons as the install lays out, the entry's
+// command naming ExeName. Params "%1" stands for the opened file. Returns 1
+// when written, -1 when the extension Ext is already registered (nothing is
+// changed), 0 when it was not written.
 int RegisterFileType(const QString& ExeName, const QString& Params, const QString& Ext, const QString& ProgID,
                      const QString& Description);
 

@@ -12,6 +12,7 @@ libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
 libarchive-tools fonts-noto-cjk adwaita-icon-theme poppler-utils emf2svg python3-ezdxf
 cups cups-client printer-driver-cups-pdf
 clang-format clang libclang-rt-14-dev
+librsvg2-bin desktop-file-utils appstream libxml2-utils shared-mime-info
 "
 
 missing=""

@@ -1,7 +1,11 @@
 #include "app/Version.h"
 
+#include "app/DesktopFiles.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -67,23 +71,37 @@ TEST_F(FileTypeTest, WritesMimeTypeAndDesktopEntryOnce) {
     ASSERT_EQ(RegisterFileType(exe, QStringLiteral("%1"), QStringLiteral("tvmx"),
                                QStringLiteral("LumenTascade"), QStringLiteral("Lumen Tascade File")),
               1);
-    const QString mime = Read(Dir.filePath(QStringLiteral("home/mime/packages/lumentascade.xml")));
-    EXPECT_TRUE(mime.contains(QStringLiteral("type=\"application/x-lumentascade\""))) << mime.toStdString();
+    const QString mime =
+        Read(Dir.filePath(QStringLiteral("home/mime/packages/org.tavelmorin.Tavelmorin.xml")));
+    EXPECT_TRUE(mime.contains(QStringLiteral("type=\"application/x-tavelmorin-project\"")))
+        << mime.toStdString();
     EXPECT_TRUE(mime.contains(QStringLiteral("<glob pattern=\"*.tvmx\"/>")));
-    EXPECT_TRUE(mime.contains(QStringLiteral("<comment>Lumen Tascade File</comment>")));
-    const QString entry = Read(Dir.filePath(QStringLiteral("home/applications/lumentascade.desktop")));
+    EXPECT_TRUE(mime.contains(QStringLiteral("<glob pattern=\"*.tvmp\"/>")));
+    EXPECT_TRUE(mime.contains(QStringLiteral("<glob pattern=\"*.tvmbat\"/>")));
+    const QString entryFile =
+        Dir.filePath(QStringLiteral("home/applications/org.tavelmorin.Tavelmorin.desktop"));
+    const QString entry = Read(entryFile);
     EXPECT_TRUE(entry.startsWith(QStringLiteral("[Desktop Entry]\n")));
     // Exec: the quoted program (inner quote escaped, backslash doubled by the key-file escaping) and %f.
     EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=\"/opt/my \\\\\"apps\\\\\"/tavelmorin\" %f\n")))
         << entry.toStdString();
-    EXPECT_TRUE(entry.contains(QStringLiteral("\nMimeType=application/x-lumentascade;\n")));
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nMimeType=application/x-tavelmorin-project;")));
+    EXPECT_FALSE(entry.contains(QStringLiteral("NoDisplay")));
+    // The icon in every size, for the program and its file types.
+    for (int size : ProgramIconSizes()) {
+        const QString dir = Dir.filePath(QStringLiteral("home/icons/hicolor/%1x%1/").arg(size));
+        QImage icon(dir + QStringLiteral("apps/org.tavelmorin.Tavelmorin.png"));
+        EXPECT_EQ(icon.size(), QSize(size, size));
+        EXPECT_TRUE(
+            QFileInfo(dir + QStringLiteral("mimetypes/application-x-tavelmorin-project.png")).isFile());
+    }
 
     // Registered now: a second call changes nothing.
-    QFile::remove(Dir.filePath(QStringLiteral("home/applications/lumentascade.desktop")));
+    QFile::remove(entryFile);
     EXPECT_EQ(RegisterFileType(exe, QStringLiteral("%1"), QStringLiteral("tvmx"),
                                QStringLiteral("LumenTascade"), QStringLiteral("Lumen Tascade File")),
               -1);
-    EXPECT_FALSE(QFile::exists(Dir.filePath(QStringLiteral("home/applications/lumentascade.desktop"))));
+    EXPECT_FALSE(QFile::exists(entryFile));
 }
 
 TEST_F(FileTypeTest, ExtensionClaimedBySystemDatabaseIsLeftAlone) {

@@ -33,12 +33,35 @@ interactive_without_display)
     grep -q 'no display' "$work/out.txt" || fail "no message about the display"
     ;;
 register_file_type)
+    # The same desktop entry, MIME types and icons as the install, written for the user: a visible
+    # entry with its icon and category, whose command is this program.
     export XDG_DATA_HOME="$work/data" XDG_DATA_DIRS="$work/system"
     run /RegisterFileType
     [ "$status" -eq 0 ] || fail "exit status $status"
-    [ -f data/applications/lumentascade.desktop ] || fail "no desktop entry"
-    grep -q '^MimeType=application/x-lumentascade;$' data/applications/lumentascade.desktop || fail "no MIME type in the entry"
-    grep -q 'pattern="\*.tvmx"' data/mime/packages/lumentascade.xml || fail "no MIME glob"
+    entry=data/applications/org.tavelmorin.Tavelmorin.desktop
+    [ -f "$entry" ] || fail "no desktop entry"
+    grep -q '^MimeType=application/x-tavelmorin-project;application/x-tavelmorin-legacy-project;application/x-tavelmorin-batch;$' \
+        "$entry" || fail "no MIME types in the entry: $(cat "$entry")"
+    grep -q '^NoDisplay=true' "$entry" && fail "the entry is hidden"
+    grep -q '^Icon=org.tavelmorin.Tavelmorin$' "$entry" || fail "no icon in the entry"
+    grep -q '^Categories=Office;' "$entry" || fail "no category in the entry"
+    grep -qF "Exec=\"$(readlink -f "$program")\" %f" "$entry" || fail "the entry runs $(grep '^Exec=' "$entry")"
+    if command -v desktop-file-validate >/dev/null 2>&1; then
+        desktop-file-validate "$entry" >validate.txt 2>&1 || fail "desktop entry: $(cat validate.txt)"
+    fi
+    mime=data/mime/packages/org.tavelmorin.Tavelmorin.xml
+    for glob in tvmx tvmp tvmbat; do
+        grep -q "pattern=\"\*\.$glob\"" "$mime" || fail "no MIME glob for .$glob"
+    done
+    grep -q '<sub-class-of type="application/zip"/>' "$mime" || fail "the project is no ZIP file"
+    for icon in apps/org.tavelmorin.Tavelmorin mimetypes/application-x-tavelmorin-project; do
+        [ -s "data/icons/hicolor/48x48/$icon.png" ] || fail "no icon $icon"
+    done
+    # Registered once, the extension is not written again.
+    rm "$entry"
+    run /RegisterFileType
+    [ "$status" -eq 0 ] || fail "second run: exit status $status"
+    [ -e "$entry" ] && fail "written again"
     ;;
 *)
     fail "unknown case"

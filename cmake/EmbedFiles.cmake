@@ -1,0 +1,22 @@
+# Writes a C++ source that holds files as byte arrays, looked up by name:
+#   cmake -DOUTPUT=file.cpp -DFUNCTION=Name "-DFILES=name1=path1;name2=path2" -P EmbedFiles.cmake
+# The source defines QByteArray tvm::FUNCTION(const QString& Name), empty for an unknown name.
+set(_text "// Made by cmake/EmbedFiles.cmake at build time.\n#include <QByteArray>\n#include <QString>\n\n")
+string(APPEND _text "namespace tvm {\n\nQByteArray ${FUNCTION}(const QString& Name) {\n")
+set(_index 0)
+foreach(_pair ${FILES})
+  string(FIND "${_pair}" "=" _eq)
+  string(SUBSTRING "${_pair}" 0 ${_eq} _name)
+  math(EXPR _from "${_eq} + 1")
+  string(SUBSTRING "${_pair}" ${_from} -1 _path)
+  file(READ "${_path}" _hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," _bytes "${_hex}")
+  string(APPEND _text "    static const unsigned char d${_index}[] = {${_bytes}};\n")
+  string(APPEND _text "    if (Name == QLatin1String(\"${_name}\"))\n")
+  string(APPEND _text "        return QByteArray::fromRawData(reinterpret_cast<const char*>(d${_index}), sizeof d${_index});\n")
+  math(EXPR _index "${_index} + 1")
+endforeach()
+string(APPEND _text "    return {};\n}\n\n} // namespace tvm\n")
+file(WRITE "${OUTPUT}.new" "${_text}")
+file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.new")
