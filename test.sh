@@ -21,7 +21,11 @@ cmake --build "$build_dir" --parallel
 source_dir="$(pwd)"
 cd "$build_dir"
 case "$sanitize" in
-*address*) export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$source_dir/tools/lsan.supp}" ;;
+*address*)
+    # Leak detection is on: a leak fails the test that made it.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+    export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$source_dir/tools/lsan.supp:print_suppressions=0}"
+    ;;
 esac
 if [ "$sanitize" = "thread" ]; then
     export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1 suppressions=$source_dir/tools/tsan.supp}"

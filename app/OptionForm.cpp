@@ -555,7 +555,9 @@ void TOptionForm::BuildGeneralPage() {
 }
 
 void TOptionForm::BuildDebugPages() {
-    DebugTabSheet = new QWidget;
+    // Pages of the dialog's tabs only in debug mode; until then hidden children of the tabs.
+    DebugTabSheet = new QWidget(PageControl);
+    DebugTabSheet->hide();
     DebugTabSheet->setObjectName(QStringLiteral("DebugTabSheet"));
     RotationsNumberUpDown = new QSpinBox;
     RotationsNumberUpDown->setRange(TOptionsModel::RotationsNumberLimits.Min,
@@ -569,7 +571,8 @@ void TOptionForm::BuildDebugPages() {
     for (QCheckBox* c :
          {SplitDrawingCheckBox, TestAlgorithmCheckBox, NoReCalcCheckBox, YieldIncSawTrimmingCheckBox})
         form->addRow(c);
-    Debug2TabSheet = new QWidget;
+    Debug2TabSheet = new QWidget(PageControl);
+    Debug2TabSheet->hide();
     Debug2TabSheet->setObjectName(QStringLiteral("Debug2TabSheet"));
 }
 

@@ -77,6 +77,17 @@
 #include <stdexcept>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVELMORIN_LEAK_CHECK
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVELMORIN_LEAK_CHECK
+#endif
+#endif
+#ifdef TAVELMORIN_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace tvm {
 
 TMainForm* MainForm = nullptr;
@@ -1063,6 +1074,10 @@ int RunMainBlock(int argc, char** argv) {
     // and the libraries' statics would only cost time.
     if (!showMainForm) {
         std::fflush(nullptr);
+#ifdef TAVELMORIN_LEAK_CHECK
+        // The quick exit skips the leak check of the end of the process: a sanitizer build makes it here.
+        __lsan_do_leak_check();
+#endif
         std::_Exit(status);
     }
     return status;

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -140,6 +141,21 @@ TEST_F(OptionFormTest, TheDebugPagesFollowTheirSwitches) {
     Open({QStringLiteral("-debugmode3029470")});
     EXPECT_TRUE(HasPage(Form->Debug2TabSheet));
     EXPECT_FALSE(HasPage(Form->DebugTabSheet));
+}
+
+TEST_F(OptionFormTest, TheDialogTakesItsPagesWithItWhetherShownOrNot) {
+    // Without a switch, with one page shown, with the other.
+    for (const QString& args :
+         {QString(), QStringLiteral("/DebugMode"), QStringLiteral("-debugmode3029470")}) {
+        Open(args.isEmpty() ? QStringList() : QStringList{args});
+        const QPointer<QWidget> pages[] = {Form->DebugTabSheet, Form->Debug2TabSheet};
+        Form->reject();
+        Form.reset();
+        OptionForm = nullptr;
+        Main.reset();
+        for (const QPointer<QWidget>& page : pages)
+            EXPECT_TRUE(page.isNull()) << args.toStdString() << ": " << page->objectName().toStdString();
+    }
 }
 
 TEST_F(OptionFormTest, TheLanguageChoiceIsStoredForTheNextStart) {
