@@ -309,6 +309,10 @@ bool TDocumentCommands::FileOpenAccept(const QString& Name) {
                 LoadFromTvmp(*host, FsPath(Name), sheet);
             F.Sheets()->SetTabCaption(static_cast<int>(F.Sheets()->Tabs().size()) - 1, GetSheetName(sheet));
         }
+    } catch (const ESheetDocumentError& e) {
+        opened = false;
+        F.Sheets()->FreeAllSheets();
+        container.ReportOpenFailure(RecalculationNeededText() + "\r\n" + e.Text(), e.Details());
     } catch (const std::exception& e) {
         opened = false;
         F.Sheets()->FreeAllSheets();

@@ -155,23 +155,30 @@ bool LoadFromZipFile(IProjectContainerHost& Host, const std::filesystem::path& F
             }
         }
         if (documents.empty()) throw ESheetDocumentError(EmptyFile());
-        std::string firstSheetError;
+        std::string firstSheetError, firstSheetDetails;
         for (const std::uint64_t i : documents) {
             const std::string doc = zip.Read(i); // a damaged entry ends the open (a failure)
+            // The other sheets are still read; the file as a whole counts as failed.
             try {
                 Host.AppendSheetFromDocument(doc);
+            } catch (const ESheetDocumentError& e) {
+                if (firstSheetError.empty()) {
+                    firstSheetError = e.Text();
+                    firstSheetDetails = e.Details();
+                }
             } catch (const std::exception& e) {
-                // The other sheets are still read; the file as a whole counts as failed.
                 if (firstSheetError.empty()) firstSheetError = e.what();
             }
         }
         if (!firstSheetError.empty()) {
             ok = false;
             message = openError + "\r\n" + firstSheetError;
+            details = firstSheetDetails;
         }
     } catch (const ESheetDocumentError& e) {
         ok = false;
-        message = std::string(e.what()) + "\r\n" + fileText;
+        message = e.Text() + "\r\n" + fileText;
+        details = e.Details();
     } catch (const std::exception& e) {
         // The archive's and the system's own wording of the failure.
         ok = false;

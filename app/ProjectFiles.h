@@ -13,10 +13,19 @@
 
 namespace tvm {
 
-// A sheet document that cannot be read (not well-formed, wrong root, ...).
+// A sheet document that cannot be read (not well-formed, wrong root, ...). Text says so in the
+// user's language; Details, where given, is the parser's or the system's own wording.
 class ESheetDocumentError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ESheetDocumentError(const std::string& Text, const std::string& Details = {})
+        : std::runtime_error(Details.empty() ? Text : Text + "\n" + Details), FText(Text), FDetails(Details) {
+    }
+    const std::string& Text() const { return FText; }
+    const std::string& Details() const { return FDetails; }
+
+private:
+    std::string FText;
+    std::string FDetails;
 };
 
 // What the container needs of the main window.

@@ -570,7 +570,7 @@ std::string LoadFromXML(ISheetXmlHost& Host, std::string_view Document, PSheet S
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(
         Document.data(), Document.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_auto);
-    if (!parsed) throw ESheetDocumentError(InvalidFormat() + "\n" + parsed.description());
+    if (!parsed) throw ESheetDocumentError(InvalidFormat(), parsed.description());
     // This program never writes a document type declaration; a document with one is not its own.
     for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
         if (n.type() == pugi::node_doctype)
@@ -649,12 +649,12 @@ std::string LoadFromXML(ISheetXmlHost& Host, const std::filesystem::path& FileNa
     try {
         bytes = ReadWholeFile(FileName, MaxSheetDocumentSize);
     } catch (const std::exception& e) {
-        throw ESheetDocumentError(OpenErrorHeadline() + "\n" + e.what());
+        throw ESheetDocumentError(OpenErrorHeadline(), e.what());
     }
     try {
         return LoadFromXML(Host, std::string_view(bytes), Sheet);
     } catch (const ESheetDocumentError& e) {
-        throw ESheetDocumentError(std::string(e.what()) + "\n" + FileName.string());
+        throw ESheetDocumentError(e.Text() + "\n" + FileName.string(), e.Details());
     }
 }
 

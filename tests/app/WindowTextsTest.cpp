@@ -8,9 +8,11 @@
 #include "app/HelpCommands.h"
 #include "app/Language.h"
 #include "app/OptionForm.h"
+#include "app/ProjectFiles.h"
 #include "app/TavelmorinMain.h"
 #include "platform/Printer.h"
 #include "platform/SettingsStore.h"
+#include "platform/ZipArchive.h"
 #include "results/widgets/LayoutView.h"
 #include "results/widgets/PrintDialog.h"
 #include "results/widgets/PrintPreViewForm.h"
@@ -390,23 +392,45 @@ TEST_P(WindowTextsTest, TheSaveErrorBoxSpeaksOneLanguage) {
     EXPECT_FALSE(box.Details.isEmpty());
 }
 
-TEST_P(WindowTextsTest, TheOpenErrorBoxSpeaksOneLanguage) {
-    TWindows windows;
+TEST_P(WindowTextsTest, TheOpenErrorBoxesSpeakOneLanguage) {
+    const bool english = GetParam().English;
+    const QString openError = english ? QStringLiteral("An error occurred while opening the file.")
+                                      : QStringLiteral("ファイルオープン時にエラーが発生しました.");
+    const QString invalid =
+        english ? QStringLiteral("Invalid file format.") : QStringLiteral("無効なファイル形式です.");
+    const QString again =
+        english ? QStringLiteral("The sheet must be solved again.") : QStringLiteral("再計算が必要です.");
+    const std::string brokenSheet = "<?xml version=\"1.0\"?><Tavelmorin><Parts>";
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("plan.tvmx"));
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not an archive\n");
+    struct TCase {
+        const char* Name;
+        QByteArray Bytes;
+        QString Text; // %1: the file
+    } cases[] = {
+        {"plan.tvmx", "not an archive\n", openError + QStringLiteral("\r\n%1")},
+        {"sheets.tvmx",
+         QByteArray::fromStdString(
+             BuildZipArchive({{FileHeaderEntryName, FileHeaderText(0)}, {"Sheet1.xml", brokenSheet}})),
+         openError + QStringLiteral("\r\n%1\r\n") + invalid},
+        {"sheet.xml", QByteArray::fromStdString(brokenSheet),
+         again + QStringLiteral("\r\n") + invalid + QStringLiteral("\n%1")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TWindows windows;
+        const QString file = dir.filePath(QString::fromLatin1(c.Name));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.Bytes);
+        }
+        windows.Main->Documents()->FileOpenAccept(file);
+        ASSERT_EQ(windows.Messages.Records.size(), 1u);
+        const test::TRecordingMessages::TRecord& box = windows.Messages.Records[0];
+        EXPECT_EQ(box.Icon, TMessageIcon::Error);
+        EXPECT_EQ(box.Text.toStdString(), c.Text.arg(file).toStdString());
+        EXPECT_FALSE(box.Details.isEmpty()) << "the reason in the reader's words";
     }
-    windows.Main->Documents()->FileOpenAccept(file);
-    ASSERT_EQ(windows.Messages.Records.size(), 1u);
-    const test::TRecordingMessages::TRecord& box = windows.Messages.Records[0];
-    EXPECT_EQ(box.Icon, TMessageIcon::Error);
-    const QString headline = GetParam().English ? QStringLiteral("An error occurred while opening the file.")
-                                                : QStringLiteral("ファイルオープン時にエラーが発生しました.");
-    EXPECT_EQ(box.Text.toStdString(), (headline + QStringLiteral("\r\n") + file).toStdString());
-    EXPECT_FALSE(box.Details.isEmpty());
 }
 
 TEST_P(WindowTextsTest, TheTitleMarksAnEditedDocument) {
