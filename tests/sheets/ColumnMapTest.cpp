@@ -147,6 +147,30 @@ TEST(ColumnWidths, FixedColumnsAndCommentShares) {
     EXPECT_EQ(ApplyColumnWidthRule(map, in), in.sectionWidths);
 }
 
+TEST(ColumnWidths, NoColumnNarrowerThanItsCaption) {
+    // c0 c1 X Y N R, client 600; the captions need these widths.
+    const TDataItemColNum map = DefaultColumnMap(modeCheck, 2);
+    TColumnWidthInput in;
+    in.sectionWidths = {300, 100, 100, 100, 100, 100};
+    in.clientWidth = 600;
+    in.descriptionCount = 2;
+    in.sizeXText = "12999.7";                 // 90
+    in.sizeYText = "6499.7";                  // 80
+    in.rotationCaption = std::string(1, 'R'); // 40
+    in.measure = MeasureByLength;
+    const std::vector<int> wanted = {0, 200, 50, 120, 75, 10};
+    in.captionWidth = [&wanted](int col) { return wanted[static_cast<std::size_t>(col)]; };
+    const std::vector<int> w = ApplyColumnWidthRule(map, in);
+    ASSERT_EQ(w.size(), 6u);
+    EXPECT_EQ(w[2], 90);  // the sample is wider
+    EXPECT_EQ(w[3], 120); // the caption is wider
+    EXPECT_EQ(w[4], 75);
+    EXPECT_EQ(w[5], 40);
+    // 600 - 325 = 275 shared 3:1 would give the second comment 69: it keeps its caption's 200.
+    EXPECT_EQ(w[0], 206);
+    EXPECT_EQ(w[1], 200);
+}
+
 TEST(ColumnWidths, SizeSamples) {
     EXPECT_EQ(SizeSampleText(0, 3), "88888");
     EXPECT_EQ(SizeSampleText(1, 3), "88\"'");
