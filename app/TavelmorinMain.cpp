@@ -106,6 +106,18 @@ void MakeDialogsOnFirstUse(TMainForm* Owner) {
     DialogOwner = Owner;
 }
 
+void FreeDialogs() {
+    for (QDialog* dialog : std::initializer_list<QDialog*>{SetPartsColorForm, PrintPreViewForm,
+                                                           PrintSetUpForm, OptionForm, SheetPropertyForm})
+        delete dialog;
+    SetPartsColorForm = nullptr;
+    PrintPreViewForm = nullptr;
+    PrintSetUpForm = nullptr;
+    OptionForm = nullptr;
+    SheetPropertyForm = nullptr;
+    MakeDialogsOnFirstUse(nullptr);
+}
+
 bool DialogsMadeOnFirstUse() {
     return DialogOwner != nullptr;
 }
@@ -1056,15 +1068,7 @@ int RunMainBlock(int argc, char** argv) {
         mainForm->PrintCommands()->PageSetUp().StorePrinter();
     mainForm->FreePrintServices();
     // The dialogs go first, the main window last.
-    for (QDialog* dialog : std::initializer_list<QDialog*>{SetPartsColorForm, PrintPreViewForm,
-                                                           PrintSetUpForm, OptionForm, SheetPropertyForm})
-        delete dialog;
-    SetPartsColorForm = nullptr;
-    PrintPreViewForm = nullptr;
-    PrintSetUpForm = nullptr;
-    OptionForm = nullptr;
-    SheetPropertyForm = nullptr;
-    MakeDialogsOnFirstUse(nullptr);
+    FreeDialogs();
     delete mainForm;
     // The printer object goes while the application object still exists.
     SetPrinter(nullptr);

@@ -365,6 +365,8 @@ extern TMainForm* MainForm;
 // its main window (Owner), each is made when first needed, so a run that shows no window makes neither;
 // otherwise (nullptr, as in tests) they are the instances set, if any.
 void MakeDialogsOnFirstUse(TMainForm* Owner);
+// Deletes the dialogs made so far and ends making them on first use; before their owner goes.
+void FreeDialogs();
 bool DialogsMadeOnFirstUse();
 TOptionForm* TheOptionForm();
 TSheetPropertyForm* TheSheetPropertyForm();

@@ -6,7 +6,6 @@
 #include "RecordingMessages.h"
 #include "SolvedWindow.h"
 #include "app/DocumentCommands.h"
-#include "app/OptionForm.h"
 #include "app/OptionsModel.h"
 #include "app/PrintCommands.h"
 #include "app/PrintServices.h"
@@ -19,15 +18,11 @@
 #include "results/result_fixtures.h"
 #include "results/widgets/CandidateListView.h"
 #include "results/widgets/LayoutView.h"
-#include "results/widgets/PrintPreViewForm.h"
-#include "results/widgets/PrintSetUpForm.h"
 #include "results/widgets/ResultPane.h"
-#include "results/widgets/SetPartsColorForm.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/BoardSizeSetFrame.h"
 #include "sheets/widgets/ListPages.h"
 #include "sheets/widgets/SheetCommands.h"
-#include "sheets/widgets/SheetPropertyForm.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -75,15 +70,7 @@ public:
     }
     ~TProgramWindow() {
         FForm->FreePrintServices();
-        for (QDialog* dialog : std::initializer_list<QDialog*>{SetPartsColorForm, PrintPreViewForm,
-                                                               PrintSetUpForm, OptionForm, SheetPropertyForm})
-            delete dialog;
-        SetPartsColorForm = nullptr;
-        PrintPreViewForm = nullptr;
-        PrintSetUpForm = nullptr;
-        OptionForm = nullptr;
-        SheetPropertyForm = nullptr;
-        MakeDialogsOnFirstUse(nullptr);
+        FreeDialogs();
     }
     TMainForm& operator*() const { return *FForm; }
     TMainForm* operator->() const { return FForm.get(); }
@@ -281,6 +268,33 @@ TEST_F(ResultViewsWindowTest, UnplacedPartsAreToldOverPaintedLayouts) {
     EXPECT_GT(pixelsWhenTold, 500) << "the layouts were not painted behind the message";
 }
 
+// Types Text over the cell of a list frame, as a user does: F2, select all, the text, Enter.
+void TypeIntoCell(TBoardSizeSetFrame& Frame, int Col, int Row, const QString& Text) {
+    Frame.SelectBlock(TGridRect{Col, Row, Col, Row}, Col, Row);
+    Frame.StringGrid()->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(Frame.StringGrid(), Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, Text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// Gives the sheet Count candidate results of 2, 3, ... layouts; the first is shown.
+void GiveCandidates(TSheet& Sheet, int Count, std::vector<std::unique_ptr<test::PanelJob>>& Jobs) {
+    for (int i = 0; i < Count; ++i) {
+        auto job = std::make_unique<test::PanelJob>();
+        for (int extra = 0; extra < i; ++extra)
+            job->s.AddLayout(1, 1);
+        Sheet.Options = job->s.sheet.Options;
+        Sheet.RectPackingList.push_back(std::move(job->s.rp));
+        Jobs.push_back(std::move(job));
+    }
+    Sheet.RectPacking = Sheet.RectPackingList[0].get();
+}
+
 // A comment typed into the parts list of a solved sheet is drawn in the layouts at once.
 TEST_F(ResultViewsWindowTest, ACommentEditIsRedrawnInTheLayouts) {
     TProgramWindow program({QStringLiteral("tavelmorin")}, Messages);
@@ -295,16 +309,7 @@ TEST_F(ResultViewsWindowTest, ACommentEditIsRedrawnInTheLayouts) {
     TBoardSizeSetFrame* frame = form.ListPages()->PartsBoardSizeSetFrame;
     const int commentCol = form.Sheets()->PartsBoardSizeSetFrame.DataItemColNum.colDescription.at(0);
     ASSERT_EQ(form.Sheets()->PartsBoardSizeSetFrame.Grid.Cell(commentCol, 0), "Side panel");
-    frame->SelectBlock(TGridRect{commentCol, 0, commentCol, 0}, commentCol, 0);
-    frame->StringGrid()->setFocus();
-    QCoreApplication::processEvents();
-    QTest::keyClick(frame->StringGrid(), Qt::Key_F2);
-    QWidget* editor = QApplication::focusWidget();
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, QStringLiteral("Renamed"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
+    TypeIntoCell(*frame, commentCol, 0, QStringLiteral("Renamed"));
     ASSERT_EQ(s.RectPacking, r) << "the comment edit freed the result";
     const std::int32_t part = form.Sheets()->GetPartsIndexOfRow(0);
     ASSERT_GE(part, 0);
@@ -399,16 +404,7 @@ TEST_F(ResultViewsWindowTest, TheSheetsReachTheResultViews) {
         form.ListPages()->setCurrentWidget(form.ListPages()->SourceTabSheet);
         TBoardSizeSetFrame* frame = form.ListPages()->SourceBoardSizeSetFrame;
         const int col = form.Sheets()->SourceBoardSizeSetFrame.DataItemColNum.colDescription.at(0);
-        frame->SelectBlock(TGridRect{col, 0, col, 0}, col, 0);
-        frame->StringGrid()->setFocus();
-        QCoreApplication::processEvents();
-        QTest::keyClick(frame->StringGrid(), Qt::Key_F2);
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(editor, QStringLiteral("Birch"));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        TypeIntoCell(*frame, col, 0, QStringLiteral("Birch"));
         ASSERT_NE(form.Sheets()->ActiveSheet->RectPacking, nullptr);
         EXPECT_EQ(form.Sheets()->ActiveSheet->RectPacking->SourceList()[0].Comment.at(0), "Birch");
         EXPECT_EQ(used.Grid.Cell(usedComment, 0), "Birch");
@@ -462,16 +458,7 @@ TEST_F(ResultViewsWindowTest, TheSheetsReachTheResultViews) {
         form.show();
         TSheetBook& book = *form.Sheets();
         std::vector<std::unique_ptr<test::PanelJob>> jobs;
-        PSheet sheet = book.ActiveSheet;
-        for (int i = 0; i < 15; ++i) {
-            auto job = std::make_unique<test::PanelJob>();
-            for (int extra = 0; extra < i; ++extra)
-                job->s.AddLayout(1, 1);
-            sheet->Options = job->s.sheet.Options;
-            sheet->RectPackingList.push_back(std::move(job->s.rp));
-            jobs.push_back(std::move(job));
-        }
-        sheet->RectPacking = sheet->RectPackingList[0].get();
+        GiveCandidates(*book.ActiveSheet, 15, jobs);
         form.RunLifecycle()->ZKPDone();
         QCoreApplication::processEvents();
         QTreeWidget* list = form.ResultPane().CandidateList();
@@ -619,15 +606,7 @@ TEST_F(ResultViewsWindowTest, TheValuePanelIsAReadOnlyListThatGivesWayToTheCandi
     const PSheet other = form.Sheets()->CreateSheet();
     form.Sheets()->InsertTab(1, TSheetTab{"B", other->Color, other});
     form.SheetCommands()->SyncTabBar();
-    for (int i = 0; i < 3; ++i) {
-        auto job = std::make_unique<test::PanelJob>();
-        for (int extra = 0; extra < i; ++extra)
-            job->s.AddLayout(1, 1);
-        other->Options = job->s.sheet.Options;
-        other->RectPackingList.push_back(std::move(job->s.rp));
-        jobs.push_back(std::move(job));
-    }
-    other->RectPacking = other->RectPackingList[0].get();
+    GiveCandidates(*other, 3, jobs);
     form.SheetCommands()->SwitchTo(1);
     QCoreApplication::processEvents();
     EXPECT_FALSE(pane.CandidateList()->isHidden());
