@@ -494,13 +494,6 @@ TEST_F(EnglishWindowTextsTest, AcceleratorsSitOnALetterOfTheWord) {
     EXPECT_GT(translations.size(), 500u);
 }
 
-// The parts and stock lists size their columns to their captions themselves (their own tests).
-bool InListGrid(const QWidget* W) {
-    for (const QWidget* p = W; p; p = p->parentWidget())
-        if (p->inherits("tvm::TBoardSizeSetFrame")) return true;
-    return false;
-}
-
 // The texts of what the window shows now that its controls cut short.
 QStringList CutTexts(QWidget* Window) {
     QStringList cut;
@@ -527,7 +520,7 @@ QStringList CutTexts(QWidget* Window) {
             if (g->width() < g->minimumSizeHint().width())
                 report(g, g->title(), g->width(), g->minimumSizeHint().width());
         } else if (auto* h = qobject_cast<QHeaderView*>(w)) {
-            if (h->orientation() != Qt::Horizontal || InListGrid(h)) continue;
+            if (h->orientation() != Qt::Horizontal) continue;
             for (int i = 0; i < h->count(); ++i) {
                 if (h->isSectionHidden(i)) continue;
                 const QString text = h->model()->headerData(i, Qt::Horizontal).toString();
