@@ -46,8 +46,8 @@ void PrepareIconThemes() {
         if (!paths.contains(icons) && QFileInfo(icons).isDir()) paths << icons;
     }
     QIcon::setThemeSearchPaths(paths);
-    // Without a desktop theme the base theme of the icon theme specification, which leads on to
-    // the fallback.
+    // Without a desktop theme, hicolor: the base every icon theme inherits, which leads on to the
+    // fallback.
     if (QIcon::themeName().isEmpty()) QIcon::setThemeName(QStringLiteral("hicolor"));
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
         QIcon::setFallbackThemeName(QString::fromLatin1(FallbackIconTheme));

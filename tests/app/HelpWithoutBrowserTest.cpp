@@ -1,3 +1,4 @@
+#include "EnvironmentVariable.h"
 #include "QtTestSupport.h"
 #include "RecordingMessages.h"
 #include "app/HelpCommands.h"
@@ -13,30 +14,7 @@
 namespace tvm {
 namespace {
 
-// Sets an environment variable (or removes it) while it lives.
-class TEnvironment {
-public:
-    TEnvironment(const char* Name, const QByteArray* Value)
-        : FName(Name), FHad(qEnvironmentVariableIsSet(Name)), FOld(qgetenv(Name)) {
-        if (Value)
-            qputenv(Name, *Value);
-        else
-            qunsetenv(Name);
-    }
-    ~TEnvironment() {
-        if (FHad)
-            qputenv(FName, FOld);
-        else
-            qunsetenv(FName);
-    }
-    TEnvironment(const TEnvironment&) = delete;
-    TEnvironment& operator=(const TEnvironment&) = delete;
-
-private:
-    const char* FName;
-    bool FHad;
-    QByteArray FOld;
-};
+using test::TEnvironment;
 
 // With no browser to start, the help command says so and names the address instead of doing nothing.
 TEST(HelpWithoutBrowserTest, TheUserLearnsThatTheHelpAddressCouldNotBeOpened) {

@@ -41,17 +41,6 @@ protected:
         test::SolveOnWindow(form, parts, stocks);
     }
 
-    // Pixels of the paint box that differ from its background.
-    static int DrawnPixels(QWidget* box) {
-        const QImage img = box->grab().toImage();
-        const QRgb bg = img.pixel(img.width() - 1, img.height() - 1);
-        int n = 0;
-        for (int y = 0; y < img.height(); y += 2)
-            for (int x = 0; x < img.width(); x += 2)
-                n += img.pixel(x, y) != bg;
-        return n;
-    }
-
     test::TFreshConfig Config;
     test::TRecordingMessages Messages;
 };
@@ -67,7 +56,7 @@ TEST_F(LayoutViewWindowTest, F9DrawsTheLayoutsAndShowsTheResultPages) {
     EXPECT_EQ(view->Plan().Places.size(), r->PanelSawList.size());
     EXPECT_GT(form.Sheets()->ActiveSheet->ZoomRatio, 0.0);
     EXPECT_TRUE(form.ViewActions().ViewFitWidth->isChecked());
-    EXPECT_GT(DrawnPixels(view->PaintBox()), 500);
+    EXPECT_GT(test::DrawnPixels(view->PaintBox()), 500);
     EXPECT_GE(view->CachedPictures(), 1u);
     EXPECT_TRUE(form.ResultPane().ZoomCaption()->text().endsWith(QLatin1Char('%')));
     EXPECT_NE(form.ResultPane().ZoomCaption()->text(), QStringLiteral("---%"));

@@ -235,17 +235,6 @@ public:
     }
 };
 
-// Pixels of a widget that differ from the colour of its bottom-right corner.
-int DrawnPixels(QWidget* W) {
-    const QImage img = W->grab().toImage();
-    const QRgb bg = img.pixel(img.width() - 1, img.height() - 1);
-    int n = 0;
-    for (int y = 0; y < img.height(); y += 2)
-        for (int x = 0; x < img.width(); x += 2)
-            n += img.pixel(x, y) != bg;
-    return n;
-}
-
 // The message on parts that cannot be placed comes once the run is over, with the layouts
 // painted behind it.
 TEST_F(ResultViewsWindowTest, UnplacedPartsAreToldOverPaintedLayouts) {
@@ -258,7 +247,7 @@ TEST_F(ResultViewsWindowTest, UnplacedPartsAreToldOverPaintedLayouts) {
     messages.OnTell = [&](const QString&) {
         ++told;
         activeWhenTold = form.SolveActive();
-        pixelsWhenTold = DrawnPixels(form.ResultPane().LayoutView()->PaintBox());
+        pixelsWhenTold = test::DrawnPixels(form.ResultPane().LayoutView()->PaintBox());
     };
     test::SolveOnWindow(form, {"A,600,400,6", "Too big,3000,2000,1"}, {"S,1200,800,3,"});
     ASSERT_EQ(told, 1);

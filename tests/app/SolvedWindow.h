@@ -8,6 +8,7 @@
 #include "sheets/SheetBook.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <string>
@@ -32,6 +33,17 @@ inline void SolveOnWindow(TMainForm& form, std::vector<std::string> parts, std::
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !form.SolveActive() && form.Sheets()->ActiveSheet->RectPacking; }, 30000));
     QCoreApplication::processEvents();
+}
+
+// Pixels of a widget (every second row and column) that differ from its bottom-right corner.
+inline int DrawnPixels(QWidget* W) {
+    const QImage img = W->grab().toImage();
+    const QRgb bg = img.pixel(img.width() - 1, img.height() - 1);
+    int n = 0;
+    for (int y = 0; y < img.height(); y += 2)
+        for (int x = 0; x < img.width(); x += 2)
+            n += img.pixel(x, y) != bg;
+    return n;
 }
 
 } // namespace tvm::test

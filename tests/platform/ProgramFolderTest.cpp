@@ -1,5 +1,7 @@
 #include "platform/ProgramFolder.h"
 
+#include "EnvironmentVariable.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
@@ -9,28 +11,7 @@
 namespace tvm {
 namespace {
 
-// Sets an environment variable (or removes it) while it lives.
-class TEnvironment {
-public:
-    TEnvironment(const char* Name, const QByteArray* Value)
-        : FName(Name), FHad(qEnvironmentVariableIsSet(Name)), FOld(qgetenv(Name)) {
-        if (Value)
-            qputenv(Name, *Value);
-        else
-            qunsetenv(Name);
-    }
-    ~TEnvironment() {
-        if (FHad)
-            qputenv(FName, FOld);
-        else
-            qunsetenv(FName);
-    }
-
-private:
-    const char* FName;
-    bool FHad;
-    QByteArray FOld;
-};
+using test::TEnvironment;
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                 QFileDevice::ExeOwner | QFileDevice::ReadUser |

@@ -154,9 +154,9 @@ TEST(ColumnWidths, NoColumnNarrowerThanItsCaption) {
     in.sectionWidths = {300, 100, 100, 100, 100, 100};
     in.clientWidth = 600;
     in.descriptionCount = 2;
-    in.sizeXText = "12999.7";                 // 90
-    in.sizeYText = "6499.7";                  // 80
-    in.rotationCaption = std::string(1, 'R'); // 40
+    in.sizeXText = "12999.7";                 // 90 wide
+    in.sizeYText = "6499.7";                  // 80 wide
+    in.rotationCaption = std::string(1, 'R'); // 40 wide
     in.measure = MeasureByLength;
     const std::vector<int> wanted = {0, 200, 50, 120, 75, 10};
     in.captionWidth = [&wanted](int col) { return wanted[static_cast<std::size_t>(col)]; };
