@@ -1,3 +1,4 @@
+#include "LoopbackSocket.h"
 #include "QtTestSupport.h"
 #include "RecordingMessages.h"
 #include "app/HelpCommands.h"
@@ -29,16 +30,8 @@ namespace {
 class TSilentServer {
 public:
     TSilentServer() {
-        FSocket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (FSocket < 0 || ::bind(FSocket, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-            ::listen(FSocket, 8) != 0 ||
-            ::getsockname(FSocket, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-            return;
-        FPort = ntohs(addr.sin_port);
+        FSocket = test::ListenOnLoopback(FPort);
+        if (FSocket < 0) return;
         FThread = std::thread([this] {
             while (!FStop) {
                 pollfd pfd{FSocket, POLLIN, 0};

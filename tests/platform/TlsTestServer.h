@@ -2,6 +2,8 @@
 // openssl command at test time.
 #pragma once
 
+#include "LoopbackSocket.h"
+
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -76,16 +78,8 @@ public:
         if (!FContext || SSL_CTX_use_certificate_chain_file(FContext, Cert.c_str()) != 1 ||
             SSL_CTX_use_PrivateKey_file(FContext, Key.c_str(), SSL_FILETYPE_PEM) != 1)
             return;
-        FSocket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (FSocket < 0 || ::bind(FSocket, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-            ::listen(FSocket, 8) != 0 ||
-            ::getsockname(FSocket, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-            return;
-        FPort = ntohs(addr.sin_port);
+        FSocket = ListenOnLoopback(FPort);
+        if (FSocket < 0) return;
         FThread = std::thread([this] { Serve(); });
     }
     ~TTlsTestServer() {
