@@ -34,11 +34,16 @@ endfunction()
 # The two libraries of a layer folder: tavelmorin_<layer> from its sources outside widgets/,
 # which must not need Qt Widgets, and tavelmorin_<layer>_widgets from widgets/ on top of it
 # (made only when widgets/ has sources). MODEL and WIDGETS name what each links and shows in its
-# headers; MODEL_PRIVATE what the model library's sources use only inside.
+# headers; MODEL_PRIVATE what the model library's sources use only inside; EXCLUDE regular
+# expressions of sources that belong to neither (a program's main, build tools).
 function(tavelmorin_layer layer)
-  cmake_parse_arguments(L "" "" "MODEL;MODEL_PRIVATE;WIDGETS" ${ARGN})
+  cmake_parse_arguments(L "" "" "MODEL;MODEL_PRIVATE;WIDGETS;EXCLUDE" ${ARGN})
   set(_dir ${CMAKE_CURRENT_SOURCE_DIR})
-  tavelmorin_sources(_model ${_dir})
+  tavelmorin_sources(_all ${_dir})
+  foreach(_pattern IN LISTS L_EXCLUDE)
+    list(FILTER _all EXCLUDE REGEX "${_pattern}")
+  endforeach()
+  set(_model ${_all})
   list(FILTER _model EXCLUDE REGEX "/widgets/")
   file(GLOB_RECURSE _model_h CONFIGURE_DEPENDS "${_dir}/*.h")
   list(FILTER _model_h EXCLUDE REGEX "/widgets/")
@@ -52,7 +57,8 @@ function(tavelmorin_layer layer)
   target_include_directories(tavelmorin_${layer} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(tavelmorin_${layer} PUBLIC ${L_MODEL} PRIVATE ${L_MODEL_PRIVATE})
 
-  tavelmorin_sources(_widgets ${_dir}/widgets)
+  set(_widgets ${_all})
+  list(FILTER _widgets INCLUDE REGEX "/widgets/")
   if(NOT _widgets)
     return()
   endif()

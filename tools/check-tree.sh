@@ -38,7 +38,7 @@ for layer in engine platform sheets results; do
     done
 done
 # The model libraries (a layer's files outside widgets/) build without Qt Widgets.
-for layer in platform sheets results; do
+for layer in platform sheets results app; do
     hits=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*(\"[a-z]+/widgets/|<QtWidgets/|<QtPrintSupport/)" \
         --exclude-dir=widgets "$layer" || true)
     if [ -n "$hits" ]; then

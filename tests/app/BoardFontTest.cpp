@@ -1,11 +1,11 @@
 // The options dialog's font on the main window: the status panels and the
 // panes' minimum extents follow it, and a moved splitter keeps both panes.
-#include "app/BoardFont.h"
+#include "app/widgets/BoardFont.h"
 
 #include "QtTestSupport.h"
 #include "RecordingMessages.h"
 #include "app/OptionsService.h"
-#include "app/TavelmorinMain.h"
+#include "app/widgets/TavelmorinMain.h"
 #include "results/widgets/CandidateListView.h"
 #include "results/widgets/ResultPane.h"
 #include "sheets/widgets/BoardSizeSetFrame.h"

@@ -1,9 +1,9 @@
 #include "LoopbackSocket.h"
 #include "QtTestSupport.h"
 #include "RecordingMessages.h"
-#include "app/HelpCommands.h"
-#include "app/TavelmorinMain.h"
 #include "app/UpdateCheck.h"
+#include "app/widgets/HelpCommands.h"
+#include "app/widgets/TavelmorinMain.h"
 #include "platform/HttpsDownload.h"
 #include "platform/SettingsStore.h"
 

@@ -2,7 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "RecordingMessages.h"
-#include "app/HelpCommands.h"
+#include "app/widgets/HelpCommands.h"
 #include "platform/SettingsStore.h"
 
 #include <QAction>

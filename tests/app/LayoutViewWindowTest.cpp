@@ -4,7 +4,7 @@
 #include "RecordingMessages.h"
 #include "SolvedWindow.h"
 #include "app/ProjectFilesHost.h"
-#include "app/TavelmorinMain.h"
+#include "app/widgets/TavelmorinMain.h"
 #include "results/CandidateList.h"
 #include "results/result_fixtures.h"
 #include "results/widgets/CandidateListView.h"

@@ -2,7 +2,7 @@
 // program ships and at small and large list fonts.
 #include "QtTestSupport.h"
 #include "RecordingMessages.h"
-#include "app/TavelmorinMain.h"
+#include "app/widgets/TavelmorinMain.h"
 #include "platform/SettingsStore.h"
 #include "sheets/GridTableModel.h"
 #include "sheets/SheetBook.h"

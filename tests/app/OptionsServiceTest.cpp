@@ -1,8 +1,8 @@
 #include "app/OptionsService.h"
 
 #include "QtTestSupport.h"
-#include "app/OptionForm.h"
-#include "app/TavelmorinMain.h"
+#include "app/widgets/OptionForm.h"
+#include "app/widgets/TavelmorinMain.h"
 #include "platform/SettingsStore.h"
 
 #include <QCheckBox>

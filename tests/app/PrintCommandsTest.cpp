@@ -1,9 +1,9 @@
-#include "app/PrintCommands.h"
+#include "app/widgets/PrintCommands.h"
 
 #include "QtTestSupport.h"
 #include "RecordingMessages.h"
-#include "app/PrintServices.h"
-#include "app/TavelmorinMain.h"
+#include "app/widgets/PrintServices.h"
+#include "app/widgets/TavelmorinMain.h"
 #include "results/widgets/PrintPreViewForm.h"
 #include "results/widgets/PrintSetUpForm.h"
 #include "results/widgets/SetPartsColorForm.h"

@@ -5,7 +5,7 @@
 #include "SolvedWindow.h"
 #include "TempFolder.h"
 #include "app/ProjectFilesHost.h"
-#include "app/TavelmorinMain.h"
+#include "app/widgets/TavelmorinMain.h"
 #include "results/widgets/LayoutView.h"
 #include "results/widgets/ResultExportActions.h"
 #include "results/widgets/ResultPane.h"

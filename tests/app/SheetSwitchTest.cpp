@@ -2,9 +2,9 @@
 // sheets and in the saved project.
 #include "QtTestSupport.h"
 #include "RecordingMessages.h"
-#include "app/DocumentCommands.h"
-#include "app/OptionForm.h"
-#include "app/TavelmorinMain.h"
+#include "app/widgets/DocumentCommands.h"
+#include "app/widgets/OptionForm.h"
+#include "app/widgets/TavelmorinMain.h"
 #include "platform/SettingsStore.h"
 #include "sheets/ColumnMap.h"
 #include "sheets/ListFormats.h"

@@ -4,7 +4,7 @@
 #include "QtTestSupport.h"
 #include "app/OptionsModel.h"
 #include "app/ProjectFilesHost.h"
-#include "app/TavelmorinMain.h"
+#include "app/widgets/TavelmorinMain.h"
 #include "sheets/SheetBook.h"
 
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 // stored height too small to use is not taken.
 #include "QtTestSupport.h"
 #include "RecordingMessages.h"
-#include "app/TavelmorinMain.h"
 #include "app/WindowLayout.h"
+#include "app/widgets/TavelmorinMain.h"
 #include "platform/SettingsStore.h"
 #include "sheets/widgets/ListPages.h"
 

@@ -3,7 +3,7 @@
 #include "RecordingMessages.h"
 #include "app/OptionsModel.h"
 #include "app/ProjectFilesHost.h"
-#include "app/TavelmorinMain.h"
+#include "app/widgets/TavelmorinMain.h"
 #include "sheets/SheetBook.h"
 
 #include <QAction>

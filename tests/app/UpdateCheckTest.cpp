@@ -1,9 +1,9 @@
 #include "app/UpdateCheck.h"
 
 #include "AppTestSupport.h"
-#include "app/HelpCommands.h"
-#include "app/OptionForm.h"
 #include "app/Version.h"
+#include "app/widgets/HelpCommands.h"
+#include "app/widgets/OptionForm.h"
 #include "platform/HttpsDownload.h"
 #include "platform/SettingsStore.h"
 #include "platform/TlsTestServer.h"

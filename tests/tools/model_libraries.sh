@@ -14,7 +14,7 @@ seen, bad = 0, []
 for entry in commands:
     path = os.path.relpath(os.path.realpath(entry["file"]), source_dir)
     parts = path.split(os.sep)
-    if parts[0] not in ("engine", "platform", "sheets", "results") or "widgets" in parts:
+    if parts[0] not in ("engine", "platform", "sheets", "results", "app") or "widgets" in parts:
         continue
     seen += 1
     command = entry.get("command") or " ".join(entry.get("arguments", []))

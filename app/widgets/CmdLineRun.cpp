@@ -1,17 +1,17 @@
 // The main window's share of the command line: the options, list files and
 // project of a command line, and the batch steps, each run from the event loop.
 
-#include "app/AppServices.h"
 #include "app/CmdLineOptions.h"
-#include "app/DocumentCommands.h"
 #include "app/DocumentFiles.h"
 #include "app/ErrorLog.h"
-#include "app/OptionForm.h"
 #include "app/OptionsService.h"
 #include "app/ProjectFilesHost.h"
 #include "app/SheetXml.h"
-#include "app/TavelmorinMain.h"
 #include "app/Version.h"
+#include "app/widgets/AppServices.h"
+#include "app/widgets/DocumentCommands.h"
+#include "app/widgets/OptionForm.h"
+#include "app/widgets/TavelmorinMain.h"
 #include "engine/ExitCode.h"
 #include "platform/CommandSwitches.h"
 #include "platform/ProgramFolder.h"

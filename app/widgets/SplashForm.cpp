@@ -1,4 +1,4 @@
-#include "app/SplashForm.h"
+#include "app/widgets/SplashForm.h"
 
 #include "app/Version.h"
 #include "platform/SettingsStore.h"

@@ -1,9 +1,9 @@
 // The main window's tool bar: the document, edit, find, preview and solve commands
 // as buttons with the desktop's icons.
 
-#include "app/DocumentCommands.h"
-#include "app/PrintCommands.h"
-#include "app/TavelmorinMain.h"
+#include "app/widgets/DocumentCommands.h"
+#include "app/widgets/PrintCommands.h"
+#include "app/widgets/TavelmorinMain.h"
 #include "sheets/widgets/FindDialogs.h"
 #include "sheets/widgets/ListPages.h"
 

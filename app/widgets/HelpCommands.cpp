@@ -1,4 +1,4 @@
-#include "app/HelpCommands.h"
+#include "app/widgets/HelpCommands.h"
 
 #include "app/Version.h"
 #include "platform/SettingsStore.h"

@@ -1,9 +1,9 @@
 // The main window locked while a run is active, and the state of the commands
 // that follow the sheets, set again whenever the event loop falls idle.
 
-#include "app/DocumentCommands.h"
-#include "app/PrintCommands.h"
-#include "app/TavelmorinMain.h"
+#include "app/widgets/DocumentCommands.h"
+#include "app/widgets/PrintCommands.h"
+#include "app/widgets/TavelmorinMain.h"
 #include "results/widgets/CandidateListView.h"
 #include "results/widgets/LayoutView.h"
 #include "results/widgets/ResultExportActions.h"

@@ -1,7 +1,7 @@
-#include "app/BoardFont.h"
+#include "app/widgets/BoardFont.h"
 
 #include "app/OptionsModel.h"
-#include "app/TavelmorinMain.h"
+#include "app/widgets/TavelmorinMain.h"
 #include "results/widgets/CandidateListView.h"
 #include "results/widgets/DebugPane.h"
 #include "results/widgets/LayoutView.h"

@@ -1,8 +1,8 @@
-#include "app/PrintServices.h"
+#include "app/widgets/PrintServices.h"
 
-#include "app/OptionForm.h"
-#include "app/PrintCommands.h"
-#include "app/TavelmorinMain.h"
+#include "app/widgets/OptionForm.h"
+#include "app/widgets/PrintCommands.h"
+#include "app/widgets/TavelmorinMain.h"
 #include "engine/ExitCode.h"
 #include "engine/RectPacking.h"
 #include "platform/MessageService.h"

@@ -1,9 +1,9 @@
-#include "app/AppServices.h"
+#include "app/widgets/AppServices.h"
 
 #include "app/CommandLine.h"
 #include "app/OptionsModel.h"
-#include "app/TavelmorinMain.h"
 #include "app/Version.h"
+#include "app/widgets/TavelmorinMain.h"
 #include "platform/CommandSwitches.h"
 
 #include <QApplication>

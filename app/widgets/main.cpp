@@ -1,4 +1,4 @@
-#include "app/TavelmorinMain.h"
+#include "app/widgets/TavelmorinMain.h"
 #include "engine/ZKMSolverThread.h"
 
 #include <system_error>

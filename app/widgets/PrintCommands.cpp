@@ -1,9 +1,9 @@
-#include "app/PrintCommands.h"
+#include "app/widgets/PrintCommands.h"
 
-#include "app/DocumentCommands.h"
-#include "app/HelpCommands.h"
 #include "app/SheetXml.h"
-#include "app/TavelmorinMain.h"
+#include "app/widgets/DocumentCommands.h"
+#include "app/widgets/HelpCommands.h"
+#include "app/widgets/TavelmorinMain.h"
 #include "engine/RectPacking.h"
 #include "platform/CommandSwitches.h"
 #include "platform/MessageService.h"
