@@ -82,7 +82,7 @@ std::optional<double> Number(const QString& text) {
 
 } // namespace
 
-void LoadCMDLineOption(TPrintSetUpModel& Model, const TPrintOptionHost& Host,
+void LoadCMDLineOption(TPrintSetUpModel& Model, IPrintOptionHost& Host,
                        const std::optional<TPrintMarginLimits>& Limits) {
     const auto option = [&Host](const char* name) { return Host.Option(QString::fromLatin1(name)); };
 
@@ -151,7 +151,7 @@ void LoadCMDLineOption(TPrintSetUpModel& Model, const TPrintOptionHost& Host,
     }
 }
 
-void ApplyPrinterOptions(IPrinter& Printer, const TPrintOptionHost& Host) {
+void ApplyPrinterOptions(IPrinter& Printer, IPrintOptionHost& Host) {
     const auto option = [&Host](const char* name) { return Host.Option(QString::fromLatin1(name)); };
 
     if (const QString v = option("/PrinterName="); !v.isEmpty()) {
@@ -188,7 +188,7 @@ void ApplyPrinterOptions(IPrinter& Printer, const TPrintOptionHost& Host) {
     }
 }
 
-int FileCMDLinePrint(IPrinter& Printer, TPrintSetUpModel& Model, const TPrintOptionHost& Host,
+int FileCMDLinePrint(IPrinter& Printer, TPrintSetUpModel& Model, IPrintOptionHost& Host,
                      const TComposePages& Compose, const QString& Title) {
     // The printer and its paper first, so that the margins are checked against them.
     ApplyPrinterOptions(Printer, Host);

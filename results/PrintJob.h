@@ -46,19 +46,21 @@ bool PrintPages(IPrinter& Printer, const TPrintPages& Pages, const TPrintRange& 
 
 // How the print options reach the command line: an option's value as typed (empty when the
 // option is absent) and the list of exit codes.
-struct TPrintOptionHost {
-    std::function<QString(const QString& Option)> Option;
-    std::function<void(int Code)> AddExitCode;
+class IPrintOptionHost {
+public:
+    virtual ~IPrintOptionHost() = default;
+    virtual QString Option(const QString& Name) const = 0;
+    virtual void AddExitCode(int Code) = 0;
 };
 
 // The page setup options of the command line applied to the model in their order: each bad
 // value records its code and leaves its setting. Lengths are checked against the model's
 // current limits; /PrintUnit= changes the unit with Limits (the printer's). Nothing is stored.
-void LoadCMDLineOption(TPrintSetUpModel& Model, const TPrintOptionHost& Host,
+void LoadCMDLineOption(TPrintSetUpModel& Model, IPrintOptionHost& Host,
                        const std::optional<TPrintMarginLimits>& Limits);
 
 // The printer options of the command line applied to the printer in their order.
-void ApplyPrinterOptions(IPrinter& Printer, const TPrintOptionHost& Host);
+void ApplyPrinterOptions(IPrinter& Printer, IPrintOptionHost& Host);
 
 // Composes the pages of the sheets marked for printing for the page setup and the printer's
 // paper.
@@ -70,7 +72,7 @@ using TComposePages =
 // page. Returns the exit code to record: 0 when the pages were printed, 242 when the printer
 // gives no usable device values, 247 when nothing was composed or printing failed. Model is
 // the page setup in force; the stored settings are not touched.
-int FileCMDLinePrint(IPrinter& Printer, TPrintSetUpModel& Model, const TPrintOptionHost& Host,
+int FileCMDLinePrint(IPrinter& Printer, TPrintSetUpModel& Model, IPrintOptionHost& Host,
                      const TComposePages& Compose, const QString& Title);
 
 } // namespace tvm

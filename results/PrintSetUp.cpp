@@ -4,16 +4,18 @@
 
 namespace tvm {
 
-TPrintSetUp::TPrintSetUp(TPrintSetUpServices Services) : S(std::move(Services)), FSettings(S.MainFontName) {}
+TPrintSetUp::TPrintSetUp(IPrintSetUpHost* Host)
+    : FHost(Host), FSettings(Host ? Host->MainFontName() : QString()) {}
 
-bool TPrintSetUp::SetServices(TPrintSetUpServices Services) {
-    S = std::move(Services);
-    FSettings.Font.Name = S.MainFontName;
+bool TPrintSetUp::SetHost(IPrintSetUpHost& Host) {
+    FHost = &Host;
+    FSettings.Font.Name = Host.MainFontName();
     return ReadSettings();
 }
 
 std::optional<TPrintMarginLimits> TPrintSetUp::PrinterLimits() {
-    const auto device = S.ThePrinter().DeviceData();
+    if (!FHost) return std::nullopt;
+    const auto device = FHost->ThePrinter().DeviceData();
     if (device && device->Usable()) return MarginLimitsFromDevice(*device);
     if (TSettingsIniFile* RI = Store()) RI->DeleteKey(QStringLiteral("Print"), QStringLiteral("PrinterMode"));
     return std::nullopt;
@@ -22,20 +24,19 @@ std::optional<TPrintMarginLimits> TPrintSetUp::PrinterLimits() {
 bool TPrintSetUp::ReadSettings() {
     TSettingsIniFile* RI = Store();
     if (!RI) return false;
-    IPrinter& printer = S.ThePrinter();
+    IPrinter& printer = FHost->ThePrinter();
     const bool installed = printer.PrinterCount() > 0;
-    FSettings.ReadReg(*RI, S.DebugMode && S.DebugMode());
+    FSettings.ReadReg(*RI, FHost->DebugMode());
     if (installed) RestoreStoredPrinter(printer, *RI);
     const auto limits = installed ? PrinterLimits() : std::nullopt;
     if (!installed || limits) FSettings.ApplyUnit(FSettings.Unit, installed, limits);
-    if (S.Options.Option && !(S.PrintSwitch && S.PrintSwitch()))
-        LoadCMDLineOption(FSettings, S.Options, limits);
+    if (!FHost->PrintSwitch()) LoadCMDLineOption(FSettings, FHost->Options(), limits);
     return installed;
 }
 
 void TPrintSetUp::StorePrinter() {
     TSettingsIniFile* RI = Store();
-    if (RI && S.ThePrinter().PrinterCount() > 0) tvm::StorePrinter(S.ThePrinter(), *RI);
+    if (RI && FHost->ThePrinter().PrinterCount() > 0) tvm::StorePrinter(FHost->ThePrinter(), *RI);
 }
 
 } // namespace tvm

@@ -6,8 +6,8 @@
 #include "results/PrintJob.h"
 #include "results/PrintSetUpModel.h"
 
+#include <QObject>
 #include <QString>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -25,29 +25,39 @@ struct TPrintSheetChoice {
 };
 
 // What the page setup needs of the program.
-struct TPrintSetUpServices {
-    std::function<TSettingsIniFile*()> Store;
-    std::function<IPrinter&()> ThePrinter = []() -> IPrinter& { return Printer(); };
-    std::function<std::vector<TPrintSheetChoice>()> Sheets;
-    TPrintOptionHost Options;         // the command line's page setup options
-    std::function<bool()> Unattended; // no user present: no message, no dialog
+class IPrintSetUpHost {
+public:
+    virtual ~IPrintSetUpHost() = default;
+    // Where the settings are stored; null: nothing is read or stored.
+    virtual TSettingsIniFile* Store() = 0;
+    virtual IPrinter& ThePrinter() = 0;
+    virtual std::vector<TPrintSheetChoice> Sheets() = 0;
+    // The command line's page setup options.
+    virtual IPrintOptionHost& Options() = 0;
+    // No user present: no message, no dialog.
+    virtual bool Unattended() = 0;
     // "Print": the page setup options wait for the printer options, which the print applies first.
-    std::function<bool()> PrintSwitch;
-    std::function<bool()> DebugMode;
-    std::function<void()> Recompose; // the preview's pages anew, after OK
-    std::function<void(const QString&)> Help;
-    IMessageService* Messages = nullptr;
-    QString MainFontName;
+    virtual bool PrintSwitch() = 0;
+    virtual bool DebugMode() = 0;
+    // The online help's page of a dialog.
+    virtual void Help(const QString& Page) = 0;
+    virtual IMessageService& Messages() = 0;
+    // The main window's font, the print font's default.
+    virtual QString MainFontName() = 0;
 };
 
-class TPrintSetUp {
+// The page setup tells its observers when new settings were taken (Changed): what was composed
+// from the old ones is out of date.
+class TPrintSetUp : public QObject {
+    Q_OBJECT
 public:
-    explicit TPrintSetUp(TPrintSetUpServices Services = {});
+    // Without a host nothing is read or stored until it gets one.
+    explicit TPrintSetUp(IPrintSetUpHost* Host = nullptr);
 
-    // New services; reads the settings with them (ReadSettings).
-    bool SetServices(TPrintSetUpServices Services);
-    const TPrintSetUpServices& Services() const { return S; }
-    TSettingsIniFile* Store() const { return S.Store ? S.Store() : nullptr; }
+    // A new host; reads the settings with it (ReadSettings).
+    bool SetHost(IPrintSetUpHost& Host);
+    IPrintSetUpHost* Host() const { return FHost; }
+    TSettingsIniFile* Store() const { return FHost ? FHost->Store() : nullptr; }
 
     const TPrintSetUpModel& Settings() const { return FSettings; }
     TPrintSetUpModel& Settings() { return FSettings; }
@@ -61,8 +71,12 @@ public:
     // is forgotten.
     std::optional<TPrintMarginLimits> PrinterLimits();
 
+signals:
+    // The page setup dialog's OK took new settings.
+    void Changed();
+
 private:
-    TPrintSetUpServices S;
+    IPrintSetUpHost* FHost = nullptr;
     TPrintSetUpModel FSettings;
 };
 

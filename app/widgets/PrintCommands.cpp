@@ -67,10 +67,52 @@ private:
     TPrintCommands& FCommands;
 };
 
+// The print options of the command line in force; their failures go to its exit codes.
+class TCommandLinePrintOptions : public IPrintOptionHost {
+public:
+    TCommandLinePrintOptions(const TCommandLine& CommandLine, TExitCodes& Codes)
+        : FCommandLine(CommandLine), FCodes(Codes) {}
+    QString Option(const QString& Name) const override { return FCommandLine.GetOptionStr(Name); }
+    void AddExitCode(int Code) override { FCodes.AddExitCode(Code); }
+
+private:
+    const TCommandLine& FCommandLine;
+    TExitCodes& FCodes;
+};
+
 } // namespace
 
+// The page setup's view of the main window.
+class TPrintCommands::TSetUpHost : public IPrintSetUpHost {
+public:
+    explicit TSetUpHost(TPrintCommands& Commands)
+        : C(Commands), FDebug(C.F.FindCmdLineSwitchEx(SwitchDebugMode)), FFontName(C.F.font().family()) {}
+    TSettingsIniFile* Store() override { return C.F.RI(); }
+    IPrinter& ThePrinter() override { return Printer(); }
+    std::vector<TPrintSheetChoice> Sheets() override {
+        std::vector<TPrintSheetChoice> list;
+        for (const TSheetTab& tab : C.F.Sheets()->Tabs())
+            list.push_back({QString::fromStdString(tab.Caption), tab.Sheet, HasLayouts(tab.Sheet)});
+        return list;
+    }
+    IPrintOptionHost& Options() override { return *C.FOptions; }
+    bool Unattended() override { return C.F.Unattended(); }
+    bool PrintSwitch() override { return C.F.FindCmdLineSwitchEx(QStringLiteral("Print")); }
+    bool DebugMode() override { return FDebug; }
+    void Help(const QString& Page) override { C.Help(Page); }
+    IMessageService& Messages() override { return C.F.Messages(); }
+    QString MainFontName() override { return FFontName; }
+
+private:
+    TPrintCommands& C;
+    const bool FDebug;
+    const QString FFontName;
+};
+
 TPrintCommands::TPrintCommands(TMainForm& Main)
-    : QObject(&Main), F(Main), FProgress(std::make_unique<TPanelsProgress>(*this)) {
+    : QObject(&Main), F(Main),
+      FOptions(std::make_unique<TCommandLinePrintOptions>(Main.CommandLine(), Main.ExitCodeList())),
+      FSetUpHost(std::make_unique<TSetUpHost>(*this)), FProgress(std::make_unique<TPanelsProgress>(*this)) {
     // The printer object, made at the first look at the printers, is the one over QPrinter.
     UseQtPrinter();
     auto action = [this](const char* name, const QString& caption, const QString& hint) {
@@ -99,38 +141,15 @@ TPrintCommands::TPrintCommands(TMainForm& Main)
     connect(file, &QMenu::aboutToShow, this, &TPrintCommands::UpdatePrintActions);
 
     const auto store = [this]() -> TSettingsIniFile* { return F.RI(); };
-    const auto help = [this](const QString& Page) {
-        TDesktopBrowser browser(&F);
-        const QString base = TInternetAddresses::Read(*F.RI()).OnlineHelp;
-        OpenInternetAddress(F.Messages(), browser, base.isEmpty() ? base : base + Page, NoHelpAddressText());
-    };
-    const bool debug = F.FindCmdLineSwitchEx(SwitchDebugMode);
-    const TPrintOptionHost options{[this](const QString& name) { return F.GetOptionStr(name); },
-                                   [this](int code) { F.AddExitCode(code); }};
-    {
-        TPrintSetUpServices s;
-        s.Store = store;
-        s.Sheets = [this] {
-            std::vector<TPrintSheetChoice> list;
-            for (const TSheetTab& tab : F.Sheets()->Tabs())
-                list.push_back({QString::fromStdString(tab.Caption), tab.Sheet, HasLayouts(tab.Sheet)});
-            return list;
-        };
-        s.Options = options;
-        s.Unattended = [this] { return F.Unattended(); };
-        s.PrintSwitch = [this] { return F.FindCmdLineSwitchEx(QStringLiteral("Print")); };
-        s.DebugMode = [debug] { return debug; };
-        s.Recompose = [] {
-            if (PrintPreViewForm) PrintPreViewForm->PreViewDraw();
-        };
-        s.Messages = &F.Messages();
-        s.Help = help;
-        s.MainFontName = F.font().family();
-        if (PrintSetUpForm)
-            PrintSetUpForm->SetServices(std::move(s));
-        else if (DialogsMadeOnFirstUse())
-            FPageSetUp.SetServices(std::move(s));
-    }
+    const auto help = [this](const QString& Page) { Help(Page); };
+    if (PrintSetUpForm)
+        PrintSetUpForm->SetHost(*FSetUpHost);
+    else if (DialogsMadeOnFirstUse())
+        FPageSetUp.SetHost(*FSetUpHost);
+    // New page settings: the preview's pages anew.
+    connect(&PageSetUp(), &TPrintSetUp::Changed, this, [] {
+        if (PrintPreViewForm) PrintPreViewForm->PreViewDraw();
+    });
     {
         TPrintPreViewServices s;
         s.Store = store;
@@ -151,6 +170,14 @@ TPrintCommands::TPrintCommands(TMainForm& Main)
     }
     // The window sets the commands again whenever the event loop falls idle.
     UpdatePrintActions();
+}
+
+TPrintCommands::~TPrintCommands() = default;
+
+void TPrintCommands::Help(const QString& Page) {
+    TDesktopBrowser browser(&F);
+    const QString base = TInternetAddresses::Read(*F.RI()).OnlineHelp;
+    OpenInternetAddress(F.Messages(), browser, base.isEmpty() ? base : base + Page, NoHelpAddressText());
 }
 
 std::vector<TPrintSheetEntry> TPrintCommands::PrintSheets() const {
@@ -296,10 +323,8 @@ void TPrintCommands::FilePrintExecute() {
 
 bool TPrintCommands::CMDLinePrint() {
     if (!HasPageSetUp() || !ThePrintPreViewForm()) return false;
-    const TPrintOptionHost host{[this](const QString& name) { return F.GetOptionStr(name); },
-                                [this](int code) { F.AddExitCode(code); }};
     const int code = FileCMDLinePrint(
-        Printer(), PageSetUp().Settings(), host,
+        Printer(), PageSetUp().Settings(), *FOptions,
         [](const TPrintSetUpModel&, const TPrinterDeviceData&) {
             PrintPreViewForm->PreViewDraw();
             return PrintPreViewForm->MetaFileList();

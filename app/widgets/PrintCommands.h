@@ -24,6 +24,7 @@ class TPrintCommands : public QObject {
 public:
     // Gives the page setup and the preview their services and adds the commands to the window.
     explicit TPrintCommands(TMainForm& Main);
+    ~TPrintCommands() override;
 
     QAction* FilePageSetUp = nullptr;
     QAction* FilePrintPreView = nullptr;
@@ -58,11 +59,15 @@ public:
     TPrintProgressCounts* Counts() { return &FCounts; }
 
 private:
+    class TSetUpHost;
     std::vector<TPrintSheetEntry> PrintSheets() const;
+    void Help(const QString& Page);
     void Busy(bool On);
     void SetProgressLabels(const QString& Text);
 
     TMainForm& F;
+    std::unique_ptr<IPrintOptionHost> FOptions;
+    std::unique_ptr<TSetUpHost> FSetUpHost;
     TPrintSetUp FPageSetUp;
     TPrintPreViewServices FPreViewServices;
     TPrintProgressCounts FCounts;

@@ -45,18 +45,25 @@ QCheckBox* Check(QWidget* parent, const char* name, const QString& caption) {
 
 } // namespace
 
-TPrintSetUpForm::TPrintSetUpForm(QWidget* Parent, TPrintSetUpServices Services)
-    : QDialog(Parent), FOwnSetUp(std::make_unique<TPrintSetUp>(std::move(Services))), FSetUp(*FOwnSetUp),
-      S(FSetUp.Services()), FEdit(FSetUp.Settings()) {
+TPrintSetUpForm::TPrintSetUpForm(QWidget* Parent, IPrintSetUpHost& Host)
+    : QDialog(Parent), FOwnSetUp(std::make_unique<TPrintSetUp>(&Host)), FSetUp(*FOwnSetUp),
+      FEdit(FSetUp.Settings()) {
     Build();
-    if (S.Store) ReadSettings();
+    ReadSettings();
+    ShowModel();
+}
+
+TPrintSetUpForm::TPrintSetUpForm(QWidget* Parent)
+    : QDialog(Parent), FOwnSetUp(std::make_unique<TPrintSetUp>()), FSetUp(*FOwnSetUp),
+      FEdit(FSetUp.Settings()) {
+    Build();
     ShowModel();
 }
 
 TPrintSetUpForm::TPrintSetUpForm(QWidget* Parent, TPrintSetUp& SetUp)
-    : QDialog(Parent), FSetUp(SetUp), S(FSetUp.Services()), FEdit(FSetUp.Settings()) {
+    : QDialog(Parent), FSetUp(SetUp), FEdit(FSetUp.Settings()) {
     Build();
-    PageControl->setTabVisible(3, S.DebugMode && S.DebugMode());
+    PageControl->setTabVisible(3, FSetUp.Host() && FSetUp.Host()->DebugMode());
     ShowModel();
 }
 
@@ -76,10 +83,9 @@ void TPrintSetUpForm::Build() {
     PageControl->setCurrentIndex(0);
 }
 
-void TPrintSetUpForm::SetServices(TPrintSetUpServices Services) {
-    const bool debug = Services.DebugMode && Services.DebugMode();
-    PageControl->setTabVisible(3, debug);
-    const bool installed = FSetUp.SetServices(std::move(Services));
+void TPrintSetUpForm::SetHost(IPrintSetUpHost& Host) {
+    PageControl->setTabVisible(3, Host.DebugMode());
+    const bool installed = FSetUp.SetHost(Host);
     if (FSetUp.Store()) EnablePrinterControls(installed);
     FEdit = FSetUp.Settings();
     ShowModel();
@@ -283,7 +289,7 @@ void TPrintSetUpForm::BuildControls() {
     connect(OKButton, &QPushButton::clicked, this, &TPrintSetUpForm::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &TPrintSetUpForm::CancelButtonClick);
     connect(HelpButton, &QPushButton::clicked, this, [this] {
-        if (S.Help) S.Help(QString::fromLatin1(kHelpPage));
+        if (IPrintSetUpHost* host = FSetUp.Host()) host->Help(QString::fromLatin1(kHelpPage));
     });
     connect(UnitComboBox, &QComboBox::activated, this, &TPrintSetUpForm::UnitComboBoxChange);
     connect(PrinterSetupButton, &QPushButton::clicked, this, &TPrintSetUpForm::PrinterSetupButtonClick);
@@ -327,10 +333,10 @@ void TPrintSetUpForm::BuildControls() {
 
 std::optional<TPrintMarginLimits> TPrintSetUpForm::PrinterLimits(bool AskForPrinter) {
     if (auto limits = FSetUp.PrinterLimits()) return limits;
-    const bool unattended = S.Unattended && S.Unattended();
-    if (!AskForPrinter || unattended) return std::nullopt;
-    if (S.Messages) S.Messages->Information(tr("プリンタを選択してください."));
-    IPrinter& printer = S.ThePrinter();
+    IPrintSetUpHost* host = FSetUp.Host();
+    if (!AskForPrinter || !host || host->Unattended()) return std::nullopt;
+    host->Messages().Information(tr("プリンタを選択してください."));
+    IPrinter& printer = host->ThePrinter();
     TPrinterSetupDialog dialog(printer, this);
     if (!dialog.Execute()) return std::nullopt;
     const auto device = printer.DeviceData();
@@ -450,8 +456,8 @@ void TPrintSetUpForm::TakeControls() {
 
 void TPrintSetUpForm::FillSheetList() {
     PrintSheetCheckListBox->clear();
-    if (!S.Sheets) return;
-    for (const TPrintSheetChoice& c : S.Sheets()) {
+    if (!FSetUp.Host()) return;
+    for (const TPrintSheetChoice& c : FSetUp.Host()->Sheets()) {
         auto* item = new QListWidgetItem(c.Caption, PrintSheetCheckListBox);
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(c.Sheet)));
         Qt::ItemFlags flags = Qt::ItemIsUserCheckable | Qt::ItemIsSelectable;
@@ -465,17 +471,19 @@ void TPrintSetUpForm::FillSheetList() {
 void TPrintSetUpForm::UnitComboBoxChange() {
     TakeControls();
     const auto limits = PrinterLimits(true);
-    if (!limits && S.ThePrinter().PrinterCount() > 0) {
+    const bool installed = FSetUp.Host() && FSetUp.Host()->ThePrinter().PrinterCount() > 0;
+    if (!limits && installed) {
         UnitComboBox->setCurrentIndex(FShownUnit);
         return;
     }
-    FEdit.ApplyUnit(UnitComboBox->currentIndex(), S.ThePrinter().PrinterCount() > 0, limits);
+    FEdit.ApplyUnit(UnitComboBox->currentIndex(), installed, limits);
     ShowLengths();
 }
 
 void TPrintSetUpForm::PrinterSetupButtonClick() {
     TakeControls();
-    TPrinterSetupDialog dialog(S.ThePrinter(), this);
+    if (!FSetUp.Host()) return;
+    TPrinterSetupDialog dialog(FSetUp.Host()->ThePrinter(), this);
     if (!dialog.Execute()) return;
     const auto limits = PrinterLimits(true);
     if (limits) FEdit.ApplyUnit(FEdit.Unit, true, limits);
@@ -509,18 +517,19 @@ void TPrintSetUpForm::OKButtonClick() {
     if (TSettingsIniFile* RI = FSetUp.Store()) FSetUp.Settings().WriteReg(*RI);
     if (!anyChecked) {
         PageControl->setCurrentIndex(2);
-        if (S.Messages)
-            S.Messages->Warning(tr("少なくとも1つは印刷するシートをチェックしてください."), windowTitle());
+        if (IPrintSetUpHost* host = FSetUp.Host())
+            host->Messages().Warning(tr("少なくとも1つは印刷するシートをチェックしてください."),
+                                     windowTitle());
         return;
     }
-    if (S.Recompose) S.Recompose();
+    emit FSetUp.Changed();
     QDialog::done(QDialog::Accepted);
 }
 
 void TPrintSetUpForm::CancelButtonClick() {
     if (FBusy) return;
     // The stored printer is selected again; the settings in force stay as they were.
-    if (TSettingsIniFile* RI = S.Store ? S.Store() : nullptr) RestoreStoredPrinter(S.ThePrinter(), *RI);
+    if (TSettingsIniFile* RI = FSetUp.Store()) RestoreStoredPrinter(FSetUp.Host()->ThePrinter(), *RI);
     QDialog::done(QDialog::Rejected);
 }
 
@@ -543,7 +552,7 @@ void TPrintSetUpForm::closeEvent(QCloseEvent* Event) {
 
 void TPrintSetUpForm::keyPressEvent(QKeyEvent* Event) {
     if (Event->key() == Qt::Key_F1) {
-        if (S.Help) S.Help(QString::fromLatin1(kHelpPage));
+        if (IPrintSetUpHost* host = FSetUp.Host()) host->Help(QString::fromLatin1(kHelpPage));
         return;
     }
     QDialog::keyPressEvent(Event);

@@ -9,7 +9,6 @@
 
 #include <QDialog>
 #include <array>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,15 +32,15 @@ class TPrintSetUpForm : public QDialog, public IDialogHelp {
     Q_OBJECT
 public:
     // Over a page setup of its own.
-    TPrintSetUpForm(QWidget* Parent, TPrintSetUpServices Services);
-    // The first form without services reads nothing until it gets them.
-    explicit TPrintSetUpForm(QWidget* Parent) : TPrintSetUpForm(Parent, TPrintSetUpServices{}) {}
-    // Over the program's page setup, which already holds its services and settings.
+    TPrintSetUpForm(QWidget* Parent, IPrintSetUpHost& Host);
+    // The first form without a host reads nothing until it gets one.
+    explicit TPrintSetUpForm(QWidget* Parent);
+    // Over the program's page setup, which already holds its host and settings.
     TPrintSetUpForm(QWidget* Parent, TPrintSetUp& SetUp);
 
     QAbstractButton* DialogHelpButton() const override;
 
-    void SetServices(TPrintSetUpServices Services);
+    void SetHost(IPrintSetUpHost& Host);
 
     // The page setup in force, which the composition, the preview and the sheet documents read.
     TPrintSetUp& SetUp() { return FSetUp; }
@@ -123,7 +122,6 @@ private:
 
     std::unique_ptr<TPrintSetUp> FOwnSetUp;
     TPrintSetUp& FSetUp;
-    const TPrintSetUpServices& S;
     TPrintSetUpModel FEdit;
     bool FBusy = false;
     int FShownUnit = 0;

@@ -2,17 +2,20 @@
 
 #include "QtTestSupport.h"
 #include "RecordingMessages.h"
+#include "SolvedWindow.h"
 #include "app/widgets/PrintServices.h"
 #include "app/widgets/TavelmorinMain.h"
 #include "results/widgets/PrintPreViewForm.h"
 #include "results/widgets/PrintSetUpForm.h"
 #include "results/widgets/SetPartsColorForm.h"
+#include "sheets/SheetBook.h"
 
 #include <QAction>
 #include <QFile>
 #include <QMenu>
 #include <QProgressBar>
 #include <QSpinBox>
+#include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -138,6 +141,36 @@ TEST_F(PrintCommandsTest, ThePageSetUpLivesWithoutItsDialog) {
     EXPECT_EQ(ThePartsColorForm(), colours);
     EXPECT_EQ(&colours->List(), &services.Colours());
     EXPECT_EQ(colours->Edited().Count(), services.Colours().Count());
+}
+
+// The page setup's OK tells the program, and the preview's pages follow the new settings.
+TEST_F(PrintCommandsTest, NewPageSettingsComposeThePreviewAnew) {
+    Form = std::make_unique<TMainForm>(QStringList{QStringLiteral("tavelmorin")}, nullptr, &Messages);
+    MakeDialogsOnFirstUse(Form.get());
+    Form->CreatePrintServices();
+    struct TMadeGo {
+        TMainForm& Form;
+        ~TMadeGo() {
+            Form.FreePrintServices();
+            FreeDialogs();
+        }
+    } made{*Form};
+    test::SolveOnWindow(*Form, {"A,600,400,6", "B,300,300,3"}, {"S,1200,800,3,"});
+    Form->Sheets()->ActiveSheet->PrintingTarget = true;
+    TPrintPreViewForm* preview = ThePrintPreViewForm();
+    ASSERT_NE(preview, nullptr);
+    preview->PreViewDraw();
+    ASSERT_TRUE(preview->PagesCurrent());
+
+    TPrintSetUpForm* setUp = ThePrintSetUpForm();
+    ASSERT_NE(setUp, nullptr);
+    QTimer::singleShot(0, setUp, [setUp] {
+        setUp->ColumnNumberRzSpinEdit->setValue(setUp->ColumnNumberRzSpinEdit->value() + 1);
+        setUp->OKButtonClick();
+    });
+    ASSERT_EQ(setUp->exec(), QDialog::Accepted);
+    EXPECT_TRUE(preview->PagesCurrent()) << "composed for the settings in force";
+    EXPECT_TRUE(Messages.Records.empty());
 }
 
 } // namespace

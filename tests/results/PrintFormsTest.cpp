@@ -23,24 +23,30 @@ namespace {
 
 const QString Print = QStringLiteral("Print");
 
-class PrintSetUpFormTest : public ::testing::Test {
+class PrintSetUpFormTest : public ::testing::Test, public IPrintSetUpHost, public IPrintOptionHost {
 protected:
     void SetUp() override { test::TestApplication(); }
 
-    TPrintSetUpServices Services() {
-        TPrintSetUpServices s;
-        s.Store = [this] { return &RI; };
-        s.ThePrinter = [this]() -> IPrinter& { return Printer; };
-        s.Sheets = [this] {
-            return std::vector<TPrintSheetChoice>{
-                {"Sheet1", &Sheets[0], false}, {"Sheet2", &Sheets[1], true}, {"Sheet3", &Sheets[2], false}};
-        };
-        s.Options = {[this](const QString& name) { return Options.value(name.toLower()); }, [](int) {}};
-        s.Unattended = [] { return false; };
-        s.DebugMode = [] { return false; };
-        s.Recompose = [this] { ++Recomposed; };
-        s.Messages = &Messages;
-        return s;
+    TSettingsIniFile* Store() override { return &RI; }
+    IPrinter& ThePrinter() override { return Printer; }
+    std::vector<TPrintSheetChoice> Sheets() override {
+        return std::vector<TPrintSheetChoice>{{"Sheet1", &SheetList[0], false},
+                                              {"Sheet2", &SheetList[1], true},
+                                              {"Sheet3", &SheetList[2], false}};
+    }
+    IPrintOptionHost& Options() override { return *this; }
+    QString Option(const QString& name) const override { return OptionValues.value(name.toLower()); }
+    void AddExitCode(int) override {}
+    bool Unattended() override { return false; }
+    bool PrintSwitch() override { return false; }
+    bool DebugMode() override { return false; }
+    void Help(const QString&) override {}
+    IMessageService& Messages() override { return Recorded; }
+    QString MainFontName() override { return {}; }
+
+    // The page setup's notices of new settings are counted.
+    void CountChanges(TPrintSetUpForm& form) {
+        QObject::connect(&form.SetUp(), &TPrintSetUp::Changed, [this] { ++Recomposed; });
     }
 
     // Shows the dialog, runs Act while it is open, and returns its result.
@@ -57,16 +63,17 @@ protected:
     QTemporaryDir Dir;
     TSettingsIniFile RI{Dir.path()};
     test::TFakePrinter Printer;
-    test::TRecordingMessages Messages;
-    TSheet Sheets[3];
-    QMap<QString, QString> Options;
+    test::TRecordingMessages Recorded;
+    TSheet SheetList[3];
+    QMap<QString, QString> OptionValues;
     int Recomposed = 0;
 };
 
 TEST_F(PrintSetUpFormTest, CancelEscAndTheCloseBoxKeepEverything) {
     RI.WriteInteger(Print, QStringLiteral("Unit"), 0);
     RI.WriteFloat(Print, QStringLiteral("TopMarginF"), 20);
-    TPrintSetUpForm form(nullptr, Services());
+    TPrintSetUpForm form(nullptr, *this);
+    CountChanges(form);
     const auto leave = std::vector<std::function<void(TPrintSetUpForm&)>>{
         [](TPrintSetUpForm& f) { QTest::mouseClick(f.CancelButton, Qt::LeftButton); },
         [](TPrintSetUpForm& f) { QTest::keyClick(&f, Qt::Key_Escape); },
@@ -90,7 +97,8 @@ TEST_F(PrintSetUpFormTest, CancelEscAndTheCloseBoxKeepEverything) {
 
 TEST_F(PrintSetUpFormTest, OkStoresWhatWasChangedAndOnlyThat) {
     RI.WriteInteger(Print, QStringLiteral("Unit"), 1); // inches; every margin 13 mm
-    TPrintSetUpForm form(nullptr, Services());
+    TPrintSetUpForm form(nullptr, *this);
+    CountChanges(form);
     const int result = Run(form, [&] {
         EXPECT_EQ(form.UnitComboBox->currentIndex(), 1);
         EXPECT_DOUBLE_EQ(form.LengthBoxes[plTopMargin]->value(), 0.51);
@@ -105,14 +113,15 @@ TEST_F(PrintSetUpFormTest, OkStoresWhatWasChangedAndOnlyThat) {
     EXPECT_EQ(RI.ReadString(QStringLiteral("Print\\HeaderFooter"), QStringLiteral("HL"), {}),
               QStringLiteral("&f"));
     EXPECT_EQ(form.Settings().HL, QStringLiteral("&f"));
-    EXPECT_TRUE(Sheets[1].PrintingTarget);
+    EXPECT_TRUE(SheetList[1].PrintingTarget);
     EXPECT_EQ(Recomposed, 1);
 }
 
 TEST_F(PrintSetUpFormTest, SheetListAndTheWarningWithoutASheet) {
-    Sheets[0].PrintingTarget = true; // no result: shown unchecked and disabled
-    Sheets[1].PrintingTarget = true;
-    TPrintSetUpForm form(nullptr, Services());
+    SheetList[0].PrintingTarget = true; // no result: shown unchecked and disabled
+    SheetList[1].PrintingTarget = true;
+    TPrintSetUpForm form(nullptr, *this);
+    CountChanges(form);
     const int result = Run(form, [&] {
         QListWidget* list = form.PrintSheetCheckListBox;
         ASSERT_EQ(list->count(), 3);
@@ -128,20 +137,21 @@ TEST_F(PrintSetUpFormTest, SheetListAndTheWarningWithoutASheet) {
         EXPECT_EQ(form.PageControl->currentIndex(), 2);
     });
     EXPECT_NE(result, QDialog::Accepted);
-    EXPECT_EQ(Messages.Shown(TMessageIcon::Warning),
+    EXPECT_EQ(Recorded.Shown(TMessageIcon::Warning),
               QStringList{QStringLiteral("少なくとも1つは印刷するシートをチェックしてください.")});
     EXPECT_TRUE(RI.ReadBool(Print, QStringLiteral("FixedRatio"), false)); // stored all the same
-    EXPECT_FALSE(Sheets[1].PrintingTarget);
-    EXPECT_TRUE(Sheets[0].PrintingTarget); // a sheet without result is left alone
+    EXPECT_FALSE(SheetList[1].PrintingTarget);
+    EXPECT_TRUE(SheetList[0].PrintingTarget); // a sheet without result is left alone
     EXPECT_EQ(Recomposed, 0);
 }
 
 TEST_F(PrintSetUpFormTest, CommandLineOptionsShowButAreNotStored) {
-    Options.insert(QStringLiteral("/printunit="), QStringLiteral("inch"));
-    Options.insert(QStringLiteral("/printtopmargin="), QStringLiteral("1"));
-    Options.insert(QStringLiteral("/printcolumns="), QStringLiteral("3"));
+    OptionValues.insert(QStringLiteral("/printunit="), QStringLiteral("inch"));
+    OptionValues.insert(QStringLiteral("/printtopmargin="), QStringLiteral("1"));
+    OptionValues.insert(QStringLiteral("/printcolumns="), QStringLiteral("3"));
     RI.WriteInteger(Print, QStringLiteral("Unit"), 0);
-    TPrintSetUpForm form(nullptr, Services());
+    TPrintSetUpForm form(nullptr, *this);
+    CountChanges(form);
     EXPECT_EQ(form.Settings().Unit, 1);
     EXPECT_DOUBLE_EQ(form.Settings().LengthMm(plTopMargin), 25.4);
     EXPECT_EQ(form.Settings().ColumnNumber, 3);
@@ -151,7 +161,8 @@ TEST_F(PrintSetUpFormTest, CommandLineOptionsShowButAreNotStored) {
 }
 
 TEST_F(PrintSetUpFormTest, ColumnListKeepsAlwaysPrintedColumns) {
-    TPrintSetUpForm form(nullptr, Services());
+    TPrintSetUpForm form(nullptr, *this);
+    CountChanges(form);
     Run(form, [&] {
         QListWidget* list = form.ColumnOrderCheckListBox;
         ASSERT_EQ(list->count(), kPrintColumnCount);

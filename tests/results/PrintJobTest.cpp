@@ -34,13 +34,12 @@ TPrintPages Pages(int n) {
 }
 
 // Options given as on a command line, and the codes they record.
-struct TOptions {
+struct TOptions : IPrintOptionHost {
     QMap<QString, QString> Values;
     std::vector<int> Codes;
-    TPrintOptionHost Host() {
-        return {[this](const QString& name) { return Values.value(name.toLower()); },
-                [this](int code) { Codes.push_back(code); }};
-    }
+    QString Option(const QString& name) const override { return Values.value(name.toLower()); }
+    void AddExitCode(int code) override { Codes.push_back(code); }
+    IPrintOptionHost& Host() { return *this; }
 };
 
 TOptions Given(std::initializer_list<std::pair<const char*, const char*>> values) {
