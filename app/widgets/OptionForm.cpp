@@ -117,7 +117,6 @@ namespace {
 // The options of the dialog's main window, else a model of the dialog's own.
 TOptionsModel& OptionsFor(QWidget* Parent, std::unique_ptr<TOptionsModel>& Own) {
     TMainForm* main = qobject_cast<TMainForm*>(Parent);
-    if (!main) main = MainForm;
     if (main && main->HasOptions()) return main->OptionsService().Model();
     Own = std::make_unique<TOptionsModel>();
     return *Own;
@@ -189,8 +188,7 @@ TOptionForm::TOptionForm(QWidget* Parent) : QDialog(Parent), Options(OptionsFor(
 }
 
 TMainForm* TOptionForm::Main() const {
-    if (auto* owner = qobject_cast<TMainForm*>(parentWidget())) return owner;
-    return MainForm;
+    return qobject_cast<TMainForm*>(parentWidget());
 }
 
 TSettingsIniFile* TOptionForm::Store() const {

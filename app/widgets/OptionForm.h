@@ -54,8 +54,8 @@ class TOptionForm : public QDialog, public IDialogHelp {
     std::unique_ptr<TOptionsModel> FOwnOptions;
 
 public:
-    // Edits the options of its main window (the parent, else MainForm); without
-    // one, options of its own.
+    // Edits the options of its main window (the parent); without one, options
+    // of its own.
     explicit TOptionForm(QWidget* Parent);
 
     QAbstractButton* DialogHelpButton() const override;
@@ -188,7 +188,7 @@ private:
     void LanguageChanged();
     void FormShow();
     bool DebugMode() const;
-    // The main window: the owner, else the program's.
+    // The main window: the owner, if it is one.
     TMainForm* Main() const;
     bool SwitchGiven(const QString& Switch) const;
 

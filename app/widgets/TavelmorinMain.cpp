@@ -90,8 +90,6 @@
 
 namespace tvm {
 
-TMainForm* MainForm = nullptr;
-
 QString ApplicationTitle() {
     return QString::fromUtf8(ProductNameText);
 }
@@ -253,7 +251,6 @@ TMainForm::TMainForm(const QStringList& ProcessArgs, QWidget* Parent, IMessageSe
 
 TMainForm::~TMainForm() {
     FormDestroy();
-    if (MainForm == this) MainForm = nullptr;
 }
 
 bool TMainForm::IsRunOrPrint() const {
@@ -969,12 +966,12 @@ void TMainForm::ExceptionUnderRun() {
 }
 
 void TApplication::ApplicationEventsException(const std::exception& E) {
-    if (MainForm && MainForm->Unattended()) {
-        MainForm->ExceptionUnderRun();
+    if (FMain && FMain->Unattended()) {
+        FMain->ExceptionUnderRun();
         return;
     }
-    if (MainForm) {
-        MainForm->Messages().Error(QString::fromUtf8(E.what()));
+    if (FMain) {
+        FMain->Messages().Error(QString::fromUtf8(E.what()));
         return;
     }
     if (IsUnattendedCommandLine(QCoreApplication::arguments())) {
@@ -1041,7 +1038,7 @@ int RunMainBlock(int argc, char** argv) {
 
     // The long-lived windows, the main window first: it opens the settings store.
     auto* mainForm = new TMainForm(args);
-    MainForm = mainForm;
+    app.SetMainWindow(mainForm);
     MakeDialogsOnFirstUse(mainForm);
     mainForm->CreatePrintServices();
 

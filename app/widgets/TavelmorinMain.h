@@ -358,9 +358,6 @@ private:
 // The minimum size the splitters keep for the panels beside them.
 inline constexpr int SplitterMinSize = 30;
 
-// The single instances of the long-lived windows.
-extern TMainForm* MainForm;
-
 // The options, sheet, page setup, print preview and part colour dialogs: once the program turns this on for
 // its main window (Owner), each is made when first needed, so a run that shows no window makes neither;
 // otherwise (nullptr, as in tests) they are the instances set, if any.
@@ -380,6 +377,11 @@ public:
     TApplication(int& argc, char** argv);
     bool notify(QObject* Receiver, QEvent* Event) override;
     void ApplicationEventsException(const std::exception& E);
+    // The main window that takes such exceptions (its exit code, its message); none: the process's.
+    void SetMainWindow(TMainForm* Main) { FMain = Main; }
+
+private:
+    QPointer<TMainForm> FMain;
 };
 
 // The main block: start-up in its order, the event loop, shut-down.
