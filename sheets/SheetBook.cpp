@@ -8,6 +8,7 @@
 #include "sheets/SheetTabs.h"
 
 #include <QCoreApplication>
+#include <QSignalBlocker>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -52,7 +53,9 @@ TSheetBook::TSheetBook(TSettingsIniFile& ri, TShellServices& shell, TResultServi
       CanNotArrangementSetFrame("CanNotArrangementSetFrame", this) {}
 
 TSheetBook::~TSheetBook() {
-    ActiveSheet = nullptr; // the views may be gone already: free without touching them
+    // The views may be gone already: free without touching them or telling them.
+    const QSignalBlocker quiet(this);
+    ActiveSheet = nullptr;
     FreeAllSheets();
 }
 
@@ -304,7 +307,7 @@ void TSheetBook::SetEditedNoRectPackingFree(bool inEdited) {
         caption += QCoreApplication::translate("TMainForm", " -(更新)-").toStdString();
     Caption = caption;
     FEdited = inEdited;
-    if (CaptionChanged) CaptionChanged();
+    emit CaptionChanged();
 }
 
 // ---- Tabs ----
@@ -314,7 +317,7 @@ void TSheetBook::TabsChange() {
         FTabsPending = true;
         return;
     }
-    if (TabsChanged) TabsChanged();
+    emit TabsChanged();
 }
 
 TSheetBook::TTabsBatch::TTabsBatch(TSheetBook& book) : FBook(book) {
@@ -324,7 +327,7 @@ TSheetBook::TTabsBatch::TTabsBatch(TSheetBook& book) : FBook(book) {
 TSheetBook::TTabsBatch::~TTabsBatch() {
     if (--FBook.FTabsBatches > 0 || !FBook.FTabsPending) return;
     FBook.FTabsPending = false;
-    if (FBook.TabsChanged) FBook.TabsChanged();
+    emit FBook.TabsChanged();
 }
 
 void TSheetBook::InsertTab(int index, TSheetTab tab) {

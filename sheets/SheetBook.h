@@ -9,9 +9,9 @@
 #include "sheets/Sheet.h"
 #include "sheets/ShellServices.h"
 
+#include <QObject>
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,7 +33,9 @@ struct TSheetTab {
     PSheet Sheet = nullptr;
 };
 
-class TSheetBook : public TListFrameHost {
+// Tells its observers through CaptionChanged and TabsChanged; it tells no one while it is destroyed.
+class TSheetBook : public QObject, public TListFrameHost {
+    Q_OBJECT
 public:
     TSheetBook(TSettingsIniFile& ri, TShellServices& shell, TResultServices& results);
     ~TSheetBook() override;
@@ -56,8 +58,6 @@ public:
     std::int32_t UniqueTabCaptionNumber = 1;
     std::string FileName;
     std::string Caption; // the window caption
-    // Told after every change of the edited state, with Caption up to date.
-    std::function<void()> CaptionChanged;
     double TotalSumPartsQty = 0.0;
     std::atomic<std::size_t> UsedMemory{0};
     std::atomic<double> CPU_UsageRate{0.0};
@@ -85,7 +85,7 @@ public:
     void SetEditedNoRectPackingFree(bool inEdited);
 
     // ---- Tabs ----
-    // Tabs change only through these, and each change calls TabsChanged (once
+    // Tabs change only through these, and each change emits TabsChanged (once
     // for all the changes made while a TTabsBatch is open), so that the tab
     // bar follows the book.
     const std::vector<TSheetTab>& Tabs() const { return FTabs; }
@@ -100,7 +100,6 @@ public:
     // Gives every tab the colour of its sheet record.
     void TakeSheetColors();
     void ClearTabs();
-    std::function<void()> TabsChanged;
     // Holds the notification of tab changes back until the outermost batch ends.
     class TTabsBatch {
     public:
@@ -164,6 +163,12 @@ public:
     const TSheet* ActiveSheetRecord() const override { return ActiveSheet; }
     void ListEdited(bool discardResults) override;
     void ListColumnMoved(TBoardSizeSetModel& frame, int fromCol, int toCol) override;
+
+signals:
+    // After every change of the edited state, with Caption up to date.
+    void CaptionChanged();
+    // After a change of the tabs (see InsertTab ...).
+    void TabsChanged();
 
 private:
     std::vector<TSheetTab> FTabs;

@@ -133,14 +133,6 @@ void TAppSheetCommandsHost::LoadProjectSheets(const QString& FileName) {
     LoadFromZipFile(container, std::filesystem::path(FileName.toStdString()));
 }
 
-void TAppSheetCommandsHost::CaptionChanged() {
-    // The window's own caption rule (the program's name once).
-    if (F.Sheets()->CaptionChanged)
-        F.Sheets()->CaptionChanged();
-    else
-        F.setWindowTitle(QString::fromStdString(F.Sheets()->Caption));
-}
-
 void TAppSheetCommandsHost::ShowError(const std::string& Text) {
     F.Messages().Error(QString::fromStdString(Text));
 }

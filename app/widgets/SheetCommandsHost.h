@@ -28,7 +28,6 @@ public:
     void SaveSheetDocument(const QString& FileName, PSheet Sheet) override;
     std::string LoadSheetDocument(const QString& FileName, PSheet Sheet) override;
     void LoadProjectSheets(const QString& FileName) override;
-    void CaptionChanged() override;
     TSheetPropertyHost& PropertyHost() override { return *this; }
     void PrepareSheetDialog(TSheetPropertyForm& Form) override;
 

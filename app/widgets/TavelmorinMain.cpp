@@ -392,14 +392,14 @@ void TMainForm::FormCreate() {
     FShellServices->SetUnattended([this] { return Unattended(); });
     FSheets = std::make_unique<TSheetBook>(*FRI, *FShellServices, FResultServices);
     // The caption follows the document's name and edited state.
-    FSheets->CaptionChanged = [this] {
+    connect(FSheets.get(), &TSheetBook::CaptionChanged, this, [this] {
         QString caption = QString::fromStdString(FSheets->Caption);
         // Where the platform adds the application's name to every title, the caption leaves it out.
         const QString prefix = ApplicationTitle() + QStringLiteral(" - ");
         if (QGuiApplication::applicationDisplayName() == ApplicationTitle() && caption.startsWith(prefix))
             caption.remove(0, prefix.size());
         setWindowTitle(caption);
-    };
+    });
     FSheets->RectPackingFree();
     FSheets->UsedMemory = 0;
     FSheets->CPU_UsageRate = 0;
@@ -416,15 +416,6 @@ void TMainForm::FormCreate() {
     FSheetCommandsHost = std::make_unique<TAppSheetCommandsHost>(*this);
     FSheetCommands = new TSheetCommands(
         *FSheets, *FRzTabControl, [] { return TheSheetPropertyForm(); }, *FSheetCommandsHost, this);
-    // The tab bar follows every change of the book's tabs, once per turn of the event loop.
-    FSheets->TabsChanged = [this] {
-        if (FTabSyncQueued) return;
-        FTabSyncQueued = true;
-        QTimer::singleShot(0, FSheetCommands, [this] {
-            FTabSyncQueued = false;
-            FSheetCommands->SyncTabBar();
-        });
-    };
     auto* sheetMenu = new QMenu(tr("シート(&S)"), this);
     sheetMenu->setObjectName(QStringLiteral("SheetMenu"));
     FSheetMenu = sheetMenu;
@@ -888,7 +879,8 @@ void TMainForm::ApplyListSettings() {
 void TMainForm::FormDestroy() {
     if (QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance())
         disconnect(events, &QAbstractEventDispatcher::aboutToBlock, this, &TMainForm::ActionUpdate);
-    if (FSheets) FSheets->TabsChanged = {};
+    // The views stop following the book before they go.
+    if (FSheets) FSheets->disconnect();
     // The error log is named and encoded by the program's own command line.
     FCommandLine.CMDParamLine.clear();
     WriteErrorLog(FCommandLine, FExitCodeList);

@@ -344,7 +344,6 @@ private:
     bool FShowsNoWindow = false; // "Run", "Print", a batch file or registering the file type
     bool FBatchFileRun = false;  // the program's own command line names a batch file
     bool FMenusDue = false;
-    bool FTabSyncQueued = false;
     // The commands the lock disabled, to be enabled again.
     QList<QPointer<QAction>> FLockedActions;
     // The stored layout as read; values without a control yet go back unchanged.

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QStandardPaths>
+#include <QTimer>
 #include <algorithm>
 #include <exception>
 
@@ -82,6 +83,16 @@ TSheetCommands::TSheetCommands(TSheetBook& book, TSheetTabBar& bar, std::functio
     connect(&Bar, &QTabBar::currentChanged, this, &TSheetCommands::TabChanged);
     connect(&Bar, &QTabBar::tabMoved, this, &TSheetCommands::TabMoved);
     connect(&Bar, &TSheetTabBar::TabDoubleClicked, this, [this] { ChangeSheetProperties(); });
+    connect(&Book, &TSheetBook::TabsChanged, this, &TSheetCommands::QueueTabSync);
+}
+
+void TSheetCommands::QueueTabSync() {
+    if (FTabSyncQueued) return;
+    FTabSyncQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        FTabSyncQueued = false;
+        SyncTabBar();
+    });
 }
 
 TSheetPropertyForm* TSheetCommands::Dialog() {
@@ -243,7 +254,6 @@ bool TSheetCommands::AddSheet() {
     Book.SetEditedNoRectPackingFree(true);
     Book.SaveGridData(sheet);
     SyncTabBar();
-    Host.CaptionChanged();
     return true;
 }
 
@@ -257,7 +267,6 @@ bool TSheetCommands::ChangeSheetProperties() {
     form->SheetChangeOK(sheet, CurrentTab());
     SyncTabBar();
     Host.ShowActiveSheet();
-    Host.CaptionChanged();
     return true;
 }
 
@@ -296,7 +305,6 @@ void TSheetCommands::DeleteSheets() {
         SyncTabBar();
     }
     Book.SetEditedNoRectPackingFree(true);
-    Host.CaptionChanged();
 }
 
 bool TSheetCommands::ExportSheet(const QString& fileName) {
@@ -347,7 +355,6 @@ void TSheetCommands::InsertFromFile(const QString& fileName) {
         Book.RI.WriteString(kSavedDir, QString(), QFileInfo(fileName).absolutePath());
         if (!message.empty()) Host.Messages().Error(QString::fromStdString(message));
         Book.SetEditedNoRectPackingFree(true);
-        Host.CaptionChanged();
     } else {
         // Only projects and sheet documents can be inserted.
         Host.Messages().Error(tr("挿入できるのはプロジェクト(*.tvmx)とシートのXMLファイル(*.xml)だけです: %1")

@@ -44,8 +44,6 @@ public:
     virtual std::string LoadSheetDocument(const QString& fileName, PSheet sheet) = 0;
     // Adds every sheet of a project container as new tabs after the last; throws on failure.
     virtual void LoadProjectSheets(const QString& fileName) = 0;
-    // The window caption follows the document's edited state.
-    virtual void CaptionChanged() = 0;
     // What the sheet settings dialog needs of the window.
     virtual TSheetPropertyHost& PropertyHost() = 0;
     // Gives the dialog the options in force before it is shown (name candidates, colours).
@@ -70,7 +68,8 @@ public:
     // Shows the sheet settings dialog modally; true for OK.
     std::function<bool(QDialog&)> RunDialog = [](QDialog& d) { return d.exec() == QDialog::Accepted; };
 
-    // The tab bar shows the book's tabs anew, the active sheet's tab current.
+    // The tab bar shows the book's tabs anew, the active sheet's tab current. The commands
+    // follow every change of the book's tabs with one of these, once per turn of the event loop.
     void SyncTabBar();
     // The tabs in the sheets' colours (marked ones distinguished).
     void SetRzTabSelectedColor();
@@ -98,6 +97,7 @@ private:
     void ExportWithDialog();
     void InsertWithDialog();
     TSheetPropertyForm* Dialog();
+    void QueueTabSync();
 
     TSheetBook& Book;
     TSheetTabBar& Bar;
@@ -105,6 +105,7 @@ private:
     QWidget* Window;
     std::function<TSheetPropertyForm*()> FForm;
     bool FSyncing = false;
+    bool FTabSyncQueued = false;
 };
 
 } // namespace tvm

@@ -254,7 +254,12 @@ TEST_F(DocumentCommandsTest, SheetCommandsNameTheProgramOnceWhereThePlatformAdds
     QGuiApplication::setApplicationDisplayName(ApplicationTitle());
     form.Sheets()->SetEditedNoRectPackingFree(true);
     const QString bookTitle = form.windowTitle();
-    form.SheetCommandsHost()->CaptionChanged(); // as adding a sheet does
+    // A sheet command changes the edited state: the caption follows the book.
+    form.Sheets()->SetEditedNoRectPackingFree(false);
+    form.Sheets()->AppendTab({"B", 0, form.Sheets()->CreateSheet()});
+    form.SheetCommands()->SyncTabBar();
+    Talk->Answer({mbYes});
+    form.SheetCommands()->DeleteSheets();
     const QString sheetTitle = form.windowTitle();
     QGuiApplication::setApplicationDisplayName(displayName);
     EXPECT_EQ(bookTitle, QStringLiteral("無題 -(更新)-"));

@@ -40,7 +40,6 @@ public:
         return {};
     }
     void LoadProjectSheets(const QString&) override {}
-    void CaptionChanged() override {}
     TSheetPropertyHost& PropertyHost() override { return *this; }
     // sheet settings dialog
     void ShowError(const std::string&) override {}
@@ -102,6 +101,24 @@ TEST_F(SheetCommandsTest, AddDeleteAddNamesSheetsWithAGrowingCounter) {
     EXPECT_EQ(Captions(), QStringList({"Sheet1", "Sheet3", "Sheet4"}));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Book->Tabs()[static_cast<std::size_t>(i)].Sheet->TabIndex, i);
+}
+
+TEST_F(SheetCommandsTest, TheTabBarFollowsTheBookOncePerTurnUntilTheCommandsGo) {
+    Book->AppendTab({"B", 0, Book->CreateSheet()});
+    Book->SetTabCaption(0, "First");
+    EXPECT_EQ(Bar->count(), 1); // the bar follows when the event loop turns
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Bar->count() == 2; }, 30000));
+    EXPECT_EQ(Bar->tabText(0), QStringLiteral("First"));
+    EXPECT_EQ(Bar->tabText(1), QStringLiteral("B"));
+
+    // Commands that are gone follow nothing: the book's next change reaches no one.
+    delete Commands;
+    Commands = nullptr;
+    Book->AppendTab({"C", 0, Book->CreateSheet()});
+    Book->SetTabCaption(0, "Again");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Bar->count(), 2);
+    EXPECT_EQ(Bar->tabText(0), QStringLiteral("First"));
 }
 
 TEST_F(SheetCommandsTest, CancelledAddAndRefusedDeleteChangeNothing) {

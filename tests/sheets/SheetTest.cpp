@@ -210,7 +210,7 @@ TEST_F(SheetBookTest, FreeingResultsFreesEachOnce) {
 
 TEST_F(SheetBookTest, TabChangesAreToldOnceEachOrOncePerBatch) {
     int told = 0;
-    Book->TabsChanged = [&told] { ++told; };
+    QObject::connect(Book.get(), &TSheetBook::TabsChanged, [&told] { ++told; });
     PSheet a = Book->CreateSheet();
     PSheet b = Book->CreateSheet();
     Book->AppendTab({"A", 0, a});
@@ -270,6 +270,17 @@ TEST_F(SheetBookTest, TabChangesAreToldOnceEachOrOncePerBatch) {
     Book->FreeAllSheets();
     EXPECT_EQ(told, 8);
     EXPECT_TRUE(Book->Tabs().empty());
+
+    // A book that goes frees its sheets without telling: its views may be gone already.
+    int caption = 0;
+    QObject::connect(Book.get(), &TSheetBook::CaptionChanged, [&caption] { ++caption; });
+    Book->AppendTab({"D", 0, Book->CreateSheet()});
+    Book->SetEdited(true);
+    EXPECT_EQ(told, 9);
+    EXPECT_EQ(caption, 1);
+    Book.reset();
+    EXPECT_EQ(told, 9);
+    EXPECT_EQ(caption, 1);
 }
 
 TEST_F(SheetBookTest, GridDataRoundTripAndIndexLists) {
