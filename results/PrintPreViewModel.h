@@ -57,6 +57,22 @@ struct TPrintSheetEntry {
     bool Printable = false; // marked for printing and holding a result with layouts
 };
 
+// What a print document is composed from: the printer, the page setup in force, the sheets and
+// the composition of one sheet.
+class IPrintDocumentSource {
+public:
+    virtual ~IPrintDocumentSource() = default;
+    virtual IPrinter& ThePrinter() = 0;
+    // The page setup in force.
+    virtual const TPrintSetUpModel& SetUp() = 0;
+    // The tabs in tab order, each with whether it is printable.
+    virtual std::vector<TPrintSheetEntry> Sheets() = 0;
+    // One sheet's pages for the page setup on a paper of the given size (0.1 mm).
+    virtual TPrintPages ComposeSheet(const TSheet& Sheet, const TPrintSetUpModel& SetUp, QSize Paper) = 0;
+    // The project's file name for &f and &F.
+    virtual QString FileName() = 0;
+};
+
 // Composes the printable sheets in tab order and numbers their pages.
 TPrintDocument ComposeDocument(const std::vector<TPrintSheetEntry>& Sheets,
                                const TComposeSheetPages& Compose);

@@ -3,6 +3,7 @@
 #include "app/SheetXml.h"
 #include "app/widgets/DocumentCommands.h"
 #include "app/widgets/HelpCommands.h"
+#include "app/widgets/PrintServices.h"
 #include "app/widgets/TavelmorinMain.h"
 #include "engine/RectPacking.h"
 #include "platform/CommandSwitches.h"
@@ -109,10 +110,35 @@ private:
     const QString FFontName;
 };
 
+// The print preview's view of the main window.
+class TPrintCommands::TPreViewHost : public IPrintPreViewHost {
+public:
+    explicit TPreViewHost(TPrintCommands& Commands) : C(Commands) {}
+    IPrinter& ThePrinter() override { return Printer(); }
+    const TPrintSetUpModel& SetUp() override { return C.PageSetUp().Settings(); }
+    std::vector<TPrintSheetEntry> Sheets() override { return C.PrintSheets(); }
+    TPrintPages ComposeSheet(const TSheet& Sheet, const TPrintSetUpModel& SetUp, QSize Paper) override {
+        TPrintServices* services = C.F.PrintServices();
+        return services ? services->ComposeSheet(Sheet, SetUp, Paper) : TPrintPages{};
+    }
+    QString FileName() override { return QString::fromStdString(C.F.Sheets()->FileName); }
+    TSettingsIniFile* Store() override { return C.F.RI(); }
+    void PageSetUp() override {
+        if (TPrintSetUpForm* form = ThePrintSetUpForm()) form->exec();
+    }
+    void Print() override { C.FilePrintExecute(); }
+    void Busy(bool On) override { C.Busy(On); }
+    void Help(const QString& Page) override { C.Help(Page); }
+
+private:
+    TPrintCommands& C;
+};
+
 TPrintCommands::TPrintCommands(TMainForm& Main)
     : QObject(&Main), F(Main),
       FOptions(std::make_unique<TCommandLinePrintOptions>(Main.CommandLine(), Main.ExitCodeList())),
-      FSetUpHost(std::make_unique<TSetUpHost>(*this)), FProgress(std::make_unique<TPanelsProgress>(*this)) {
+      FSetUpHost(std::make_unique<TSetUpHost>(*this)), FPreViewHost(std::make_unique<TPreViewHost>(*this)),
+      FProgress(std::make_unique<TPanelsProgress>(*this)) {
     // The printer object, made at the first look at the printers, is the one over QPrinter.
     UseQtPrinter();
     auto action = [this](const char* name, const QString& caption, const QString& hint) {
@@ -140,8 +166,6 @@ TPrintCommands::TPrintCommands(TMainForm& Main)
     file->insertSeparator(FilePageSetUp);
     connect(file, &QMenu::aboutToShow, this, &TPrintCommands::UpdatePrintActions);
 
-    const auto store = [this]() -> TSettingsIniFile* { return F.RI(); };
-    const auto help = [this](const QString& Page) { Help(Page); };
     if (PrintSetUpForm)
         PrintSetUpForm->SetHost(*FSetUpHost);
     else if (DialogsMadeOnFirstUse())
@@ -150,29 +174,16 @@ TPrintCommands::TPrintCommands(TMainForm& Main)
     connect(&PageSetUp(), &TPrintSetUp::Changed, this, [] {
         if (PrintPreViewForm) PrintPreViewForm->PreViewDraw();
     });
-    {
-        TPrintPreViewServices s;
-        s.Store = store;
-        s.SetUp = [this]() -> const TPrintSetUpModel& { return PageSetUp().Settings(); };
-        s.Sheets = [this] { return PrintSheets(); };
-        s.ComposeSheet = [this](const TSheet& sheet, const TPrintSetUpModel& setUp, QSize paper) {
-            return ComposeSheet ? ComposeSheet(sheet, setUp, paper) : TPrintPages{};
-        };
-        s.FileName = [this] { return QString::fromStdString(F.Sheets()->FileName); };
-        s.PageSetUp = [] {
-            if (TPrintSetUpForm* form = ThePrintSetUpForm()) form->exec();
-        };
-        s.Print = [this] { FilePrintExecute(); };
-        s.Busy = [this](bool on) { Busy(on); };
-        s.Help = help;
-        FPreViewServices = s;
-        if (PrintPreViewForm) PrintPreViewForm->SetServices(std::move(s));
-    }
+    if (PrintPreViewForm) PrintPreViewForm->SetHost(*FPreViewHost);
     // The window sets the commands again whenever the event loop falls idle.
     UpdatePrintActions();
 }
 
 TPrintCommands::~TPrintCommands() = default;
+
+IPrintPreViewHost& TPrintCommands::PreViewHost() {
+    return *FPreViewHost;
+}
 
 void TPrintCommands::Help(const QString& Page) {
     TDesktopBrowser browser(&F);

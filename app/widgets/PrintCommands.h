@@ -9,7 +9,6 @@
 
 #include <QObject>
 #include <QSize>
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -46,10 +45,7 @@ public:
     TPrintSetUp& PageSetUp();
     bool HasPageSetUp() const;
     // What the print preview is made with.
-    const TPrintPreViewServices& PreViewServices() const { return FPreViewServices; }
-
-    // One sheet's pages for the page setup on a paper of the given size (0.1 mm).
-    std::function<TPrintPages(const TSheet&, const TPrintSetUpModel&, QSize)> ComposeSheet;
+    IPrintPreViewHost& PreViewHost();
 
     // The progress panels of the main window, the page setup and the preview: shown on the active
     // one once a composition or print has taken 200 ms while less than 70 % is done.
@@ -60,6 +56,7 @@ public:
 
 private:
     class TSetUpHost;
+    class TPreViewHost;
     std::vector<TPrintSheetEntry> PrintSheets() const;
     void Help(const QString& Page);
     void Busy(bool On);
@@ -69,7 +66,7 @@ private:
     std::unique_ptr<IPrintOptionHost> FOptions;
     std::unique_ptr<TSetUpHost> FSetUpHost;
     TPrintSetUp FPageSetUp;
-    TPrintPreViewServices FPreViewServices;
+    std::unique_ptr<TPreViewHost> FPreViewHost;
     TPrintProgressCounts FCounts;
     std::unique_ptr<IPrintProgress> FProgress;
     bool FPrinting = false;

@@ -58,9 +58,6 @@ TPrintServices::TPrintServices(TMainForm& Main) : F(Main) {
     if (F.PrintCommands() && F.PrintCommands()->HasPageSetUp() && HasColours() && F.RI())
         FBlocks = std::make_unique<TPrintDocumentBlocks>(F.PrintCommands()->PageSetUp().Settings(), Colours(),
                                                          *F.RI());
-    if (F.PrintCommands())
-        F.PrintCommands()->ComposeSheet = [this](const TSheet& Sheet, const TPrintSetUpModel& SetUp,
-                                                 QSize Paper) { return ComposeSheet(Sheet, SetUp, Paper); };
 }
 
 void TPrintServices::Report(const QString& Text) const {

@@ -133,8 +133,7 @@ TPrintSetUpForm* ThePrintSetUpForm() {
 
 TPrintPreViewForm* ThePrintPreViewForm() {
     if (!PrintPreViewForm && DialogOwner && DialogOwner->PrintCommands())
-        PrintPreViewForm =
-            new TPrintPreViewForm(DialogOwner, DialogOwner->PrintCommands()->PreViewServices());
+        PrintPreViewForm = new TPrintPreViewForm(DialogOwner, &DialogOwner->PrintCommands()->PreViewHost());
     return PrintPreViewForm;
 }
 

@@ -41,8 +41,8 @@ void TPrintPageView::paintEvent(QPaintEvent*) {
     if (Page) PlayDrawing(p, *Page, QRectF(rect()));
 }
 
-TPrintPreViewForm::TPrintPreViewForm(QWidget* Parent, TPrintPreViewServices Services)
-    : QDialog(Parent), S(std::move(Services)) {
+TPrintPreViewForm::TPrintPreViewForm(QWidget* Parent, IPrintPreViewHost* Host)
+    : QDialog(Parent), FHost(Host) {
     setObjectName(QStringLiteral("PrintPreViewForm"));
     setWindowTitle(PreviewTitle());
     setModal(true);
@@ -107,10 +107,10 @@ TPrintPreViewForm::TPrintPreViewForm(QWidget* Parent, TPrintPreViewServices Serv
     ProgressBarPanel->hide();
 
     connect(PrintBtn, &QToolButton::clicked, this, [this] {
-        if (S.Print && !FBusy) S.Print();
+        if (FHost && !FBusy) FHost->Print();
     });
     connect(PrinterSetBtn, &QToolButton::clicked, this, [this] {
-        if (S.PageSetUp && !FBusy) S.PageSetUp();
+        if (FHost && !FBusy) FHost->PageSetUp();
     });
     connect(FirstPageBtn, &QToolButton::clicked, this, &TPrintPreViewForm::FirstPageBtnClick);
     connect(PriorPageBtn, &QToolButton::clicked, this, &TPrintPreViewForm::PriorPageBtnClick);
@@ -122,23 +122,23 @@ TPrintPreViewForm::TPrintPreViewForm(QWidget* Parent, TPrintPreViewServices Serv
     connect(PageWidthBtn, &QToolButton::clicked, this, &TPrintPreViewForm::PageWidthBtnClick);
     connect(CloseBtn, &QToolButton::clicked, this, &QDialog::close);
     SetFormFont(this);
-    if (TSettingsIniFile* RI = S.Store ? S.Store() : nullptr)
+    if (TSettingsIniFile* RI = FHost ? FHost->Store() : nullptr)
         FRatio = RI->ReadFloat(Position, QStringLiteral("PrintPreviewRatio"), 0.25);
     ShowViewPage();
 }
 
 TPrintPreViewForm::~TPrintPreViewForm() = default;
 
-void TPrintPreViewForm::SetServices(TPrintPreViewServices Services) {
-    S = std::move(Services);
-    if (TSettingsIniFile* RI = S.Store ? S.Store() : nullptr)
+void TPrintPreViewForm::SetHost(IPrintPreViewHost& Host) {
+    FHost = &Host;
+    if (TSettingsIniFile* RI = FHost->Store())
         FRatio = RI->ReadFloat(Position, QStringLiteral("PrintPreviewRatio"), 0.25);
 }
 
 QByteArray TPrintPreViewForm::Fingerprint() const {
-    if (!S.SetUp || !S.Sheets) return {};
-    const auto device = S.ThePrinter().DeviceData();
-    return CompositionKey(S.SetUp(), device.value_or(TPrinterDeviceData{}), S.Sheets());
+    if (!FHost) return {};
+    const auto device = FHost->ThePrinter().DeviceData();
+    return CompositionKey(FHost->SetUp(), device.value_or(TPrinterDeviceData{}), FHost->Sheets());
 }
 
 bool TPrintPreViewForm::PagesCurrent() const {
@@ -151,18 +151,18 @@ void TPrintPreViewForm::SetBusy(bool Busy) {
 }
 
 void TPrintPreViewForm::PreViewDraw() {
-    if (FBusy || !S.SetUp || !S.Sheets) return;
-    IPrinter& printer = S.ThePrinter();
+    if (FBusy || !FHost) return;
+    IPrinter& printer = FHost->ThePrinter();
     if (printer.PrinterCount() == 0) return;
     const QString caption = windowTitle();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SetBusy(true);
-    if (S.Busy) S.Busy(true);
+    FHost->Busy(true);
     FDocument = {};
     FComposedFor.clear();
     const auto restore = [&] {
         SetBusy(false);
-        if (S.Busy) S.Busy(false);
+        FHost->Busy(false);
         Image->setVisible(!FDocument.Pages.empty());
         ShowViewPage();
         if (FDocument.Pages.empty()) setWindowTitle(PreviewTitle());
@@ -173,14 +173,13 @@ void TPrintPreViewForm::PreViewDraw() {
         const auto device = printer.DeviceData();
         const QSize paper = device ? PaperSizeTenthMm(*device) : QSize();
         if (!paper.isEmpty()) {
-            const TPrintSetUpModel& setUp = S.SetUp();
-            const std::vector<TPrintSheetEntry> sheets = S.Sheets();
-            FDocument = ComposeDocument(sheets, [&](const TSheet& sheet) {
-                return S.ComposeSheet ? S.ComposeSheet(sheet, setUp, paper) : TPrintPages{};
-            });
+            const TPrintSetUpModel& setUp = FHost->SetUp();
+            const std::vector<TPrintSheetEntry> sheets = FHost->Sheets();
+            FDocument = ComposeDocument(
+                sheets, [&](const TSheet& sheet) { return FHost->ComposeSheet(sheet, setUp, paper); });
             if (!FDocument.Pages.empty()) {
                 THeaderFooterValues base;
-                base.FileName = S.FileName ? S.FileName() : QString();
+                base.FileName = FHost->FileName();
                 const QDateTime now = QDateTime::currentDateTime();
                 base.Date = QLocale().toString(now.date(), QLocale::ShortFormat);
                 base.Time = QLocale().toString(now.time(), QLocale::LongFormat);
@@ -243,7 +242,8 @@ void TPrintPreViewForm::LastPageBtnClick() {
 }
 
 QSize TPrintPreViewForm::PageSizePixels() const {
-    const auto device = S.ThePrinter().DeviceData();
+    if (!FHost) return {};
+    const auto device = FHost->ThePrinter().DeviceData();
     if (!device || !device->Usable()) return {};
     return {device->PhysicalWidth, device->PhysicalHeight};
 }
@@ -336,7 +336,7 @@ void TPrintPreViewForm::ApplyPageView() {
 void TPrintPreViewForm::showEvent(QShowEvent* Event) {
     QDialog::showEvent(Event);
     if (Event->spontaneous()) return;
-    if (TSettingsIniFile* RI = S.Store ? S.Store() : nullptr) {
+    if (TSettingsIniFile* RI = FHost ? FHost->Store() : nullptr) {
         ReadWindowPosition(*RI, this, QStringLiteral("PrintPreview"), false);
         const int state = RI->ReadInteger(Position, QStringLiteral("PrintPreviewWindowState"), 0);
         if (state == 2) setWindowState(Qt::WindowMaximized);
@@ -367,7 +367,7 @@ bool TPrintPreViewForm::eventFilter(QObject* Watched, QEvent* Event) {
 
 void TPrintPreViewForm::keyPressEvent(QKeyEvent* Event) {
     if (Event->key() == Qt::Key_F1) {
-        if (S.Help) S.Help(QString::fromLatin1(kHelpPage));
+        if (FHost) FHost->Help(QString::fromLatin1(kHelpPage));
         return;
     }
     QDialog::keyPressEvent(Event);
@@ -390,7 +390,7 @@ void TPrintPreViewForm::closeEvent(QCloseEvent* Event) {
 }
 
 void TPrintPreViewForm::FormClose() {
-    if (TSettingsIniFile* RI = S.Store ? S.Store() : nullptr) {
+    if (TSettingsIniFile* RI = FHost ? FHost->Store() : nullptr) {
         if (!isMaximized() && !isMinimized()) WriteWindowPosition(*RI, this, QStringLiteral("PrintPreview"));
         RI->WriteFloat(Position, QStringLiteral("PrintPreviewRatio"), FRatio);
         RI->WriteInteger(QStringLiteral("Print\\Preview"), QStringLiteral("PageView"),

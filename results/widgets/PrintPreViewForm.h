@@ -6,7 +6,6 @@
 #include "results/PrintPreViewModel.h"
 
 #include <QDialog>
-#include <functional>
 
 class QFrame;
 class QLabel;
@@ -29,31 +28,27 @@ protected:
     void paintEvent(QPaintEvent* Event) override;
 };
 
-struct TPrintPreViewServices {
-    std::function<TSettingsIniFile*()> Store;
-    std::function<IPrinter&()> ThePrinter = []() -> IPrinter& { return Printer(); };
-    // The page setup in force.
-    std::function<const TPrintSetUpModel&()> SetUp;
-    // The tabs in tab order, each with whether it is printable.
-    std::function<std::vector<TPrintSheetEntry>()> Sheets;
-    // One sheet's pages for the page setup on a paper of the given size (0.1 mm).
-    std::function<TPrintPages(const TSheet&, const TPrintSetUpModel&, QSize)> ComposeSheet;
-    // The project's file name for &f and &F.
-    std::function<QString()> FileName;
+// What the print preview needs of the program besides its pages' sources.
+class IPrintPreViewHost : public IPrintDocumentSource {
+public:
+    // Where the window's place and zoom are stored; null: nowhere.
+    virtual TSettingsIniFile* Store() = 0;
     // The page setup dialog ("ﾍﾟｰｼﾞ設定") and the print command ("印刷").
-    std::function<void()> PageSetUp;
-    std::function<void()> Print;
+    virtual void PageSetUp() = 0;
+    virtual void Print() = 0;
     // Around a composition: the main window's commands off and on again.
-    std::function<void(bool Busy)> Busy;
-    std::function<void(const QString&)> Help;
+    virtual void Busy(bool On) = 0;
+    // The online help's page of a dialog.
+    virtual void Help(const QString& Page) = 0;
 };
 
 class TPrintPreViewForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TPrintPreViewForm(QWidget* Parent, TPrintPreViewServices Services = {});
+    // Without a host the preview composes nothing until it gets one.
+    explicit TPrintPreViewForm(QWidget* Parent, IPrintPreViewHost* Host = nullptr);
     ~TPrintPreViewForm() override;
-    void SetServices(TPrintPreViewServices Services);
+    void SetHost(IPrintPreViewHost& Host);
 
     // Composes every page anew and shows page ViewPage. A failure is passed on after the
     // window has been restored.
@@ -115,7 +110,7 @@ private:
     void ApplyPageView();
     int HalfA() const;
 
-    TPrintPreViewServices S;
+    IPrintPreViewHost* FHost = nullptr;
     TPrintDocument FDocument;
     double FRatio = 0.25;
     bool FBusy = false;

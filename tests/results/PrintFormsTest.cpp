@@ -197,33 +197,43 @@ protected:
         Sheets[0].Name1 = "A";
         Sheets[1].Name1 = "B";
     }
-    TPrintPreViewServices Services() {
-        TPrintPreViewServices s;
-        s.Store = [this] { return &RI; };
-        s.ThePrinter = [this]() -> IPrinter& { return Printer; };
-        s.SetUp = [this]() -> const TPrintSetUpModel& { return Model; };
-        s.Sheets = [this] {
-            return std::vector<TPrintSheetEntry>{{&Sheets[0], Printable[0]}, {&Sheets[1], Printable[1]}};
-        };
-        s.ComposeSheet = [this](const TSheet& sheet, const TPrintSetUpModel&, QSize paper) {
+    // The program's side of the preview: two sheets of 2 and 3 pages.
+    class THost : public IPrintPreViewHost {
+    public:
+        explicit THost(PrintPreViewFormTest& Test) : T(Test) {}
+        IPrinter& ThePrinter() override { return T.Printer; }
+        const TPrintSetUpModel& SetUp() override { return T.Model; }
+        std::vector<TPrintSheetEntry> Sheets() override {
+            return {{&T.Sheets[0], T.Printable[0]}, {&T.Sheets[1], T.Printable[1]}};
+        }
+        TPrintPages ComposeSheet(const TSheet& sheet, const TPrintSetUpModel&, QSize paper) override {
             EXPECT_EQ(paper, QSize(2100, 2970));
             TPrintPages pages;
-            for (int i = 0; i < (&sheet == &Sheets[0] ? 2 : 3); ++i)
+            for (int i = 0; i < (&sheet == &T.Sheets[0] ? 2 : 3); ++i)
                 pages.push_back(Page());
             return pages;
-        };
-        return s;
-    }
+        }
+        QString FileName() override { return {}; }
+        TSettingsIniFile* Store() override { return &T.RI; }
+        void PageSetUp() override {}
+        void Print() override {}
+        void Busy(bool) override {}
+        void Help(const QString&) override {}
+
+    private:
+        PrintPreViewFormTest& T;
+    };
     QTemporaryDir Dir;
     TSettingsIniFile RI{Dir.path()};
     test::TFakePrinter Printer;
     TPrintSetUpModel Model;
     TSheet Sheets[2];
     bool Printable[2] = {true, true};
+    THost Host{*this};
 };
 
 TEST_F(PrintPreViewFormTest, PagesNavigationAndCaption) {
-    TPrintPreViewForm form(nullptr, Services());
+    TPrintPreViewForm form(nullptr, &Host);
     form.PreViewDraw();
     ASSERT_EQ(form.MetaFileList().size(), 5u);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("印刷プレビュー 1 / 5 Page"));
@@ -251,7 +261,7 @@ TEST_F(PrintPreViewFormTest, PagesNavigationAndCaption) {
 }
 
 TEST_F(PrintPreViewFormTest, PagesGoOutOfDateWhenTheSetUpChanges) {
-    TPrintPreViewForm form(nullptr, Services());
+    TPrintPreViewForm form(nullptr, &Host);
     form.PreViewDraw();
     EXPECT_TRUE(form.PagesCurrent());
     Model.SetLengthMm(plTopMargin, 20);
@@ -263,7 +273,7 @@ TEST_F(PrintPreViewFormTest, PagesGoOutOfDateWhenTheSetUpChanges) {
 }
 
 TEST_F(PrintPreViewFormTest, CannotBeClosedWhileBusyAndClosingFreesThePages) {
-    TPrintPreViewForm form(nullptr, Services());
+    TPrintPreViewForm form(nullptr, &Host);
     form.PreViewDraw();
     form.show();
     form.SetBusy(true);
@@ -278,7 +288,7 @@ TEST_F(PrintPreViewFormTest, CannotBeClosedWhileBusyAndClosingFreesThePages) {
 }
 
 TEST_F(PrintPreViewFormTest, ZoomModes) {
-    TPrintPreViewForm form(nullptr, Services());
+    TPrintPreViewForm form(nullptr, &Host);
     form.resize(600, 700);
     form.PreViewDraw();
     form.show();
