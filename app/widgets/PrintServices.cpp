@@ -48,11 +48,8 @@ void ColourSheet(TSheet* Sheet, TPartsColorListModel& List, const TOptionsModel&
 }
 
 TPrintServices::TPrintServices(TMainForm& Main) : F(Main) {
-    FColourServices.Store = [this] { return F.RI(); };
-    FColourServices.ColourSheets = [this] { ColourAllSheets(); };
-    FColourServices.Report = [this](const QString& Text) { Report(Text); };
     if (SetPartsColorForm)
-        SetPartsColorForm->SetServices(FColourServices);
+        SetPartsColorForm->SetHost(*this);
     else if (DialogsMadeOnFirstUse())
         StartColorList(FColours, F.RI(), [this](const QString& Text) { Report(Text); });
     if (F.PrintCommands() && F.PrintCommands()->HasPageSetUp() && HasColours() && F.RI())
@@ -60,8 +57,11 @@ TPrintServices::TPrintServices(TMainForm& Main) : F(Main) {
                                                          *F.RI());
 }
 
-void TPrintServices::Report(const QString& Text) const {
-    // Under "Run" or "Print" the message service lists it in the error log instead.
+TSettingsIniFile* TPrintServices::Store() {
+    return F.RI();
+}
+
+void TPrintServices::Report(const QString& Text) {
     F.Messages().Error(Text, {}, ecFileOpen);
 }
 

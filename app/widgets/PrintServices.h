@@ -27,7 +27,7 @@ TMinRemnantTexts MinRemnantTexts(const TOptionsModel& Options);
 // three fixed looks is first replaced by the default list.
 void ColourSheet(TSheet* Sheet, TPartsColorListModel& List, const TOptionsModel& Options);
 
-class TPrintServices {
+class TPrintServices : public ISetPartsColorHost {
 public:
     // Made once the long-lived dialogs exist.
     explicit TPrintServices(TMainForm& Main);
@@ -48,14 +48,15 @@ public:
     TPartsColorListModel& Colours();
     bool HasColours() const;
     // What the colour list dialog is made with.
-    const TSetPartsColorServices& ColourServices() const { return FColourServices; }
+    ISetPartsColorHost& ColourHost() { return *this; }
+    TSettingsIniFile* Store() override;
+    void ColourSheets() override { ColourAllSheets(); }
+    // Under "Run" or "Print" the message service lists it in the error log instead.
+    void Report(const QString& Text) override;
 
 private:
-    void Report(const QString& Text) const;
-
     TMainForm& F;
     TPartsColorListModel FColours;
-    TSetPartsColorServices FColourServices;
     TLayoutPrintDrawer FDrawer;
     std::unique_ptr<TPrintDocumentBlocks> FBlocks;
 };

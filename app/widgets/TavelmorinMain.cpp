@@ -139,9 +139,8 @@ TPrintPreViewForm* ThePrintPreViewForm() {
 
 TSetPartsColorForm* ThePartsColorForm() {
     if (!SetPartsColorForm && DialogOwner && DialogOwner->PrintServices())
-        SetPartsColorForm =
-            new TSetPartsColorForm(DialogOwner, DialogOwner->PrintServices()->ColourServices(),
-                                   DialogOwner->PrintServices()->Colours());
+        SetPartsColorForm = new TSetPartsColorForm(DialogOwner, DialogOwner->PrintServices()->ColourHost(),
+                                                   DialogOwner->PrintServices()->Colours());
     return SetPartsColorForm;
 }
 

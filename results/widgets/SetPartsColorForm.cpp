@@ -148,18 +148,17 @@ protected:
     }
 };
 
-TSetPartsColorForm::TSetPartsColorForm(QWidget* Parent, TSetPartsColorServices Services)
-    : QDialog(Parent), FOwnList(std::make_unique<TPartsColorListModel>()), FList(*FOwnList) {
+TSetPartsColorForm::TSetPartsColorForm(QWidget* Parent, ISetPartsColorHost* Host)
+    : QDialog(Parent), FHost(Host), FOwnList(std::make_unique<TPartsColorListModel>()), FList(*FOwnList) {
     Build();
-    SetServices(std::move(Services));
+    ButtonedEdit->setText(StoredDefaultColorList(Store()));
+    SetDefaultColor();
 }
 
-TSetPartsColorForm::TSetPartsColorForm(QWidget* Parent, TSetPartsColorServices Services,
-                                       TPartsColorListModel& List)
-    : QDialog(Parent), FList(List) {
+TSetPartsColorForm::TSetPartsColorForm(QWidget* Parent, ISetPartsColorHost& Host, TPartsColorListModel& List)
+    : QDialog(Parent), FHost(&Host), FList(List) {
     Build();
-    S = std::move(Services);
-    ButtonedEdit->setText(StoredDefaultColorList(S.Store ? S.Store() : nullptr));
+    ButtonedEdit->setText(StoredDefaultColorList(Store()));
     FEdit = FList;
     ShowList();
 }
@@ -174,9 +173,9 @@ void TSetPartsColorForm::Build() {
 
 TSetPartsColorForm::~TSetPartsColorForm() = default;
 
-void TSetPartsColorForm::SetServices(TSetPartsColorServices Services) {
-    S = std::move(Services);
-    ButtonedEdit->setText(StoredDefaultColorList(S.Store ? S.Store() : nullptr));
+void TSetPartsColorForm::SetHost(ISetPartsColorHost& Host) {
+    FHost = &Host;
+    ButtonedEdit->setText(StoredDefaultColorList(Store()));
     SetDefaultColor();
 }
 
@@ -353,19 +352,19 @@ void TSetPartsColorForm::MoveDownSpeedButtonClick() {
 }
 
 QString TSetPartsColorForm::Folder() const {
-    TSettingsIniFile* ri = S.Store ? S.Store() : nullptr;
+    TSettingsIniFile* ri = Store();
     return ri ? ri->ReadString(SavedDir, PartsColorListIdent, QString()) : QString();
 }
 
 void TSetPartsColorForm::SetFolder(const QString& File) {
-    if (TSettingsIniFile* ri = S.Store ? S.Store() : nullptr)
+    if (TSettingsIniFile* ri = Store())
         ri->WriteString(SavedDir, PartsColorListIdent, QFileInfo(File).absolutePath());
 }
 
 QString TSetPartsColorForm::Choose(const QString& Title, bool Save) {
     QString file;
-    if (S.ChooseFile) {
-        file = S.ChooseFile(Title, Folder(), Save);
+    if (ChooseFile) {
+        file = ChooseFile(Title, Folder(), Save);
     } else if (Save) {
         QFileDialog d(this, Title, Folder(), Filter());
         d.setAcceptMode(QFileDialog::AcceptSave);
@@ -380,7 +379,7 @@ QString TSetPartsColorForm::Choose(const QString& Title, bool Save) {
 }
 
 void TSetPartsColorForm::Report(const QString& Text) const {
-    if (S.Report) S.Report(Text);
+    if (FHost) FHost->Report(Text);
 }
 
 void TSetPartsColorForm::OpenSpeedButtonClick() {
@@ -427,11 +426,10 @@ void TSetPartsColorForm::BrowseButtonClick() {
 
 void TSetPartsColorForm::OKButtonClick() {
     if (!QFileInfo(ButtonedEdit->text()).isFile()) ButtonedEdit->clear();
-    if (TSettingsIniFile* ri = S.Store ? S.Store() : nullptr)
-        ri->WriteString(Option, DefaultColorListIdent, ButtonedEdit->text());
+    if (TSettingsIniFile* ri = Store()) ri->WriteString(Option, DefaultColorListIdent, ButtonedEdit->text());
     FList.Assign(FEdit.Items());
     FList.SetDefaultSource(ButtonedEdit->text(), DefaultColorListFallbackFiles());
-    if (S.ColourSheets) S.ColourSheets();
+    if (FHost) FHost->ColourSheets();
     accept();
 }
 
@@ -443,15 +441,14 @@ void TSetPartsColorForm::showEvent(QShowEvent* Event) {
     FEdit = FList;
     ShowList();
     // A first show without a stored place keeps the place beside the main window.
-    if (TSettingsIniFile* ri = S.Store ? S.Store() : nullptr;
+    if (TSettingsIniFile* ri = Store();
         ri && ri->ValueExists(QStringLiteral("Position"), QStringLiteral("SetPartsColorFormLeft")))
         ReadWindowPosition(*ri, this, QStringLiteral("SetPartsColorForm"), true);
     QDialog::showEvent(Event);
 }
 
 void TSetPartsColorForm::hideEvent(QHideEvent* Event) {
-    if (TSettingsIniFile* ri = S.Store ? S.Store() : nullptr)
-        WriteWindowPosition(*ri, this, QStringLiteral("SetPartsColorForm"));
+    if (TSettingsIniFile* ri = Store()) WriteWindowPosition(*ri, this, QStringLiteral("SetPartsColorForm"));
     QDialog::hideEvent(Event);
 }
 

@@ -19,14 +19,15 @@ namespace tvm {
 class TSettingsIniFile;
 
 // What the dialog needs of the program.
-struct TSetPartsColorServices {
-    std::function<TSettingsIniFile*()> Store;
+class ISetPartsColorHost {
+public:
+    virtual ~ISetPartsColorHost() = default;
+    // Where the default-list file and the folders are stored; null: nowhere.
+    virtual TSettingsIniFile* Store() = 0;
     // Colours every sheet's result from the list and repaints the layouts (after OK).
-    std::function<void()> ColourSheets;
+    virtual void ColourSheets() = 0;
     // Tells the user why a file was not taken.
-    std::function<void(const QString&)> Report;
-    // A file chosen by the user (empty when cancelled); tests answer without a dialog.
-    std::function<QString(const QString& Title, const QString& Folder, bool Save)> ChooseFile;
+    virtual void Report(const QString& Text) = 0;
 };
 
 // The label a colour list item is drawn with: the fixed looks by their role, a part colour (row 3
@@ -40,14 +41,18 @@ class TBrushPreview;
 class TSetPartsColorForm : public QDialog {
     Q_OBJECT
 public:
-    // Over a list of its own, started from the stored default-list file.
-    TSetPartsColorForm(QWidget* Parent, TSetPartsColorServices Services);
-    explicit TSetPartsColorForm(QWidget* Parent) : TSetPartsColorForm(Parent, TSetPartsColorServices{}) {}
+    // Over a list of its own, started from the stored default-list file (without a host, the
+    // built-in list).
+    explicit TSetPartsColorForm(QWidget* Parent, ISetPartsColorHost* Host = nullptr);
     // Over the program's list as it stands.
-    TSetPartsColorForm(QWidget* Parent, TSetPartsColorServices Services, TPartsColorListModel& List);
+    TSetPartsColorForm(QWidget* Parent, ISetPartsColorHost& Host, TPartsColorListModel& List);
     ~TSetPartsColorForm() override;
 
-    void SetServices(TSetPartsColorServices Services);
+    void SetHost(ISetPartsColorHost& Host);
+
+    // Test hook: answers the file dialogs with a file (empty: cancelled), given the title, the
+    // folder and whether the file is saved.
+    std::function<QString(const QString& Title, const QString& Folder, bool Save)> ChooseFile;
 
     // The program's colour list, which the colouring and the sheet documents read.
     TPartsColorListModel& List() { return FList; }
@@ -108,8 +113,9 @@ private:
     void SetFolder(const QString& File);
     QString Choose(const QString& Title, bool Save);
     void Report(const QString& Text) const;
+    TSettingsIniFile* Store() const { return FHost ? FHost->Store() : nullptr; }
 
-    TSetPartsColorServices S;
+    ISetPartsColorHost* FHost = nullptr;
     std::unique_ptr<TPartsColorListModel> FOwnList;
     TPartsColorListModel& FList;
     TPartsColorListModel FEdit;

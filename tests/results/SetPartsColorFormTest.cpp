@@ -14,23 +14,24 @@
 namespace tvm {
 namespace {
 
-class SetPartsColorFormTest : public ::testing::Test {
+class SetPartsColorFormTest : public ::testing::Test, public ISetPartsColorHost {
 protected:
     void SetUp() override {
         test::TestApplication();
-        Form = std::make_unique<TSetPartsColorForm>(nullptr, Services());
+        Form = Make();
     }
-    TSetPartsColorServices Services() {
-        TSetPartsColorServices s;
-        s.Store = [this] { return &RI; };
-        s.ColourSheets = [this] { ++Colourings; };
-        s.Report = [this](const QString& m) { Reports << m; };
-        s.ChooseFile = [this](const QString&, const QString& folder, bool save) {
+    TSettingsIniFile* Store() override { return &RI; }
+    void ColourSheets() override { ++Colourings; }
+    void Report(const QString& m) override { Reports << m; }
+    // A dialog over its own list whose file dialogs the test answers.
+    std::unique_ptr<TSetPartsColorForm> Make() {
+        auto form = std::make_unique<TSetPartsColorForm>(nullptr, this);
+        form->ChooseFile = [this](const QString&, const QString& folder, bool save) {
             Folders << folder;
             Saves << save;
             return Chosen;
         };
-        return s;
+        return form;
     }
     QString File(const std::string& name, const std::string& bytes) {
         test::TTempFolder::Spit(Files / name, bytes);
@@ -127,8 +128,7 @@ TEST_F(SetPartsColorFormTest, OpeningAndSavingFiles) {
     Form->OKButtonClick();
     EXPECT_EQ(RI.ReadString(QStringLiteral("Option"), QStringLiteral("DefaultColorList"), {}), Chosen);
     // A new dialog starts from the stored default file.
-    TSetPartsColorForm again(nullptr, Services());
-    EXPECT_EQ(again.List().Count(), 15);
+    EXPECT_EQ(Make()->List().Count(), 15);
 }
 
 } // namespace
