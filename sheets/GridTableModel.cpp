@@ -27,13 +27,13 @@ Qt::Alignment AlignmentOf(TCellAlignment a) {
 TGridTableModel::TGridTableModel(TBoardSizeSetModel& frame, QObject* parent)
     : QAbstractTableModel(parent), FFrame(frame) {
     FFrame.Grid.AddObserver(this);
-    FFrame.LayoutChanged = [this] { RefreshHeaders(); };
+    FFrame.AddLayoutObserver(this);
     RefreshHeaders();
 }
 
 TGridTableModel::~TGridTableModel() {
     FFrame.Grid.RemoveObserver(this);
-    FFrame.LayoutChanged = nullptr;
+    FFrame.RemoveLayoutObserver(this);
 }
 
 int TGridTableModel::rowCount(const QModelIndex& parent) const {

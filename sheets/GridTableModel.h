@@ -3,16 +3,16 @@
 #pragma once
 
 #include "sheets/GridModel.h"
+#include "sheets/ListFrame.h"
 
 #include <QAbstractTableModel>
 #include <vector>
 
 namespace tvm {
 
-class TBoardSizeSetModel;
 struct TColumnHeader;
 
-class TGridTableModel : public QAbstractTableModel, private TGridObserver {
+class TGridTableModel : public QAbstractTableModel, private TGridObserver, private TListLayoutObserver {
     Q_OBJECT
 public:
     // Extra data roles of the cells.
@@ -41,6 +41,7 @@ public:
     void RefreshHeaders();
 
 private:
+    void ListLayoutChanged() override { RefreshHeaders(); }
     void GridCellsChanged(const TGridRect& cells) override;
     void GridRowsAboutToBeInserted(int first, int last) override;
     void GridRowsInserted(int first, int last) override;

@@ -57,7 +57,7 @@ void TBoardSizeSetModel::SetDescriptionCount(int value) {
             Grid.DeleteColumn(c);
     }
     Grid.SetColCount(LayoutColumnCount(DataItemColNum));
-    if (LayoutChanged) LayoutChanged();
+    TellLayoutChanged();
     StoreColumnOrder();
 }
 
@@ -70,14 +70,30 @@ bool TBoardSizeSetModel::SetStrDataItemColNum(std::string_view text) {
     if (!tvm::SetStrDataItemColNum(text, FMode, DescriptionCount(), map)) return false;
     DataItemColNum = std::move(map);
     Grid.SetColCount(LayoutColumnCount(DataItemColNum));
-    if (LayoutChanged) LayoutChanged();
+    TellLayoutChanged();
     return true;
 }
 
 void TBoardSizeSetModel::SetColumnMap(const TDataItemColNum& map) {
     DataItemColNum = map;
     Grid.SetColCount(LayoutColumnCount(DataItemColNum));
-    if (LayoutChanged) LayoutChanged();
+    TellLayoutChanged();
+}
+
+void TBoardSizeSetModel::AddLayoutObserver(TListLayoutObserver* observer) {
+    if (observer != nullptr &&
+        std::find(FLayoutObservers.begin(), FLayoutObservers.end(), observer) == FLayoutObservers.end())
+        FLayoutObservers.push_back(observer);
+}
+
+void TBoardSizeSetModel::RemoveLayoutObserver(TListLayoutObserver* observer) {
+    FLayoutObservers.erase(std::remove(FLayoutObservers.begin(), FLayoutObservers.end(), observer),
+                           FLayoutObservers.end());
+}
+
+void TBoardSizeSetModel::TellLayoutChanged() {
+    for (TListLayoutObserver* o : FLayoutObservers)
+        o->ListLayoutChanged();
 }
 
 void TBoardSizeSetModel::StoreColumnOrder() {
@@ -178,7 +194,7 @@ void TBoardSizeSetModel::MoveColumn(int fromCol, int toCol) {
     DataItemColMove(fromCol, toCol, DataItemColNum);
     Grid.MoveColumn(fromCol, toCol);
     SortColumn = -1;
-    if (LayoutChanged) LayoutChanged();
+    TellLayoutChanged();
 }
 
 std::vector<TColumnHeader> TBoardSizeSetModel::Headers(const TSheet* activeSheet) const {

@@ -83,9 +83,19 @@ std::string ToHalfWidth(std::string_view s);
 // Occurrences of c in s.
 int CountChar(std::string_view s, char c);
 
+// Told whenever a frame's column map changed, so that a view rebuilds its header.
+class TListLayoutObserver {
+public:
+    virtual ~TListLayoutObserver() = default;
+    virtual void ListLayoutChanged() = 0;
+};
+
 class TBoardSizeSetModel {
 public:
     TBoardSizeSetModel(std::string name, TListFrameHost* host);
+    // A frame has views observing it: it is never copied.
+    TBoardSizeSetModel(const TBoardSizeSetModel&) = delete;
+    TBoardSizeSetModel& operator=(const TBoardSizeSetModel&) = delete;
 
     // The frame's component name ("PartsBoardSizeSetFrame" ...).
     const std::string& Name() const { return FName; }
@@ -104,8 +114,9 @@ public:
     std::int32_t MaxYLength = 0;
     // When set, the caption of the first comment column (the remnant list's "面積順").
     std::string FirstCommentCaption;
-    // Called whenever the column map changed, so that a view rebuilds its header.
-    std::function<void()> LayoutChanged;
+    // An observer is added once however often it is given; it removes itself before it goes.
+    void AddLayoutObserver(TListLayoutObserver* observer);
+    void RemoveLayoutObserver(TListLayoutObserver* observer);
 
     TMode Mode() const { return FMode; }
     // Sets the column set and takes its stored column order, else its default order.
@@ -243,7 +254,10 @@ private:
     TGridRect Clamp(const TGridRect& rect) const;
     TGridRect WholeRows(const TGridRect& rect) const;
 
+    void TellLayoutChanged();
+
     TListFrameHost* FHost;
+    std::vector<TListLayoutObserver*> FLayoutObservers;
     TMode FMode = modeNone;
     int FDescriptionCount = 1;
 };

@@ -126,6 +126,24 @@ TEST_F(GridFrameTest, TableModelFollowsEveryFrameOperation) {
     EXPECT_GT(changed.count(), 0);
 }
 
+// Every view over a frame follows its column layout, also after another view over it went.
+TEST_F(GridFrameTest, EveryTableModelFollowsTheColumnLayoutUntilItGoes) {
+    SetRows({{"a", "100", "200", "1", "1"}});
+    const auto caption = [](const TGridTableModel& m, int col) {
+        return m.headerData(col, Qt::Horizontal).toString();
+    };
+    TGridTableModel kept(Frame);
+    {
+        TGridTableModel gone(Frame);
+        Frame.MoveColumn(0, 1);
+        EXPECT_EQ(caption(kept, 0), QStringLiteral("横"));
+        EXPECT_EQ(caption(gone, 0), QStringLiteral("横"));
+    }
+    Frame.MoveColumn(1, 0);
+    EXPECT_NE(caption(kept, 0), QStringLiteral("横"));
+    EXPECT_EQ(caption(kept, 1), QStringLiteral("横"));
+}
+
 TEST_F(GridFrameTest, TableModelGivesTextsCaptionsAndCellStates) {
     TGridTableModel model(Frame);
     SetRows({{"a&b", "100", "200", "", "1"}, {"c", "100", "200", "x", "0"}});

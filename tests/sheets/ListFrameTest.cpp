@@ -277,8 +277,12 @@ namespace {
 TEST_F(ListFrameTest, DraggedColumnTakesItsCells) {
     Parts().SetMode(modeNoCheck); // c0 X Y N
     Parts().Grid.SetRowCells(0, {"a", "100", "200", "3"});
-    int rebuilt = 0;
-    Parts().LayoutChanged = [&rebuilt] { ++rebuilt; };
+    struct TCounter : TListLayoutObserver {
+        int Rebuilt = 0;
+        void ListLayoutChanged() override { ++Rebuilt; }
+    } counter;
+    const int& rebuilt = counter.Rebuilt;
+    Parts().AddLayoutObserver(&counter);
     Parts().MoveColumn(0, 2);
     EXPECT_EQ(Parts().GetStrDataItemColNum(), "colSizeX,colSizeY,colDescription0,colCount");
     EXPECT_EQ(Parts().Grid.RowCells(0), (Lines{"100", "200", "a", "3"}));
@@ -289,6 +293,7 @@ TEST_F(ListFrameTest, DraggedColumnTakesItsCells) {
               QStringLiteral("colSizeX,colSizeY,colDescription0,colCount"));
     Parts().MoveColumn(1, 1);
     EXPECT_EQ(rebuilt, 1);
+    Parts().RemoveLayoutObserver(&counter);
 }
 
 TEST_F(ListFrameTest, OnlyAWholeLayoutOfTheColumnSetIsStored) {
