@@ -7,6 +7,7 @@
 #include "app/widgets/AppServices.h"
 #include "app/widgets/DocumentCommands.h"
 #include "app/widgets/HelpCommands.h"
+#include "app/widgets/ProgramWindows.h"
 #include "app/widgets/TavelmorinMain.h"
 #include "engine/RectPacking.h"
 #include "platform/CommandSwitches.h"
@@ -53,8 +54,6 @@
 #include <optional>
 
 namespace tvm {
-
-TOptionForm* OptionForm = nullptr;
 
 QAbstractButton* TOptionForm::DialogHelpButton() const {
     return HelpButton;
@@ -314,8 +313,9 @@ void TOptionForm::BuildLayoutPage() {
         {tr("なし"), tr("似た形状優先"), tr("大きいサイズ順"), tr("小さいサイズ順")});
     CirculationColorCheckBox = new QCheckBox(tr("色の割当を循環させる"));
     SetPartsColorBitBtn = new QPushButton(tr("部材色設定(&C)..."));
-    connect(SetPartsColorBitBtn, &QPushButton::clicked, this, [] {
-        if (TSetPartsColorForm* form = ThePartsColorForm()) form->exec();
+    connect(SetPartsColorBitBtn, &QPushButton::clicked, this, [this] {
+        TMainDialogs* dialogs = Main() ? Main()->Dialogs() : nullptr;
+        if (TSetPartsColorForm* form = dialogs ? dialogs->PartsColorForm() : nullptr) form->exec();
     });
     auto* colourForm = new QVBoxLayout(colouring);
     colourForm->addWidget(SetPartsColorComboBox);
@@ -822,14 +822,6 @@ void TOptionForm::reject() {
 
 namespace {
 
-// The name lists of the sheet dialog, as the options last gave them (none before).
-struct TNameCandidates {
-    QStringList Materials;
-    QStringList Thicknesses;
-    bool ListOnly = false;
-};
-std::optional<TNameCandidates> LastNameCandidates;
-
 QStringList MemoLines(const QString& Memo) {
     QStringList items = Memo.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")));
     for (QString& item : items)
@@ -941,9 +933,9 @@ void ApplyOptions(TMainForm* Main, TSettingsIniFile* RI, TOptionsModel& Options,
         ApplyOptionsToSheets(*Main->Sheets(), Options, ReCalc, storedSwap);
     }
     if (Main && Main->Documents()) Main->Documents()->UpDateFileHistoryMenu();
-    LastNameCandidates = TNameCandidates{MemoLines(Options.MaterialMemo), MemoLines(Options.ThicknessMemo),
-                                         Options.DropDownListOnlyCheckBox};
-    if (SheetPropertyForm) GiveNameCandidates(*SheetPropertyForm);
+    if (Main && Main->Dialogs())
+        Main->Dialogs()->SetNameCandidates(MemoLines(Options.MaterialMemo), MemoLines(Options.ThicknessMemo),
+                                           Options.DropDownListOnlyCheckBox);
     if (Main && Main->HasOptions()) Main->OptionsService().Apply();
 
     if (Dialog) {
@@ -975,23 +967,18 @@ void ApplyOptions(TMainForm* Main, TSettingsIniFile* RI, TOptionsModel& Options,
 
 } // namespace
 
-void GiveNameCandidates(TSheetPropertyForm& Form) {
-    if (LastNameCandidates)
-        Form.SetNameCandidates(LastNameCandidates->Materials, LastNameCandidates->Thicknesses,
-                               LastNameCandidates->ListOnly);
-}
-
 void TOptionForm::OKButtonClick() {
     ApplyOptions(
         Main(), Store(), Options, ReCalcOptions, [this] { return StyleComboBox->currentText(); }, this);
 }
 
 void ApplyOptionsAsAfterOK(TMainForm& Main) {
-    if (OptionForm) {
-        OptionForm->OKButtonClick();
+    TMainDialogs* dialogs = Main.Dialogs();
+    if (TOptionForm* dialog = dialogs ? dialogs->MadeOptionForm() : nullptr) {
+        dialog->OKButtonClick();
         return;
     }
-    if (!DialogsMadeOnFirstUse() || !Main.HasOptions()) return;
+    if (!dialogs || !Main.HasOptions()) return;
     // Unshown, the dialog would show the options as they are and take nothing of its own.
     TOptionsModel& options = Main.OptionsService().Model();
     ApplyOptions(

@@ -27,7 +27,6 @@ namespace tvm {
 
 class TMainForm;
 class TOptionsService;
-class TSheetPropertyForm;
 class TSettingsIniFile;
 
 // The visual styles the program offers, "Windows" (the platform's own) among them.
@@ -203,12 +202,8 @@ private:
     int FShownLanguage = -1;
 };
 
-extern TOptionForm* OptionForm;
-
 // The options in force applied to the main window and every sheet, as after OK: by the options
-// dialog where there is one; without it, where the program makes its dialogs on first use.
+// dialog once made; without it, where the window makes its dialogs on first use.
 void ApplyOptionsAsAfterOK(TMainForm& Main);
-// The sheet dialog's material and thickness lists, as the options last gave them.
-void GiveNameCandidates(TSheetPropertyForm& Form);
 
 } // namespace tvm

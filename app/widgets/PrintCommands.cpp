@@ -4,6 +4,7 @@
 #include "app/widgets/DocumentCommands.h"
 #include "app/widgets/HelpCommands.h"
 #include "app/widgets/PrintServices.h"
+#include "app/widgets/ProgramWindows.h"
 #include "app/widgets/TavelmorinMain.h"
 #include "engine/RectPacking.h"
 #include "platform/CommandSwitches.h"
@@ -44,16 +45,23 @@ struct TProgressPanel {
     QProgressBar* Bar;
 };
 
+// The page setup and print preview dialogs made so far.
+TPrintSetUpForm* MadeSetUpForm(const TMainDialogs* Dialogs) {
+    return Dialogs ? Dialogs->MadePrintSetUpForm() : nullptr;
+}
+TPrintPreViewForm* MadePreView(const TMainDialogs* Dialogs) {
+    return Dialogs ? Dialogs->MadePrintPreViewForm() : nullptr;
+}
+
 // The progress panels of the main window and of the page setup and print preview dialogs made
 // so far.
-std::vector<TProgressPanel> ProgressPanels(TMainForm& F) {
+std::vector<TProgressPanel> ProgressPanels(TMainForm& F, const TMainDialogs* Dialogs) {
     std::vector<TProgressPanel> panels{{&F, F.FileProgressPanel(), nullptr, F.FileProgressBar()}};
-    if (PrintSetUpForm)
-        panels.push_back({PrintSetUpForm, PrintSetUpForm->ProgressBarPanel, PrintSetUpForm->ProgressBarLabel,
-                          PrintSetUpForm->ProgressBar});
-    if (PrintPreViewForm)
-        panels.push_back({PrintPreViewForm, PrintPreViewForm->ProgressBarPanel,
-                          PrintPreViewForm->ProgressBarLabel, PrintPreViewForm->ProgressBar});
+    if (TPrintSetUpForm* setUp = MadeSetUpForm(Dialogs))
+        panels.push_back({setUp, setUp->ProgressBarPanel, setUp->ProgressBarLabel, setUp->ProgressBar});
+    if (TPrintPreViewForm* preview = MadePreView(Dialogs))
+        panels.push_back(
+            {preview, preview->ProgressBarPanel, preview->ProgressBarLabel, preview->ProgressBar});
     return panels;
 }
 
@@ -123,9 +131,7 @@ public:
     }
     QString FileName() override { return QString::fromStdString(C.F.Sheets()->FileName); }
     TSettingsIniFile* Store() override { return C.F.RI(); }
-    void PageSetUp() override {
-        if (TPrintSetUpForm* form = ThePrintSetUpForm()) form->exec();
-    }
+    void PageSetUp() override { C.FilePageSetUpExecute(); }
     void Print() override { C.FilePrintExecute(); }
     void Busy(bool On) override { C.Busy(On); }
     void Help(const QString& Page) override { C.Help(Page); }
@@ -134,8 +140,8 @@ private:
     TPrintCommands& C;
 };
 
-TPrintCommands::TPrintCommands(TMainForm& Main)
-    : QObject(&Main), F(Main),
+TPrintCommands::TPrintCommands(TMainForm& Main, TMainDialogs* Dialogs)
+    : QObject(&Main), F(Main), FDialogs(Dialogs),
       FOptions(std::make_unique<TCommandLinePrintOptions>(Main.CommandLine(), Main.ExitCodeList())),
       FSetUpHost(std::make_unique<TSetUpHost>(*this)), FPreViewHost(std::make_unique<TPreViewHost>(*this)),
       FProgress(std::make_unique<TPanelsProgress>(*this)) {
@@ -166,15 +172,15 @@ TPrintCommands::TPrintCommands(TMainForm& Main)
     file->insertSeparator(FilePageSetUp);
     connect(file, &QMenu::aboutToShow, this, &TPrintCommands::UpdatePrintActions);
 
-    if (PrintSetUpForm)
-        PrintSetUpForm->SetHost(*FSetUpHost);
-    else if (DialogsMadeOnFirstUse())
+    if (TPrintSetUpForm* setUp = MadeSetUpForm(FDialogs))
+        setUp->SetHost(*FSetUpHost);
+    else if (FDialogs)
         FPageSetUp.SetHost(*FSetUpHost);
     // New page settings: the preview's pages anew.
-    connect(&PageSetUp(), &TPrintSetUp::Changed, this, [] {
-        if (PrintPreViewForm) PrintPreViewForm->PreViewDraw();
+    connect(&PageSetUp(), &TPrintSetUp::Changed, this, [this] {
+        if (TPrintPreViewForm* preview = MadePreView(FDialogs)) preview->PreViewDraw();
     });
-    if (PrintPreViewForm) PrintPreViewForm->SetHost(*FPreViewHost);
+    if (TPrintPreViewForm* preview = MadePreView(FDialogs)) preview->SetHost(*FPreViewHost);
     // The window sets the commands again whenever the event loop falls idle.
     UpdatePrintActions();
 }
@@ -213,7 +219,7 @@ void TPrintCommands::UpdatePrintActions() {
 void TPrintCommands::Busy(bool On) {
     for (QAction* a : {FilePageSetUp, FilePrintPreView, FilePrint})
         a->setEnabled(!On);
-    if (PrintSetUpForm) PrintSetUpForm->SetBusy(On);
+    if (TPrintSetUpForm* setUp = MadeSetUpForm(FDialogs)) setUp->SetBusy(On);
     if (On && !FPrinting) {
         // A composition begins: its progress is counted in layouts over the marked sheets.
         FCounts = {};
@@ -223,14 +229,14 @@ void TPrintCommands::Busy(bool On) {
         SetProgressLabels(PrintDrawingText());
     }
     if (!On) {
-        for (const TProgressPanel& p : ProgressPanels(F))
+        for (const TProgressPanel& p : ProgressPanels(F, FDialogs))
             p.Panel->hide();
         UpdatePrintActions();
     }
 }
 
 void TPrintCommands::SetProgressLabels(const QString& Text) {
-    for (const TProgressPanel& p : ProgressPanels(F)) {
+    for (const TProgressPanel& p : ProgressPanels(F, FDialogs)) {
         if (p.Label) p.Label->setText(Text);
         p.Bar->setValue(0);
     }
@@ -254,34 +260,36 @@ bool TPrintCommands::CheckPrinter() {
 }
 
 void TPrintCommands::FilePageSetUpExecute() {
-    if (TPrintSetUpForm* form = ThePrintSetUpForm()) form->exec();
+    if (TPrintSetUpForm* form = FDialogs ? FDialogs->PrintSetUpForm() : nullptr) form->exec();
 }
 
 TPrintSetUp& TPrintCommands::PageSetUp() {
-    return PrintSetUpForm ? PrintSetUpForm->SetUp() : FPageSetUp;
+    TPrintSetUpForm* setUp = MadeSetUpForm(FDialogs);
+    return setUp ? setUp->SetUp() : FPageSetUp;
 }
 
 bool TPrintCommands::HasPageSetUp() const {
-    return PrintSetUpForm || DialogsMadeOnFirstUse();
+    return FDialogs != nullptr;
 }
 
 void TPrintCommands::FilePrintPreViewExecute() {
     bool any = false;
     for (const TSheetTab& tab : F.Sheets()->Tabs())
         any = any || HasLayouts(tab.Sheet);
-    if (!any || !ThePrintPreViewForm() || !CheckPrinter()) return;
+    TPrintPreViewForm* preview = any && FDialogs ? FDialogs->PrintPreViewForm() : nullptr;
+    if (!preview || !CheckPrinter()) return;
     try {
-        PrintPreViewForm->PreViewDraw();
+        preview->PreViewDraw();
     } catch (const std::exception& e) {
         F.Messages().Error(QString::fromLocal8Bit(e.what()));
     }
-    PrintPreViewForm->exec();
+    preview->exec();
 }
 
 void TPrintCommands::ShowProgress(double Share) {
     const std::uint64_t elapsed = TickCount64() - FTick;
     QWidget* active = QApplication::activeWindow();
-    for (const TProgressPanel& p : ProgressPanels(F)) {
+    for (const TProgressPanel& p : ProgressPanels(F, FDialogs)) {
         QWidget* w = p.Window;
         QFrame* panel = p.Panel;
         if (!panel->isVisible() && ShouldShowPrintProgress(elapsed, Share) && w == active) {
@@ -296,49 +304,50 @@ void TPrintCommands::ShowProgress(double Share) {
 }
 
 void TPrintCommands::FilePrintExecute() {
-    if (FPrinting || !ThePrintPreViewForm() || !CheckPrinter()) return;
+    TPrintPreViewForm* preview = !FPrinting && FDialogs ? FDialogs->PrintPreViewForm() : nullptr;
+    if (!preview || !CheckPrinter()) return;
     try {
         // Pages composed before results or page settings changed are composed again.
-        if (!PrintPreViewForm->PagesCurrent()) PrintPreViewForm->PreViewDraw();
+        if (!preview->PagesCurrent()) preview->PreViewDraw();
     } catch (const std::exception& e) {
         F.Messages().Error(QString::fromLocal8Bit(e.what()));
         return;
     }
-    const TPrintPages pages = PrintPreViewForm->MetaFileList();
+    const TPrintPages pages = preview->MetaFileList();
     const int count = static_cast<int>(pages.size());
     if (count == 0) return;
     TPrintDialog dialog(Printer(), count,
-                        PrintPreViewForm->isVisible() ? static_cast<QWidget*>(PrintPreViewForm)
-                                                      : static_cast<QWidget*>(&F));
+                        preview->isVisible() ? static_cast<QWidget*>(preview) : static_cast<QWidget*>(&F));
     const TPrintRange range = dialog.Execute();
     if (range.Empty()) return;
 
     FPrinting = true;
     Busy(true);
-    PrintPreViewForm->SetBusy(true);
-    const QString previewCaption = PrintPreViewForm->windowTitle();
+    preview->SetBusy(true);
+    const QString previewCaption = preview->windowTitle();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SetProgressLabels(tr("印刷中..."));
     FTick = TickCount64();
     const bool printed =
         PrintPages(Printer(), pages, range, F.windowTitle(), [this](double share) { ShowProgress(share); });
     QApplication::restoreOverrideCursor();
-    for (const TProgressPanel& p : ProgressPanels(F))
+    for (const TProgressPanel& p : ProgressPanels(F, FDialogs))
         p.Panel->hide();
-    PrintPreViewForm->setWindowTitle(previewCaption);
-    PrintPreViewForm->SetBusy(false);
+    preview->setWindowTitle(previewCaption);
+    preview->SetBusy(false);
     FPrinting = false;
     Busy(false);
     if (!printed) F.Messages().Error(tr("印刷でエラーが発生しました."));
 }
 
 bool TPrintCommands::CMDLinePrint() {
-    if (!HasPageSetUp() || !ThePrintPreViewForm()) return false;
+    TPrintPreViewForm* preview = FDialogs ? FDialogs->PrintPreViewForm() : nullptr;
+    if (!HasPageSetUp() || !preview) return false;
     const int code = FileCMDLinePrint(
         Printer(), PageSetUp().Settings(), *FOptions,
-        [](const TPrintSetUpModel&, const TPrinterDeviceData&) {
-            PrintPreViewForm->PreViewDraw();
-            return PrintPreViewForm->MetaFileList();
+        [preview](const TPrintSetUpModel&, const TPrinterDeviceData&) {
+            preview->PreViewDraw();
+            return preview->MetaFileList();
         },
         F.windowTitle());
     if (code == 247) return false;

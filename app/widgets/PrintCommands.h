@@ -15,6 +15,7 @@ class QAction;
 
 namespace tvm {
 
+class TMainDialogs;
 class TMainForm;
 struct TSheet;
 
@@ -22,7 +23,8 @@ class TPrintCommands : public QObject {
     Q_OBJECT
 public:
     // Gives the page setup and the preview their services and adds the commands to the window.
-    explicit TPrintCommands(TMainForm& Main);
+    // Dialogs: the window's dialogs made on first use; none: no page setup or preview is shown.
+    TPrintCommands(TMainForm& Main, TMainDialogs* Dialogs);
     ~TPrintCommands() override;
 
     QAction* FilePageSetUp = nullptr;
@@ -63,6 +65,7 @@ private:
     void SetProgressLabels(const QString& Text);
 
     TMainForm& F;
+    TMainDialogs* const FDialogs;
     std::unique_ptr<IPrintOptionHost> FOptions;
     std::unique_ptr<TSetUpHost> FSetUpHost;
     TPrintSetUp FPageSetUp;

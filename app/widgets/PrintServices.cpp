@@ -2,6 +2,7 @@
 
 #include "app/widgets/OptionForm.h"
 #include "app/widgets/PrintCommands.h"
+#include "app/widgets/ProgramWindows.h"
 #include "app/widgets/TavelmorinMain.h"
 #include "engine/ExitCode.h"
 #include "engine/RectPacking.h"
@@ -47,10 +48,10 @@ void ColourSheet(TSheet* Sheet, TPartsColorListModel& List, const TOptionsModel&
     SetPartsStyle(*Sheet->RectPacking, List.Items(), O.SetPartsColorComboBox, O.CirculationColorCheckBox);
 }
 
-TPrintServices::TPrintServices(TMainForm& Main) : F(Main) {
-    if (SetPartsColorForm)
-        SetPartsColorForm->SetHost(*this);
-    else if (DialogsMadeOnFirstUse())
+TPrintServices::TPrintServices(TMainForm& Main, TMainDialogs* Dialogs) : F(Main), FDialogs(Dialogs) {
+    if (TSetPartsColorForm* colours = FDialogs ? FDialogs->MadePartsColorForm() : nullptr)
+        colours->SetHost(*this);
+    else if (FDialogs)
         StartColorList(FColours, F.RI(), [this](const QString& Text) { Report(Text); });
     if (F.PrintCommands() && F.PrintCommands()->HasPageSetUp() && HasColours() && F.RI())
         FBlocks = std::make_unique<TPrintDocumentBlocks>(F.PrintCommands()->PageSetUp().Settings(), Colours(),
@@ -110,11 +111,12 @@ void TPrintServices::SetDefaultColorList() {
 }
 
 TPartsColorListModel& TPrintServices::Colours() {
-    return SetPartsColorForm ? SetPartsColorForm->List() : FColours;
+    TSetPartsColorForm* colours = FDialogs ? FDialogs->MadePartsColorForm() : nullptr;
+    return colours ? colours->List() : FColours;
 }
 
 bool TPrintServices::HasColours() const {
-    return SetPartsColorForm || DialogsMadeOnFirstUse();
+    return FDialogs != nullptr;
 }
 
 } // namespace tvm

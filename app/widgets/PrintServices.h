@@ -14,6 +14,7 @@
 
 namespace tvm {
 
+class TMainDialogs;
 class TMainForm;
 class TOptionsModel;
 class TPrintSetUpModel;
@@ -29,8 +30,9 @@ void ColourSheet(TSheet* Sheet, TPartsColorListModel& List, const TOptionsModel&
 
 class TPrintServices : public ISetPartsColorHost {
 public:
-    // Made once the long-lived dialogs exist.
-    explicit TPrintServices(TMainForm& Main);
+    // Dialogs: the window's dialogs made on first use; none: no colour list (as the window without
+    // dialogs has none).
+    TPrintServices(TMainForm& Main, TMainDialogs* Dialogs);
 
     // Every sheet's shown result coloured from the program's list.
     void ColourAllSheets();
@@ -56,6 +58,7 @@ public:
 
 private:
     TMainForm& F;
+    TMainDialogs* const FDialogs;
     TPartsColorListModel FColours;
     TLayoutPrintDrawer FDrawer;
     std::unique_ptr<TPrintDocumentBlocks> FBlocks;

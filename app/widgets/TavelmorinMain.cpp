@@ -16,6 +16,7 @@
 #include "app/widgets/OptionForm.h"
 #include "app/widgets/PrintCommands.h"
 #include "app/widgets/PrintServices.h"
+#include "app/widgets/ProgramWindows.h"
 #include "app/widgets/SheetCommandsHost.h"
 #include "app/widgets/SplashForm.h"
 #include "platform/CommandSwitches.h"
@@ -29,11 +30,8 @@
 #include "results/widgets/CandidateListView.h"
 #include "results/widgets/DebugPane.h"
 #include "results/widgets/LayoutView.h"
-#include "results/widgets/PrintPreViewForm.h"
-#include "results/widgets/PrintSetUpForm.h"
 #include "results/widgets/ResultExportActions.h"
 #include "results/widgets/ResultPane.h"
-#include "results/widgets/SetPartsColorForm.h"
 #include "sheets/Sheet.h"
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/BoardSizeSetFrame.h"
@@ -92,64 +90,6 @@ namespace tvm {
 
 QString ApplicationTitle() {
     return QString::fromUtf8(ProductNameText);
-}
-
-namespace {
-
-TMainForm* DialogOwner = nullptr;
-
-} // namespace
-
-void MakeDialogsOnFirstUse(TMainForm* Owner) {
-    DialogOwner = Owner;
-}
-
-void FreeDialogs() {
-    for (QDialog* dialog : std::initializer_list<QDialog*>{SetPartsColorForm, PrintPreViewForm,
-                                                           PrintSetUpForm, OptionForm, SheetPropertyForm})
-        delete dialog;
-    SetPartsColorForm = nullptr;
-    PrintPreViewForm = nullptr;
-    PrintSetUpForm = nullptr;
-    OptionForm = nullptr;
-    SheetPropertyForm = nullptr;
-    MakeDialogsOnFirstUse(nullptr);
-}
-
-bool DialogsMadeOnFirstUse() {
-    return DialogOwner != nullptr;
-}
-
-TOptionForm* TheOptionForm() {
-    if (!OptionForm && DialogOwner) OptionForm = new TOptionForm(DialogOwner);
-    return OptionForm;
-}
-
-TPrintSetUpForm* ThePrintSetUpForm() {
-    if (!PrintSetUpForm && DialogOwner && DialogOwner->PrintCommands())
-        PrintSetUpForm = new TPrintSetUpForm(DialogOwner, DialogOwner->PrintCommands()->PageSetUp());
-    return PrintSetUpForm;
-}
-
-TPrintPreViewForm* ThePrintPreViewForm() {
-    if (!PrintPreViewForm && DialogOwner && DialogOwner->PrintCommands())
-        PrintPreViewForm = new TPrintPreViewForm(DialogOwner, &DialogOwner->PrintCommands()->PreViewHost());
-    return PrintPreViewForm;
-}
-
-TSetPartsColorForm* ThePartsColorForm() {
-    if (!SetPartsColorForm && DialogOwner && DialogOwner->PrintServices())
-        SetPartsColorForm = new TSetPartsColorForm(DialogOwner, DialogOwner->PrintServices()->ColourHost(),
-                                                   DialogOwner->PrintServices()->Colours());
-    return SetPartsColorForm;
-}
-
-TSheetPropertyForm* TheSheetPropertyForm() {
-    if (!SheetPropertyForm && DialogOwner) {
-        SheetPropertyForm = new TSheetPropertyForm(DialogOwner);
-        GiveNameCandidates(*SheetPropertyForm);
-    }
-    return SheetPropertyForm;
 }
 
 TExitCodes& ProcessExitCodes() {
@@ -413,7 +353,9 @@ void TMainForm::FormCreate() {
     FToolMenu->insertSeparator(FToolMenu->actions().value(2));
     FSheetCommandsHost = std::make_unique<TAppSheetCommandsHost>(*this);
     FSheetCommands = new TSheetCommands(
-        *FSheets, *FRzTabControl, [] { return TheSheetPropertyForm(); }, *FSheetCommandsHost, this);
+        *FSheets, *FRzTabControl,
+        [this]() -> TSheetPropertyForm* { return FDialogs ? &FDialogs->SheetPropertyForm() : nullptr; },
+        *FSheetCommandsHost, this);
     auto* sheetMenu = new QMenu(tr("シート(&S)"), this);
     sheetMenu->setObjectName(QStringLiteral("SheetMenu"));
     FSheetMenu = sheetMenu;
@@ -908,8 +850,8 @@ void TMainForm::FormDestroy() {
 }
 
 void TMainForm::CreatePrintServices() {
-    FPrintCommands = std::make_unique<TPrintCommands>(*this);
-    FPrintServices = std::make_unique<TPrintServices>(*this);
+    FPrintCommands = std::make_unique<TPrintCommands>(*this, FDialogs);
+    FPrintServices = std::make_unique<TPrintServices>(*this, FDialogs);
 }
 
 void TMainForm::FreePrintServices() {
@@ -918,7 +860,7 @@ void TMainForm::FreePrintServices() {
 }
 
 void TMainForm::ToolOptionExecute() {
-    if (TOptionForm* form = TheOptionForm()) form->exec();
+    if (FDialogs) FDialogs->OptionForm().exec();
 }
 
 void TMainForm::ErrorTestButtonClick() {
@@ -1027,10 +969,9 @@ int RunMainBlock(int argc, char** argv) {
     QApplication::setApplicationDisplayName(ApplicationTitle());
 
     // The long-lived windows, the main window first: it opens the settings store.
-    auto* mainForm = new TMainForm(args);
+    auto windows = std::make_unique<TProgramWindows>(args);
+    TMainForm* mainForm = &windows->Main();
     app.SetMainWindow(mainForm);
-    MakeDialogsOnFirstUse(mainForm);
-    mainForm->CreatePrintServices();
 
     const bool showMainForm = !runOrPrint && !cmd.HasSwitch(SwitchRegisterFileType) && batchFile.isEmpty();
 
@@ -1053,10 +994,8 @@ int RunMainBlock(int argc, char** argv) {
     // The printer chosen is kept for the next run, unless "Print" chose it.
     if (mainForm->PrintCommands() && !cmd.HasSwitch(SwitchPrint))
         mainForm->PrintCommands()->PageSetUp().StorePrinter();
-    mainForm->FreePrintServices();
-    // The dialogs go first, the main window last.
-    FreeDialogs();
-    delete mainForm;
+    // The print services, the dialogs, the main window last.
+    windows.reset();
     // The printer object goes while the application object still exists.
     SetPrinter(nullptr);
     EndPrintSupportPreload();

@@ -58,11 +58,7 @@ class TDocumentCommands;
 class TPrintCommands;
 class TOptionsModel;
 class TOptionsService;
-class TOptionForm;
-class TSheetPropertyForm;
-class TPrintSetUpForm;
-class TPrintPreViewForm;
-class TSetPartsColorForm;
+class TMainDialogs;
 class TPrintServices;
 class TProjectFilesHost;
 class TSettingsIniFile;
@@ -161,6 +157,10 @@ public:
     // the sheet documents' print blocks. Made once the print dialogs exist, freed before them.
     void CreatePrintServices();
     void FreePrintServices();
+    // The dialogs made on first use (see ProgramWindows.h), handed to the print services and used
+    // by the options and sheet commands; none: a window that makes no dialog.
+    void SetDialogs(TMainDialogs* Dialogs) { FDialogs = Dialogs; }
+    TMainDialogs* Dialogs() const { return FDialogs; }
     TPrintCommands* PrintCommands() const { return FPrintCommands.get(); }
     TPrintServices* PrintServices() const { return FPrintServices.get(); }
 
@@ -321,6 +321,7 @@ private:
     std::unique_ptr<TSettingsIniFile> FRI;
     std::unique_ptr<TAppShellServices> FShellServices;
     std::unique_ptr<TSheetBook> FSheets;
+    TMainDialogs* FDialogs = nullptr;
     std::unique_ptr<TPrintCommands> FPrintCommands;
     std::unique_ptr<TPrintServices> FPrintServices;
     std::unique_ptr<TRunLifecycle> FRunLifecycle;
@@ -356,19 +357,6 @@ private:
 
 // The minimum size the splitters keep for the panels beside them.
 inline constexpr int SplitterMinSize = 30;
-
-// The options, sheet, page setup, print preview and part colour dialogs: once the program turns this on for
-// its main window (Owner), each is made when first needed, so a run that shows no window makes neither;
-// otherwise (nullptr, as in tests) they are the instances set, if any.
-void MakeDialogsOnFirstUse(TMainForm* Owner);
-// Deletes the dialogs made so far and ends making them on first use; before their owner goes.
-void FreeDialogs();
-bool DialogsMadeOnFirstUse();
-TOptionForm* TheOptionForm();
-TSheetPropertyForm* TheSheetPropertyForm();
-TPrintSetUpForm* ThePrintSetUpForm();
-TPrintPreViewForm* ThePrintPreViewForm();
-TSetPartsColorForm* ThePartsColorForm();
 
 // Shows an exception that reached the event loop, unless "Run" is given.
 class TApplication : public QApplication {

@@ -22,8 +22,6 @@
 
 namespace tvm {
 
-TPrintPreViewForm* PrintPreViewForm = nullptr;
-
 namespace {
 
 const QString Position = QStringLiteral("Position");

@@ -119,7 +119,4 @@ private:
     QByteArray Fingerprint() const;
 };
 
-// The one instance, made at start-up and kept until the program ends.
-extern TPrintPreViewForm* PrintPreViewForm;
-
 } // namespace tvm

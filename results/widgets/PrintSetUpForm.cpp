@@ -31,8 +31,6 @@
 
 namespace tvm {
 
-TPrintSetUpForm* PrintSetUpForm = nullptr;
-
 namespace {
 
 constexpr const char* kHelpPage = "print-printsetup-jp.html";

@@ -127,7 +127,4 @@ private:
     int FShownUnit = 0;
 };
 
-// The one instance; the program makes it when first needed and keeps it until it ends.
-extern TPrintSetUpForm* PrintSetUpForm;
-
 } // namespace tvm

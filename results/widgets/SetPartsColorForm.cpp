@@ -27,8 +27,6 @@
 
 namespace tvm {
 
-TSetPartsColorForm* SetPartsColorForm = nullptr;
-
 namespace {
 
 const QString Option = QStringLiteral("Option");

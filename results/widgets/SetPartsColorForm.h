@@ -121,9 +121,6 @@ private:
     TPartsColorListModel FEdit;
 };
 
-// The one instance; the program makes it when first needed and keeps it until it ends.
-extern TSetPartsColorForm* SetPartsColorForm;
-
 // A list colour as the screen shows it (system colours by the style).
 QColor ListColor(TColor Color);
 

@@ -25,8 +25,6 @@
 
 namespace tvm {
 
-TSheetPropertyForm* SheetPropertyForm = nullptr;
-
 class TToggleSwitch : public QCheckBox {
 public:
     TToggleSwitch(const QString& off, const QString& on, QWidget* parent)
@@ -138,9 +136,7 @@ TSheetPropertyForm::TSheetPropertyForm(QWidget* parent) : QDialog(parent) {
         if (widget->objectName().isEmpty()) widget->setObjectName(QString::fromLatin1(name));
 }
 
-TSheetPropertyForm::~TSheetPropertyForm() {
-    if (SheetPropertyForm == this) SheetPropertyForm = nullptr;
-}
+TSheetPropertyForm::~TSheetPropertyForm() = default;
 
 void TSheetPropertyForm::BuildCommonPage(QWidget* page) {
     auto* layout = new QVBoxLayout(page);

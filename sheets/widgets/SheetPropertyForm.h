@@ -126,7 +126,4 @@ private:
     QLineEdit* Trim2DRightLabeledEdit = nullptr;
 };
 
-// The one dialog of the program, created at start-up by the main window.
-extern TSheetPropertyForm* SheetPropertyForm;
-
 } // namespace tvm

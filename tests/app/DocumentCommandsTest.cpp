@@ -8,6 +8,7 @@
 #include "app/ProjectFilesHost.h"
 #include "app/SheetXml.h"
 #include "app/widgets/OptionForm.h"
+#include "app/widgets/ProgramWindows.h"
 #include "app/widgets/SheetCommandsHost.h"
 #include "app/widgets/TavelmorinMain.h"
 #include "platform/ProgramFolder.h"
@@ -84,25 +85,18 @@ std::vector<std::string> Lines(TBoardSizeSetModel& Frame) {
 class DocumentCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override { test::TestApplication(); }
-    void TearDown() override {
-        // The options dialog is a child of its window: it goes first.
-        OptionForm = nullptr;
-        Options.clear();
-        Forms.clear();
-    }
+    void TearDown() override { Forms.clear(); }
 
-    // A main window with its options dialog and a recorder in place of the message boxes.
+    // A main window as the program makes it, with its options dialog, and a recorder in place of
+    // the message boxes.
     TMainForm& NewForm(QStringList Args = {}) {
-        OptionForm = nullptr;
-        Options.clear();
         Forms.clear();
         Args.prepend(QStringLiteral("tavelmorin"));
         Talk = std::make_unique<TRecorder>();
         Talk->Messages.Unattended = Args.contains(QStringLiteral("/Run"));
-        Forms.push_back(std::make_unique<TMainForm>(Args, nullptr, &Talk->Messages));
-        TMainForm& form = *Forms.back();
-        Options.push_back(std::make_unique<TOptionForm>(&form));
-        OptionForm = Options.back().get();
+        Forms.push_back(std::make_unique<TProgramWindows>(Args, &Talk->Messages));
+        TMainForm& form = Forms.back()->Main();
+        Forms.back()->Dialogs().OptionForm();
         Talk->Attach(*form.Documents());
         return form;
     }
@@ -124,8 +118,7 @@ protected:
     test::TFreshConfig Config;
     QTemporaryDir Dir;
     std::unique_ptr<TRecorder> Talk;
-    std::vector<std::unique_ptr<TOptionForm>> Options;
-    std::vector<std::unique_ptr<TMainForm>> Forms;
+    std::vector<std::unique_ptr<TProgramWindows>> Forms;
 };
 
 TEST_F(DocumentCommandsTest, SavedProjectReopensWithItsLists) {
@@ -550,7 +543,7 @@ TEST_F(DocumentCommandsTest, ClosingWithUnsavedEditsAsks) {
 
 TEST_F(DocumentCommandsTest, RecentFilesMenu) {
     TMainForm& form = NewForm();
-    Forms.back()->OptionsService().Model().FileHistoryUpDown = 20;
+    Forms.back()->Main().OptionsService().Model().FileHistoryUpDown = 20;
     QStringList files;
     for (int i = 1; i <= 12; ++i) {
         files.prepend(PathOf(QStringLiteral("p%1.tvmx").arg(i)));
@@ -578,12 +571,12 @@ TEST_F(DocumentCommandsTest, RecentFilesMenu) {
     EXPECT_FALSE(ReadFileHistory(*form.RI()).contains(files[1]));
 
     // The length option cuts the list; 0 shows nothing.
-    Forms.back()->OptionsService().Model().FileHistoryUpDown = 3;
+    Forms.back()->Main().OptionsService().Model().FileHistoryUpDown = 3;
     form.Documents()->UpDateFileHistoryMenu();
     EXPECT_EQ(form.Documents()->FileHistoryItems.size(), 4u);
     form.Documents()->StoreFileHistory();
     EXPECT_EQ(ReadFileHistory(*form.RI()).size(), 3);
-    Forms.back()->OptionsService().Model().FileHistoryUpDown = 0;
+    Forms.back()->Main().OptionsService().Model().FileHistoryUpDown = 0;
     form.Documents()->UpDateFileHistoryMenu();
     EXPECT_TRUE(form.Documents()->FileHistoryItems.empty());
 }

@@ -6,6 +6,7 @@
 #include "app/Language.h"
 #include "app/OptionsService.h"
 #include "app/widgets/DocumentCommands.h"
+#include "app/widgets/ProgramWindows.h"
 #include "app/widgets/TavelmorinMain.h"
 #include "platform/SettingsStore.h"
 #include "sheets/GridTableModel.h"
@@ -37,18 +38,19 @@ namespace {
 class OptionFormTest : public ::testing::Test {
 protected:
     void SetUp() override { test::TestApplication(); }
-    void TearDown() override {
-        if (OptionForm == Form.get()) OptionForm = nullptr;
-        Form.reset();
-        Main.reset();
-    }
+    void TearDown() override { Close(); }
     // The main window and its options dialog, shown.
     void Open(QStringList Args = {}) {
         Args.prepend(QStringLiteral("tavelmorin"));
-        Main = std::make_unique<TMainForm>(Args, nullptr, &Messages);
-        Form = std::make_unique<TOptionForm>(Main.get());
-        OptionForm = Form.get();
+        Windows = std::make_unique<TProgramWindows>(Args, &Messages);
+        Main = &Windows->Main();
+        Form = &Windows->Dialogs().OptionForm();
         Form->show();
+    }
+    void Close() {
+        Form = nullptr;
+        Main = nullptr;
+        Windows.reset();
     }
     TSettingsIniFile& Store() { return *Main->RI(); }
     QString Stored(const char* Name) {
@@ -59,8 +61,9 @@ protected:
 
     test::TFreshConfig Config;
     test::TRecordingMessages Messages;
-    std::unique_ptr<TMainForm> Main;
-    std::unique_ptr<TOptionForm> Form;
+    std::unique_ptr<TProgramWindows> Windows;
+    TMainForm* Main = nullptr;
+    TOptionForm* Form = nullptr;
 };
 
 TEST_F(OptionFormTest, OkStoresWhatTheControlsHold) {
@@ -135,9 +138,7 @@ TEST_F(OptionFormTest, TheDebugPagesFollowTheirSwitches) {
     EXPECT_TRUE(HasPage(Form->DebugTabSheet));
     EXPECT_FALSE(HasPage(Form->Debug2TabSheet));
     Form->reject();
-    Form.reset();
-    OptionForm = nullptr;
-    Main.reset();
+    Close();
     Open({QStringLiteral("-debugmode3029470")});
     EXPECT_TRUE(HasPage(Form->Debug2TabSheet));
     EXPECT_FALSE(HasPage(Form->DebugTabSheet));
@@ -150,9 +151,7 @@ TEST_F(OptionFormTest, TheDialogTakesItsPagesWithItWhetherShownOrNot) {
         Open(args.isEmpty() ? QStringList() : QStringList{args});
         const QPointer<QWidget> pages[] = {Form->DebugTabSheet, Form->Debug2TabSheet};
         Form->reject();
-        Form.reset();
-        OptionForm = nullptr;
-        Main.reset();
+        Close();
         for (const QPointer<QWidget>& page : pages)
             EXPECT_TRUE(page.isNull()) << args.toStdString() << ": " << page->objectName().toStdString();
     }
@@ -237,17 +236,10 @@ TEST_F(OptionFormTest, SizeCaptionsAndTheFontSizeApplyAtOk) {
 
 TEST_F(OptionFormTest, TheSheetPropertiesButtonOpensTheActiveSheetsDialog) {
     Open();
-    MakeDialogsOnFirstUse(Main.get());
-    struct TMadeGo {
-        ~TMadeGo() {
-            delete SheetPropertyForm;
-            MakeDialogsOnFirstUse(nullptr);
-        }
-    } made;
     int shown = 0;
     Main->SheetCommands()->RunDialog = [&](QDialog& dialog) {
         ++shown;
-        EXPECT_EQ(&dialog, TheSheetPropertyForm());
+        EXPECT_EQ(&dialog, Windows->Dialogs().MadeSheetPropertyForm());
         return false;
     };
     Form->SheetPropertyButton->click();
@@ -300,46 +292,46 @@ TEST_F(OptionFormTest, AnOlderProjectAppliesItsOptionsAsOkDoes) {
 }
 
 // Where the program makes its dialogs on first use, the options apply as after OK without the
-// options dialog, and the dialogs made later show them; elsewhere nothing applies without it.
+// options dialog, and the dialogs made later show them; a window without dialogs applies nothing
+// without one.
 TEST_F(OptionFormTest, WithoutTheDialogTheOptionsApplyWhereDialogsAreMadeOnFirstUse) {
     for (const bool onFirstUse : {false, true}) {
         SCOPED_TRACE(onFirstUse ? "made on first use" : "no dialog");
-        Main = std::make_unique<TMainForm>(QStringList{QStringLiteral("tavelmorin")}, nullptr, &Messages);
-        struct TMadeGo {
-            ~TMadeGo() {
-                delete OptionForm;
-                OptionForm = nullptr;
-                delete SheetPropertyForm;
-                MakeDialogsOnFirstUse(nullptr);
-            }
-        } made;
-        if (onFirstUse) MakeDialogsOnFirstUse(Main.get());
+        std::unique_ptr<TMainForm> bare;
+        if (onFirstUse) {
+            Windows = std::make_unique<TProgramWindows>(QStringList{QStringLiteral("tavelmorin")}, &Messages);
+            Main = &Windows->Main();
+        } else {
+            bare = std::make_unique<TMainForm>(QStringList{QStringLiteral("tavelmorin")}, nullptr, &Messages);
+            Main = bare.get();
+        }
         TOptionsModel& o = Main->OptionsService().Model();
         o.MaterialMemo = QStringLiteral("Oak\r\n\r\n Pine ");
         o.DropDownListOnlyCheckBox = true;
         o.AdditionalLineCheckBox = true;
         o.ViewMemoCheckBox = false;
         ApplyOptionsAsAfterOK(*Main);
-        EXPECT_EQ(OptionForm, nullptr);
-        EXPECT_EQ(SheetPropertyForm, nullptr);
         TListPages& pages = *Main->ListPages();
         const int memo = pages.indexOf(pages.MemoTabSheet);
         if (!onFirstUse) {
+            EXPECT_EQ(Main->Dialogs(), nullptr);
             EXPECT_EQ(o.AddLineStyle.Level, 0);
             EXPECT_EQ(Stored("MaterialList"), QStringLiteral("<none>"));
             EXPECT_TRUE(pages.isTabVisible(memo));
-            EXPECT_EQ(TheOptionForm(), nullptr);
-            EXPECT_EQ(TheSheetPropertyForm(), nullptr);
+            Main = nullptr;
             continue;
         }
+        TMainDialogs& dialogs = Windows->Dialogs();
+        EXPECT_EQ(Main->Dialogs(), &dialogs);
+        EXPECT_EQ(dialogs.MadeOptionForm(), nullptr);
+        EXPECT_EQ(dialogs.MadeSheetPropertyForm(), nullptr);
         EXPECT_EQ(o.AddLineStyle.Level, 3);
         EXPECT_EQ(Stored("MaterialList"), QStringLiteral("Oak\r\n\r\n Pine "));
         EXPECT_FALSE(pages.isTabVisible(memo));
 
-        TSheetPropertyForm* sheet = TheSheetPropertyForm();
-        ASSERT_NE(sheet, nullptr);
-        EXPECT_EQ(sheet->parent(), Main.get());
-        EXPECT_EQ(TheSheetPropertyForm(), sheet);
+        TSheetPropertyForm* sheet = &dialogs.SheetPropertyForm();
+        EXPECT_EQ(sheet->parent(), Main);
+        EXPECT_EQ(&dialogs.SheetPropertyForm(), sheet);
         auto* material = sheet->findChild<QComboBox*>(QStringLiteral("MaterialComboBox"));
         ASSERT_NE(material, nullptr);
         QStringList materials;
@@ -348,9 +340,9 @@ TEST_F(OptionFormTest, WithoutTheDialogTheOptionsApplyWhereDialogsAreMadeOnFirst
         EXPECT_EQ(materials, (QStringList{QStringLiteral("Oak"), QStringLiteral("Pine")}));
         EXPECT_FALSE(material->isEditable());
 
-        TOptionForm* form = TheOptionForm();
-        ASSERT_NE(form, nullptr);
-        EXPECT_EQ(TheOptionForm(), form);
+        TOptionForm* form = &dialogs.OptionForm();
+        EXPECT_EQ(&dialogs.OptionForm(), form);
+        EXPECT_EQ(form->parent(), Main);
         EXPECT_EQ(&form->Options, &o);
         EXPECT_TRUE(form->AdditionalLineCheckBox->isChecked());
         EXPECT_TRUE(form->DropDownListOnlyCheckBox->isChecked());

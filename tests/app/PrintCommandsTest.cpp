@@ -4,6 +4,7 @@
 #include "RecordingMessages.h"
 #include "SolvedWindow.h"
 #include "app/widgets/PrintServices.h"
+#include "app/widgets/ProgramWindows.h"
 #include "app/widgets/TavelmorinMain.h"
 #include "results/widgets/PrintPreViewForm.h"
 #include "results/widgets/PrintSetUpForm.h"
@@ -22,7 +23,7 @@
 namespace tvm {
 namespace {
 
-// The main window with the two print dialogs, as the program makes them.
+// The main window with its print commands and dialogs, as the program makes them.
 class PrintCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -30,23 +31,20 @@ protected:
         qputenv("CUPS_SERVER", "127.0.0.1:1");
     }
     void TearDown() override {
-        Commands.reset();
-        delete PrintPreViewForm;
-        delete PrintSetUpForm;
-        PrintPreViewForm = nullptr;
-        PrintSetUpForm = nullptr;
+        Windows.reset();
         qunsetenv("CUPS_SERVER");
     }
     void Make(const QStringList& args) {
-        Form = std::make_unique<TMainForm>(args, nullptr, &Messages);
-        PrintSetUpForm = new TPrintSetUpForm(Form.get());
-        PrintPreViewForm = new TPrintPreViewForm(Form.get());
-        Commands = std::make_unique<TPrintCommands>(*Form);
+        Windows = std::make_unique<TProgramWindows>(args, &Messages);
+        Form = &Windows->Main();
+        Commands = Form->PrintCommands();
     }
+    TMainDialogs& Dialogs() { return Windows->Dialogs(); }
     test::TFreshConfig Config;
     test::TRecordingMessages Messages;
-    std::unique_ptr<TMainForm> Form;
-    std::unique_ptr<TPrintCommands> Commands;
+    std::unique_ptr<TProgramWindows> Windows;
+    TMainForm* Form = nullptr;
+    TPrintCommands* Commands = nullptr;
 };
 
 TEST_F(PrintCommandsTest, CommandsSitInTheFileMenuAndWaitForResults) {
@@ -63,7 +61,8 @@ TEST_F(PrintCommandsTest, CommandsSitInTheFileMenuAndWaitForResults) {
     EXPECT_FALSE(Commands->FilePrint->isEnabled());
     // Running the commands anyway composes nothing and opens nothing.
     Commands->FilePrintExecute();
-    EXPECT_TRUE(PrintPreViewForm->MetaFileList().empty());
+    ASSERT_NE(Dialogs().MadePrintPreViewForm(), nullptr);
+    EXPECT_TRUE(Dialogs().MadePrintPreViewForm()->MetaFileList().empty());
     EXPECT_TRUE(Messages.Records.empty());
 }
 
@@ -80,8 +79,8 @@ TEST_F(PrintCommandsTest, UnattendedPrintWithoutPagesFails) {
 
 TEST_F(PrintCommandsTest, ProgressMovesTheBarsOfTheWindowAndBothDialogs) {
     Make({QStringLiteral("tavelmorin")});
-    QProgressBar* bars[] = {Form->FileProgressBar(), PrintSetUpForm->ProgressBar,
-                            PrintPreViewForm->ProgressBar};
+    QProgressBar* bars[] = {Form->FileProgressBar(), Dialogs().PrintSetUpForm()->ProgressBar,
+                            Dialogs().PrintPreViewForm()->ProgressBar};
     for (double share : {0.25, 1.0}) {
         SCOPED_TRACE(share);
         Commands->ShowProgress(share);
@@ -94,30 +93,16 @@ TEST_F(PrintCommandsTest, ProgressMovesTheBarsOfTheWindowAndBothDialogs) {
 // dialog made later shows and edits that same page setup, and the preview and the colour list
 // dialog wait too.
 TEST_F(PrintCommandsTest, ThePageSetUpLivesWithoutItsDialog) {
-    Form = std::make_unique<TMainForm>(
-        QStringList{QStringLiteral("tavelmorin"), QStringLiteral("/PrintColumns=3")}, nullptr, &Messages);
-    MakeDialogsOnFirstUse(Form.get());
-    struct TMadeGo {
-        TMainForm& Form;
-        ~TMadeGo() {
-            delete PrintSetUpForm;
-            PrintSetUpForm = nullptr;
-            delete SetPartsColorForm;
-            SetPartsColorForm = nullptr;
-            MakeDialogsOnFirstUse(nullptr);
-            Form.FreePrintServices();
-        }
-    } made{*Form};
-    Form->CreatePrintServices();
-    TPrintCommands& commands = *Form->PrintCommands();
-    EXPECT_EQ(PrintSetUpForm, nullptr);
+    Make({QStringLiteral("tavelmorin"), QStringLiteral("/PrintColumns=3")});
+    TPrintCommands& commands = *Commands;
+    EXPECT_EQ(Dialogs().MadePrintSetUpForm(), nullptr);
     ASSERT_TRUE(commands.HasPageSetUp());
     EXPECT_EQ(commands.PageSetUp().Settings().ColumnNumber, 3);
 
-    TPrintSetUpForm* form = ThePrintSetUpForm();
+    TPrintSetUpForm* form = Dialogs().PrintSetUpForm();
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(ThePrintSetUpForm(), form);
-    EXPECT_EQ(form->parent(), Form.get());
+    EXPECT_EQ(Dialogs().PrintSetUpForm(), form);
+    EXPECT_EQ(form->parent(), Form);
     EXPECT_EQ(&form->Settings(), &commands.PageSetUp().Settings());
     EXPECT_EQ(form->ColumnNumberRzSpinEdit->value(), 3);
     form->ColumnNumberRzSpinEdit->setValue(2);
@@ -125,44 +110,35 @@ TEST_F(PrintCommandsTest, ThePageSetUpLivesWithoutItsDialog) {
     EXPECT_EQ(commands.PageSetUp().Settings().ColumnNumber, 2);
 
     // The preview too is made when first needed, and once.
-    EXPECT_EQ(PrintPreViewForm, nullptr);
-    TPrintPreViewForm* preview = ThePrintPreViewForm();
+    EXPECT_EQ(Dialogs().MadePrintPreViewForm(), nullptr);
+    TPrintPreViewForm* preview = Dialogs().PrintPreViewForm();
     ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(ThePrintPreViewForm(), preview);
-    EXPECT_EQ(preview->parent(), Form.get());
+    EXPECT_EQ(Dialogs().PrintPreViewForm(), preview);
+    EXPECT_EQ(preview->parent(), Form);
 
     // The colour list starts as the default list without its dialog, which edits that list.
     TPrintServices& services = *Form->PrintServices();
-    EXPECT_EQ(SetPartsColorForm, nullptr);
+    EXPECT_EQ(Dialogs().MadePartsColorForm(), nullptr);
     ASSERT_TRUE(services.HasColours());
     EXPECT_GE(services.Colours().Count(), 3);
-    TSetPartsColorForm* colours = ThePartsColorForm();
+    TSetPartsColorForm* colours = Dialogs().PartsColorForm();
     ASSERT_NE(colours, nullptr);
-    EXPECT_EQ(ThePartsColorForm(), colours);
+    EXPECT_EQ(Dialogs().PartsColorForm(), colours);
     EXPECT_EQ(&colours->List(), &services.Colours());
     EXPECT_EQ(colours->Edited().Count(), services.Colours().Count());
 }
 
 // The page setup's OK tells the program, and the preview's pages follow the new settings.
 TEST_F(PrintCommandsTest, NewPageSettingsComposeThePreviewAnew) {
-    Form = std::make_unique<TMainForm>(QStringList{QStringLiteral("tavelmorin")}, nullptr, &Messages);
-    MakeDialogsOnFirstUse(Form.get());
-    Form->CreatePrintServices();
-    struct TMadeGo {
-        TMainForm& Form;
-        ~TMadeGo() {
-            Form.FreePrintServices();
-            FreeDialogs();
-        }
-    } made{*Form};
+    Make({QStringLiteral("tavelmorin")});
     test::SolveOnWindow(*Form, {"A,600,400,6", "B,300,300,3"}, {"S,1200,800,3,"});
     Form->Sheets()->ActiveSheet->PrintingTarget = true;
-    TPrintPreViewForm* preview = ThePrintPreViewForm();
+    TPrintPreViewForm* preview = Dialogs().PrintPreViewForm();
     ASSERT_NE(preview, nullptr);
     preview->PreViewDraw();
     ASSERT_TRUE(preview->PagesCurrent());
 
-    TPrintSetUpForm* setUp = ThePrintSetUpForm();
+    TPrintSetUpForm* setUp = Dialogs().PrintSetUpForm();
     ASSERT_NE(setUp, nullptr);
     QTimer::singleShot(0, setUp, [setUp] {
         setUp->ColumnNumberRzSpinEdit->setValue(setUp->ColumnNumberRzSpinEdit->value() + 1);

@@ -5,6 +5,7 @@
 #include "QtTestSupport.h"
 #include "RecordingMessages.h"
 #include "SolvedWindow.h"
+#include "StartedWindow.h"
 #include "app/OptionsModel.h"
 #include "app/ProjectFilesHost.h"
 #include "app/SheetXml.h"
@@ -58,26 +59,7 @@
 namespace tvm {
 namespace {
 
-// The main window as the program's main block makes it: its dialogs made on first use, the print
-// services, the command line applied (which applies the stored options as after OK).
-class TProgramWindow {
-public:
-    TProgramWindow(const QStringList& Args, IMessageService& Messages)
-        : FForm(std::make_unique<TMainForm>(Args, nullptr, &Messages)) {
-        MakeDialogsOnFirstUse(FForm.get());
-        FForm->CreatePrintServices();
-        FForm->LoadCMDLineOption();
-    }
-    ~TProgramWindow() {
-        FForm->FreePrintServices();
-        FreeDialogs();
-    }
-    TMainForm& operator*() const { return *FForm; }
-    TMainForm* operator->() const { return FForm.get(); }
-
-private:
-    std::unique_ptr<TMainForm> FForm;
-};
+using test::TStartedWindow;
 
 class ResultViewsWindowTest : public ::testing::Test {
 protected:
@@ -198,7 +180,7 @@ const std::vector<std::string> CabinetStocks{"Board 2440 x 1220,2440,1220,10,48"
 // The size texts above a layout and the dimension lines that run on above it are on screen at
 // every zoom, as in the layout's picture.
 TEST_F(ResultViewsWindowTest, AnnotationsAboveTheLayoutsAreOnScreen) {
-    TProgramWindow program({QStringLiteral("tavelmorin")}, Messages);
+    TStartedWindow program({QStringLiteral("tavelmorin")}, Messages);
     TMainForm& form = *program;
     test::SolveOnWindow(form, CabinetParts, CabinetStocks);
     TLayoutView& view = *form.ResultPane().LayoutView();
@@ -239,7 +221,7 @@ public:
 // painted behind it.
 TEST_F(ResultViewsWindowTest, UnplacedPartsAreToldOverPaintedLayouts) {
     TWatchingMessages messages;
-    TProgramWindow program({QStringLiteral("tavelmorin")}, messages);
+    TStartedWindow program({QStringLiteral("tavelmorin")}, messages);
     TMainForm& form = *program;
     int told = 0;
     bool activeWhenTold = true;
@@ -286,7 +268,7 @@ void GiveCandidates(TSheet& Sheet, int Count, std::vector<std::unique_ptr<test::
 
 // A comment typed into the parts list of a solved sheet is drawn in the layouts at once.
 TEST_F(ResultViewsWindowTest, ACommentEditIsRedrawnInTheLayouts) {
-    TProgramWindow program({QStringLiteral("tavelmorin")}, Messages);
+    TStartedWindow program({QStringLiteral("tavelmorin")}, Messages);
     TMainForm& form = *program;
     test::SolveOnWindow(form, CabinetParts, CabinetStocks);
     TSheet& s = *form.Sheets()->ActiveSheet;
@@ -310,7 +292,7 @@ TEST_F(ResultViewsWindowTest, ACommentEditIsRedrawnInTheLayouts) {
 // with it; choosing another row clears that selection; a part double-clicked in the layouts
 // selects its row and stays selected.
 TEST_F(ResultViewsWindowTest, PartsSelectionWorksBothWays) {
-    TProgramWindow program({QStringLiteral("tavelmorin")}, Messages);
+    TStartedWindow program({QStringLiteral("tavelmorin")}, Messages);
     TMainForm& form = *program;
     test::SolveOnWindow(form, CabinetParts, CabinetStocks);
     TRectPacking* r = form.Sheets()->ActiveSheet->RectPacking;
@@ -383,7 +365,7 @@ TEST_F(ResultViewsWindowTest, PartsSelectionWorksBothWays) {
 TEST_F(ResultViewsWindowTest, TheSheetsReachTheResultViews) {
     {
         SCOPED_TRACE("a stock comment");
-        TProgramWindow program({QStringLiteral("tavelmorin")}, Messages);
+        TStartedWindow program({QStringLiteral("tavelmorin")}, Messages);
         TMainForm& form = *program;
         test::SolveOnWindow(form, CabinetParts, CabinetStocks);
         ASSERT_NE(form.Sheets()->ActiveSheet->RectPacking, nullptr);
@@ -400,7 +382,7 @@ TEST_F(ResultViewsWindowTest, TheSheetsReachTheResultViews) {
     }
     {
         SCOPED_TRACE("results freed");
-        TProgramWindow program({QStringLiteral("tavelmorin")}, Messages);
+        TStartedWindow program({QStringLiteral("tavelmorin")}, Messages);
         TMainForm& form = *program;
         test::SolveOnWindow(form, CabinetParts, CabinetStocks);
         ASSERT_NE(form.PrintCommands(), nullptr);
@@ -415,7 +397,7 @@ TEST_F(ResultViewsWindowTest, TheSheetsReachTheResultViews) {
     }
     {
         SCOPED_TRACE("the 1D switch");
-        TProgramWindow program({QStringLiteral("tavelmorin"), QStringLiteral("/Problem=1D")}, Messages);
+        TStartedWindow program({QStringLiteral("tavelmorin"), QStringLiteral("/Problem=1D")}, Messages);
         TMainForm& form = *program;
         test::SolveOnWindow(form, {"A,1200,20", "B,800,15", "C,450,30", "D,2100,6"}, {"Bar,6000,100"});
         TSheet& s = *form.Sheets()->ActiveSheet;
@@ -504,7 +486,7 @@ TEST_F(ResultViewsWindowTest, TheZoomTrackBarFollowsTheZoomOfAProjectOpenedOnThe
     QTemporaryDir dir;
     const QString file = QDir(dir.path()).filePath(QStringLiteral("cabinet.tvmx"));
     {
-        TProgramWindow program({QStringLiteral("tavelmorin")}, Messages);
+        TStartedWindow program({QStringLiteral("tavelmorin")}, Messages);
         test::SolveOnWindow(*program, CabinetParts, CabinetStocks);
         ASSERT_TRUE(program->Documents()->FileSaveAsAccept(file));
     }
@@ -516,7 +498,7 @@ TEST_F(ResultViewsWindowTest, TheZoomTrackBarFollowsTheZoomOfAProjectOpenedOnThe
         SCOPED_TRACE(c.Name);
         QStringList args{QStringLiteral("tavelmorin")};
         if (c.OnTheCommandLine) args << file;
-        TProgramWindow program(args, Messages);
+        TStartedWindow program(args, Messages);
         TMainForm& form = *program;
         if (!c.OnTheCommandLine) {
             form.resize(1200, 800);
@@ -549,7 +531,7 @@ TEST_F(ResultViewsWindowTest, TheZoomTrackBarFollowsTheZoomOfAProjectOpenedOnThe
 // The value panel is a read-only list of the shown result's figures: no grid headers or row numbers,
 // every name in full, a Copy entry; it gives way to the candidate list.
 TEST_F(ResultViewsWindowTest, TheValuePanelIsAReadOnlyListThatGivesWayToTheCandidates) {
-    TProgramWindow program({QStringLiteral("tavelmorin")}, Messages);
+    TStartedWindow program({QStringLiteral("tavelmorin")}, Messages);
     TMainForm& form = *program;
     test::SolveOnWindow(form, CabinetParts, CabinetStocks);
     TSheet& sheet = *form.Sheets()->ActiveSheet;
@@ -609,7 +591,7 @@ TEST_F(ResultViewsWindowTest, TheValuePanelIsAReadOnlyListThatGivesWayToTheCandi
 
 // The 1D text keeps each formula line and table row on one line; a narrow text scrolls sideways.
 TEST_F(ResultViewsWindowTest, TheOneDTextDoesNotWrap) {
-    TProgramWindow program({QStringLiteral("tavelmorin"), QStringLiteral("/Problem=1D")}, Messages);
+    TStartedWindow program({QStringLiteral("tavelmorin"), QStringLiteral("/Problem=1D")}, Messages);
     TMainForm& form = *program;
     test::SolveOnWindow(form, {"Long comment of a part,1200,20", "B,800,15", "C,450,30", "D,2100,6"},
                         {"A bar with a long comment,6000,100"});
@@ -633,14 +615,14 @@ TEST_F(ResultViewsWindowTest, InsertingSheetsFromAFileEndsItsProgress) {
     const QString project = QDir(dir.path()).filePath(QStringLiteral("cabinet.tvmx"));
     const QString document = QDir(dir.path()).filePath(QStringLiteral("cabinet.xml"));
     {
-        TProgramWindow program({QStringLiteral("tavelmorin")}, Messages);
+        TStartedWindow program({QStringLiteral("tavelmorin")}, Messages);
         test::SolveOnWindow(*program, CabinetParts, CabinetStocks);
         ASSERT_TRUE(program->Documents()->FileSaveAsAccept(project));
         SaveToXML(*program->ProjectFiles(), document.toStdString(), 0);
     }
     for (const QString& file : {project, document}) {
         SCOPED_TRACE(file.toStdString());
-        TProgramWindow program({QStringLiteral("tavelmorin")}, Messages);
+        TStartedWindow program({QStringLiteral("tavelmorin")}, Messages);
         TMainForm& form = *program;
         form.resize(1200, 800);
         form.show();

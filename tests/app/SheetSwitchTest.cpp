@@ -4,6 +4,7 @@
 #include "RecordingMessages.h"
 #include "app/widgets/DocumentCommands.h"
 #include "app/widgets/OptionForm.h"
+#include "app/widgets/ProgramWindows.h"
 #include "app/widgets/TavelmorinMain.h"
 #include "platform/SettingsStore.h"
 #include "sheets/ColumnMap.h"
@@ -105,18 +106,16 @@ struct TExpected {
 class SheetSwitchTest : public ::testing::Test {
 protected:
     void SetUp() override { test::TestApplication(); }
-    void TearDown() override {
-        Options.clear();
-        Forms.clear();
-    }
+    void TearDown() override { Forms.clear(); }
+    // A main window as the program makes it.
     TMainForm& NewForm() {
         Forms.push_back(
-            std::make_unique<TMainForm>(QStringList{QStringLiteral("tavelmorin")}, nullptr, &Messages));
-        Options.push_back(std::make_unique<TOptionForm>(Forms.back().get()));
-        Forms.back()->LoadCMDLineOption(); // as the program does before its event loop
-        Forms.back()->resize(1000, 700);
-        Forms.back()->show();
-        return *Forms.back();
+            std::make_unique<TProgramWindows>(QStringList{QStringLiteral("tavelmorin")}, &Messages));
+        TMainForm& form = Forms.back()->Main();
+        form.LoadCMDLineOption(); // as the program does before its event loop
+        form.resize(1000, 700);
+        form.show();
+        return form;
     }
     static void Click(TMainForm& form, int tab) {
         TSheetTabBar* bar = form.RzTabControl();
@@ -147,8 +146,7 @@ protected:
     test::TFreshConfig Config;
     test::TRecordingMessages Messages;
     QTemporaryDir Dir;
-    std::vector<std::unique_ptr<TOptionForm>> Options;
-    std::vector<std::unique_ptr<TMainForm>> Forms;
+    std::vector<std::unique_ptr<TProgramWindows>> Forms;
 };
 
 TEST_F(SheetSwitchTest, SwitchingBetweenSheetsOfOtherColumnsKeepsEveryCell) {
@@ -212,13 +210,6 @@ TEST_F(SheetSwitchTest, SwitchingBetweenSheetsOfOtherColumnsKeepsEveryCell) {
 
 TEST_F(SheetSwitchTest, AddingASheetAfterAColumnDragKeepsTheStoredOrders) {
     TMainForm& form = NewForm();
-    MakeDialogsOnFirstUse(&form);
-    struct TMadeGo {
-        ~TMadeGo() {
-            delete SheetPropertyForm;
-            MakeDialogsOnFirstUse(nullptr);
-        }
-    } made;
     TSheetBook& book = *form.Sheets();
     TBoardSizeSetModel& parts = book.PartsBoardSizeSetFrame;
     const TMode partsMode = parts.Mode();

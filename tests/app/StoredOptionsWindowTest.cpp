@@ -2,6 +2,7 @@
 #include "QtTestSupport.h"
 #include "RecordingMessages.h"
 #include "SolvedWindow.h"
+#include "StartedWindow.h"
 #include "app/widgets/DocumentCommands.h"
 #include "app/widgets/TavelmorinMain.h"
 #include "engine/RectPacking.h"
@@ -21,18 +22,9 @@ namespace {
 class StoredOptionsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { test::TestApplication(); }
-    void TearDown() override { MakeDialogsOnFirstUse(nullptr); }
-
     // The main window as the program starts it: the dialogs made on first use, the print services,
     // the command line applied.
-    std::unique_ptr<TMainForm> StartedForm() {
-        auto form =
-            std::make_unique<TMainForm>(QStringList{QStringLiteral("tavelmorin")}, nullptr, &Messages);
-        MakeDialogsOnFirstUse(form.get());
-        form->CreatePrintServices();
-        form->LoadCMDLineOption();
-        return form;
-    }
+    test::TStartedWindow StartedForm() { return {QStringList{QStringLiteral("tavelmorin")}, Messages}; }
 
     test::TFreshConfig Config;
     QTemporaryDir Dir;
@@ -52,7 +44,7 @@ TEST_F(StoredOptionsWindowTest, TheStoredCutProcessNumberLimitIsInForceFromTheSt
     }
     const QString project = Dir.filePath(QStringLiteral("job.tvmx"));
     {
-        std::unique_ptr<TMainForm> form = StartedForm();
+        test::TStartedWindow form = StartedForm();
         test::SolveOnWindow(*form, Parts, Stocks);
         TSheet* first = form->Sheets()->ActiveSheet;
         ASSERT_TRUE(first->RectPacking);
@@ -69,7 +61,7 @@ TEST_F(StoredOptionsWindowTest, TheStoredCutProcessNumberLimitIsInForceFromTheSt
         form->SheetCommands()->SwitchTo(0);
         ASSERT_TRUE(form->Documents()->FileSaveAsAccept(project));
     }
-    std::unique_ptr<TMainForm> form = StartedForm();
+    test::TStartedWindow form = StartedForm();
     form->show();
     ASSERT_TRUE(form->Documents()->FileOpenAccept(project));
     TSheet* opened = form->Sheets()->ActiveSheet;
@@ -85,7 +77,7 @@ TEST_F(StoredOptionsWindowTest, TheRemnantPageFollowsTheStoredChoice) {
             TSettingsIniFile store(Config.Path());
             store.WriteBool(QStringLiteral("Option"), QStringLiteral("ViewSP"), shown);
         }
-        std::unique_ptr<TMainForm> form = StartedForm();
+        test::TStartedWindow form = StartedForm();
         test::SolveOnWindow(*form, Parts, Stocks);
         TListPages& pages = *form->ListPages();
         ASSERT_TRUE(form->Sheets()->ActiveSheet->RectPacking);

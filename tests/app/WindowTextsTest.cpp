@@ -9,6 +9,7 @@
 #include "app/widgets/DocumentCommands.h"
 #include "app/widgets/HelpCommands.h"
 #include "app/widgets/OptionForm.h"
+#include "app/widgets/ProgramWindows.h"
 #include "app/widgets/TavelmorinMain.h"
 #include "platform/Printer.h"
 #include "platform/SettingsStore.h"
@@ -109,37 +110,19 @@ public:
         if (BoardPointSize > 0)
             TSettingsIniFile().WriteInteger(QStringLiteral("Option\\Font"), QStringLiteral("Size"),
                                             BoardPointSize);
-        Main = std::make_unique<TMainForm>(Args, nullptr, &Messages);
-        MakeDialogsOnFirstUse(Main.get());
-        Main->CreatePrintServices();
+        FProgram = std::make_unique<TProgramWindows>(Args, &Messages);
+        Main = &FProgram->Main();
         Main->show();
-        FOwned.emplace_back(new TCreateRandomDataForm(*Main->Sheets(), Main.get()));
-        FOwned.emplace_back(new TAboutBox(Messages, Browser, *Main->RI(), Main.get()));
-        FOwned.emplace_back(new TPrinterSetupDialog(Printer(), Main.get()));
-        FOwned.emplace_back(new TPrintDialog(Printer(), 3, Main.get()));
-    }
-    ~TWindows() {
-        FOwned.clear();
-        delete SetPartsColorForm;
-        SetPartsColorForm = nullptr;
-        delete PrintPreViewForm;
-        PrintPreViewForm = nullptr;
-        delete PrintSetUpForm;
-        PrintSetUpForm = nullptr;
-        delete OptionForm;
-        OptionForm = nullptr;
-        delete SheetPropertyForm;
-        SheetPropertyForm = nullptr;
-        MakeDialogsOnFirstUse(nullptr);
-        Main->FreePrintServices();
+        FOwned.emplace_back(new TCreateRandomDataForm(*Main->Sheets(), Main));
+        FOwned.emplace_back(new TAboutBox(Messages, Browser, *Main->RI(), Main));
+        FOwned.emplace_back(new TPrinterSetupDialog(Printer(), Main));
+        FOwned.emplace_back(new TPrintDialog(Printer(), 3, Main));
     }
     std::vector<QWidget*> Dialogs() {
-        std::vector<QWidget*> all{TheOptionForm(),
-                                  TheSheetPropertyForm(),
-                                  ThePrintSetUpForm(),
-                                  ThePrintPreViewForm(),
-                                  ThePartsColorForm(),
-                                  Main->Finds()->FindDialog(),
+        TMainDialogs& dialogs = FProgram->Dialogs();
+        std::vector<QWidget*> all{&dialogs.OptionForm(),         &dialogs.SheetPropertyForm(),
+                                  dialogs.PrintSetUpForm(),      dialogs.PrintPreViewForm(),
+                                  dialogs.PartsColorForm(),      Main->Finds()->FindDialog(),
                                   Main->Finds()->ReplaceDialog()};
         for (const auto& d : FOwned)
             all.push_back(d.get());
@@ -148,10 +131,14 @@ public:
 
     test::TRecordingMessages Messages;
     TDesktopBrowser Browser{nullptr};
-    std::unique_ptr<TMainForm> Main;
 
 private:
+    std::unique_ptr<TProgramWindows> FProgram;
+    // Go before the program's windows.
     std::vector<std::unique_ptr<QWidget>> FOwned;
+
+public:
+    TMainForm* Main = nullptr;
 };
 
 // A text the user reads on a window, with the control that shows it.
@@ -352,7 +339,7 @@ protected:
 TEST_P(WindowTextsTest, EachAcceleratorPicksOneItemOfItsMenu) {
     TWindows windows({QStringLiteral("tavelmorin"), QStringLiteral("/DebugMode")});
     std::vector<QWidget*> all = windows.Dialogs();
-    all.insert(all.begin(), windows.Main.get());
+    all.insert(all.begin(), windows.Main);
     int checked = 0;
     for (QWidget* window : all) {
         for (QMenu* menu : Menus(*window)) {
@@ -444,7 +431,7 @@ TEST_P(WindowTextsTest, TheTitleMarksAnEditedDocument) {
 TEST_P(WindowTextsTest, EachAcceleratorPicksOneControlOfWhatIsShown) {
     TWindows windows;
     std::vector<QWidget*> all = windows.Dialogs();
-    all.insert(all.begin(), windows.Main.get());
+    all.insert(all.begin(), windows.Main);
     for (QWidget* window : all) {
         window->show();
         Settle();
@@ -457,7 +444,7 @@ TEST_P(WindowTextsTest, EachAcceleratorPicksOneControlOfWhatIsShown) {
                 EXPECT_TRUE(Accelerator(l->text()).isEmpty())
                     << Describe(window).toStdString() << ": " << l->text().toStdString();
             }
-        if (window != windows.Main.get()) window->hide();
+        if (window != windows.Main) window->hide();
     }
 }
 
@@ -465,7 +452,7 @@ TEST_P(WindowTextsTest, EachAcceleratorPicksOneControlOfWhatIsShown) {
 TEST_F(EnglishWindowTextsTest, AcceleratorsSitOnALetterOfTheWord) {
     TWindows windows;
     std::vector<QWidget*> all = windows.Dialogs();
-    all.insert(all.begin(), windows.Main.get());
+    all.insert(all.begin(), windows.Main);
     int texts = 0;
     for (QWidget* window : all) {
         auto expect = [&](const QString& Text, const QString& Control) {
@@ -552,7 +539,7 @@ TEST_P(FittingTextsTest, NoTextIsCutShort) {
     // With a result, so that the result's lists and values show too.
     test::SolveOnWindow(*windows.Main, {"A,600,400,6", "B,300,300,3"}, {"S,1200,800,3,"});
     std::vector<QWidget*> all = windows.Dialogs();
-    all.insert(all.begin(), windows.Main.get());
+    all.insert(all.begin(), windows.Main);
     int views = 0;
     for (QWidget* window : all) {
         window->show();
@@ -563,7 +550,7 @@ TEST_P(FittingTextsTest, NoTextIsCutShort) {
             EXPECT_TRUE(cut.isEmpty())
                 << Where(window, View) << ":\n  " << cut.join(QStringLiteral("\n  ")).toStdString();
         });
-        if (window != windows.Main.get()) window->hide();
+        if (window != windows.Main) window->hide();
     }
     EXPECT_GT(views, 15);
 }
