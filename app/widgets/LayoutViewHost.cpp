@@ -54,6 +54,17 @@ TFontDesc OptionsFont(const TOptionsModel& o, const TFontDesc& Fallback) {
     return f;
 }
 
+// The layout view's part search, for the find dialog; it goes with the view.
+class TLayoutPartSearch : public QObject, public IPartSearch {
+public:
+    explicit TLayoutPartSearch(TLayoutView& View) : QObject(&View), FView(View) {}
+    int SelectedPart() const override { return FView.SelNodeIndex; }
+    void SearchNextFigure(bool Down) override { FView.SearchNextFigure(Down); }
+
+private:
+    TLayoutView& FView;
+};
+
 } // namespace
 
 QMenu* BindLayoutView(TMainForm& F) {
@@ -101,23 +112,16 @@ QMenu* BindLayoutView(TMainForm& F) {
         }
     });
     // The find dialog's part search shows its part in the layouts.
-    if (F.Finds()) {
-        F.Finds()->SelNodeIndex = [&F] { return F.ResultPane().LayoutView()->SelNodeIndex; };
-        F.Finds()->SearchNextFigure = [&F](bool Down) {
-            F.ResultPane().LayoutView()->SearchNextFigure(Down);
-        };
-    }
+    if (F.Finds()) F.Finds()->SetPartSearch(new TLayoutPartSearch(*v));
     // A parts row double-clicked shows its part in the layouts, from the first layout with it.
-    F.ListPages()->PartsRowDoubleClicked = [&F](int row) {
-        TLayoutView* view = F.ResultPane().LayoutView();
+    QObject::connect(F.ListPages(), &TListPages::PartsRowDoubleClicked, v, [&F, v](int row) {
         const TSheet* s = F.Sheets()->ActiveSheet;
-        view->ShowPart(s && s->RectPacking ? F.Sheets()->GetPartsIndexOfRow(row) : -1);
-    };
+        v->ShowPart(s && s->RectPacking ? F.Sheets()->GetPartsIndexOfRow(row) : -1);
+    });
     // Another row chosen in the parts list: no part is shown selected.
-    F.ListPages()->PartsRowChosen = [&F] {
-        TLayoutView* view = F.ResultPane().LayoutView();
-        if (view->SelNodeIndex >= 0) view->SelectPart(-1);
-    };
+    QObject::connect(F.ListPages(), &TListPages::PartsRowChosen, v, [v] {
+        if (v->SelNodeIndex >= 0) v->SelectPart(-1);
+    });
 
     // The candidate list: its order in the store, a chosen line is the shown result.
     F.ResultPane().CandidateList()->Store = F.RI();

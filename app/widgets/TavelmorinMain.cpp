@@ -697,16 +697,15 @@ bool TMainForm::FormClose() {
 
 void TMainForm::BindListPages() {
     FListPages->Bind(*FSheets);
-    FListPages->RunActive = [this] { return SolveActive(); };
     // The frames' warnings go through the program's message service.
     for (TBoardSizeSetFrame* frame :
          {FListPages->PartsBoardSizeSetFrame, FListPages->SourceBoardSizeSetFrame,
           FListPages->StockBoardSizeSetFrame, FListPages->SpaceSetFrame,
           FListPages->CanNotArrangementSetFrame, FListPages->UsedSourceBoardSizeSetFrame})
         if (frame) frame->ShowMessage = [this](const QString& Text) { Messages().Warning(Text); };
-    FListPages->ShowStatus = [this](const QString& Text) {
+    connect(FListPages, &TListPages::StatusText, this, [this](const QString& Text) {
         if (StatusBar) StatusBar->showMessage(Text);
-    };
+    });
     auto* edit = new QMenu(tr("編集(&E)"), this);
     edit->setObjectName(QStringLiteral("EditMenu"));
     FEditMenu = edit;

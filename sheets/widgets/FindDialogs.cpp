@@ -221,16 +221,15 @@ void TFindDigForm::FindNextButtonClick() {
             Pages.ShowFrame(Pages.PartsBoardSizeSetFrame);
             const int n = PartsNumberEditUpDown->value();
             const auto& parts = sheet->RectPacking->Options.Parts;
-            if (SelNodeIndex && n == SelNodeIndex() + 1 && SearchNextFigure) {
-                SearchNextFigure(Down());
+            if (PartSearch != nullptr && n == PartSearch->SelectedPart() + 1) {
+                PartSearch->SearchNextFigure(Down());
             } else if (n >= 1 && static_cast<std::size_t>(n) <= parts.size()) {
                 // The part's size from the first row down.
                 ShowSearchHit(*Pages.PartsBoardSizeSetFrame,
                               SizeSearch(Book.PartsBoardSizeSetFrame, sheet->Options, -1,
                                          parts[static_cast<std::size_t>(n - 1)].Size, 0, true));
             }
-            if (Pages.PartsRowDoubleClicked)
-                Pages.PartsRowDoubleClicked(TopRow(*Pages.PartsBoardSizeSetFrame));
+            emit Pages.PartsRowDoubleClicked(TopRow(*Pages.PartsBoardSizeSetFrame));
         }
     } catch (const ERegexError& e) {
         Messages.Error(QString::fromUtf8(e.what()));
@@ -375,12 +374,14 @@ TFindCommands::TFindCommands(TSheetBook& book, TListPages& pages, TSettingsIniFi
 TFindDigForm* TFindCommands::FindDialog() {
     if (FFind == nullptr) {
         FFind = new TFindDigForm(Book, Pages, RI, Messages, Window);
-        FFind->SelNodeIndex = [this] { return SelNodeIndex ? SelNodeIndex() : -1; };
-        FFind->SearchNextFigure = [this](bool down) {
-            if (SearchNextFigure) SearchNextFigure(down);
-        };
+        FFind->PartSearch = FPartSearch;
     }
     return FFind;
+}
+
+void TFindCommands::SetPartSearch(IPartSearch* search) {
+    FPartSearch = search;
+    if (FFind != nullptr) FFind->PartSearch = search;
 }
 
 bool TFindCommands::SearchDown() const {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
 class QAction;
 class QButtonGroup;
@@ -20,6 +19,16 @@ class TListPages;
 class TSettingsIniFile;
 class TSheetBook;
 struct TSearchHit;
+
+// What the part number search needs of the layout view.
+class IPartSearch {
+public:
+    virtual ~IPartSearch() = default;
+    // The part the layouts show selected, -1 for none.
+    virtual int SelectedPart() const = 0;
+    // Shows the next layout (down) or the previous one with the selected part.
+    virtual void SearchNextFigure(bool down) = 0;
+};
 
 // Selects the hit in the frame and brings its row into view; beeps at the end of the list.
 void ShowSearchHit(TBoardSizeSetFrame& frame, const TSearchHit& hit);
@@ -46,9 +55,8 @@ public:
     bool Down() const;
     // Finds the next match by the shown page's settings, shown or not.
     void FindNextButtonClick();
-    // The part selected in the layout view (-1 none), and what the view does to show a part.
-    std::function<int()> SelNodeIndex;
-    std::function<void(bool down)> SearchNextFigure;
+    // The layout view's part search; none: a part number is found in the parts list only.
+    IPartSearch* PartSearch = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -110,8 +118,8 @@ public:
     bool SearchDown() const;
     // Closes the open dialogs, which store their settings (before the window goes).
     void CloseDialogs();
-    std::function<int()> SelNodeIndex;
-    std::function<void(bool down)> SearchNextFigure;
+    // The layout view's part search for the find dialog; it outlives the commands.
+    void SetPartSearch(IPartSearch* search);
 
 private:
     TSheetBook& Book;
@@ -121,6 +129,7 @@ private:
     QWidget* Window;
     TFindDigForm* FFind = nullptr;
     TReplaceForm* FReplace = nullptr;
+    IPartSearch* FPartSearch = nullptr;
 };
 
 } // namespace tvm

@@ -142,9 +142,8 @@ void TListPages::Bind(TSheetBook& book) {
         FKeepers.push_back(std::make_unique<TStockListKeeper>(book, *frame, firstUsage));
         frame->Grid.AddObserver(FKeepers.back().get());
     }
-    connect(PartsBoardSizeSetFrame->StringGrid(), &QAbstractItemView::doubleClicked, this, [this] {
-        if (PartsRowDoubleClicked) PartsRowDoubleClicked(PartsBoardSizeSetFrame->Selection().Top);
-    });
+    connect(PartsBoardSizeSetFrame->StringGrid(), &QAbstractItemView::doubleClicked, this,
+            [this] { emit PartsRowDoubleClicked(PartsBoardSizeSetFrame->Selection().Top); });
     LoadMemo();
     BoardEditPageControlChange();
 }
@@ -229,26 +228,26 @@ void TListPages::FrameEntered(TBoardSizeSetFrame* frame) {
         p.setColor(QPalette::WindowText, FFocusedFlg ? palette().color(QPalette::HighlightedText)
                                                      : palette().color(QPalette::Text));
         StockBoardTitlePanel->setPalette(p);
-        if (ShowStatus) ShowStatus(QString());
+        emit StatusText(QString());
     }
     FActiveFrame = frame;
     UpdateActions();
 }
 
 void TListPages::RowSelected(TBoardSizeSetFrame* frame, int row) {
-    if (FBook == nullptr || !ShowStatus || row < 0) return;
+    if (FBook == nullptr || row < 0) return;
     if (frame == PartsBoardSizeSetFrame) {
-        ShowStatus(QString::fromStdString(PartsRowStatus(*FBook, row)));
-        if (PartsRowChosen && !frame->SelectingBlock()) PartsRowChosen();
+        emit StatusText(QString::fromStdString(PartsRowStatus(*FBook, row)));
+        if (!frame->SelectingBlock()) emit PartsRowChosen();
     } else if (frame == SourceBoardSizeSetFrame || frame == StockBoardSizeSetFrame ||
                frame == UsedSourceBoardSizeSetFrame) {
-        ShowStatus(QString::fromStdString(
+        emit StatusText(QString::fromStdString(
             StockRowStatus(*FBook, frame->Model(), row, StockBoardTitlePanel->text().toStdString())));
     }
 }
 
 void TListPages::BoardEditPageControlChange() {
-    if (ShowStatus) ShowStatus(QString());
+    emit StatusText(QString());
     QWidget* page = currentWidget();
     FActiveFrame = nullptr;
     if (page == PartsTabSheet) {
@@ -273,7 +272,7 @@ void TListPages::BoardEditPageControlChange() {
 }
 
 void TListPages::UpdateActions() {
-    const bool run = RunActive && RunActive();
+    const bool run = FBook != nullptr && FBook->Results.RunActive();
     const QWidget* page = currentWidget();
     const bool inputPage = page == PartsTabSheet || page == SourceTabSheet;
     const bool memo = page == MemoTabSheet;

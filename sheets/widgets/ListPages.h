@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QTabWidget>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,15 +67,6 @@ public:
     // Shows the page of a frame and makes it the active frame.
     void ShowFrame(TBoardSizeSetFrame* frame);
 
-    // A solve is running: paste and undo wait.
-    std::function<bool()> RunActive;
-    // The status bar's last panel.
-    std::function<void(const QString&)> ShowStatus;
-    // A parts row was double-clicked: the layout view shows its part.
-    std::function<void(int row)> PartsRowDoubleClicked;
-    // The user moved to another row of the parts list: the layout view shows no part selected.
-    std::function<void()> PartsRowChosen;
-
     // Rebinds the active frame and the edit commands to the shown page.
     void BoardEditPageControlChange();
     // The length limits (once) and, while the window is shown, the font and column layout.
@@ -87,8 +77,17 @@ public:
     void SetResultPagesVisible(bool remnants, bool unplaced, bool usedStock);
     // The memo shows the book's memo text anew (after a tab change or a project was read).
     void LoadMemo();
-    // Enables the commands for the page, the clipboard and a running solve.
+    // Enables the commands for the page, the clipboard and a running solve (the book's result
+    // services tell whether one runs: paste and undo wait).
     void UpdateActions();
+
+signals:
+    // The text for the status bar's last panel (empty clears it).
+    void StatusText(const QString& text);
+    // A parts row was double-clicked: the layout view shows its part.
+    void PartsRowDoubleClicked(int row);
+    // The user moved to another row of the parts list: the layout view shows no part selected.
+    void PartsRowChosen();
 
 private:
     void CreateActions();
