@@ -67,29 +67,80 @@ private:
 
 } // namespace
 
+TResultViewsHost::TResultViewsHost(TSheetBook& Book, const TRunLifecycle& Run, const TOptionsService& Options,
+                                   const QString& LangExt, TResultExportActions& Exports, QObject* Parent)
+    : QObject(Parent), FBook(Book), FRun(Run), FOptions(Options), FLangExt(LangExt), FExports(Exports) {}
+
+bool TResultViewsHost::SheetAlive(const TSheet* Sheet) const {
+    for (const TSheetTab& t : FBook.Tabs())
+        if (t.Sheet == Sheet) return true;
+    return false;
+}
+
+bool TResultViewsHost::RunActive() const {
+    return FRun.RunActive();
+}
+
+TSolutionStyle TResultViewsHost::Style() const {
+    TSolutionStyle s;
+    const TOptionsModel& o = FOptions.Options();
+    s.AddLineStyle = o.AddLineStyle;
+    s.FlameLineStyle = o.FlameLineStyle;
+    s.CannotConvertNumberColor = o.CannotConvertNumberColorBox;
+    s.ShowRatio = o.YieldPerStocksCheckBox;
+    s.MaruNum = FLangExt.compare(QStringLiteral("JPN"), Qt::CaseInsensitive) == 0 || FLangExt.isEmpty();
+    return s;
+}
+
+void TResultViewsHost::ExtendPopup(QMenu& Menu, TPanelSaw* Layout) {
+    FExports.SetPointedLayout(Layout);
+    Menu.addAction(FExports.EditWMFCopy);
+    Menu.addAction(FExports.EditSaveEMF);
+    Menu.addAction(FExports.ExportTextReport);
+}
+
+TSheet* TResultViewsHost::ActiveSheet() const {
+    return FBook.ActiveSheet;
+}
+
+TFigureExportOptions TResultViewsHost::FigureOptions() const {
+    TFigureExportOptions f;
+    const TOptionsModel& o = FOptions.Options();
+    f.FrameLineStyle = o.FlameLineStyle;
+    f.AdditionalLine = o.AdditionalLineCheckBox;
+    f.AddLineStyle = o.AddLineStyle;
+    if (f.AddLineStyle.Level <= 0) f.AddLineStyle.Level = 3;
+    f.MaruNum = FLangExt == QLatin1String("JPN");
+    f.DxfTextHeight = o.DXF_TextHeightNumberBox;
+    f.DxfSpaceDraw = o.DXF_SpaceDrawCheckBox;
+    f.DxfEncoding = o.DXF_EncodingComboBox;
+    f.YieldPerStocks = o.YieldPerStocksCheckBox;
+    return f;
+}
+
+TResultTextOptions TResultViewsHost::TextOptions() const {
+    TResultTextOptions t;
+    const TOptionsModel& o = FOptions.Options();
+    t.HorizontalCaption = o.HorizontalLabeledEdit.toStdString();
+    t.VerticalCaption = o.VerticalLabeledEdit.toStdString();
+    t.YieldPerStocks = o.YieldPerStocksCheckBox;
+    return t;
+}
+
+QString TResultViewsHost::SummaryText(TRectPacking& Candidate) const {
+    return QString::fromStdString(GetResultSummaryText(Candidate, FBook.ActiveSheet, TextOptions()));
+}
+
 QMenu* BindLayoutView(TMainForm& F) {
     TLayoutViewActions& acts = F.ViewActions();
     TResultPane& pane = F.ResultPane();
     TLayoutView* v = pane.LayoutView();
-    v->RunActive = [&F] { return F.SolveActive(); };
+    auto* host = new TResultViewsHost(*F.Sheets(), *F.RunLifecycle(), F.OptionsService(), F.LangExt(),
+                                      *F.ResultExports(), &F);
+    v->SetHost(host);
+    F.ResultExports()->SetHost(host);
+    pane.CandidateList()->Summary = host;
     v->ReCalcAction = F.ReCalcMenu();
-    v->SheetAlive = [&F](const TSheet* S) {
-        for (const TSheetTab& t : F.Sheets()->Tabs())
-            if (t.Sheet == S) return true;
-        return false;
-    };
-    v->Style = [&F] {
-        TSolutionStyle s;
-        if (!F.HasOptions()) return s;
-        const TOptionsModel& o = F.Options();
-        s.AddLineStyle = o.AddLineStyle;
-        s.FlameLineStyle = o.FlameLineStyle;
-        s.CannotConvertNumberColor = o.CannotConvertNumberColorBox;
-        s.ShowRatio = o.YieldPerStocksCheckBox;
-        s.MaruNum =
-            F.LangExt().compare(QStringLiteral("JPN"), Qt::CaseInsensitive) == 0 || F.LangExt().isEmpty();
-        return s;
-    };
     QObject::connect(v, &TLayoutView::StatusTextChanged, &F,
                      [&F](const QString& t) { F.statusBar()->showMessage(t); });
     QObject::connect(v, &TLayoutView::ZoomChanged, &F, [&F, &pane] {
@@ -125,15 +176,6 @@ QMenu* BindLayoutView(TMainForm& F) {
 
     // The candidate list: its order in the store, a chosen line is the shown result.
     F.ResultPane().CandidateList()->Store = F.RI();
-    F.ResultPane().CandidateList()->SummaryText = [&F](TRectPacking& R) {
-        TResultTextOptions o;
-        if (F.HasOptions()) {
-            o.HorizontalCaption = F.Options().HorizontalLabeledEdit.toStdString();
-            o.VerticalCaption = F.Options().VerticalLabeledEdit.toStdString();
-            o.YieldPerStocks = F.Options().YieldPerStocksCheckBox;
-        }
-        return QString::fromStdString(GetResultSummaryText(R, F.Sheets()->ActiveSheet, o));
-    };
     QObject::connect(F.ResultPane().CandidateList(), &TCandidateListView::CandidateChosen, &F,
                      [&F](TRectPacking* C) {
                          TSheet* s = F.Sheets()->ActiveSheet;

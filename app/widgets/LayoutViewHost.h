@@ -2,13 +2,52 @@
 // The result side of the main window: the layout view's commands and zoom
 // controls, the solve commands' menu, and the result pages after a run.
 
+#include "results/widgets/CandidateListView.h"
+#include "results/widgets/LayoutView.h"
+#include "results/widgets/ResultExportActions.h"
+
+#include <QObject>
+
 class QAction;
 class QMenu;
 
 namespace tvm {
 
 class TMainForm;
+class TOptionsService;
+class TRunLifecycle;
+class TSheetBook;
 struct TSheet;
+
+// What the result views ask of the program: whether a sheet still exists and a run is active,
+// the looks and texts of the options, the window's commands on the layout view's popup. A child
+// of the window, it outlives the views, which were made before it.
+class TResultViewsHost : public QObject,
+                         public ILayoutViewHost,
+                         public IResultExportHost,
+                         public ICandidateSummary {
+public:
+    TResultViewsHost(TSheetBook& Book, const TRunLifecycle& Run, const TOptionsService& Options,
+                     const QString& LangExt, TResultExportActions& Exports, QObject* Parent);
+
+    bool SheetAlive(const TSheet* Sheet) const override;
+    bool RunActive() const override;
+    TSolutionStyle Style() const override;
+    void ExtendPopup(QMenu& Menu, TPanelSaw* Layout) override;
+
+    TSheet* ActiveSheet() const override;
+    TFigureExportOptions FigureOptions() const override;
+    TResultTextOptions TextOptions() const override;
+
+    QString SummaryText(TRectPacking& Candidate) const override;
+
+private:
+    TSheetBook& FBook;
+    const TRunLifecycle& FRun;
+    const TOptionsService& FOptions;
+    const QString& FLangExt;
+    TResultExportActions& FExports;
+};
 
 // The view menu's commands: zoom, the choice of 1D result, the 1D text and the debug view.
 // BindLayoutView makes them, but for the fit-width check, which the window's layout restores.

@@ -766,38 +766,7 @@ void TMainForm::PlaceMenus() {
 
 void TMainForm::BindResultExports() {
     FResultExports = new TResultExportActions(*FRI, Messages(), this);
-    FResultExports->ActiveSheet = [this]() -> TSheet* { return FSheets ? FSheets->ActiveSheet : nullptr; };
-    FResultExports->RunActive = [this] { return SolveActive(); };
-    FResultPane->LayoutView()->ExtendPopup = [this](QMenu& menu, TPanelSaw* layout) {
-        FResultExports->SetPointedLayout(layout);
-        menu.addAction(FResultExports->EditWMFCopy);
-        menu.addAction(FResultExports->EditSaveEMF);
-        menu.addAction(FResultExports->ExportTextReport);
-    };
-    FResultExports->FigureOptions = [this] {
-        TFigureExportOptions f;
-        if (!HasOptions()) return f;
-        const TOptionsModel& o = Options();
-        f.FrameLineStyle = o.FlameLineStyle;
-        f.AdditionalLine = o.AdditionalLineCheckBox;
-        f.AddLineStyle = o.AddLineStyle;
-        if (f.AddLineStyle.Level <= 0) f.AddLineStyle.Level = 3;
-        f.MaruNum = FLangExt == QLatin1String("JPN");
-        f.DxfTextHeight = o.DXF_TextHeightNumberBox;
-        f.DxfSpaceDraw = o.DXF_SpaceDrawCheckBox;
-        f.DxfEncoding = o.DXF_EncodingComboBox;
-        f.YieldPerStocks = o.YieldPerStocksCheckBox;
-        return f;
-    };
-    FResultExports->TextOptions = [this] {
-        TResultTextOptions t;
-        if (!HasOptions()) return t;
-        const TOptionsModel& o = Options();
-        t.HorizontalCaption = o.HorizontalLabeledEdit.toStdString();
-        t.VerticalCaption = o.VerticalLabeledEdit.toStdString();
-        t.YieldPerStocks = o.YieldPerStocksCheckBox;
-        return t;
-    };
+    // Its host, the result views' one, comes with the layout view's binding.
 }
 
 void TMainForm::ApplyListSettings() {

@@ -421,9 +421,9 @@ void TCandidateListView::contextMenuEvent(QContextMenuEvent* Event) {
         sel.isEmpty()
             ? nullptr
             : reinterpret_cast<TRectPacking*>(sel.front()->data(0, CandidateRole).value<quintptr>());
-    copy->setEnabled(c != nullptr && SummaryText != nullptr);
-    if (menu.exec(Event->globalPos()) == copy && c && SummaryText)
-        QApplication::clipboard()->setText(SummaryText(*c));
+    copy->setEnabled(c != nullptr && Summary != nullptr);
+    if (menu.exec(Event->globalPos()) == copy && c && Summary)
+        QApplication::clipboard()->setText(Summary->SummaryText(*c));
 }
 
 } // namespace tvm

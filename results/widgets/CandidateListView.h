@@ -9,7 +9,6 @@
 #include "sheets/Sheet.h"
 
 #include <QTreeWidget>
-#include <functional>
 #include <optional>
 
 class QMenu;
@@ -18,6 +17,14 @@ namespace tvm {
 
 class TSettingsIniFile;
 
+// How the program sums up a candidate.
+class ICandidateSummary {
+public:
+    virtual ~ICandidateSummary() = default;
+    // The summary text of a candidate for the clipboard.
+    virtual QString SummaryText(TRectPacking& Candidate) const = 0;
+};
+
 class TCandidateListView : public QTreeWidget {
     Q_OBJECT
 public:
@@ -25,8 +32,8 @@ public:
 
     // Where the column order is stored ("Option", "ListViewColumnsOrder").
     TSettingsIniFile* Store = nullptr;
-    // The summary text of a candidate for the clipboard.
-    std::function<QString(TRectPacking&)> SummaryText;
+    // The summary the popup copies (null: nothing to copy).
+    const ICandidateSummary* Summary = nullptr;
 
     // Rebuilds the lines for the sheet's candidates unless they already show
     // the sheet's shown result; selects it. Hidden without several candidates.

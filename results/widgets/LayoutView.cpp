@@ -89,7 +89,7 @@ TRectPacking* TLayoutView::Result() const {
 
 bool TLayoutView::Idle() const {
     const TRectPacking* r = Result();
-    return r && !r->Solving() && !(RunActive && RunActive()) && !r->PanelSawList.empty();
+    return r && !r->Solving() && !(FHost && FHost->RunActive()) && !r->PanelSawList.empty();
 }
 
 std::int32_t TLayoutView::TextHeight() const {
@@ -283,7 +283,7 @@ void TLayoutView::PaintBand(QPainter& P, const QRect& Clip) {
     if (FPlan.Places.size() != Result()->PanelSawList.size() || FPlan.Scale != FSheet->ZoomRatio)
         ApplyZoomRatio();
     TRectPacking& r = *Result();
-    TSolutionStyle style = Style ? Style() : TSolutionStyle{};
+    TSolutionStyle style = FHost ? FHost->Style() : TSolutionStyle{};
     style.SelNodeIndex = SelNodeIndex;
     style.DragingLine = FDragingLine;
     const int top = verticalScrollBar()->value();
@@ -467,12 +467,12 @@ void TLayoutView::Popup(QPoint Global) {
     const std::int32_t i = FPointed;
     QMenu menu(this);
     const bool on = i >= 0;
-    if (ExtendPopup) {
+    if (FHost) {
         TRectPacking* rp = Result();
         TPanelSaw* pointed = on && rp && static_cast<std::size_t>(i) < rp->PanelSawList.size()
                                  ? rp->PanelSawList[std::size_t(i)].get()
                                  : nullptr;
-        ExtendPopup(menu, pointed);
+        FHost->ExtendPopup(menu, pointed);
         menu.addSeparator();
     }
     QAction* top = menu.addAction(tr("一番上に配置図を移動(&T)"));

@@ -20,6 +20,20 @@ namespace tvm {
 
 class TLayoutView;
 
+// What the layout view needs of the program.
+class ILayoutViewHost {
+public:
+    virtual ~ILayoutViewHost() = default;
+    // Whether a sheet still exists (the book replaces its sheets when a project opens).
+    virtual bool SheetAlive(const TSheet* Sheet) const = 0;
+    // Nothing is drawn or handled while a run is active.
+    virtual bool RunActive() const = 0;
+    // The styles of the options; read on every paint.
+    virtual TSolutionStyle Style() const = 0;
+    // Adds the window's commands to the popup menu, given the layout under the mouse (null: none).
+    virtual void ExtendPopup(QMenu& Menu, TPanelSaw* Layout) = 0;
+};
+
 // The paint box inside the view.
 class TLayoutPaintBox : public QWidget {
     Q_OBJECT
@@ -47,16 +61,12 @@ public:
     // The sheet whose shown result is drawn (null: none).
     void SetSheet(TSheet* Sheet);
     // The sheet, or null once it no longer exists.
-    TSheet* Sheet() const { return FSheet && (!SheetAlive || SheetAlive(FSheet)) ? FSheet : nullptr; }
-    // Whether a sheet still exists (the book replaces its sheets when a project opens).
-    std::function<bool(const TSheet*)> SheetAlive;
+    TSheet* Sheet() const { return FSheet && (!FHost || FHost->SheetAlive(FSheet)) ? FSheet : nullptr; }
     TRectPacking* Result() const;
-    // Nothing is drawn or handled while this says a run is active.
-    std::function<bool()> RunActive;
-    // The styles of the options; read on every paint.
-    std::function<TSolutionStyle()> Style;
-    // Adds the window's commands to the popup menu, given the layout under the mouse (null: none).
-    std::function<void(QMenu&, TPanelSaw*)> ExtendPopup;
+    // Without a host every sheet set lives, no run is active, the styles are the defaults and the
+    // popup holds the moves only.
+    void SetHost(ILayoutViewHost* Host) { FHost = Host; }
+    ILayoutViewHost* Host() const { return FHost; }
 
     // Re-plans the layouts after the result, its order or the fonts changed.
     void ResultChanged();
@@ -155,6 +165,7 @@ private:
     void Replan();
 
     TLayoutPaintBox* FBox = nullptr;
+    ILayoutViewHost* FHost = nullptr;
     TSheet* FSheet = nullptr;
     bool FFitWidth = true;
     TSolutionPlan FPlan;

@@ -79,7 +79,7 @@ TResultExportActions::TResultExportActions(TSettingsIniFile& ri, IMessageService
 }
 
 TRectPacking* TResultExportActions::Result() const {
-    TSheet* sheet = ActiveSheet ? ActiveSheet() : nullptr;
+    TSheet* sheet = ActiveSheet();
     return sheet != nullptr ? sheet->RectPacking : nullptr;
 }
 
@@ -97,7 +97,7 @@ void TResultExportActions::SetPointedLayout(TPanelSaw* layout) {
 }
 
 void TResultExportActions::DataExportUpdate() {
-    const bool enabled = Result() != nullptr && !(RunActive && RunActive());
+    const bool enabled = Result() != nullptr && !(FHost && FHost->RunActive());
     for (QAction* a : {ExportPartsData, ExportSourcesData, ExportRemainderData, ExportEMF, ToolEMFExport})
         a->setEnabled(enabled);
 }
@@ -130,7 +130,7 @@ void TResultExportActions::EditSaveEMFExecute() {
     FLastPictureName = file;
     try {
         FCommands.SavePicture(*FPointed, file, filter, PictureScale(*ActiveSheet(), *FPointed),
-                              FigureOptions ? FigureOptions() : TFigureExportOptions{});
+                              FigureOptions());
     } catch (const std::exception& e) {
         Messages.Error(FailureText(file, e));
     }
@@ -144,8 +144,7 @@ void TResultExportActions::ExportEMFExecute() {
     if (file.isEmpty()) return;
     try {
         const QStringList failures = FCommands.SaveAllPictures(
-            *rp, file, filter, PictureScale(*ActiveSheet(), *rp->PanelSawList.front()),
-            FigureOptions ? FigureOptions() : TFigureExportOptions{});
+            *rp, file, filter, PictureScale(*ActiveSheet(), *rp->PanelSawList.front()), FigureOptions());
         if (!failures.isEmpty())
             Messages.Error(tr("%1 枚の図を保存できませんでした。").arg(failures.size()) +
                            QStringLiteral("\n") + failures.mid(0, 10).join(u'\n'));
@@ -158,7 +157,7 @@ void TResultExportActions::EditWMFCopyExecute() {
     TRectPacking* rp = Result();
     if (rp == nullptr || rp->PanelSawList.empty() || !HoldsPointed()) return;
     try {
-        TFigureExportOptions o = FigureOptions ? FigureOptions() : TFigureExportOptions{};
+        TFigureExportOptions o = FigureOptions();
         const auto picture = MakeLayoutPicture(*FPointed, PictureScale(*ActiveSheet(), *FPointed), o);
         QGuiApplication::clipboard()->setMimeData(LayoutPictureMimeData(*picture));
     } catch (const std::exception& e) {
@@ -167,7 +166,7 @@ void TResultExportActions::EditWMFCopyExecute() {
 }
 
 void TResultExportActions::ExportListExecute(TResultListKind kind) {
-    TSheet* sheet = ActiveSheet ? ActiveSheet() : nullptr;
+    TSheet* sheet = ActiveSheet();
     if (sheet == nullptr || sheet->RectPacking == nullptr) return;
     const QString title = kind == TResultListKind::Parts ? tr("探索済み部材リストの保存")
                           : kind == TResultListKind::Sources
@@ -188,7 +187,7 @@ void TResultExportActions::ExportListExecute(TResultListKind kind) {
 }
 
 void TResultExportActions::ExportTextReportExecute() {
-    TSheet* sheet = ActiveSheet ? ActiveSheet() : nullptr;
+    TSheet* sheet = ActiveSheet();
     if (sheet == nullptr || sheet->RectPacking == nullptr) return;
     const QStringList filters{MemoTextFilesFilter(), CsvFilesFilter(), AllFilesFilter()};
     TEncodingFileDialog dialog(TEncodingFileDialog::TKind::Save, Window, tr("結果のテキストを保存"),
@@ -201,7 +200,7 @@ void TResultExportActions::ExportTextReportExecute() {
     const int filter = std::max(0, int(filters.indexOf(dialog.selectedNameFilter())));
     try {
         FCommands.ExportTextReport(*sheet, file, dialog.EncodingIndex(), filter,
-                                   TextOptions ? TextOptions() : TResultTextOptions{});
+                                   FHost ? FHost->TextOptions() : TResultTextOptions{});
     } catch (const std::exception& e) {
         Messages.Error(FailureText(file, e));
     }

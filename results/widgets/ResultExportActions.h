@@ -15,6 +15,19 @@ namespace tvm {
 
 class IMessageService;
 
+// What the export commands need of the program.
+class IResultExportHost {
+public:
+    virtual ~IResultExportHost() = default;
+    // The active sheet (null without one).
+    virtual TSheet* ActiveSheet() const = 0;
+    // The options the exports read.
+    virtual TFigureExportOptions FigureOptions() const = 0;
+    virtual TResultTextOptions TextOptions() const = 0;
+    // Whether a solve runs.
+    virtual bool RunActive() const = 0;
+};
+
 class TResultExportActions : public QObject {
     Q_OBJECT
 public:
@@ -29,11 +42,8 @@ public:
     QAction* ExportRemainderData = nullptr;
     QAction* ExportTextReport = nullptr;
 
-    // The active sheet (null without one), the options the exports read, whether a solve runs.
-    std::function<TSheet*()> ActiveSheet;
-    std::function<TFigureExportOptions()> FigureOptions;
-    std::function<TResultTextOptions()> TextOptions;
-    std::function<bool()> RunActive;
+    // Without a host there is no active sheet and the options are the defaults.
+    void SetHost(IResultExportHost* Host) { FHost = Host; }
     // Shows a file dialog; returns the chosen file or empty for Cancel (tests answer here).
     std::function<QString(QFileDialog&)> RunDialog;
 
@@ -54,9 +64,14 @@ public:
 
 private:
     TRectPacking* Result() const;
+    TSheet* ActiveSheet() const { return FHost ? FHost->ActiveSheet() : nullptr; }
+    TFigureExportOptions FigureOptions() const {
+        return FHost ? FHost->FigureOptions() : TFigureExportOptions{};
+    }
     bool HoldsPointed() const;
     int RunPictureDialog(const QString& fileName, QString& chosen);
 
+    IResultExportHost* FHost = nullptr;
     TResultExportCommands FCommands;
     IMessageService& Messages;
     QWidget* Window;

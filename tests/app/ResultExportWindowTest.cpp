@@ -59,10 +59,11 @@ TEST_F(ResultExportWindowTest, MenusPopupAndAPictureOfTheLayoutUnderTheMouse) {
     EXPECT_TRUE(exports->ExportTextReport->isEnabled());
 
     // The popup over a layout offers its picture; over nothing the entries are off.
-    ASSERT_TRUE(form.ResultPane().LayoutView()->ExtendPopup);
+    ILayoutViewHost* host = form.ResultPane().LayoutView()->Host();
+    ASSERT_NE(host, nullptr);
     TRectPacking* r = form.Sheets()->ActiveSheet->RectPacking;
     QMenu popup;
-    form.ResultPane().LayoutView()->ExtendPopup(popup, nullptr);
+    host->ExtendPopup(popup, nullptr);
     EXPECT_FALSE(exports->EditSaveEMF->isEnabled());
     EXPECT_TRUE(popup.actions().contains(exports->ExportTextReport));
     // Copy, save, the text report: in that order.
@@ -70,7 +71,7 @@ TEST_F(ResultExportWindowTest, MenusPopupAndAPictureOfTheLayoutUnderTheMouse) {
     EXPECT_EQ(popup.actions().mid(0, 3),
               (QList<QAction*>{exports->EditWMFCopy, exports->EditSaveEMF, exports->ExportTextReport}));
     QMenu popup2;
-    form.ResultPane().LayoutView()->ExtendPopup(popup2, r->PanelSawList.front().get());
+    host->ExtendPopup(popup2, r->PanelSawList.front().get());
     EXPECT_TRUE(exports->EditSaveEMF->isEnabled());
     EXPECT_TRUE(exports->EditWMFCopy->isEnabled());
 

@@ -260,8 +260,15 @@ TEST_F(LayoutViewTest, ReCalcSolvesOneLayoutAgainAndDrawsItAnew) {
 
     // Out of range and during a run nothing happens.
     EXPECT_FALSE(view.ReCalc(1));
-    bool running = true;
-    view.RunActive = [&] { return running; };
+    struct TRunHost : ILayoutViewHost {
+        bool Running = true;
+        bool SheetAlive(const TSheet*) const override { return true; }
+        bool RunActive() const override { return Running; }
+        TSolutionStyle Style() const override { return {}; }
+        void ExtendPopup(QMenu&, TPanelSaw*) override {}
+    } host;
+    bool& running = host.Running;
+    view.SetHost(&host);
     EXPECT_FALSE(view.ReCalc(0));
     EXPECT_FALSE(L.IsReCalc);
     running = false;

@@ -28,14 +28,13 @@ QString Q(const std::filesystem::path& p) {
 }
 
 // The export commands over a sheet with a two-layout result, the dialogs answered by the test.
-struct ExportFixture : ::testing::Test {
+struct ExportFixture : ::testing::Test, IResultExportHost {
     ExportFixture() {
         qputenv("TAVELMORIN_CONFIG_DIR", QByteArray::fromStdString((folder / "config").string()));
         std::filesystem::create_directories(folder / "config");
         ri = std::make_unique<TSettingsIniFile>(Q(folder / "config"));
         actions = std::make_unique<TResultExportActions>(*ri, messages, &window);
-        actions->ActiveSheet = [this] { return sheet; };
-        actions->RunActive = [this] { return running; };
+        actions->SetHost(this);
         actions->RunDialog = [this](QFileDialog& d) {
             shownFolder = d.directory().absolutePath();
             shownFilter = d.selectedNameFilter();
@@ -47,6 +46,10 @@ struct ExportFixture : ::testing::Test {
             return answer;
         };
     }
+    TSheet* ActiveSheet() const override { return sheet; }
+    TFigureExportOptions FigureOptions() const override { return {}; }
+    TResultTextOptions TextOptions() const override { return {}; }
+    bool RunActive() const override { return running; }
     QString Saved(const char* ident) const {
         return ri->ReadString(QStringLiteral("SavedDir"), QString::fromLatin1(ident), QStringLiteral("-"));
     }
