@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
@@ -143,6 +144,22 @@ QSize PaperSizeTenthMm(const TPrinterDeviceData& d) {
     if (!d.Usable()) return {};
     return {static_cast<int>(std::lround(d.PhysicalWidth * 254.0 / d.LogPixelsX)),
             static_cast<int>(std::lround(d.PhysicalHeight * 254.0 / d.LogPixelsY))};
+}
+
+TPrintDocument ComposePrintDocument(IPrintDocumentSource& Source, const TPrintSetUpModel& SetUp,
+                                    const std::vector<TPrintSheetEntry>& Sheets,
+                                    const TPrinterDeviceData& Device, const QDateTime& Now) {
+    const QSize paper = PaperSizeTenthMm(Device);
+    if (paper.isEmpty()) return {};
+    TPrintDocument doc = ComposeDocument(
+        Sheets, [&](const TSheet& sheet) { return Source.ComposeSheet(sheet, SetUp, paper); });
+    if (doc.Pages.empty()) return doc;
+    THeaderFooterValues base;
+    base.FileName = Source.FileName();
+    base.Date = QLocale().toString(Now.date(), QLocale::ShortFormat);
+    base.Time = QLocale().toString(Now.time(), QLocale::LongFormat);
+    DrawHeadersAndFooters(doc, SetUp, paper.width(), paper.height(), base);
+    return doc;
 }
 
 TPreviewPlacement PlacePreviewPage(double Ratio, QSize Page, QSize Client, int HalfA) {

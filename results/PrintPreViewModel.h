@@ -6,6 +6,7 @@
 #include "results/PrintSetUpModel.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -76,6 +77,13 @@ public:
 // Composes the printable sheets in tab order and numbers their pages.
 TPrintDocument ComposeDocument(const std::vector<TPrintSheetEntry>& Sheets,
                                const TComposeSheetPages& Compose);
+
+// The document the preview shows and the print commands send: Source's printable sheets among
+// Sheets composed for SetUp on the paper of Device, numbered, with the headers and footers of
+// SetUp for Source's project file at Now. No pages when the device values are unusable.
+TPrintDocument ComposePrintDocument(IPrintDocumentSource& Source, const TPrintSetUpModel& SetUp,
+                                    const std::vector<TPrintSheetEntry>& Sheets,
+                                    const TPrinterDeviceData& Device, const QDateTime& Now);
 
 // What a composition depends on: the page setup, the printer's page and each sheet's choice and
 // result. Pages composed under another key are out of date.

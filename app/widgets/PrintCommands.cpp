@@ -1,6 +1,8 @@
 #include "app/widgets/PrintCommands.h"
 
+#include "app/PrintPages.h"
 #include "app/SheetXml.h"
+#include "app/UnattendedPrint.h"
 #include "app/widgets/DocumentCommands.h"
 #include "app/widgets/HelpCommands.h"
 #include "app/widgets/PrintServices.h"
@@ -76,19 +78,6 @@ private:
     TPrintCommands& FCommands;
 };
 
-// The print options of the command line in force; their failures go to its exit codes.
-class TCommandLinePrintOptions : public IPrintOptionHost {
-public:
-    TCommandLinePrintOptions(const TCommandLine& CommandLine, TExitCodes& Codes)
-        : FCommandLine(CommandLine), FCodes(Codes) {}
-    QString Option(const QString& Name) const override { return FCommandLine.GetOptionStr(Name); }
-    void AddExitCode(int Code) override { FCodes.AddExitCode(Code); }
-
-private:
-    const TCommandLine& FCommandLine;
-    TExitCodes& FCodes;
-};
-
 } // namespace
 
 // The page setup's view of the main window.
@@ -98,12 +87,7 @@ public:
         : C(Commands), FDebug(C.F.FindCmdLineSwitchEx(SwitchDebugMode)), FFontName(C.F.font().family()) {}
     TSettingsIniFile* Store() override { return C.F.RI(); }
     IPrinter& ThePrinter() override { return Printer(); }
-    std::vector<TPrintSheetChoice> Sheets() override {
-        std::vector<TPrintSheetChoice> list;
-        for (const TSheetTab& tab : C.F.Sheets()->Tabs())
-            list.push_back({QString::fromStdString(tab.Caption), tab.Sheet, HasLayouts(tab.Sheet)});
-        return list;
-    }
+    std::vector<TPrintSheetChoice> Sheets() override { return PrintSheetChoices(*C.F.Sheets()); }
     IPrintOptionHost& Options() override { return *C.FOptions; }
     bool Unattended() override { return C.F.Unattended(); }
     bool PrintSwitch() override { return C.F.FindCmdLineSwitchEx(QStringLiteral("Print")); }
@@ -198,10 +182,7 @@ void TPrintCommands::Help(const QString& Page) {
 }
 
 std::vector<TPrintSheetEntry> TPrintCommands::PrintSheets() const {
-    std::vector<TPrintSheetEntry> list;
-    for (const TSheetTab& tab : F.Sheets()->Tabs())
-        list.push_back({tab.Sheet, tab.Sheet && tab.Sheet->PrintingTarget && HasLayouts(tab.Sheet)});
-    return list;
+    return PrintSheetEntries(*F.Sheets());
 }
 
 void TPrintCommands::UpdatePrintActions() {
@@ -341,18 +322,9 @@ void TPrintCommands::FilePrintExecute() {
 }
 
 bool TPrintCommands::CMDLinePrint() {
-    TPrintPreViewForm* preview = FDialogs ? FDialogs->PrintPreViewForm() : nullptr;
-    if (!HasPageSetUp() || !preview) return false;
-    const int code = FileCMDLinePrint(
-        Printer(), PageSetUp().Settings(), *FOptions,
-        [preview](const TPrintSetUpModel&, const TPrinterDeviceData&) {
-            preview->PreViewDraw();
-            return preview->MetaFileList();
-        },
-        F.windowTitle());
-    if (code == 247) return false;
-    if (code != 0) F.AddExitCode(code);
-    return true;
+    if (!HasPageSetUp()) return false;
+    return TUnattendedPrint(PageSetUp(), *F.Sheets(), F.Options(), F.LangExt(), F.Messages())
+        .Print(Printer(), F.windowTitle());
 }
 
 } // namespace tvm

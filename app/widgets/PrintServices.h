@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/PrintDocumentBlocks.h"
+#include "app/PrintPages.h"
 #include "results/PartsColorList.h"
 #include "results/PrintComposition.h"
 #include "results/PrintLayoutDrawer.h"
@@ -18,15 +19,6 @@ class TMainDialogs;
 class TMainForm;
 class TOptionsModel;
 class TPrintSetUpModel;
-
-// The options of the options dialog that the print pages read.
-TPrintComposeOptions PrintComposeOptions(const TOptionsModel& Options, const QString& LangExt);
-// The options' minimum remnant sizes, as texts, for the result grids and the printed pages.
-TMinRemnantTexts MinRemnantTexts(const TOptionsModel& Options);
-
-// Colours the shown result of a sheet from the list by the options' mode; a list without the
-// three fixed looks is first replaced by the default list.
-void ColourSheet(TSheet* Sheet, TPartsColorListModel& List, const TOptionsModel& Options);
 
 class TPrintServices : public ISetPartsColorHost {
 public:

@@ -7,6 +7,7 @@
 #include "app/OptionsService.h"
 #include "app/ProjectFilesHost.h"
 #include "app/RunServices.h"
+#include "app/UnattendedPrint.h"
 #include "app/Version.h"
 #include "app/widgets/AppServices.h"
 #include "app/widgets/BoardFont.h"
@@ -330,14 +331,8 @@ void TMainForm::FormCreate() {
     FShellServices->SetUnattended([this] { return Unattended(); });
     FSheets = std::make_unique<TSheetBook>(*FRI, *FShellServices, FResultServices);
     // The caption follows the document's name and edited state.
-    connect(FSheets.get(), &TSheetBook::CaptionChanged, this, [this] {
-        QString caption = QString::fromStdString(FSheets->Caption);
-        // Where the platform adds the application's name to every title, the caption leaves it out.
-        const QString prefix = ApplicationTitle() + QStringLiteral(" - ");
-        if (QGuiApplication::applicationDisplayName() == ApplicationTitle() && caption.startsWith(prefix))
-            caption.remove(0, prefix.size());
-        setWindowTitle(caption);
-    });
+    connect(FSheets.get(), &TSheetBook::CaptionChanged, this,
+            [this] { setWindowTitle(MainWindowCaption(FSheets->Caption, ApplicationTitle())); });
     FSheets->RectPackingFree();
     FSheets->UsedMemory = 0;
     FSheets->CPU_UsageRate = 0;

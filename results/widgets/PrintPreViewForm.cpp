@@ -10,7 +10,6 @@
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScrollArea>
@@ -168,20 +167,11 @@ void TPrintPreViewForm::PreViewDraw() {
         ProgressBarPanel->hide();
     };
     try {
-        const auto device = printer.DeviceData();
-        const QSize paper = device ? PaperSizeTenthMm(*device) : QSize();
-        if (!paper.isEmpty()) {
+        if (const auto device = printer.DeviceData()) {
             const TPrintSetUpModel& setUp = FHost->SetUp();
             const std::vector<TPrintSheetEntry> sheets = FHost->Sheets();
-            FDocument = ComposeDocument(
-                sheets, [&](const TSheet& sheet) { return FHost->ComposeSheet(sheet, setUp, paper); });
+            FDocument = ComposePrintDocument(*FHost, setUp, sheets, *device, QDateTime::currentDateTime());
             if (!FDocument.Pages.empty()) {
-                THeaderFooterValues base;
-                base.FileName = FHost->FileName();
-                const QDateTime now = QDateTime::currentDateTime();
-                base.Date = QLocale().toString(now.date(), QLocale::ShortFormat);
-                base.Time = QLocale().toString(now.time(), QLocale::LongFormat);
-                DrawHeadersAndFooters(FDocument, setUp, paper.width(), paper.height(), base);
                 ViewPage = KeepPageInDocument(ViewPage, static_cast<int>(FDocument.Pages.size()));
                 FComposedFor = CompositionKey(setUp, *device, sheets);
             }

@@ -1,0 +1,41 @@
+// The printed pages as the program composes them, with or without its windows: the options that
+// the composition reads, the colouring of a sheet's result, the sheets to print and one sheet's
+// pages.
+#pragma once
+
+#include "results/PartsColorList.h"
+#include "results/PrintComposition.h"
+#include "results/PrintPreViewModel.h"
+#include "results/PrintSetUp.h"
+
+#include <QSize>
+#include <QString>
+#include <vector>
+
+namespace tvm {
+
+class IMessageService;
+class TOptionsModel;
+class TPrintSetUpModel;
+class TSheetBook;
+
+// The options of the options dialog that the print pages read.
+TPrintComposeOptions PrintComposeOptions(const TOptionsModel& Options, const QString& LangExt);
+// The options' minimum remnant sizes, as texts, for the result grids and the printed pages.
+TMinRemnantTexts MinRemnantTexts(const TOptionsModel& Options);
+
+// Colours the shown result of a sheet from the list by the options' mode; a list without the
+// three fixed looks is first replaced by the default list.
+void ColourSheet(TSheet* Sheet, TPartsColorListModel& List, const TOptionsModel& Options);
+
+// The tabs in tab order, each printable when marked for printing and holding layouts.
+std::vector<TPrintSheetEntry> PrintSheetEntries(const TSheetBook& Book);
+// The tabs as the page setup lists them, each with whether it holds layouts.
+std::vector<TPrintSheetChoice> PrintSheetChoices(const TSheetBook& Book);
+
+// The pages of a sheet for the page setup on a paper (0.1 mm). When the page setup cannot lay out
+// a page there are none, and the reason goes to Messages with the printing code.
+TPrintPages ComposeSheetPages(const TSheet& Sheet, const TPrintSetUpModel& SetUp, QSize Paper,
+                              const TPrintComposeOptions& Options, IMessageService& Messages);
+
+} // namespace tvm
