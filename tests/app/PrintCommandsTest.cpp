@@ -1,5 +1,6 @@
 #include "app/widgets/PrintCommands.h"
 
+#include "PdfInfo.h"
 #include "QtTestSupport.h"
 #include "RecordingMessages.h"
 #include "SolvedWindow.h"
@@ -17,6 +18,7 @@
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -147,6 +149,41 @@ TEST_F(PrintCommandsTest, NewPageSettingsComposeThePreviewAnew) {
     ASSERT_EQ(setUp->exec(), QDialog::Accepted);
     EXPECT_TRUE(preview->PagesCurrent()) << "composed for the settings in force";
     EXPECT_TRUE(Messages.Records.empty());
+}
+
+// Printing under "Print" on the program's main window, whose dialogs are made on first use: the
+// pages go to the output file and no window is made for them, neither the preview nor the page setup.
+TEST_F(PrintCommandsTest, UnattendedPrintMakesNoWindow) {
+    const QString pdf = Config.Path() + QStringLiteral("/out.pdf");
+    Form = std::make_unique<TMainForm>(QStringList{QStringLiteral("tavelmorin"),
+                                                   QStringLiteral("/PrintPort=") + pdf,
+                                                   QStringLiteral("/PrintHeaderLeft=Unattended &p/&P")},
+                                       nullptr, &Messages);
+    // The printer object over QPrinter, made afresh for this window.
+    SetPrinter(nullptr);
+    MakeDialogsOnFirstUse(Form.get());
+    struct TMadeGo {
+        TMainForm& Form;
+        ~TMadeGo() {
+            MakeDialogsOnFirstUse(nullptr);
+            Form.FreePrintServices();
+            SetPrinter(nullptr);
+        }
+    } made{*Form};
+    Form->CreatePrintServices();
+    test::SolveOnWindow(*Form, {"A,600,400,2", "B,300,200,3"}, {"S,1200,800,2,10"});
+
+    const QWidgetList before = QApplication::allWidgets();
+    ASSERT_TRUE(Form->PrintCommands()->CMDLinePrint());
+    EXPECT_EQ(PrintPreViewForm, nullptr);
+    EXPECT_EQ(PrintSetUpForm, nullptr);
+    for (QWidget* w : QApplication::allWidgets())
+        EXPECT_TRUE(before.contains(w)) << "made " << w->metaObject()->className();
+    const test::TPdfInfo info = test::ReadPdfInfo(pdf);
+    ASSERT_TRUE(info.Read);
+    EXPECT_EQ(info.Pages, 1);
+    EXPECT_TRUE(test::ReadPdfText(pdf).value(0).contains(QStringLiteral("Unattended 1/1")));
+    EXPECT_TRUE(Form->ExitCodeList().Codes().empty());
 }
 
 } // namespace
