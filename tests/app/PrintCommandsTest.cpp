@@ -151,32 +151,23 @@ TEST_F(PrintCommandsTest, NewPageSettingsComposeThePreviewAnew) {
     EXPECT_TRUE(Messages.Records.empty());
 }
 
-// Printing under "Print" on the program's main window, whose dialogs are made on first use: the
-// pages go to the output file and no window is made for them, neither the preview nor the page setup.
+// Printing under "Print" on the program's windows, whose dialogs are made on first use: the pages
+// go to the output file and no window is made for them, neither the preview nor the page setup.
 TEST_F(PrintCommandsTest, UnattendedPrintMakesNoWindow) {
     const QString pdf = Config.Path() + QStringLiteral("/out.pdf");
-    Form = std::make_unique<TMainForm>(QStringList{QStringLiteral("tavelmorin"),
-                                                   QStringLiteral("/PrintPort=") + pdf,
-                                                   QStringLiteral("/PrintHeaderLeft=Unattended &p/&P")},
-                                       nullptr, &Messages);
-    // The printer object over QPrinter, made afresh for this window.
+    // The printer object over QPrinter, made afresh for these windows.
     SetPrinter(nullptr);
-    MakeDialogsOnFirstUse(Form.get());
-    struct TMadeGo {
-        TMainForm& Form;
-        ~TMadeGo() {
-            MakeDialogsOnFirstUse(nullptr);
-            Form.FreePrintServices();
-            SetPrinter(nullptr);
-        }
-    } made{*Form};
-    Form->CreatePrintServices();
+    struct TPrinterGoes {
+        ~TPrinterGoes() { SetPrinter(nullptr); }
+    } printerGoes;
+    Make({QStringLiteral("tavelmorin"), QStringLiteral("/PrintPort=") + pdf,
+          QStringLiteral("/PrintHeaderLeft=Unattended &p/&P")});
     test::SolveOnWindow(*Form, {"A,600,400,2", "B,300,200,3"}, {"S,1200,800,2,10"});
 
     const QWidgetList before = QApplication::allWidgets();
-    ASSERT_TRUE(Form->PrintCommands()->CMDLinePrint());
-    EXPECT_EQ(PrintPreViewForm, nullptr);
-    EXPECT_EQ(PrintSetUpForm, nullptr);
+    ASSERT_TRUE(Commands->CMDLinePrint());
+    EXPECT_EQ(Dialogs().MadePrintPreViewForm(), nullptr);
+    EXPECT_EQ(Dialogs().MadePrintSetUpForm(), nullptr);
     for (QWidget* w : QApplication::allWidgets())
         EXPECT_TRUE(before.contains(w)) << "made " << w->metaObject()->className();
     const test::TPdfInfo info = test::ReadPdfInfo(pdf);
