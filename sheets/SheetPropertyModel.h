@@ -33,6 +33,10 @@ public:
     virtual void SetBoardSizeSetFrameMode(PSheet sheet) = 0;
     // The exit-code list gets the code without changing the process exit code.
     virtual void ListExitCode(int code) = 0;
+    // The switch "Run" is in force: bad names are replaced instead of refused.
+    virtual bool RunSwitch() const { return false; }
+    // Opens a help page (a path below the help base address).
+    virtual void OpenHelp(const std::string& page) { (void)page; }
 };
 
 // The controls of the dialog. Lengths are texts as typed.

@@ -7,6 +7,7 @@
 #include "app/SheetXml.h"
 #include "app/widgets/DocumentCommands.h"
 #include "app/widgets/HelpCommands.h"
+#include "app/widgets/ProgramWindows.h"
 #include "app/widgets/TavelmorinMain.h"
 #include "platform/CommandSwitches.h"
 #include "platform/MessageService.h"
@@ -77,14 +78,23 @@ void TAppSheetCommandsHost::RestoreSheetViews(PSheet Sheet) {
     if (Sheet && F.ResultPane().CandidateList()) F.ResultPane().CandidateList()->RestoreView(*Sheet);
 }
 
+TSheetPropertyForm* TAppSheetCommandsHost::PropertyDialog() {
+    return F.Dialogs() ? &F.Dialogs()->SheetPropertyForm() : nullptr;
+}
+
+bool TAppSheetCommandsHost::RunSwitch() const {
+    return F.FindCmdLineSwitchEx(SwitchRun);
+}
+
+void TAppSheetCommandsHost::OpenHelp(const std::string& Page) {
+    TDesktopBrowser browser(&F);
+    const QString base = TInternetAddresses::Read(*F.RI()).OnlineHelp;
+    OpenInternetAddress(F.Messages(), browser, base.isEmpty() ? base : base + QString::fromStdString(Page),
+                        NoHelpAddressText());
+}
+
 void TAppSheetCommandsHost::PrepareSheetDialog(TSheetPropertyForm& Form) {
     Form.SetDebugPageVisible(F.FindCmdLineSwitchEx(SwitchDebugMode));
-    Form.RunSwitch = [this] { return F.FindCmdLineSwitchEx(SwitchRun); };
-    Form.OpenHelp = [this](const QString& Page) {
-        TDesktopBrowser browser(&F);
-        const QString base = TInternetAddresses::Read(*F.RI()).OnlineHelp;
-        OpenInternetAddress(F.Messages(), browser, base.isEmpty() ? base : base + Page, NoHelpAddressText());
-    };
     const TOptionsModel& o = F.Options();
     const auto lines = [](const QString& memo) {
         QStringList items =

@@ -29,6 +29,7 @@ public:
     std::string LoadSheetDocument(const QString& FileName, PSheet Sheet) override;
     void LoadProjectSheets(const QString& FileName) override;
     TSheetPropertyHost& PropertyHost() override { return *this; }
+    TSheetPropertyForm* PropertyDialog() override;
     void PrepareSheetDialog(TSheetPropertyForm& Form) override;
 
     // Sheet settings dialog
@@ -38,6 +39,8 @@ public:
     bool AskYesNo(const std::string& Text) override;
     void RepaintLayoutView(bool Hide1DPane) override;
     void RefreshTabs() override;
+    bool RunSwitch() const override;
+    void OpenHelp(const std::string& Page) override;
     void SetBoardSizeSetFrameMode(PSheet Sheet) override;
     void ListExitCode(int Code) override;
 

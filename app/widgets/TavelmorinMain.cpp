@@ -347,10 +347,7 @@ void TMainForm::FormCreate() {
     FToolMenu->insertAction(FToolMenu->actions().value(1), ToolRecalculation);
     FToolMenu->insertSeparator(FToolMenu->actions().value(2));
     FSheetCommandsHost = std::make_unique<TAppSheetCommandsHost>(*this);
-    FSheetCommands = new TSheetCommands(
-        *FSheets, *FRzTabControl,
-        [this]() -> TSheetPropertyForm* { return FDialogs ? &FDialogs->SheetPropertyForm() : nullptr; },
-        *FSheetCommandsHost, this);
+    FSheetCommands = new TSheetCommands(*FSheets, *FRzTabControl, *FSheetCommandsHost, this);
     auto* sheetMenu = new QMenu(tr("シート(&S)"), this);
     sheetMenu->setObjectName(QStringLiteral("SheetMenu"));
     FSheetMenu = sheetMenu;
@@ -697,7 +694,7 @@ void TMainForm::BindListPages() {
          {FListPages->PartsBoardSizeSetFrame, FListPages->SourceBoardSizeSetFrame,
           FListPages->StockBoardSizeSetFrame, FListPages->SpaceSetFrame,
           FListPages->CanNotArrangementSetFrame, FListPages->UsedSourceBoardSizeSetFrame})
-        if (frame) frame->ShowMessage = [this](const QString& Text) { Messages().Warning(Text); };
+        if (frame) frame->SetMessages(&Messages());
     connect(FListPages, &TListPages::StatusText, this, [this](const QString& Text) {
         if (StatusBar) StatusBar->showMessage(Text);
     });

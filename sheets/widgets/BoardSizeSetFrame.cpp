@@ -1,5 +1,6 @@
 #include "sheets/widgets/BoardSizeSetFrame.h"
 
+#include "platform/MessageService.h"
 #include "sheets/GridTableModel.h"
 #include "sheets/ListFrame.h"
 #include "sheets/widgets/GridDelegate.h"
@@ -229,10 +230,9 @@ TBoardSizeSetFrame::TBoardSizeSetFrame(TBoardSizeSetModel& model, QWidget* paren
     FGrid->setModel(FTableModel);
     FDelegate = new TGridDelegate(FGrid);
     FGrid->setItemDelegate(FDelegate);
-    FDelegate->DefaultRowHeight = [this] { return FGrid->verticalHeader()->defaultSectionSize(); };
-    FDelegate->EnterPressed = [this](bool shift) {
+    connect(FDelegate, &TGridDelegate::EnterPressed, this, [this](bool shift) {
         if (InputFrame) FGrid->EnterKey(shift);
-    };
+    });
     FGrid->verticalHeader()->setDefaultSectionSize(
         GridRowHeight(FGrid->fontMetrics(), FGrid->showGrid() ? 1 : 0));
     FGrid->verticalHeader()->setMinimumSectionSize(1);
@@ -272,9 +272,6 @@ TBoardSizeSetFrame::TBoardSizeSetFrame(TBoardSizeSetModel& model, QWidget* paren
     connect(FTableModel, &QAbstractItemModel::headerDataChanged, this, [this] { RebuildHeaders(); });
     FGrid->viewport()->installEventFilter(this);
 
-    ShowMessage = [this](const QString& text) {
-        QMessageBox::warning(this, QGuiApplication::applicationDisplayName(), text);
-    };
     CreateActions();
     RebuildHeaders();
 }
@@ -583,7 +580,11 @@ void TBoardSizeSetFrame::GridPasteExecute() {
         const TGridRect pasted = FModel.GridPaste(Selection(), text.toStdString());
         SelectBlock(pasted);
     } catch (const TPasteRefused& refused) {
-        ShowMessage(QCoreApplication::translate("TBoardSizeSetFrame", refused.what()));
+        const QString why = QCoreApplication::translate("TBoardSizeSetFrame", refused.what());
+        if (FMessages != nullptr)
+            FMessages->Warning(why);
+        else
+            QMessageBox::warning(this, QGuiApplication::applicationDisplayName(), why);
     }
     FrameResize();
     UpdateActions();

@@ -15,6 +15,7 @@ class QFontMetrics;
 
 namespace tvm {
 
+class IMessageService;
 class TBoardSizeSetModel;
 class TGridDelegate;
 class TGridTableModel;
@@ -72,8 +73,8 @@ public:
     void SetColumnsMovable(bool value);
     // Colours of unusable numbers and of repeated sizes.
     void SetCellColors(const QColor& cannotConvertNumber, const QColor& duplicateSize);
-    // Tells the user something (a refused paste); a message box unless replaced.
-    std::function<void(const QString&)> ShowMessage;
+    // Tells the user something (a refused paste) through the messages; a message box without them.
+    void SetMessages(IMessageService* messages) { FMessages = messages; }
 
     // The block of the selection (the current cell when nothing is selected).
     TGridRect Selection() const;
@@ -139,6 +140,7 @@ private:
     TBoardSizeSetModel& FModel;
     TGridTableModel* FTableModel = nullptr;
     TGridDelegate* FDelegate = nullptr;
+    IMessageService* FMessages = nullptr;
     TStringGrid* FGrid = nullptr;
     bool FApplyingWidths = false;
     bool FMovingColumn = false;

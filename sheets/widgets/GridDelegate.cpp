@@ -3,10 +3,12 @@
 #include "sheets/GridTableModel.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <cmath>
 
 namespace tvm {
@@ -23,7 +25,8 @@ int LineCount(const QString& text) {
 TGridDelegate::TGridDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
 int TGridDelegate::RowHeight() const {
-    return DefaultRowHeight ? DefaultRowHeight() : 20;
+    const auto* view = qobject_cast<const QTableView*>(parent());
+    return view ? view->verticalHeader()->defaultSectionSize() : 20;
 }
 
 QSize TGridDelegate::CheckBoxSize(const QWidget* widget, int rowHeight) {
@@ -162,7 +165,7 @@ bool TGridDelegate::eventFilter(QObject* object, QEvent* event) {
             const bool shift = key->modifiers() & Qt::ShiftModifier;
             emit commitData(editor);
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-            if (EnterPressed) EnterPressed(shift);
+            emit EnterPressed(shift);
             return true;
         }
     }

@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QStyledItemDelegate>
-#include <functional>
 
 namespace tvm {
 
@@ -16,10 +15,6 @@ public:
     // Text colour of a number that cannot be used, and of a size that repeats a neighbour's.
     QColor CannotConvertNumberColor = QColor(255, 0, 0);
     QColor DuplicateSizeColor = QColor(0, 0, 255);
-    // The grid's default row height: one line of a comment.
-    std::function<int()> DefaultRowHeight;
-    // Enter (with Shift: upwards) ended an edit; the grid moves on.
-    std::function<void(bool shift)> EnterPressed;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -33,10 +28,16 @@ public:
     // The check box size of the style, else a square of three quarters of a row.
     static QSize CheckBoxSize(const QWidget* widget, int rowHeight);
 
+signals:
+    // Enter (with Shift: upwards) ended an edit; the grid moves on.
+    void EnterPressed(bool shift);
+
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
+    // The default row height of the table view the delegate belongs to (its parent): one line
+    // of a comment.
     int RowHeight() const;
 };
 

@@ -29,9 +29,8 @@ QString DocumentsFolder() {
 
 } // namespace
 
-TSheetCommands::TSheetCommands(TSheetBook& book, TSheetTabBar& bar, std::function<TSheetPropertyForm*()> form,
-                               TSheetCommandsHost& host, QWidget* window)
-    : QObject(window), Book(book), Bar(bar), Host(host), Window(window), FForm(std::move(form)) {
+TSheetCommands::TSheetCommands(TSheetBook& book, TSheetTabBar& bar, TSheetCommandsHost& host, QWidget* window)
+    : QObject(window), Book(book), Bar(bar), FBarAlive(&bar), Host(host), Window(window) {
     const auto action = [this](const char* name, const QString& text, const QString& hint) {
         auto* a = new QAction(text, Window);
         a->setObjectName(QString::fromLatin1(name));
@@ -77,13 +76,15 @@ TSheetCommands::TSheetCommands(TSheetBook& book, TSheetTabBar& bar, std::functio
         TabControlPopupMenu->popup(Bar.mapToGlobal(pos));
     });
 
-    Bar.Changing = [this](int current, int target, const TRzTabMouse& press) {
-        return TabChanging(current, target, press);
-    };
+    Bar.SetVeto(this);
     connect(&Bar, &QTabBar::currentChanged, this, &TSheetCommands::TabChanged);
     connect(&Bar, &QTabBar::tabMoved, this, &TSheetCommands::TabMoved);
     connect(&Bar, &TSheetTabBar::TabDoubleClicked, this, [this] { ChangeSheetProperties(); });
     connect(&Book, &TSheetBook::TabsChanged, this, &TSheetCommands::QueueTabSync);
+}
+
+TSheetCommands::~TSheetCommands() {
+    if (FBarAlive) FBarAlive->SetVeto(nullptr);
 }
 
 void TSheetCommands::QueueTabSync() {
@@ -96,7 +97,7 @@ void TSheetCommands::QueueTabSync() {
 }
 
 TSheetPropertyForm* TSheetCommands::Dialog() {
-    TSheetPropertyForm* form = FForm ? FForm() : nullptr;
+    TSheetPropertyForm* form = Host.PropertyDialog();
     if (form == nullptr) return nullptr;
     if (form->Model() == nullptr) form->Bind(Book, Host.PropertyHost());
     Host.PrepareSheetDialog(*form);

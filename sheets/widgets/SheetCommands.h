@@ -5,9 +5,11 @@
 
 #include "sheets/Sheet.h"
 #include "sheets/SheetTabs.h"
+#include "sheets/widgets/SheetTabBar.h"
 
 #include <QDialog>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <string>
@@ -46,16 +48,18 @@ public:
     virtual void LoadProjectSheets(const QString& fileName) = 0;
     // What the sheet settings dialog needs of the window.
     virtual TSheetPropertyHost& PropertyHost() = 0;
+    // The sheet settings dialog, made when a command first needs it (after the window); none:
+    // the commands that need it do nothing.
+    virtual TSheetPropertyForm* PropertyDialog() = 0;
     // Gives the dialog the options in force before it is shown (name candidates, colours).
     virtual void PrepareSheetDialog(TSheetPropertyForm&) {}
 };
 
-class TSheetCommands : public QObject {
+class TSheetCommands : public QObject, private ITabChangeVeto {
     Q_OBJECT
 public:
-    // The sheet settings dialog is found when a command needs it (it is made after the window).
-    TSheetCommands(TSheetBook& book, TSheetTabBar& bar, std::function<TSheetPropertyForm*()> form,
-                   TSheetCommandsHost& host, QWidget* window);
+    TSheetCommands(TSheetBook& book, TSheetTabBar& bar, TSheetCommandsHost& host, QWidget* window);
+    ~TSheetCommands() override;
 
     QAction* SheetAddStocksType = nullptr;
     QAction* SheetDeleteStocksType = nullptr;
@@ -89,7 +93,7 @@ public:
     void InsertFromFile(const QString& fileName);
 
 private:
-    bool TabChanging(int current, int target, const TRzTabMouse& press);
+    bool TabChanging(int current, int target, const TRzTabMouse& press) override;
     void TabChanged(int index);
     void TabMoved(int from, int to);
     void StoreActiveSheet();
@@ -101,9 +105,9 @@ private:
 
     TSheetBook& Book;
     TSheetTabBar& Bar;
+    QPointer<TSheetTabBar> FBarAlive;
     TSheetCommandsHost& Host;
     QWidget* Window;
-    std::function<TSheetPropertyForm*()> FForm;
     bool FSyncing = false;
     bool FTabSyncQueued = false;
 };

@@ -631,7 +631,7 @@ void TSheetPropertyForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void TSheetPropertyForm::HelpRequested() {
-    if (!OpenHelp) return;
+    if (FHost == nullptr) return;
     QWidget* page = PageControl->currentWidget();
     QString path;
     if (page == CommonPage) {
@@ -645,7 +645,7 @@ void TSheetPropertyForm::HelpRequested() {
     } else if (page == Page1D) {
         path = QStringLiteral("SheetProperties/SheetProperty1D.html");
     }
-    OpenHelp(path);
+    FHost->OpenHelp(path.toStdString());
 }
 
 void TSheetPropertyForm::OkClicked() {
@@ -654,7 +654,7 @@ void TSheetPropertyForm::OkClicked() {
         return;
     }
     FromControls();
-    const bool run = RunSwitch ? RunSwitch() : false;
+    const bool run = FHost != nullptr && FHost->RunSwitch();
     const bool ok = FModel->OKButtonClick(run);
     ToControls();
     if (ok) {

@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <QStringList>
-#include <functional>
 #include <memory>
 
 class QButtonGroup;
@@ -40,10 +39,6 @@ public:
     void SetNameCandidates(const QStringList& materials, const QStringList& thicknesses, bool listOnly);
     // The colour of a value that cannot be converted.
     void SetCannotConvertColor(const QColor& color);
-    // The switch "Run" in force: bad names are replaced instead of refused.
-    std::function<bool()> RunSwitch;
-    // Opens a help page (a path below the help base address).
-    std::function<void(const QString& page)> OpenHelp;
 
     void PreSheetChange(const TSheet* sheet);
     void SetOptionsSheetToForm(const TSheet* sheet);

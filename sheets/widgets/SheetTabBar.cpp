@@ -21,6 +21,10 @@ TSheetTabBar::TSheetTabBar(QWidget* parent) : QTabBar(parent) {
     setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
+bool TSheetTabBar::Allowed(int target, const TRzTabMouse& press) const {
+    return FVeto == nullptr || FVeto->TabChanging(currentIndex(), target, press);
+}
+
 void TSheetTabBar::BeginFill() {
     FFilling = true;
 }
@@ -84,12 +88,12 @@ void TSheetTabBar::mousePressEvent(QMouseEvent* event) {
         press.Shift = event->modifiers().testFlag(Qt::ShiftModifier);
         press.Alt = event->modifiers().testFlag(Qt::AltModifier);
         press.Time = std::chrono::steady_clock::now();
-        if (Changing && target != currentIndex() && !Changing(currentIndex(), target, press)) {
+        if (target != currentIndex() && !Allowed(target, press)) {
             update();
             return;
         }
-        if (Changing && target == currentIndex() && (press.Ctrl || press.Shift)) {
-            Changing(currentIndex(), target, press);
+        if (FVeto != nullptr && target == currentIndex() && (press.Ctrl || press.Shift)) {
+            FVeto->TabChanging(currentIndex(), target, press);
             update();
         }
     }
@@ -114,7 +118,7 @@ void TSheetTabBar::keyPressEvent(QKeyEvent* event) {
     const bool back = key == (isRightToLeft() ? Qt::Key_Right : Qt::Key_Left);
     const int target = currentIndex() + (back ? -1 : 1);
     if (target < 0 || target >= count()) return;
-    if (Changing && !Changing(currentIndex(), target, TRzTabMouse{})) {
+    if (!Allowed(target, TRzTabMouse{})) {
         update();
         return;
     }

@@ -8,9 +8,16 @@
 #include "sheets/SheetTabs.h"
 
 #include <QTabBar>
-#include <functional>
 
 namespace tvm {
+
+// Asked before the user's click or key makes another tab current; false refuses it. Receives the
+// press with its modifiers (Ctrl and Shift clicks mark tabs instead of switching).
+class ITabChangeVeto {
+public:
+    virtual ~ITabChangeVeto() = default;
+    virtual bool TabChanging(int current, int target, const TRzTabMouse& press) = 0;
+};
 
 class TSheetTabBar : public QTabBar {
     Q_OBJECT
@@ -22,9 +29,9 @@ public:
     PSheet TabSheet(int index) const;
     std::vector<PSheet> TabSheets() const;
 
-    // Asked before the user's click makes another tab current; false refuses it. Receives the
-    // press with its modifiers (Ctrl and Shift clicks mark tabs instead of switching).
-    std::function<bool(int current, int target, const TRzTabMouse& press)> Changing;
+    // The veto every change the user makes passes; none: every change is made. The veto
+    // removes itself before it goes.
+    void SetVeto(ITabChangeVeto* veto) { FVeto = veto; }
     // While a run is active tabs can be neither switched nor dragged.
     void SetLocked(bool locked);
     bool Locked() const { return FLocked; }
@@ -52,6 +59,9 @@ protected:
     QSize minimumTabSizeHint(int index) const override;
 
 private:
+    bool Allowed(int target, const TRzTabMouse& press) const;
+
+    ITabChangeVeto* FVeto = nullptr;
     bool FLocked = false;
     bool FFilling = false;
 };

@@ -2,6 +2,7 @@
 
 #include "ListFrameFixture.h"
 #include "QtTestSupport.h"
+#include "RecordingMessages.h"
 #include "sheets/GridTableModel.h"
 
 #include <QAction>
@@ -21,7 +22,7 @@ protected:
     BoardSizeSetFrameTest() {
         test::TestApplication();
         Widget = std::make_unique<TBoardSizeSetFrame>(Frame);
-        Widget->ShowMessage = [this](const QString& text) { Messages.push_back(text); };
+        Widget->SetMessages(&Told);
         Widget->resize(600, 400);
         Widget->show();
         Widget->activateWindow();
@@ -61,7 +62,7 @@ protected:
 
     test::TFreshConfig Config;
     std::unique_ptr<TBoardSizeSetFrame> Widget;
-    std::vector<QString> Messages;
+    test::TRecordingMessages Told;
 };
 
 TEST_F(BoardSizeSetFrameTest, TypingCommitsWithTabEnterAndAClickElsewhere) {
@@ -129,8 +130,10 @@ TEST_F(BoardSizeSetFrameTest, ARefusedPasteTellsTheUserAndKeepsTheRows) {
         QString(static_cast<qsizetype>(kMaxPasteTextBytes) + 1, QLatin1Char('x')));
     Current(0, 0);
     Widget->GridPasteExecute();
-    ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_FALSE(Messages[0].isEmpty());
+    const QStringList warnings = Told.Shown(TMessageIcon::Warning);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_FALSE(warnings[0].isEmpty());
+    EXPECT_EQ(Told.Records.size(), 1u);
     EXPECT_EQ(GridRows(), (Table{{"typed", "1", "2", "3", "0"}}));
 }
 

@@ -41,6 +41,7 @@ public:
     }
     void LoadProjectSheets(const QString&) override {}
     TSheetPropertyHost& PropertyHost() override { return *this; }
+    TSheetPropertyForm* PropertyDialog() override { return Dialog; }
     // sheet settings dialog
     void ShowError(const std::string&) override {}
     void ShowInformation(const std::string&, const std::string&) override {}
@@ -52,6 +53,7 @@ public:
     void ListExitCode(int) override {}
 
     TAnsweringMessages Boxes;
+    TSheetPropertyForm* Dialog = nullptr;
     bool Running = false;
     int Shown = 0;
     QStringList Saved;
@@ -64,8 +66,8 @@ protected:
         Window = std::make_unique<QWidget>();
         Bar = new TSheetTabBar(Window.get());
         Form = new TSheetPropertyForm(Window.get());
-        Commands = new TSheetCommands(
-            *Book, *Bar, [this] { return Form; }, Host, Window.get());
+        Commands = new TSheetCommands(*Book, *Bar, Host, Window.get());
+        Host.Dialog = Form;
         Commands->RunDialog = [this](QDialog&) { return Accept; };
         PSheet first = AddSheet();
         Activate(first);
@@ -103,7 +105,7 @@ TEST_F(SheetCommandsTest, AddDeleteAddNamesSheetsWithAGrowingCounter) {
         EXPECT_EQ(Book->Tabs()[static_cast<std::size_t>(i)].Sheet->TabIndex, i);
 }
 
-TEST_F(SheetCommandsTest, TheTabBarFollowsTheBookOncePerTurnUntilTheCommandsGo) {
+TEST_F(SheetCommandsTest, TheTabBarFollowsTheBookAndAsksTheCommandsUntilTheyGo) {
     Book->AppendTab({"B", 0, Book->CreateSheet()});
     Book->SetTabCaption(0, "First");
     EXPECT_EQ(Bar->count(), 1); // the bar follows when the event loop turns
@@ -119,6 +121,10 @@ TEST_F(SheetCommandsTest, TheTabBarFollowsTheBookOncePerTurnUntilTheCommandsGo) 
     QCoreApplication::processEvents();
     EXPECT_EQ(Bar->count(), 2);
     EXPECT_EQ(Bar->tabText(0), QStringLiteral("First"));
+    // Nor does the bar ask them for their veto any more.
+    ASSERT_EQ(Bar->currentIndex(), 0);
+    QTest::keyClick(Bar, Qt::Key_Right);
+    EXPECT_EQ(Bar->currentIndex(), 1);
 }
 
 TEST_F(SheetCommandsTest, CancelledAddAndRefusedDeleteChangeNothing) {

@@ -18,10 +18,7 @@ protected:
             PSheet s = AddSheet();
             Bar->AddSheetTab(s, QString::fromStdString(GetSheetName(s)));
         }
-        Bar->Changing = [this](int current, int target, const TRzTabMouse& press) {
-            std::vector<PSheet> sheets = Bar->TabSheets();
-            return TabChangeAllowed(sheets, current, target, press, std::chrono::steady_clock::now());
-        };
+        Bar->SetVeto(&Veto);
         Bar->resize(600, 40);
         Bar->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(Bar));
@@ -29,6 +26,15 @@ protected:
     void Click(int index, Qt::KeyboardModifiers mods = {}) {
         QTest::mouseClick(Bar, Qt::LeftButton, mods, Bar->tabRect(index).center());
     }
+    // The sheet commands' rule.
+    struct TRuleVeto : ITabChangeVeto {
+        TSheetTabBar** Bar;
+        explicit TRuleVeto(TSheetTabBar** bar) : Bar(bar) {}
+        bool TabChanging(int current, int target, const TRzTabMouse& press) override {
+            std::vector<PSheet> sheets = (*Bar)->TabSheets();
+            return TabChangeAllowed(sheets, current, target, press, std::chrono::steady_clock::now());
+        }
+    } Veto{&Bar};
     std::unique_ptr<TSheetTabBar> BarOwner;
     TSheetTabBar* Bar = nullptr;
 };
