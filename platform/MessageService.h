@@ -20,6 +20,31 @@ enum TMessageButton : unsigned {
     mbRetry = 1u << 4,
 };
 
+// Whether a user is present to see a box or answer a question: not under "Run", "Print", a batch
+// file or the unattended finish.
+class IUserPresence {
+public:
+    virtual ~IUserPresence() = default;
+    virtual bool Unattended() const = 0;
+};
+
+// A presence fixed when it is made (before the program's window knows it).
+class TFixedPresence : public IUserPresence {
+public:
+    explicit TFixedPresence(bool Unattended) : FUnattended(Unattended) {}
+    bool Unattended() const override { return FUnattended; }
+
+private:
+    bool FUnattended;
+};
+
+// Where a message's exit code is recorded, with the message's text.
+class IMessageRecord {
+public:
+    virtual ~IMessageRecord() = default;
+    virtual void RecordMessage(int ExitCode, const QString& Text) = 0;
+};
+
 class IMessageService {
 public:
     virtual ~IMessageService() = default;

@@ -138,9 +138,9 @@ void TDesktopBrowser::BringToFront() {
     FWindow->activateWindow();
 }
 
-THelpCommands::THelpCommands(QMainWindow& Main, TSettingsIniFile& RI, std::function<bool()> Unattended,
+THelpCommands::THelpCommands(QMainWindow& Main, TSettingsIniFile& RI, const IUserPresence& Presence,
                              IMessageService& Messages, IBrowser* Browser)
-    : QObject(&Main), FMain(Main), FRI(RI), FUnattended(std::move(Unattended)), FMessages(Messages),
+    : QObject(&Main), FMain(Main), FRI(RI), FPresence(Presence), FMessages(Messages),
       FOwnBrowser(Browser ? nullptr : std::make_unique<TDesktopBrowser>(&Main)),
       FBrowser(Browser ? *Browser : *FOwnBrowser),
       FVersionCheck(new TVersionCheck(RI, Messages, FBrowser, this)) {
@@ -207,7 +207,7 @@ bool THelpCommands::eventFilter(QObject* Watched, QEvent* Event) {
         return true;
     }
     if (Watched == &FMain && Event->type() == QEvent::WindowActivate && FMain.isVisible() &&
-        !(FUnattended && FUnattended()))
+        !FPresence.Unattended())
         FVersionCheck->AutomaticCheck();
     return QObject::eventFilter(Watched, Event);
 }

@@ -6,7 +6,6 @@
 
 #include <QDialog>
 #include <QObject>
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -59,9 +58,9 @@ private:
 class THelpCommands : public QObject {
     Q_OBJECT
 public:
-    // Makes the Help menu, owned by Main, which places it. Unattended tells whether
-    // the program runs without the user (no automatic check then). Browser null: the desktop's.
-    THelpCommands(QMainWindow& Main, TSettingsIniFile& RI, std::function<bool()> Unattended,
+    // Makes the Help menu, owned by Main, which places it. Presence tells whether the program
+    // runs without the user (no automatic check then). Browser null: the desktop's.
+    THelpCommands(QMainWindow& Main, TSettingsIniFile& RI, const IUserPresence& Presence,
                   IMessageService& Messages, IBrowser* Browser = nullptr);
     ~THelpCommands() override;
 
@@ -84,7 +83,7 @@ protected:
 private:
     QMainWindow& FMain;
     TSettingsIniFile& FRI;
-    std::function<bool()> FUnattended;
+    const IUserPresence& FPresence;
     IMessageService& FMessages;
     std::unique_ptr<TDesktopBrowser> FOwnBrowser;
     IBrowser& FBrowser;

@@ -170,10 +170,8 @@ TMainForm::TMainForm(const QStringList& ProcessArgs, QWidget* Parent, IMessageSe
                    QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString()),
       FExitCodeList(ProcessExitCodes()) {
     if (!Messages) {
-        FMessageBoxes = std::make_unique<TMessageBoxes>(
-            ApplicationTitle(), [this] { return Unattended(); },
-            [this](int Code, const QString& Text) { RecordMessage(Code, Text); },
-            [this] { return static_cast<QWidget*>(this); });
+        IMessageRecord* record = this;
+        FMessageBoxes = std::make_unique<TMessageBoxes>(ApplicationTitle(), *this, record, this);
         Messages = FMessageBoxes.get();
     }
     FMessages = Messages;
@@ -361,8 +359,7 @@ void TMainForm::FormCreate() {
     sheetMenu->addAction(FSheetCommands->SheetExportXML);
     sheetMenu->addAction(FSheetCommands->SheetImport);
     connect(sheetMenu, &QMenu::aboutToShow, FSheetCommands, &TSheetCommands::UpdateActions);
-    auto* help = new THelpCommands(
-        *this, *FRI, [this] { return Unattended(); }, Messages());
+    auto* help = new THelpCommands(*this, *FRI, *this, Messages());
     FHelpMenu = help->Menu();
     // A run without a window makes no menu bar (making it loads the image plugins for the style's
     // icons); should the window be shown after all, the bar is made then.
@@ -913,8 +910,8 @@ int RunMainBlock(int argc, char** argv) {
     const TCommandLine cmd(args);
     const bool runOrPrint = cmd.HasSwitch(SwitchRun) || cmd.HasSwitch(SwitchPrint);
     const bool unattended = runOrPrint || !batchFile.isEmpty();
-    TMessageBoxes startMessages(
-        ApplicationTitle(), [unattended] { return unattended; }, {}, [] { return nullptr; });
+    const TFixedPresence presence(unattended);
+    TMessageBoxes startMessages(ApplicationTitle(), presence, nullptr, nullptr);
     InstallUserInterfaceLanguage(app, unattended,
                                  [&startMessages](const QString& Text) { startMessages.Error(Text); });
     // Windows look up fonts from here on.

@@ -83,7 +83,7 @@ bool PrepareUnattendedPlatform(const QStringList& ProcessArgs);
 // A display to show windows on, or a platform the user chose that needs none.
 bool HasUsableDisplay();
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public IUserPresence, private IMessageRecord {
     Q_OBJECT
 public:
     // Runs FormCreate. The settings store is opened in TAVELMORIN_CONFIG_DIR
@@ -111,7 +111,7 @@ public:
     bool IsRunOrPrint() const;
     // No user is present: "Run" or "Print" in force, a batch file running, or the unattended
     // finish. Nothing is then shown or asked; messages go to the error log with their codes.
-    bool Unattended() const;
+    bool Unattended() const override;
 
     // The program's options, read by every window.
     TOptionsService& OptionsService() { return *FOptions; }
@@ -274,7 +274,7 @@ private:
     void BuildToolBar();
     void OpenProjectArgument();
     // A message's exit code for the error log, with the message's text while unattended.
-    void RecordMessage(int Code, const QString& Text);
+    void RecordMessage(int Code, const QString& Text) override;
     // The window's commands: its own actions and every item of its menus.
     QList<QAction*> ActionList() const;
 

@@ -28,11 +28,9 @@ constexpr std::pair<TMessageButton, QMessageBox::StandardButton> kButtons[] = {
 
 } // namespace
 
-TMessageBoxes::TMessageBoxes(QString Title, std::function<bool()> Unattended,
-                             std::function<void(int, const QString&)> AddExitCode,
-                             std::function<QWidget*()> Parent)
-    : FTitle(std::move(Title)), FUnattended(std::move(Unattended)), FAddExitCode(std::move(AddExitCode)),
-      FParent(std::move(Parent)) {}
+TMessageBoxes::TMessageBoxes(QString Title, const IUserPresence& Presence, IMessageRecord* Record,
+                             QWidget* Parent)
+    : FTitle(std::move(Title)), FPresence(Presence), FRecord(Record), FParent(Parent) {}
 
 void TMessageBoxes::Tell(TMessageIcon Icon, const QString& Text, const QString& Caption, int ExitCode) {
     TellWithDetails(Icon, Text, {}, Caption, ExitCode);
@@ -40,11 +38,11 @@ void TMessageBoxes::Tell(TMessageIcon Icon, const QString& Text, const QString& 
 
 void TMessageBoxes::TellWithDetails(TMessageIcon Icon, const QString& Text, const QString& Details,
                                     const QString& Caption, int ExitCode) {
-    if (ExitCode > 0 && FAddExitCode)
-        FAddExitCode(ExitCode, Details.isEmpty() ? Text : Text + QStringLiteral("\r\n") + Details);
-    if (FUnattended && FUnattended()) return;
+    if (ExitCode > 0 && FRecord)
+        FRecord->RecordMessage(ExitCode, Details.isEmpty() ? Text : Text + QStringLiteral("\r\n") + Details);
+    if (FPresence.Unattended()) return;
     QMessageBox box(BoxIcon(Icon), Caption.isEmpty() ? FTitle : Caption, Text, QMessageBox::Ok,
-                    FParent ? FParent() : nullptr);
+                    FParent.data());
     // Under the box's own "Show Details..." button.
     if (!Details.isEmpty()) box.setDetailedText(Details);
     box.exec();
@@ -52,12 +50,11 @@ void TMessageBoxes::TellWithDetails(TMessageIcon Icon, const QString& Text, cons
 
 TMessageButton TMessageBoxes::Ask(TMessageIcon Icon, const QString& Text, const QString& Caption,
                                   unsigned Buttons, TMessageButton Unattended) {
-    if (FUnattended && FUnattended()) return Unattended;
+    if (FPresence.Unattended()) return Unattended;
     QMessageBox::StandardButtons standard;
     for (const auto& [ours, theirs] : kButtons)
         if (Buttons & ours) standard |= theirs;
-    QMessageBox box(BoxIcon(Icon), Caption.isEmpty() ? FTitle : Caption, Text, standard,
-                    FParent ? FParent() : nullptr);
+    QMessageBox box(BoxIcon(Icon), Caption.isEmpty() ? FTitle : Caption, Text, standard, FParent.data());
     const int answer = box.exec();
     for (const auto& [ours, theirs] : kButtons)
         if (answer == theirs) return ours;

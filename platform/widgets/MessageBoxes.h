@@ -3,19 +3,17 @@
 
 #include "platform/MessageService.h"
 
-#include <functional>
-
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 namespace tvm {
 
 class TMessageBoxes : public IMessageService {
 public:
-    // Unattended: no user is present ("Run", "Print", a batch file, the unattended finish); no
-    // box is then shown and a question takes its unattended answer. AddExitCode records a
-    // message's code with its text. Parent: the window the boxes belong to (may give null).
-    TMessageBoxes(QString Title, std::function<bool()> Unattended,
-                  std::function<void(int, const QString&)> AddExitCode, std::function<QWidget*()> Parent);
+    // Presence tells whether a user is present; without one no box is shown and a question takes
+    // its unattended answer. Record (may be null) records a message's code with its text. Parent:
+    // the window the boxes belong to (may be null).
+    TMessageBoxes(QString Title, const IUserPresence& Presence, IMessageRecord* Record, QWidget* Parent);
 
     void Tell(TMessageIcon Icon, const QString& Text, const QString& Caption = {}, int ExitCode = 0) override;
     void TellWithDetails(TMessageIcon Icon, const QString& Text, const QString& Details,
@@ -25,9 +23,9 @@ public:
 
 private:
     QString FTitle;
-    std::function<bool()> FUnattended;
-    std::function<void(int, const QString&)> FAddExitCode;
-    std::function<QWidget*()> FParent;
+    const IUserPresence& FPresence;
+    IMessageRecord* FRecord;
+    QPointer<QWidget> FParent;
 };
 
 } // namespace tvm

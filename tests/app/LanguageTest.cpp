@@ -210,8 +210,8 @@ TEST_F(LanguageTest, EnglishTextsAfterARestartWithEnglishChosen) {
     {
         TSettingsIniFile ri;
         QMainWindow window;
-        THelpCommands help(
-            window, ri, [] { return true; }, messages);
+        const TFixedPresence unattended(true);
+        THelpCommands help(window, ri, unattended, messages);
         EXPECT_EQ(help.Menu()->title(), QStringLiteral("&Help"));
         EXPECT_EQ(help.HelpAbout->text(), QStringLiteral("&About"));
     }
@@ -225,8 +225,8 @@ TEST_F(LanguageTest, EnglishTextsAfterARestartWithEnglishChosen) {
     {
         TSettingsIniFile ri;
         QMainWindow window;
-        THelpCommands help(
-            window, ri, [] { return true; }, messages);
+        const TFixedPresence unattended(true);
+        THelpCommands help(window, ri, unattended, messages);
         EXPECT_EQ(help.Menu()->title(), QStringLiteral("ヘルプ(&H)"));
     }
     TearDown();

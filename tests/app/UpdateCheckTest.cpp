@@ -395,8 +395,7 @@ protected:
         test::TestApplication();
         RI = std::make_unique<TSettingsIniFile>();
         Main = std::make_unique<QMainWindow>();
-        Help = new THelpCommands(
-            *Main, *RI, [this] { return Unattended; }, Host, &Host);
+        Help = new THelpCommands(*Main, *RI, Presence, Host, &Host);
         Help->VersionCheck().Download = [this](const std::string& Url) {
             Urls << QString::fromStdString(Url);
             return Ready("1.00");
@@ -411,6 +410,11 @@ protected:
     THelpCommands* Help = nullptr;
     QStringList Urls;
     bool Unattended = false;
+    struct TPresence : IUserPresence {
+        const bool& Flag;
+        explicit TPresence(const bool& F) : Flag(F) {}
+        bool Unattended() const override { return Flag; }
+    } Presence{Unattended};
 };
 
 TEST_F(HelpCommandsTest, TheHelpMenuOpensTheOnlineHelpOrSaysThatNoneIsSet) {

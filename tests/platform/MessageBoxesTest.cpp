@@ -11,17 +11,23 @@
 namespace tvm {
 namespace {
 
-TEST(MessageBoxes, UnderRunNothingIsShownAndTheCodeIsRecorded) {
-    test::TestApplication();
+// The codes and texts the boxes record.
+struct TRecord : IMessageRecord {
     std::vector<int> codes;
     std::vector<QString> texts;
-    TMessageBoxes boxes(
-        QStringLiteral("Tavelmorin"), [] { return true; },
-        [&](int Code, const QString& Text) {
-            codes.push_back(Code);
-            texts.push_back(Text);
-        },
-        [] { return nullptr; });
+    void RecordMessage(int Code, const QString& Text) override {
+        codes.push_back(Code);
+        texts.push_back(Text);
+    }
+};
+
+TEST(MessageBoxes, UnderRunNothingIsShownAndTheCodeIsRecorded) {
+    test::TestApplication();
+    TRecord record;
+    const std::vector<int>& codes = record.codes;
+    const std::vector<QString>& texts = record.texts;
+    const TFixedPresence unattended(true);
+    TMessageBoxes boxes(QStringLiteral("Tavelmorin"), unattended, &record, nullptr);
     // A shown box would block the test here.
     boxes.Error(QStringLiteral("failed"), {}, 112);
     boxes.Information(QStringLiteral("done"));
@@ -36,10 +42,10 @@ TEST(MessageBoxes, UnderRunNothingIsShownAndTheCodeIsRecorded) {
 // The details of a message are not part of its text: the box keeps them under its details button.
 TEST(MessageBoxes, DetailsWaitUnderTheBoxsDetails) {
     test::TestApplication();
-    std::vector<QString> texts;
-    TMessageBoxes boxes(
-        QStringLiteral("Tavelmorin"), [] { return false; },
-        [&](int, const QString& Text) { texts.push_back(Text); }, [] { return nullptr; });
+    TRecord record;
+    const std::vector<QString>& texts = record.texts;
+    const TFixedPresence attended(false);
+    TMessageBoxes boxes(QStringLiteral("Tavelmorin"), attended, &record, nullptr);
     struct TCase {
         const char* Details;
         const char* Shown;
