@@ -9,7 +9,6 @@
 #include "app/widgets/ProgramWindows.h"
 #include "app/widgets/TavelmorinMain.h"
 #include "engine/RectPacking.h"
-#include "platform/CommandSwitches.h"
 #include "platform/MessageService.h"
 #include "platform/SettingsStore.h"
 #include "platform/SystemInfo.h"
@@ -80,25 +79,20 @@ private:
 
 } // namespace
 
-// The page setup's view of the main window.
-class TPrintCommands::TSetUpHost : public IPrintSetUpHost {
+// The page setup's view of the main window: the one without a window, with the window's user, help
+// and font.
+class TPrintCommands::TSetUpHost : public TPageSetUpHost {
 public:
     explicit TSetUpHost(TPrintCommands& Commands)
-        : C(Commands), FDebug(C.F.FindCmdLineSwitchEx(SwitchDebugMode)), FFontName(C.F.font().family()) {}
-    TSettingsIniFile* Store() override { return C.F.RI(); }
-    IPrinter& ThePrinter() override { return Printer(); }
-    std::vector<TPrintSheetChoice> Sheets() override { return PrintSheetChoices(*C.F.Sheets()); }
-    IPrintOptionHost& Options() override { return *C.FOptions; }
+        : TPageSetUpHost(*Commands.F.RI(), Commands.F.CommandLine(), Commands.F.ExitCodeList(),
+                         *Commands.F.Sheets(), Commands.F.Messages()),
+          C(Commands), FFontName(C.F.font().family()) {}
     bool Unattended() override { return C.F.Unattended(); }
-    bool PrintSwitch() override { return C.F.FindCmdLineSwitchEx(QStringLiteral("Print")); }
-    bool DebugMode() override { return FDebug; }
     void Help(const QString& Page) override { C.Help(Page); }
-    IMessageService& Messages() override { return C.F.Messages(); }
     QString MainFontName() override { return FFontName; }
 
 private:
     TPrintCommands& C;
-    const bool FDebug;
     const QString FFontName;
 };
 
@@ -125,9 +119,8 @@ private:
 };
 
 TPrintCommands::TPrintCommands(TMainForm& Main, TMainDialogs* Dialogs)
-    : QObject(&Main), F(Main), FDialogs(Dialogs),
-      FOptions(std::make_unique<TCommandLinePrintOptions>(Main.CommandLine(), Main.ExitCodeList())),
-      FSetUpHost(std::make_unique<TSetUpHost>(*this)), FPreViewHost(std::make_unique<TPreViewHost>(*this)),
+    : QObject(&Main), F(Main), FDialogs(Dialogs), FSetUpHost(std::make_unique<TSetUpHost>(*this)),
+      FPreViewHost(std::make_unique<TPreViewHost>(*this)),
       FProgress(std::make_unique<TPanelsProgress>(*this)) {
     // The printer object, made at the first look at the printers, is the one over QPrinter.
     UseQtPrinter();

@@ -66,7 +66,6 @@ private:
 
     TMainForm& F;
     TMainDialogs* const FDialogs;
-    std::unique_ptr<IPrintOptionHost> FOptions;
     std::unique_ptr<TSetUpHost> FSetUpHost;
     TPrintSetUp FPageSetUp;
     std::unique_ptr<TPreViewHost> FPreViewHost;
