@@ -6,6 +6,7 @@
 #include "app/DocumentFiles.h"
 #include "app/LayoutProgress.h"
 #include "platform/MessageService.h"
+#include "sheets/widgets/SaveQuestion.h"
 
 #include <QObject>
 #include <QPoint>
@@ -35,7 +36,7 @@ struct TShellMessages {
 // The file dialogs and QProcess.
 TShellMessages WindowShellMessages(TMainForm& Form);
 
-class TDocumentCommands : public QObject {
+class TDocumentCommands : public QObject, public ISaveQuestion {
     Q_OBJECT
 public:
     explicit TDocumentCommands(TMainForm& Form);
@@ -56,6 +57,8 @@ public:
     // save on Yes did not complete.
     int AskFileSave();
     int AskSaveBeforeDrop();
+    // The save question as the list and data commands ask it: false for Cancel.
+    bool AskSaveFirst() override { return AskFileSave() != saCancel; }
 
     // The open command: the question, the dialog, the read.
     void FileOpenExecute();

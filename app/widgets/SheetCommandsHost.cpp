@@ -44,12 +44,8 @@ void ShowRandomDataDialog(TMainForm& F, QPointer<TCreateRandomDataForm>& Dialog)
     if (F.SolveActive() || F.Sheets()->ActiveSheet == nullptr) return;
     if (Dialog == nullptr) {
         Dialog = new TCreateRandomDataForm(*F.Sheets(), &F);
-        Dialog->AskSampleStock = [&F](const QString& Question) {
-            return F.Messages().AskYesNo(Question, QString(), false, TMessageIcon::Information);
-        };
-        Dialog->AskFileSave = [&F] {
-            return F.Documents() == nullptr || F.Documents()->AskFileSave() != saCancel;
-        };
+        Dialog->SetMessages(&F.Messages());
+        Dialog->SetSaveQuestion(F.Documents());
     }
     if (Dialog->Prepare()) Dialog->exec();
 }

@@ -706,9 +706,7 @@ void TMainForm::BindListPages() {
                        FListPages->EditDeleteBlankLine, FListPages->EditSwitchXY})
         edit->addAction(a);
     FListFiles = new TListFileActions(*FSheets, *FRI, *FListPages, Messages(), this);
-    FListFiles->AskFileSave = [this] {
-        return FDocuments == nullptr || FDocuments->AskFileSave() != saCancel;
-    };
+    FListFiles->SetSaveQuestion(FDocuments);
     FFinds = new TFindCommands(*FSheets, *FListPages, *FRI, Messages(), this);
     BindResultExports();
     edit->addSeparator();

@@ -1,6 +1,8 @@
 #include "sheets/widgets/CreateRandomDataForm.h"
 
+#include "platform/MessageService.h"
 #include "sheets/SheetBook.h"
+#include "sheets/widgets/SaveQuestion.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -94,7 +96,8 @@ bool TCreateRandomDataForm::Prepare() {
         w->setEnabled(twoD);
     Book.SaveGridData(Book.ActiveSheet);
     if (!FModel->HasUsableStock()) {
-        if (!AskSampleStock || !AskSampleStock(QString::fromStdString(FModel->SampleQuestion())))
+        if (FMessages == nullptr || !FMessages->AskYesNo(QString::fromStdString(FModel->SampleQuestion()),
+                                                         QString(), false, TMessageIcon::Information))
             return false;
         FModel->EnterSampleStock();
     }
@@ -132,7 +135,8 @@ void TCreateRandomDataForm::CreateClicked() {
     FromControls();
     int failed = -1;
     // The ranges are checked before the parts list or the document is touched.
-    if (!FModel->CreateData(failed, [this] { return !AskFileSave || AskFileSave(); })) {
+    if (!FModel->CreateData(failed,
+                            [this] { return FSaveQuestion == nullptr || FSaveQuestion->AskSaveFirst(); })) {
         if (failed < 0) {
             reject();
             return;
@@ -143,16 +147,8 @@ void TCreateRandomDataForm::CreateClicked() {
         QApplication::beep();
         return;
     }
-    if (PartsChanged) PartsChanged();
+    emit PartsChanged();
     accept();
-}
-
-void TCreateRandomDataForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && OpenHelp) {
-        OpenHelp(QStringLiteral("generate-random-parts-data-jp.html"));
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace tvm

@@ -4,7 +4,6 @@
 #include "sheets/RandomData.h"
 
 #include <QDialog>
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -12,6 +11,9 @@ class QLineEdit;
 class QSpinBox;
 
 namespace tvm {
+
+class IMessageService;
+class ISaveQuestion;
 
 class TCreateRandomDataForm : public QDialog {
     Q_OBJECT
@@ -21,19 +23,19 @@ public:
     ~TCreateRandomDataForm() override;
 
     TRandomDataModel& Model() { return *FModel; }
+    // Asks whether to enter the sample stock when there is none usable; without them the
+    // dialog is not shown then.
+    void SetMessages(IMessageService* messages) { FMessages = messages; }
     // Asked before the parts list is replaced; false (Cancel) closes the dialog unchanged.
-    std::function<bool()> AskFileSave;
-    // Asked when there is no usable stock; true enters the sample.
-    std::function<bool(const QString& question)> AskSampleStock;
-    // Called after the parts list was filled (the frame relays its columns).
-    std::function<void()> PartsChanged;
-    std::function<void(const QString& page)> OpenHelp;
+    // Without it the list is replaced.
+    void SetSaveQuestion(ISaveQuestion* question) { FSaveQuestion = question; }
 
     // Runs the preparation of a showing; false when the dialog should not be shown.
     bool Prepare();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+signals:
+    // The parts list was filled.
+    void PartsChanged();
 
 private:
     void ToControls();
@@ -44,6 +46,8 @@ private:
     std::unique_ptr<TRandomSource> FOwnRandom;
     std::unique_ptr<TRandomDataModel> FModel;
     TSheetBook& Book;
+    IMessageService* FMessages = nullptr;
+    ISaveQuestion* FSaveQuestion = nullptr;
     QLineEdit* MinXEdit = nullptr;
     QLineEdit* MaxXEdit = nullptr;
     QLineEdit* MinYEdit = nullptr;

@@ -6,6 +6,7 @@
 #include "sheets/SheetBook.h"
 #include "sheets/widgets/BoardSizeSetFrame.h"
 #include "sheets/widgets/ListPages.h"
+#include "sheets/widgets/SaveQuestion.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -100,10 +101,14 @@ void TListFileActions::CSVExport(TBoardSizeSetFrame* frame) {
     }
 }
 
+bool TListFileActions::MayReplace() {
+    return FSaveQuestion == nullptr || FSaveQuestion->AskSaveFirst();
+}
+
 void TListFileActions::CSVImport(TBoardSizeSetFrame* frame) {
     if (frame == nullptr) return;
     TBoardSizeSetModel& model = frame->Model();
-    if (model.Edited && AskFileSave && !AskFileSave()) return;
+    if (model.Edited && !MayReplace()) return;
     const QString title =
         tr("CSVファイルから「%1」リストにインポート").arg(QString::fromStdString(FFiles.ListName(model)));
     TEncodingFileDialog dialog(TEncodingFileDialog::TKind::Open, Window, title,
@@ -134,9 +139,7 @@ void TListFileActions::ExportMemoExecute() {
 }
 
 void TListFileActions::ImportMemoExecute() {
-    if ((Pages.SheetMemo->document()->isModified() || Book.SheetMemoModified) && AskFileSave &&
-        !AskFileSave())
-        return;
+    if ((Pages.SheetMemo->document()->isModified() || Book.SheetMemoModified) && !MayReplace()) return;
     TEncodingFileDialog dialog(TEncodingFileDialog::TKind::Open, Window, tr("ファイルからメモにインポート"),
                                FFiles.Folder("Memo"), MemoFilters(), QString());
     dialog.SetEncodingIndex(FFiles.ImportEncodingIndex());

@@ -12,6 +12,7 @@ class QWidget;
 namespace tvm {
 
 class IMessageService;
+class ISaveQuestion;
 class TBoardSizeSetFrame;
 class TEncodingFileDialog;
 class TListPages;
@@ -33,8 +34,9 @@ public:
     QAction* ToolExport = nullptr;
     QAction* ToolImport = nullptr;
 
-    // Asked before an import replaces edited rows; false (Cancel) stops the import.
-    std::function<bool()> AskFileSave;
+    // Asked before an import replaces edited rows; false (Cancel) stops the import. Without it
+    // the import goes on.
+    void SetSaveQuestion(ISaveQuestion* question) { FSaveQuestion = question; }
     // Shows a file dialog; returns the chosen file or empty for Cancel (tests answer here).
     std::function<QString(TEncodingFileDialog&)> RunDialog;
 
@@ -48,11 +50,14 @@ public:
     void UpdateActions(bool runActive);
 
 private:
+    bool MayReplace();
+
     TListFileCommands FFiles;
     TSheetBook& Book;
     TListPages& Pages;
     IMessageService& Messages;
     QWidget* Window;
+    ISaveQuestion* FSaveQuestion = nullptr;
 };
 
 } // namespace tvm
