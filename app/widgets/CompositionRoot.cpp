@@ -78,9 +78,15 @@ public:
         F.TotalProgressBar->setValue(Position);
     }
     void BringToFront() override { F.raise(); }
-    void ClearResultViews() override { tvm::ClearResultViews(F); }
-    void ShowResult(TSheet& Sheet) override { ShowResultViews(F, Sheet); }
-    void ShowLayouts(TSheet& Sheet) override { ShowResultLayouts(F, Sheet); }
+    void ClearResultViews() override {
+        if (F.FResultViews) F.FResultViews->Clear();
+    }
+    void ShowResult(TSheet& Sheet) override {
+        if (F.FResultViews) F.FResultViews->Show(Sheet);
+    }
+    void ShowLayouts(TSheet& Sheet) override {
+        if (F.FResultViews) F.FResultViews->ShowLayouts(Sheet);
+    }
     void RepaintLayouts() override {
         if (F.FResultPane) F.FResultPane->LayoutView()->PaintBox()->update();
     }
@@ -260,7 +266,7 @@ void TMainForm::CreateRunLifecycle() {
     FResultServices.Active = [this] { return SolveActive(); };
     FResultServices.Done = [this] { FRunLifecycle->ZKPDone(); };
     FResultServices.ResetViews = [this] {
-        if (FResultPane) ClearResultViews(*this);
+        if (FResultViews) FResultViews->Clear();
     };
     FResultServices.Repaint = [this] {
         if (FResultPane) FResultPane->LayoutView()->RedrawPictures();
@@ -269,7 +275,7 @@ void TMainForm::CreateRunLifecycle() {
         if (FPrintCommands) FPrintCommands->UpdatePrintActions();
     };
     FResultServices.UsedSourceGrid = [this] {
-        if (FResultPane && FSheets->ActiveSheet) FillUsedSourceGrid(*this, *FSheets->ActiveSheet);
+        if (FResultViews && FSheets->ActiveSheet) FResultViews->FillUsedSourceGrid(*FSheets->ActiveSheet);
     };
     FResultServices.PlacementSwitch = [this](bool On, bool Enabled, bool PanelVisible) {
         if (FResultPane) FResultPane->SetPlacementPriority1DSwitch(On, Enabled, PanelVisible);

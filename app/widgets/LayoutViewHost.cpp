@@ -2,9 +2,7 @@
 
 #include "app/OptionsModel.h"
 #include "app/OptionsService.h"
-#include "app/widgets/BoardFont.h"
 #include "app/widgets/PrintServices.h"
-#include "app/widgets/TavelmorinMain.h"
 #include "engine/NumberFormat.h"
 #include "platform/CommandSwitches.h"
 #include "platform/SettingsStore.h"
@@ -12,6 +10,7 @@
 #include "results/ResultGrids.h"
 #include "results/ResultSummary.h"
 #include "results/ResultTexts.h"
+#include "results/RunLifecycle.h"
 #include "results/widgets/CandidateListView.h"
 #include "results/widgets/DebugPane.h"
 #include "results/widgets/LayoutView.h"
@@ -26,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -43,8 +43,6 @@
 namespace tvm {
 
 namespace {
-
-void FillDebugTree(TMainForm& F);
 
 TFontDesc OptionsFont(const TOptionsModel& o, const TFontDesc& Fallback) {
     TFontDesc f = Fallback;
@@ -67,21 +65,25 @@ private:
 
 } // namespace
 
-TResultViewsHost::TResultViewsHost(TSheetBook& Book, const TRunLifecycle& Run, const TOptionsService& Options,
-                                   const QString& LangExt, TResultExportActions& Exports, QObject* Parent)
-    : QObject(Parent), FBook(Book), FRun(Run), FOptions(Options), FLangExt(LangExt), FExports(Exports) {}
+TResultViews::TResultViews(const TResultViewParts& Parts)
+    : QObject(&Parts.Window), FWindow(Parts.Window), FBook(Parts.Book), FRun(Parts.Run),
+      FOptions(Parts.Options), FLangExt(Parts.LangExt), FRI(Parts.RI), FPane(Parts.Pane), FDebug(Parts.Debug),
+      FListPages(Parts.ListPages), FFinds(Parts.Finds), FExports(Parts.Exports), FActs(Parts.Actions),
+      FReCalcMenu(Parts.ReCalcMenu), FDebugMode(Parts.DebugMode) {
+    Bind();
+}
 
-bool TResultViewsHost::SheetAlive(const TSheet* Sheet) const {
+bool TResultViews::SheetAlive(const TSheet* Sheet) const {
     for (const TSheetTab& t : FBook.Tabs())
         if (t.Sheet == Sheet) return true;
     return false;
 }
 
-bool TResultViewsHost::RunActive() const {
+bool TResultViews::RunActive() const {
     return FRun.RunActive();
 }
 
-TSolutionStyle TResultViewsHost::Style() const {
+TSolutionStyle TResultViews::Style() const {
     TSolutionStyle s;
     const TOptionsModel& o = FOptions.Options();
     s.AddLineStyle = o.AddLineStyle;
@@ -92,18 +94,18 @@ TSolutionStyle TResultViewsHost::Style() const {
     return s;
 }
 
-void TResultViewsHost::ExtendPopup(QMenu& Menu, TPanelSaw* Layout) {
+void TResultViews::ExtendPopup(QMenu& Menu, TPanelSaw* Layout) {
     FExports.SetPointedLayout(Layout);
     Menu.addAction(FExports.EditWMFCopy);
     Menu.addAction(FExports.EditSaveEMF);
     Menu.addAction(FExports.ExportTextReport);
 }
 
-TSheet* TResultViewsHost::ActiveSheet() const {
+TSheet* TResultViews::ActiveSheet() const {
     return FBook.ActiveSheet;
 }
 
-TFigureExportOptions TResultViewsHost::FigureOptions() const {
+TFigureExportOptions TResultViews::FigureOptions() const {
     TFigureExportOptions f;
     const TOptionsModel& o = FOptions.Options();
     f.FrameLineStyle = o.FlameLineStyle;
@@ -118,7 +120,7 @@ TFigureExportOptions TResultViewsHost::FigureOptions() const {
     return f;
 }
 
-TResultTextOptions TResultViewsHost::TextOptions() const {
+TResultTextOptions TResultViews::TextOptions() const {
     TResultTextOptions t;
     const TOptionsModel& o = FOptions.Options();
     t.HorizontalCaption = o.HorizontalLabeledEdit.toStdString();
@@ -127,124 +129,119 @@ TResultTextOptions TResultViewsHost::TextOptions() const {
     return t;
 }
 
-QString TResultViewsHost::SummaryText(TRectPacking& Candidate) const {
+QString TResultViews::SummaryText(TRectPacking& Candidate) const {
     return QString::fromStdString(GetResultSummaryText(Candidate, FBook.ActiveSheet, TextOptions()));
 }
 
-QMenu* BindLayoutView(TMainForm& F) {
-    TLayoutViewActions& acts = F.ViewActions();
-    TResultPane& pane = F.ResultPane();
+void TResultViews::Bind() {
+    TLayoutViewActions& acts = FActs;
+    TResultPane& pane = FPane;
     TLayoutView* v = pane.LayoutView();
-    auto* host = new TResultViewsHost(*F.Sheets(), *F.RunLifecycle(), F.OptionsService(), F.LangExt(),
-                                      *F.ResultExports(), &F);
-    v->SetHost(host);
-    F.ResultExports()->SetHost(host);
-    pane.CandidateList()->Summary = host;
-    v->ReCalcAction = F.ReCalcMenu();
-    QObject::connect(v, &TLayoutView::StatusTextChanged, &F,
-                     [&F](const QString& t) { F.statusBar()->showMessage(t); });
-    QObject::connect(v, &TLayoutView::ZoomChanged, &F, [&F, &pane] {
+    v->SetHost(this);
+    FExports.SetHost(this);
+    pane.CandidateList()->Summary = this;
+    v->ReCalcAction = FReCalcMenu;
+    QObject::connect(v, &TLayoutView::StatusTextChanged, this,
+                     [this](const QString& t) { FWindow.statusBar()->showMessage(t); });
+    QObject::connect(v, &TLayoutView::ZoomChanged, this, [this, &pane] {
         pane.SyncZoom();
-        if (F.ViewActions().ViewFitWidth)
-            F.ViewActions().ViewFitWidth->setChecked(pane.LayoutView()->FitWidth());
+        if (FActs.ViewFitWidth) FActs.ViewFitWidth->setChecked(pane.LayoutView()->FitWidth());
     });
     // A move only reorders the layouts: the document is edited, the result stays.
-    QObject::connect(v, &TLayoutView::LayoutsMoved, &F,
-                     [&F] { F.Sheets()->SetEditedNoRectPackingFree(true); });
+    QObject::connect(v, &TLayoutView::LayoutsMoved, this, [this] { FBook.SetEditedNoRectPackingFree(true); });
     // A part double-clicked in the view selects its row in the parts grid.
-    QObject::connect(v, &TLayoutView::PartSelected, &F, [&F](std::int32_t Part) {
-        TBoardSizeSetModel& parts = F.Sheets()->PartsBoardSizeSetFrame;
+    QObject::connect(v, &TLayoutView::PartSelected, this, [this](std::int32_t Part) {
+        TBoardSizeSetModel& parts = FBook.PartsBoardSizeSetFrame;
         for (int row = 0; row < parts.Grid.RowCount(); ++row) {
-            if (F.Sheets()->GetPartsIndexOfRow(row) == Part) {
-                TBoardSizeSetFrame* frame = F.ListPages()->PartsBoardSizeSetFrame;
+            if (FBook.GetPartsIndexOfRow(row) == Part) {
+                TBoardSizeSetFrame* frame = FListPages->PartsBoardSizeSetFrame;
                 frame->SelectBlock(TGridRect{0, row, parts.Grid.ColCount() - 1, row}, 0, row);
                 break;
             }
         }
     });
     // The find dialog's part search shows its part in the layouts.
-    if (F.Finds()) F.Finds()->SetPartSearch(new TLayoutPartSearch(*v));
+    if (FFinds) FFinds->SetPartSearch(new TLayoutPartSearch(*v));
     // A parts row double-clicked shows its part in the layouts, from the first layout with it.
-    QObject::connect(F.ListPages(), &TListPages::PartsRowDoubleClicked, v, [&F, v](int row) {
-        const TSheet* s = F.Sheets()->ActiveSheet;
-        v->ShowPart(s && s->RectPacking ? F.Sheets()->GetPartsIndexOfRow(row) : -1);
+    QObject::connect(FListPages.data(), &TListPages::PartsRowDoubleClicked, v, [this, v](int row) {
+        const TSheet* s = FBook.ActiveSheet;
+        v->ShowPart(s && s->RectPacking ? FBook.GetPartsIndexOfRow(row) : -1);
     });
     // Another row chosen in the parts list: no part is shown selected.
-    QObject::connect(F.ListPages(), &TListPages::PartsRowChosen, v, [v] {
+    QObject::connect(FListPages.data(), &TListPages::PartsRowChosen, v, [v] {
         if (v->SelNodeIndex >= 0) v->SelectPart(-1);
     });
 
     // The candidate list: its order in the store, a chosen line is the shown result.
-    F.ResultPane().CandidateList()->Store = F.RI();
-    QObject::connect(F.ResultPane().CandidateList(), &TCandidateListView::CandidateChosen, &F,
-                     [&F](TRectPacking* C) {
-                         TSheet* s = F.Sheets()->ActiveSheet;
-                         if (!s || !s->RectPacking || F.SolveActive()) return;
-                         QScrollBar* bar = F.ResultPane().LayoutView()->verticalScrollBar();
+    FPane.CandidateList()->Store = &FRI;
+    QObject::connect(FPane.CandidateList(), &TCandidateListView::CandidateChosen, this,
+                     [this](TRectPacking* C) {
+                         TSheet* s = FBook.ActiveSheet;
+                         if (!s || !s->RectPacking || FRun.RunActive()) return;
+                         QScrollBar* bar = FPane.LayoutView()->verticalScrollBar();
                          const int pos = bar->value(), range = bar->maximum();
                          s->RectPacking = C;
-                         F.RunLifecycle()->ZKPDone();
-                         F.ResultPane().CandidateList()->setFocus();
+                         FRun.ZKPDone();
+                         FPane.CandidateList()->setFocus();
                          bar->setValue(KeepRelativePosition(pos, range, bar->maximum(), false));
                      });
 
     // The 1D result switch's menu mirrors and the 1D text.
     QAbstractButton* remnants = pane.RemnantsPriorityButton();
     QAbstractButton* processes = pane.ProcessesPriorityButton();
-    auto* group = new QActionGroup(&F);
+    auto* group = new QActionGroup(&FWindow);
     acts.ViewProcessNumberPriorityAction = new QAction(QObject::tr("工程数優先(&P)"), group);
     acts.ViewRemnantsLengthPriorityAction = new QAction(QObject::tr("残材長さ優先(&R)"), group);
     for (QAction* a : {acts.ViewProcessNumberPriorityAction, acts.ViewRemnantsLengthPriorityAction})
         a->setCheckable(true);
     acts.ViewProcessNumberPriorityAction->setChecked(true);
-    acts.View1DTextAction = new QAction(QObject::tr("1次元テキスト(&T)"), &F);
+    acts.View1DTextAction = new QAction(QObject::tr("1次元テキスト(&T)"), &FWindow);
     acts.View1DTextAction->setCheckable(true);
     acts.View1DTextAction->setChecked(
-        F.RI()->ReadBool(QStringLiteral("Option"), QStringLiteral("View1DText"), true));
-    auto choose = [&F](bool On) {
-        if (F.SolveActive() || F.RunLifecycle()->PlacementPriority1D() == On) return;
-        F.ResultPane().LayoutView()->StoreScrollPosition();
-        F.RunLifecycle()->SetPlacementPriority1D(On);
+        FRI.ReadBool(QStringLiteral("Option"), QStringLiteral("View1DText"), true));
+    auto choose = [this](bool On) {
+        if (FRun.RunActive() || FRun.PlacementPriority1D() == On) return;
+        FPane.LayoutView()->StoreScrollPosition();
+        FRun.SetPlacementPriority1D(On);
     };
-    QObject::connect(&pane, &TResultPane::PlacementPriority1DChosen, &F, choose);
-    QObject::connect(acts.ViewRemnantsLengthPriorityAction, &QAction::triggered, &F,
+    QObject::connect(&pane, &TResultPane::PlacementPriority1DChosen, this, choose);
+    QObject::connect(acts.ViewRemnantsLengthPriorityAction, &QAction::triggered, this,
                      [remnants] { remnants->setChecked(true); });
-    QObject::connect(acts.ViewProcessNumberPriorityAction, &QAction::triggered, &F,
+    QObject::connect(acts.ViewProcessNumberPriorityAction, &QAction::triggered, this,
                      [processes] { processes->setChecked(true); });
-    QObject::connect(acts.View1DTextAction, &QAction::triggered, &F, [&F](bool On) {
-        F.RI()->WriteBool(QStringLiteral("Option"), QStringLiteral("View1DText"), On);
-        const TSheet* s = F.Sheets()->ActiveSheet;
-        F.ResultPane().LineModeMemo()->setVisible(On && s && s->RectPacking && s->RectPacking->LineMode());
+    QObject::connect(acts.View1DTextAction, &QAction::triggered, this, [this](bool On) {
+        FRI.WriteBool(QStringLiteral("Option"), QStringLiteral("View1DText"), On);
+        const TSheet* s = FBook.ActiveSheet;
+        FPane.LineModeMemo()->setVisible(On && s && s->RectPacking && s->RectPacking->LineMode());
     });
 
     // The debug view ("DebugMode" only): the cut trees of the shown result.
-    auto* debugView = new QAction(QObject::tr("デバッグ ビュー(&D)"), &F);
+    auto* debugView = new QAction(QObject::tr("デバッグ ビュー(&D)"), &FWindow);
     debugView->setObjectName(QStringLiteral("ViewDebugTreeView"));
     debugView->setCheckable(true);
-    debugView->setVisible(F.FindCmdLineSwitchEx(SwitchDebugMode));
+    debugView->setVisible(FDebugMode);
     acts.ViewDebugTreeView = debugView;
-    QObject::connect(debugView, &QAction::toggled, &F, [&F](bool On) {
-        F.DebugPane().setVisible(On);
-        FillDebugTree(F);
+    QObject::connect(debugView, &QAction::toggled, this, [this](bool On) {
+        FDebug.setVisible(On);
+        FillDebugTree();
     });
     // A part block double-clicked in the tree: selected and scrolled to.
-    QObject::connect(
-        F.DebugPane().TreeView(), &QTreeWidget::itemDoubleClicked, &F, [&F](QTreeWidgetItem* It) {
-            const TSheet* s = F.Sheets()->ActiveSheet;
-            if (!It || !s || !s->RectPacking || F.SolveActive()) return;
-            auto* node = reinterpret_cast<PBoardNode>(It->data(0, Qt::UserRole).value<quintptr>());
-            if (!node || !node->IsPartsBlock()) return;
-            F.ResultPane().LayoutView()->SelectPart(node->PartsIndex);
-            if (const TPanelSaw* L = s->RectPacking->BoardNodeToPanelSaw(node))
-                F.ResultPane().LayoutView()->verticalScrollBar()->setValue(L->DrawnRect.Top);
-        });
+    QObject::connect(FDebug.TreeView(), &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* It) {
+        const TSheet* s = FBook.ActiveSheet;
+        if (!It || !s || !s->RectPacking || FRun.RunActive()) return;
+        auto* node = reinterpret_cast<PBoardNode>(It->data(0, Qt::UserRole).value<quintptr>());
+        if (!node || !node->IsPartsBlock()) return;
+        FPane.LayoutView()->SelectPart(node->PartsIndex);
+        if (const TPanelSaw* L = s->RectPacking->BoardNodeToPanelSaw(node))
+            FPane.LayoutView()->verticalScrollBar()->setValue(L->DrawnRect.Top);
+    });
 
     // The view menu.
-    auto zoomAction = [&F](const char* name, const QString& caption, const QKeySequence& key) {
-        auto* a = new QAction(caption, &F);
+    auto zoomAction = [this](const char* name, const QString& caption, const QKeySequence& key) {
+        auto* a = new QAction(caption, &FWindow);
         a->setObjectName(QString::fromLatin1(name));
         a->setShortcut(key);
-        F.addAction(a);
+        FWindow.addAction(a);
         return a;
     };
     acts.ViewZoomIn =
@@ -252,46 +249,43 @@ QMenu* BindLayoutView(TMainForm& F) {
     acts.ViewZoomOut =
         zoomAction("ViewZoomOut", QObject::tr("縮小(&O)"), QKeySequence(Qt::CTRL | Qt::Key_Minus));
     acts.ViewCustom = zoomAction("ViewCustom", QObject::tr("ズーム率(&C)..."), QKeySequence());
-    auto* view = new QMenu(QObject::tr("表示(&V)"), &F);
+    auto* view = new QMenu(QObject::tr("表示(&V)"), &FWindow);
     view->setObjectName(QStringLiteral("MenuView"));
     view->addAction(acts.ViewZoomIn);
     view->addAction(acts.ViewZoomOut);
     view->addSeparator();
     view->addAction(acts.ViewCustom);
     view->addAction(acts.ViewFitWidth);
-    auto* search = new QAction(QObject::tr("次の図を検索(&N)"), &F);
+    auto* search = new QAction(QObject::tr("次の図を検索(&N)"), &FWindow);
     search->setObjectName(QStringLiteral("SearchNextFigure"));
     search->setShortcut(QKeySequence(Qt::Key_F4));
     search->setShortcutContext(Qt::WindowShortcut);
-    F.addAction(search);
+    FWindow.addAction(search);
     view->addAction(search);
     view->addSeparator();
     view->addAction(acts.ViewProcessNumberPriorityAction);
     view->addAction(acts.ViewRemnantsLengthPriorityAction);
     view->addAction(acts.View1DTextAction);
     view->addAction(acts.ViewDebugTreeView);
-    QObject::connect(search, &QAction::triggered, &F, [&F] {
-        F.ResultPane().LayoutView()->SearchNextFigure(F.Finds() ? F.Finds()->SearchDown() : true);
-    });
-    QObject::connect(acts.ViewZoomIn, &QAction::triggered, &F,
-                     [&F] { F.ResultPane().LayoutView()->ZoomIn(); });
-    QObject::connect(acts.ViewZoomOut, &QAction::triggered, &F,
-                     [&F] { F.ResultPane().LayoutView()->ZoomOut(); });
-    QObject::connect(acts.ViewFitWidth, &QAction::triggered, &F,
-                     [&F] { F.ResultPane().LayoutView()->SetFitWidth(true); });
+    QObject::connect(search, &QAction::triggered, this,
+                     [this] { FPane.LayoutView()->SearchNextFigure(FFinds ? FFinds->SearchDown() : true); });
+    QObject::connect(acts.ViewZoomIn, &QAction::triggered, this, [this] { FPane.LayoutView()->ZoomIn(); });
+    QObject::connect(acts.ViewZoomOut, &QAction::triggered, this, [this] { FPane.LayoutView()->ZoomOut(); });
+    QObject::connect(acts.ViewFitWidth, &QAction::triggered, this,
+                     [this] { FPane.LayoutView()->SetFitWidth(true); });
     // The stored window layout sets the check: the view follows it.
-    QObject::connect(acts.ViewFitWidth, &QAction::toggled, &F, [&F](bool On) {
-        if (On != F.ResultPane().LayoutView()->FitWidth()) F.ResultPane().LayoutView()->SetFitWidth(On);
+    QObject::connect(acts.ViewFitWidth, &QAction::toggled, this, [this](bool On) {
+        if (On != FPane.LayoutView()->FitWidth()) FPane.LayoutView()->SetFitWidth(On);
     });
-    QObject::connect(acts.ViewCustom, &QAction::triggered, &F, [&F] {
-        if (!F.ResultPane().LayoutView()->Result()) return;
+    QObject::connect(acts.ViewCustom, &QAction::triggered, this, [this] {
+        if (!FPane.LayoutView()->Result()) return;
         bool ok = false;
-        const double value = QInputDialog::getDouble(&F, QObject::tr("拡大率の指定(%)"), QStringLiteral("%"),
-                                                     F.ResultPane().LayoutView()->ZoomPercent(), 0.0,
-                                                     MaxZoomPercent, 2, &ok, Qt::WindowFlags(), 0.1);
-        if (ok) F.ResultPane().LayoutView()->SetZoomPercent(value);
+        const double value = QInputDialog::getDouble(&FWindow, QObject::tr("拡大率の指定(%)"),
+                                                     QStringLiteral("%"), FPane.LayoutView()->ZoomPercent(),
+                                                     0.0, MaxZoomPercent, 2, &ok, Qt::WindowFlags(), 0.1);
+        if (ok) FPane.LayoutView()->SetZoomPercent(value);
     });
-    auto* zoomMenu = new QMenu(&F);
+    auto* zoomMenu = new QMenu(&FWindow);
     for (QAction* a : {acts.ViewZoomIn, acts.ViewZoomOut})
         zoomMenu->addAction(a);
     zoomMenu->addSeparator();
@@ -300,69 +294,59 @@ QMenu* BindLayoutView(TMainForm& F) {
     for (QWidget* w :
          {static_cast<QWidget*>(pane.ZoomTrackBar()), static_cast<QWidget*>(pane.ZoomCaption())}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(w, &QWidget::customContextMenuRequested, &F,
+        QObject::connect(w, &QWidget::customContextMenuRequested, this,
                          [zoomMenu, w](const QPoint& at) { zoomMenu->exec(w->mapToGlobal(at)); });
     }
-    auto update = [&F, search] {
-        TLayoutViewActions& viewActs = F.ViewActions();
-        const bool result = F.ResultPane().LayoutView()->Result() != nullptr && !F.SolveActive();
+    auto update = [this, search] {
+        TLayoutViewActions& viewActs = FActs;
+        const bool result = FPane.LayoutView()->Result() != nullptr && !FRun.RunActive();
         for (QAction* a : {viewActs.ViewZoomIn, viewActs.ViewZoomOut, viewActs.ViewCustom})
             a->setEnabled(result);
-        search->setEnabled(result && F.ResultPane().LayoutView()->SelNodeIndex >= 0);
-        const TResultPane& resultPane = F.ResultPane();
-        const bool two = resultPane.PlacementPriority1DPanel()->isVisible() && !F.SolveActive();
+        search->setEnabled(result && FPane.LayoutView()->SelNodeIndex >= 0);
+        const TResultPane& resultPane = FPane;
+        const bool two = resultPane.PlacementPriority1DPanel()->isVisible() && !FRun.RunActive();
         viewActs.ViewProcessNumberPriorityAction->setEnabled(two);
         viewActs.ViewRemnantsLengthPriorityAction->setEnabled(two);
         viewActs.ViewRemnantsLengthPriorityAction->setChecked(resultPane.PlacementPriority1D());
         viewActs.ViewProcessNumberPriorityAction->setChecked(!resultPane.PlacementPriority1D());
-        const TSheet* s = F.Sheets()->ActiveSheet;
+        const TSheet* s = FBook.ActiveSheet;
         viewActs.View1DTextAction->setEnabled(s && s->RectPacking && s->RectPacking->LineMode() &&
-                                              !F.SolveActive());
+                                              !FRun.RunActive());
     };
-    QObject::connect(view, &QMenu::aboutToShow, &F, update);
-
-    // The options dialog's font on the window once it is shown, and again whenever the options change.
-    QObject::connect(&F, &TMainForm::FirstIdle, &F, [&F] { SetBoardFont(F); });
-    if (F.HasOptions())
-        QObject::connect(&F.OptionsService(), &TOptionsService::Changed, &F, [&F] { SetBoardFont(F); });
-    return view;
+    QObject::connect(view, &QMenu::aboutToShow, this, update);
+    FViewMenu = view;
 }
-
-namespace {
 
 // The debug tree of the shown result.
-void FillDebugTree(TMainForm& F) {
-    const TSheet* s = F.Sheets()->ActiveSheet;
-    F.DebugPane().ShowCutTrees(s ? s->RectPacking : nullptr);
+void TResultViews::FillDebugTree() {
+    const TSheet* s = FBook.ActiveSheet;
+    FDebug.ShowCutTrees(s ? s->RectPacking : nullptr);
 }
 
-} // namespace
-
-void ShowResultViews(TMainForm& F, TSheet& Sheet) {
+void TResultViews::Show(TSheet& Sheet) {
     TRectPacking* rp = Sheet.RectPacking;
     if (!rp) return;
-    TSheetBook& b = *F.Sheets();
-    F.ResultPane().SetResultStatus(
+    TSheetBook& b = FBook;
+    FPane.SetResultStatus(
         *rp, QString::fromStdString(RunTimeText(rp->ExecutionTime, GlobalFormatSettings(), ":")));
-    if (F.HasOptions()) {
-        const TFontDesc font = OptionsFont(F.Options(), rp->TitleFont);
-        rp->TitleFont = font;
-        rp->PartsFont = font;
-    }
-    const TMinRemnantTexts texts = F.HasOptions() ? MinRemnantTexts(F.Options()) : TMinRemnantTexts{};
+    const TOptionsModel& options = FOptions.Options();
+    const TFontDesc font = OptionsFont(options, rp->TitleFont);
+    rp->TitleFont = font;
+    rp->PartsFont = font;
+    const TMinRemnantTexts texts = MinRemnantTexts(options);
     // The remnant list only when the options show it.
-    const bool remnantList = F.HasOptions() && F.Options().ViewSPListCheckBox;
+    const bool remnantList = options.ViewSPListCheckBox;
     const std::vector<TResultGridRow> remnants =
         remnantList ? RemnantGridRows(*rp, Sheet.Options, GetMinRemnantSize(Sheet.Options, texts))
                     : std::vector<TResultGridRow>{};
     const auto unplaced = UnplacedPartsGridRows(*rp, Sheet.Options);
     PutResultGridRows(b.SpaceSetFrame.Grid, b.SpaceSetFrame.DataItemColNum, remnants);
     PutResultGridRows(b.CanNotArrangementSetFrame.Grid, b.CanNotArrangementSetFrame.DataItemColNum, unplaced);
-    if (F.ListPages()) F.ListPages()->SetResultPagesVisible(!remnants.empty(), !unplaced.empty(), false);
-    FillUsedSourceGrid(F, Sheet);
-    TResultPane& pane = F.ResultPane();
+    if (FListPages) FListPages->SetResultPagesVisible(!remnants.empty(), !unplaced.empty(), false);
+    FillUsedSourceGrid(Sheet);
+    TResultPane& pane = FPane;
     pane.CandidateList()->Refresh(Sheet);
-    FillDebugTree(F);
+    FillDebugTree();
     // 1D: the switch between the two results and the 1D text.
     const bool lineMode = rp->LineMode();
     const bool both = lineMode && Sheet.ProcessNumberPriorityRP && Sheet.RemnantsLengthPriorityRP;
@@ -371,7 +355,7 @@ void ShowResultViews(TMainForm& F, TSheet& Sheet) {
     QPlainTextEdit* memo = pane.LineModeMemo();
     if (lineMode) {
         TResultTextOptions o;
-        if (F.HasOptions()) o.YieldPerStocks = F.Options().YieldPerStocksCheckBox;
+        o.YieldPerStocks = options.YieldPerStocksCheckBox;
         QStringList lines;
         for (const std::string& l : LineModeTextLines(Sheet, o))
             lines << QString::fromStdString(l);
@@ -379,11 +363,10 @@ void ShowResultViews(TMainForm& F, TSheet& Sheet) {
     } else {
         memo->clear();
     }
-    memo->setVisible(lineMode && F.ViewActions().View1DTextAction &&
-                     F.ViewActions().View1DTextAction->isChecked());
+    memo->setVisible(lineMode && FActs.View1DTextAction && FActs.View1DTextAction->isChecked());
     // The 1D text takes its stored height.
     if (lineMode && memo->isVisibleTo(pane.BottomSplitter()))
-        pane.SetLineModeMemoHeight(F.RI()->ReadInteger(
+        pane.SetLineModeMemoHeight(FRI.ReadInteger(
             QStringLiteral("View"), QStringLiteral("LineModeMemoHeight"), pane.DefaultLineModeMemoHeight()));
     // The value panel: the summary's name=value lines, unless the candidate list shows the candidates.
     const bool candidates = !pane.CandidateList()->isHidden();
@@ -391,26 +374,26 @@ void ShowResultViews(TMainForm& F, TSheet& Sheet) {
     if (QWidget* panel = pane.ValuePanel()) panel->setVisible(!candidates);
     if (!candidates) {
         TResultTextOptions o;
-        if (F.HasOptions()) o.YieldPerStocks = F.Options().YieldPerStocksCheckBox;
+        o.YieldPerStocks = options.YieldPerStocksCheckBox;
         pane.SetValueLines(QString::fromStdString(GetResultSummaryText(*rp, &Sheet, o))
                                .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
     }
 }
 
-void FillUsedSourceGrid(TMainForm& F, TSheet& Sheet) {
-    TSheetBook& b = *F.Sheets();
+void TResultViews::FillUsedSourceGrid(TSheet& Sheet) {
+    TSheetBook& b = FBook;
     const TRectPacking* rp = Sheet.RectPacking;
     std::vector<TResultGridRow> used;
     if (rp) used = UsedSourceGridRows(*rp, Sheet.Options, b.UsedSourceBoardSizeSetFrame.DataItemColNum);
     PutResultGridRows(b.UsedSourceBoardSizeSetFrame.Grid, b.UsedSourceBoardSizeSetFrame.DataItemColNum, used);
-    if (TListPages* pages = F.ListPages()) {
+    if (TListPages* pages = FListPages) {
         pages->setTabVisible(pages->indexOf(pages->UsedSourceTabSheet), rp && !rp->PanelSawList.empty());
         pages->BoardEditPageControlChange();
     }
 }
 
-void ShowResultLayouts(TMainForm& F, TSheet& Sheet) {
-    TResultPane& pane = F.ResultPane();
+void TResultViews::ShowLayouts(TSheet& Sheet) {
+    TResultPane& pane = FPane;
     TRectPacking* rp = Sheet.RectPacking;
     // The track bar's 100: the widest layout across the screen's work area, which does not wait
     // for the window to be laid out.
@@ -425,13 +408,13 @@ void ShowResultLayouts(TMainForm& F, TSheet& Sheet) {
     pane.SyncZoom();
 }
 
-void ClearResultViews(TMainForm& F) {
-    TSheetBook& b = *F.Sheets();
+void TResultViews::Clear() {
+    TSheetBook& b = FBook;
     PutResultGridRows(b.SpaceSetFrame.Grid, b.SpaceSetFrame.DataItemColNum, {});
     PutResultGridRows(b.CanNotArrangementSetFrame.Grid, b.CanNotArrangementSetFrame.DataItemColNum, {});
     PutResultGridRows(b.UsedSourceBoardSizeSetFrame.Grid, b.UsedSourceBoardSizeSetFrame.DataItemColNum, {});
-    if (F.ListPages()) F.ListPages()->SetResultPagesVisible(false, false, false);
-    F.ResultPane().Clear(b.ActiveSheet);
+    if (FListPages) FListPages->SetResultPagesVisible(false, false, false);
+    FPane.Clear(b.ActiveSheet);
 }
 
 } // namespace tvm

@@ -1,34 +1,83 @@
 #pragma once
-// The result side of the main window: the layout view's commands and zoom
-// controls, the solve commands' menu, and the result pages after a run.
+// The result side of the main window: the layout view's commands and zoom controls, and the
+// result pages after a run.
 
 #include "results/widgets/CandidateListView.h"
 #include "results/widgets/LayoutView.h"
 #include "results/widgets/ResultExportActions.h"
 
 #include <QObject>
+#include <QPointer>
+
+class QMainWindow;
 
 class QAction;
 class QMenu;
 
 namespace tvm {
 
-class TMainForm;
+class TDebugPane;
+class TFindCommands;
+class TListPages;
 class TOptionsService;
+class TResultPane;
 class TRunLifecycle;
+class TSettingsIniFile;
 class TSheetBook;
 struct TSheet;
 
-// What the result views ask of the program: whether a sheet still exists and a run is active,
-// the looks and texts of the options, the window's commands on the layout view's popup. A child
-// of the window, it outlives the views, which were made before it.
-class TResultViewsHost : public QObject,
-                         public ILayoutViewHost,
-                         public IResultExportHost,
-                         public ICandidateSummary {
+// The view menu's commands: zoom, the choice of 1D result, the 1D text and the debug view.
+// The result views make them, but for the fit-width check, which the window's layout restores.
+struct TLayoutViewActions {
+    QAction* ViewFitWidth = nullptr;
+    QAction* ViewZoomIn = nullptr;  // Ctrl++
+    QAction* ViewZoomOut = nullptr; // Ctrl+-
+    QAction* ViewCustom = nullptr;
+    QAction* ViewProcessNumberPriorityAction = nullptr;
+    QAction* ViewRemnantsLengthPriorityAction = nullptr;
+    QAction* View1DTextAction = nullptr;
+    QAction* ViewDebugTreeView = nullptr; // "DebugMode" only
+};
+
+// What the result views work with: the window's panes and commands and the program's models.
+struct TResultViewParts {
+    QMainWindow& Window; // owns the commands and menus made here, and the status bar
+    TSheetBook& Book;
+    TRunLifecycle& Run;
+    TOptionsService& Options;
+    const QString& LangExt;
+    TSettingsIniFile& RI;
+    TResultPane& Pane;
+    TDebugPane& Debug;
+    TListPages* ListPages;
+    TFindCommands* Finds; // none: the search goes down
+    TResultExportActions& Exports;
+    TLayoutViewActions& Actions;
+    QAction* ReCalcMenu; // the layout view's debug recalculation
+    bool DebugMode;
+};
+
+// The result side of the main window. It makes the view menu, the zoom track bar's menu and
+// caption, and binds the layout view to the options, the status bar, the parts grid, the
+// candidate list and the debug pane; it shows a sheet's result in the result grids, the result
+// pane and the layouts. It answers the result views' questions to the program. A child of the
+// window made after the views, it outlives them.
+class TResultViews : public QObject,
+                     public ILayoutViewHost,
+                     public IResultExportHost,
+                     public ICandidateSummary {
 public:
-    TResultViewsHost(TSheetBook& Book, const TRunLifecycle& Run, const TOptionsService& Options,
-                     const QString& LangExt, TResultExportActions& Exports, QObject* Parent);
+    explicit TResultViews(const TResultViewParts& Parts);
+
+    // The view menu, owned by the window, which places it.
+    QMenu* ViewMenu() const { return FViewMenu; }
+
+    // The views of a shown result: the result grids and their pages, the layouts.
+    void Show(TSheet& Sheet);
+    void ShowLayouts(TSheet& Sheet);
+    // The used-stock grid from the sheet's shown result; its page shows when the result has layouts.
+    void FillUsedSourceGrid(TSheet& Sheet);
+    void Clear();
 
     bool SheetAlive(const TSheet* Sheet) const override;
     bool RunActive() const override;
@@ -42,35 +91,24 @@ public:
     QString SummaryText(TRectPacking& Candidate) const override;
 
 private:
+    void Bind();
+    void FillDebugTree();
+
+    QMainWindow& FWindow;
     TSheetBook& FBook;
-    const TRunLifecycle& FRun;
-    const TOptionsService& FOptions;
+    TRunLifecycle& FRun;
+    TOptionsService& FOptions;
     const QString& FLangExt;
+    TSettingsIniFile& FRI;
+    TResultPane& FPane;
+    TDebugPane& FDebug;
+    QPointer<TListPages> FListPages;
+    QPointer<TFindCommands> FFinds;
     TResultExportActions& FExports;
+    TLayoutViewActions& FActs;
+    QAction* FReCalcMenu;
+    bool FDebugMode;
+    QMenu* FViewMenu = nullptr;
 };
-
-// The view menu's commands: zoom, the choice of 1D result, the 1D text and the debug view.
-// BindLayoutView makes them, but for the fit-width check, which the window's layout restores.
-struct TLayoutViewActions {
-    QAction* ViewFitWidth = nullptr;
-    QAction* ViewZoomIn = nullptr;  // Ctrl++
-    QAction* ViewZoomOut = nullptr; // Ctrl+-
-    QAction* ViewCustom = nullptr;
-    QAction* ViewProcessNumberPriorityAction = nullptr;
-    QAction* ViewRemnantsLengthPriorityAction = nullptr;
-    QAction* View1DTextAction = nullptr;
-    QAction* ViewDebugTreeView = nullptr; // "DebugMode" only
-};
-
-// Makes the view menu, the zoom track bar and caption, and binds the layout
-// view to the options, the status bar and the parts grid. Returns the view
-// menu, owned by the window, which places it.
-QMenu* BindLayoutView(TMainForm& Form);
-// The views of a shown result: the result grids and their pages, the layouts.
-void ShowResultViews(TMainForm& Form, TSheet& Sheet);
-void ShowResultLayouts(TMainForm& Form, TSheet& Sheet);
-// The used-stock grid from the sheet's shown result; its page shows when the result has layouts.
-void FillUsedSourceGrid(TMainForm& Form, TSheet& Sheet);
-void ClearResultViews(TMainForm& Form);
 
 } // namespace tvm

@@ -339,7 +339,13 @@ void TMainForm::FormCreate() {
     if (QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance())
         connect(events, &QAbstractEventDispatcher::aboutToBlock, this, &TMainForm::ActionUpdate);
     BindListPages();
-    FViewMenu = BindLayoutView(*this);
+    FResultViews = new TResultViews({*this, *FSheets, *FRunLifecycle, *FOptions, FLangExt, *FRI, *FResultPane,
+                                     *FDebugPane, FListPages, FFinds, *FResultExports, FViewActions,
+                                     FReCalcMenu, FindCmdLineSwitchEx(SwitchDebugMode)});
+    FViewMenu = FResultViews->ViewMenu();
+    // The options dialog's font on the window once it is shown, and again whenever the options change.
+    connect(this, &TMainForm::FirstIdle, this, [this] { SetBoardFont(*this); });
+    connect(FOptions.get(), &TOptionsService::Changed, this, [this] { SetBoardFont(*this); });
     // The solve commands in the tools menu.
     FToolMenu->insertAction(FToolMenu->actions().value(0), ToolSolve);
     FToolMenu->insertAction(FToolMenu->actions().value(1), ToolRecalculation);

@@ -50,6 +50,7 @@ class TDebugPane;
 class TLayoutView;
 class TResultExportActions;
 class TResultPane;
+class TResultViews;
 class TListPages;
 class TSheetCommands;
 class TSheetTabBar;
@@ -326,6 +327,7 @@ private:
     std::unique_ptr<TPrintServices> FPrintServices;
     std::unique_ptr<TRunLifecycle> FRunLifecycle;
     TResultPane* FResultPane = nullptr;
+    TResultViews* FResultViews = nullptr;
     TListPages* FListPages = nullptr;
     TListFileActions* FListFiles = nullptr;
     TFindCommands* FFinds = nullptr;
