@@ -76,37 +76,33 @@ QString EditedQuestion() {
 
 } // namespace
 
-TShellMessages WindowShellMessages(TMainForm& Form) {
-    TShellMessages m;
-    TMainForm* form = &Form;
-    m.OpenFileName = [form](const QString& Folder) {
-        QFileDialog dialog(form, Translate(QT_TRANSLATE_NOOP("TDocumentCommands", "開く")), Folder,
-                           OpenFilter());
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setOption(QFileDialog::DontResolveSymlinks);
-        dialog.setDefaultSuffix(QString::fromLatin1(ProjectExtension));
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-                   ? dialog.selectedFiles().front()
-                   : QString();
-    };
-    m.SaveFileName = [form](const QString& Folder) {
-        QFileDialog dialog(form, Translate(QT_TRANSLATE_NOOP("TDocumentCommands", "名前を付けて保存")),
-                           Folder, SaveFilter());
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QString::fromLatin1(ProjectExtension));
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-                   ? dialog.selectedFiles().front()
-                   : QString();
-    };
-    m.StartProgram = [](const QString& Program, const QStringList& Arguments) {
-        return QProcess::startDetached(Program, Arguments);
-    };
-    return m;
+QString TWindowDocumentShell::OpenFileName(const QString& Folder) {
+    QFileDialog dialog(&FWindow, Translate(QT_TRANSLATE_NOOP("TDocumentCommands", "開く")), Folder,
+                       OpenFilter());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontResolveSymlinks);
+    dialog.setDefaultSuffix(QString::fromLatin1(ProjectExtension));
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().front()
+               : QString();
 }
 
-TDocumentCommands::TDocumentCommands(TMainForm& Form) : QObject(&Form), F(Form) {
+QString TWindowDocumentShell::SaveFileName(const QString& Folder) {
+    QFileDialog dialog(&FWindow, Translate(QT_TRANSLATE_NOOP("TDocumentCommands", "名前を付けて保存")),
+                       Folder, SaveFilter());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QString::fromLatin1(ProjectExtension));
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().front()
+               : QString();
+}
+
+bool TWindowDocumentShell::StartProgram(const QString& Program, const QStringList& Arguments) {
+    return QProcess::startDetached(Program, Arguments);
+}
+
+TDocumentCommands::TDocumentCommands(TMainForm& Form) : QObject(&Form), F(Form), FWindowShell(Form) {
     setObjectName(QStringLiteral("DocumentCommands"));
-    Messages = WindowShellMessages(Form);
     BuildMenu();
     // Text views would take a dropped file as text; the window takes it instead.
     for (QPlainTextEdit* edit :
@@ -248,7 +244,7 @@ void TDocumentCommands::FileOpenExecute() {
     if (!F.SolveActive() && (F.Sheets()->Edited() || F.ListPages()->SheetMemo->document()->isModified())) {
         if (Ask(EditedQuestion(), false) == saYes && !FileSaveExecute()) return;
     }
-    const QString name = Messages.OpenFileName(SavedDir());
+    const QString name = FShell->OpenFileName(SavedDir());
     if (!name.isEmpty()) FileOpenAccept(name);
 }
 
@@ -350,7 +346,7 @@ bool TDocumentCommands::FileSaveExecute() {
 
 bool TDocumentCommands::FileSaveAsExecute() {
     if (F.SolveActive()) return false;
-    const QString name = Messages.SaveFileName(SavedDir());
+    const QString name = FShell->SaveFileName(SavedDir());
     if (name.isEmpty()) return false;
     return FileSaveAsAccept(name);
 }
@@ -397,7 +393,7 @@ void TDocumentCommands::FileNewExecute() {
     F.RI()->WriteString(QString(), QStringLiteral("Version"),
                         GetVersionInfo(QStringLiteral("ProductVersion")));
     F.RI()->UpdateFile();
-    if (!Messages.StartProgram(QCoreApplication::applicationFilePath(), {QStringLiteral("/DefaultPosition")}))
+    if (!FShell->StartProgram(QCoreApplication::applicationFilePath(), {QStringLiteral("/DefaultPosition")}))
         Tell(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "新しいウィンドウを開けませんでした.")),
              TMessageIcon::Error);
 }

@@ -11,7 +11,6 @@
 #include <QObject>
 #include <QPoint>
 #include <QStringList>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,23 +24,35 @@ class TBoardSizeSetModel;
 
 // The file dialogs and the start of another instance; tests put recorders in
 // place. Messages and questions go through the main window's message service.
-struct TShellMessages {
+class IDocumentShell {
+public:
+    virtual ~IDocumentShell() = default;
     // The chosen name, empty when cancelled.
-    std::function<QString(const QString& Folder)> OpenFileName;
-    std::function<QString(const QString& Folder)> SaveFileName;
+    virtual QString OpenFileName(const QString& Folder) = 0;
+    virtual QString SaveFileName(const QString& Folder) = 0;
     // Starts another instance of the program; false when it could not start.
-    std::function<bool(const QString& Program, const QStringList& Arguments)> StartProgram;
+    virtual bool StartProgram(const QString& Program, const QStringList& Arguments) = 0;
 };
 
-// The file dialogs and QProcess.
-TShellMessages WindowShellMessages(TMainForm& Form);
+// The file dialogs over the window, and QProcess.
+class TWindowDocumentShell : public IDocumentShell {
+public:
+    explicit TWindowDocumentShell(QWidget& Window) : FWindow(Window) {}
+    QString OpenFileName(const QString& Folder) override;
+    QString SaveFileName(const QString& Folder) override;
+    bool StartProgram(const QString& Program, const QStringList& Arguments) override;
+
+private:
+    QWidget& FWindow;
+};
 
 class TDocumentCommands : public QObject, public ISaveQuestion {
     Q_OBJECT
 public:
     explicit TDocumentCommands(TMainForm& Form);
 
-    TShellMessages Messages;
+    // The window's file dialogs and QProcess unless another shell is set; it outlives the commands.
+    void SetShell(IDocumentShell& Shell) { FShell = &Shell; }
 
     QMenu* MenuFile = nullptr;
     QAction* FileOpen = nullptr;       // Ctrl+O
@@ -124,6 +135,8 @@ private:
     void Tell(const QString& Text, TMessageIcon Icon);
 
     TMainForm& F;
+    TWindowDocumentShell FWindowShell;
+    IDocumentShell* FShell = &FWindowShell;
 };
 
 } // namespace tvm

@@ -41,7 +41,7 @@ namespace tvm {
 namespace {
 
 // What the commands said and asked, with the answers and file names to give.
-struct TRecorder {
+struct TRecorder : IDocumentShell {
     test::TRecordingMessages Messages;
     QString OpenName, SaveName;
     QStringList Started;
@@ -66,13 +66,12 @@ struct TRecorder {
     void Answer(std::initializer_list<TMessageButton> Answers) { Messages.Answers = Answers; }
     void Clear() { Messages.Records.clear(); }
 
-    void Attach(TDocumentCommands& Commands) {
-        Commands.Messages.OpenFileName = [this](const QString&) { return OpenName; };
-        Commands.Messages.SaveFileName = [this](const QString&) { return SaveName; };
-        Commands.Messages.StartProgram = [this](const QString& Program, const QStringList& Args) {
-            Started << Program << Args;
-            return true;
-        };
+    void Attach(TDocumentCommands& Commands) { Commands.SetShell(*this); }
+    QString OpenFileName(const QString&) override { return OpenName; }
+    QString SaveFileName(const QString&) override { return SaveName; }
+    bool StartProgram(const QString& Program, const QStringList& Args) override {
+        Started << Program << Args;
+        return true;
     }
 };
 
