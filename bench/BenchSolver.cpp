@@ -27,17 +27,17 @@ double HeapInUse() {
 
 } // namespace
 
-TSolverRun SolveThroughSolver(const TRectPackingOptions& Options, std::int32_t Cjt, std::int32_t Processors,
-                              std::uint64_t MemoryBytes, bool MultipleRectPacking) {
+TSolverRun SolveThroughSolver(const TRectPackingOptions& options, std::int32_t cjt, std::int32_t processors,
+                              std::uint64_t memoryBytes, bool multipleRectPacking) {
     TSolverRun run;
     run.Host = std::make_unique<TMemorySolverHost>();
-    run.Host->Counts = {Processors, Processors};
-    TRectPackingOptions o = Options;
-    o.ConvergenceJudgmentTime = Cjt;
+    run.Host->Counts = {processors, processors};
+    TRectPackingOptions o = options;
+    o.ConvergenceJudgmentTime = cjt;
     run.Sheet = &run.Host->AddSheet(o, "bench");
-    run.Sheet->Multiple = MultipleRectPacking;
+    run.Sheet->Multiple = multipleRectPacking;
     std::function<std::size_t()> measure = ResidentBytes;
-    if (MemoryBytes != 0) measure = [MemoryBytes] { return static_cast<std::size_t>(MemoryBytes); };
+    if (memoryBytes != 0) measure = [memoryBytes] { return static_cast<std::size_t>(memoryBytes); };
     run.Host->UsedMemory.store(measure());
     TZKMSolver solver(*run.Host, {});
     const std::int64_t waitingBefore = LengthSearchCounters().Waiting.load();

@@ -25,11 +25,11 @@ struct TSolverRun {
     double HeapAtWaitingPeak = 0.0;
 };
 
-// Solves with convergence time Cjt on a machine of Processors logical
-// processors (one core each), the worker count automatic. MemoryBytes 0
+// Solves with convergence time cjt on a machine of processors logical
+// processors (one core each), the worker count automatic. memoryBytes 0
 // measures the resident set size; another value is reported as the figure.
-TSolverRun SolveThroughSolver(const TRectPackingOptions& Options, std::int32_t Cjt, std::int32_t Processors,
-                              std::uint64_t MemoryBytes, bool MultipleRectPacking = false);
+TSolverRun SolveThroughSolver(const TRectPackingOptions& options, std::int32_t cjt, std::int32_t processors,
+                              std::uint64_t memoryBytes, bool multipleRectPacking = false);
 
 // One job's result: through the solver thread when the convergence time is
 // set, else by one solve.

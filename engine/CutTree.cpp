@@ -177,8 +177,8 @@ void TBoardNode::AssignFields(const TBoardNode& source) {
     PartsIndex = source.PartsIndex;
 }
 
-void DeleteNode(TBoardNodePtr& Node) {
-    Node.reset();
+void DeleteNode(TBoardNodePtr& node) {
+    node.reset();
 }
 
 namespace {
@@ -285,28 +285,28 @@ std::int64_t BlockExtent(std::int64_t piece, std::int64_t kerf, std::int64_t cou
 
 } // namespace
 
-std::int32_t NodePartsCount(const TBoardNode* Node) {
+std::int32_t NodePartsCount(const TBoardNode* node) {
     std::int32_t total = 0;
-    WalkPreOrder(Node, [&](const TBoardNode* n) {
+    WalkPreOrder(node, [&](const TBoardNode* n) {
         if (n->IsPartsBlock()) total += n->colCount * n->RowCount;
     });
     return total;
 }
 
-TBoardNodePtr CopySubtree(const TBoardNode* Node) {
-    return CopyNodes(Node, [](const TBoardNode*, TBoardNode*) {});
+TBoardNodePtr CopySubtree(const TBoardNode* node) {
+    return CopyNodes(node, [](const TBoardNode*, TBoardNode*) {});
 }
 
-void MoveSubtree(TBoardNode* Node, std::int32_t dx, std::int32_t dy) {
-    WalkPreOrder(Node, [&](TBoardNode* n) {
+void MoveSubtree(TBoardNode* node, std::int32_t dx, std::int32_t dy) {
+    WalkPreOrder(node, [&](TBoardNode* n) {
         n->Origin.x += dx;
         n->Origin.y += dy;
     });
 }
 
-std::vector<PBoardNode> CollectSpaces(TBoardNode* Node) {
+std::vector<PBoardNode> CollectSpaces(TBoardNode* node) {
     std::vector<PBoardNode> spaces;
-    WalkPreOrder(Node, [&](TBoardNode* n) {
+    WalkPreOrder(node, [&](TBoardNode* n) {
         if (n->Category == cgSpace) spaces.push_back(n);
     });
     return spaces;
@@ -398,44 +398,44 @@ void TPanelSaw::operator delete(void* p, std::size_t size) noexcept {
     spares->Blocks[spares->BlockCount++] = p;
 }
 
-TPanelSaw::TPanelSaw(TRectPacking* InRectPacking, std::int32_t InSourceIndex, std::int32_t InLevel)
-    : Level(InLevel), RectPacking(InRectPacking), SourceIndex(InSourceIndex) {
-    if (!InRectPacking) throw std::invalid_argument("TPanelSaw: no owning solution");
-    if (InSourceIndex < 0 || static_cast<std::size_t>(InSourceIndex) >= InRectPacking->SourceList().size())
+TPanelSaw::TPanelSaw(TRectPacking* inRectPacking, std::int32_t inSourceIndex, std::int32_t inLevel)
+    : Level(inLevel), RectPacking(inRectPacking), SourceIndex(inSourceIndex) {
+    if (!inRectPacking) throw std::invalid_argument("TPanelSaw: no owning solution");
+    if (inSourceIndex < 0 || static_cast<std::size_t>(inSourceIndex) >= inRectPacking->SourceList().size())
         throw std::out_of_range("TPanelSaw: stock row out of range");
-    FKerfSize = InRectPacking->KerfSize();
-    MaxCutLength = InRectPacking->MaxCutLength;
-    MaxRemainingPartsIndex = InRectPacking->MaxRemainingPartsIndex;
-    RemainingSumParts = InRectPacking->RemainingSumParts.load();
+    FKerfSize = inRectPacking->KerfSize();
+    MaxCutLength = inRectPacking->MaxCutLength;
+    MaxRemainingPartsIndex = inRectPacking->MaxRemainingPartsIndex;
+    RemainingSumParts = inRectPacking->RemainingSumParts.load();
     if (TLayoutSpares* spares = LayoutSpares) {
         RemainingParts =
-            CopyIntoSpare(spares->Remaining, spares->RemainingCount, InRectPacking->RemainingParts);
+            CopyIntoSpare(spares->Remaining, spares->RemainingCount, inRectPacking->RemainingParts);
         SpaceList = SpareBuffer(spares->Spaces, spares->SpaceCount, kSpaceListCapacity);
     } else {
-        RemainingParts = InRectPacking->RemainingParts;
+        RemainingParts = inRectPacking->RemainingParts;
         SpaceList.reserve(kSpaceListCapacity);
     }
     RootNode = std::make_unique<TBoardNode>();
-    RootNode->Size = SourceList()[static_cast<std::size_t>(InSourceIndex)].Size;
+    RootNode->Size = SourceList()[static_cast<std::size_t>(inSourceIndex)].Size;
     SpaceList.push_back(RootNode.get());
 }
 
-TPanelSaw::TPanelSaw(TCopyTag, TRectPacking* InRectPacking, const TPanelSaw& Source, std::int32_t LevelStep)
-    : Level(Source.Level + LevelStep), RemainingSumParts(Source.RemainingSumParts),
-      RectPacking(InRectPacking), SourceIndex(Source.SourceIndex) {
-    if (!InRectPacking) throw std::invalid_argument("TPanelSaw: no owning solution");
-    FKerfSize = InRectPacking->KerfSize();
-    MaxCutLength = InRectPacking->MaxCutLength;
-    MaxRemainingPartsIndex = Source.MaxRemainingPartsIndex;
+TPanelSaw::TPanelSaw(TCopyTag, TRectPacking* inRectPacking, const TPanelSaw& source, std::int32_t levelStep)
+    : Level(source.Level + levelStep), RemainingSumParts(source.RemainingSumParts),
+      RectPacking(inRectPacking), SourceIndex(source.SourceIndex) {
+    if (!inRectPacking) throw std::invalid_argument("TPanelSaw: no owning solution");
+    FKerfSize = inRectPacking->KerfSize();
+    MaxCutLength = inRectPacking->MaxCutLength;
+    MaxRemainingPartsIndex = source.MaxRemainingPartsIndex;
     if (TLayoutSpares* spares = LayoutSpares) {
-        RemainingParts = CopyIntoSpare(spares->Remaining, spares->RemainingCount, Source.RemainingParts);
+        RemainingParts = CopyIntoSpare(spares->Remaining, spares->RemainingCount, source.RemainingParts);
         SpaceList = SpareBuffer(spares->Spaces, spares->SpaceCount, kSpaceListCapacity);
     } else {
-        RemainingParts = Source.RemainingParts;
+        RemainingParts = source.RemainingParts;
         SpaceList.reserve(kSpaceListCapacity);
     }
-    PanelStackList = Source.PanelStackList;
-    PartsQtyList = Source.PartsQtyList;
+    PanelStackList = source.PanelStackList;
+    PartsQtyList = source.PartsQtyList;
 }
 
 TPanelSaw::~TPanelSaw() {
@@ -467,46 +467,46 @@ TSize TPanelSaw::FrameSize() const {
     return {Width(), RootNode->Size.cy + o.TopTrimSize + o.BottomTrimSize};
 }
 
-void TPanelSaw::Cut(PBoardNode Node, std::int32_t Value, bool Vertical) {
-    if (!Node || Node->Category != cgSpace) throw std::logic_error("cut of a node that is not a free space");
-    const std::int32_t extent = Vertical ? Node->Size.cx : Node->Size.cy;
-    if (Value <= 0 || Value > extent) throw std::logic_error("cut outside the free space");
+void TPanelSaw::Cut(PBoardNode node, std::int32_t value, bool vertical) {
+    if (!node || node->Category != cgSpace) throw std::logic_error("cut of a node that is not a free space");
+    const std::int32_t extent = vertical ? node->Size.cx : node->Size.cy;
+    if (value <= 0 || value > extent) throw std::logic_error("cut outside the free space");
     auto pos = SpaceList.begin();
-    while (pos != SpaceList.end() && *pos != Node)
+    while (pos != SpaceList.end() && *pos != node)
         ++pos;
     if (pos == SpaceList.end()) throw std::logic_error("cut of a free space that is not listed");
 
-    Node->Category = Vertical ? cgVCut : cgHCut;
+    node->Category = vertical ? cgVCut : cgHCut;
     auto first = std::make_unique<TBoardNode>();
-    first->Parent = Node;
-    first->Origin = Node->Origin;
-    first->Size = Node->Size;
-    (Vertical ? first->Size.cx : first->Size.cy) = Value;
+    first->Parent = node;
+    first->Origin = node->Origin;
+    first->Size = node->Size;
+    (vertical ? first->Size.cx : first->Size.cy) = value;
     *pos = first.get();
-    Node->Child[0] = std::move(first);
-    if (std::int64_t{Value} + FKerfSize < extent) {
+    node->Child[0] = std::move(first);
+    if (std::int64_t{value} + FKerfSize < extent) {
         auto second = std::make_unique<TBoardNode>();
-        second->Parent = Node;
-        second->Origin = Node->Origin;
-        second->Size = Node->Size;
-        if (Vertical) {
-            second->Size.cx = extent - Value - FKerfSize;
-            second->Origin.x += Value + FKerfSize;
+        second->Parent = node;
+        second->Origin = node->Origin;
+        second->Size = node->Size;
+        if (vertical) {
+            second->Size.cx = extent - value - FKerfSize;
+            second->Origin.x += value + FKerfSize;
         } else {
-            second->Size.cy = extent - Value - FKerfSize;
-            second->Origin.y += Value + FKerfSize;
+            second->Size.cy = extent - value - FKerfSize;
+            second->Origin.y += value + FKerfSize;
         }
         SpaceList.push_back(second.get());
-        Node->Child[1] = std::move(second);
+        node->Child[1] = std::move(second);
     }
 }
 
-void TPanelSaw::VCut(PBoardNode Node, std::int32_t Value) {
-    Cut(Node, Value, true);
+void TPanelSaw::VCut(PBoardNode node, std::int32_t value) {
+    Cut(node, value, true);
 }
 
-void TPanelSaw::HCut(PBoardNode Node, std::int32_t Value) {
-    Cut(Node, Value, false);
+void TPanelSaw::HCut(PBoardNode node, std::int32_t value) {
+    Cut(node, value, false);
 }
 
 void TPanelSaw::UpdatePartsQtyList() {
@@ -517,7 +517,7 @@ void TPanelSaw::UpdatePartsQtyList() {
     });
 }
 
-PBoardNode TPanelSaw::FindNode(std::int32_t PartsIndex) const {
+PBoardNode TPanelSaw::FindNode(std::int32_t partsIndex) const {
     // Post-order: Child[0]'s subtree, Child[1]'s subtree, the node itself.
     struct Item {
         PBoardNode node;
@@ -529,7 +529,7 @@ PBoardNode TPanelSaw::FindNode(std::int32_t PartsIndex) const {
         Item item = stack.back();
         stack.pop_back();
         if (item.expanded) {
-            if (item.node->IsPartsBlock() && item.node->PartsIndex == PartsIndex) return item.node;
+            if (item.node->IsPartsBlock() && item.node->PartsIndex == partsIndex) return item.node;
             continue;
         }
         stack.push_back({item.node, true});
@@ -539,26 +539,26 @@ PBoardNode TPanelSaw::FindNode(std::int32_t PartsIndex) const {
     return nullptr;
 }
 
-std::unique_ptr<TPanelSaw> TPanelSaw::CopyCommon(TRectPacking* Into, const TBoardNode* Map,
-                                                 PBoardNode* Mapped, std::int32_t LevelStep) const {
-    std::unique_ptr<TPanelSaw> copy(new TPanelSaw(TCopyTag{}, Into, *this, LevelStep));
+std::unique_ptr<TPanelSaw> TPanelSaw::CopyCommon(TRectPacking* into, const TBoardNode* map,
+                                                 PBoardNode* mapped, std::int32_t levelStep) const {
+    std::unique_ptr<TPanelSaw> copy(new TPanelSaw(TCopyTag{}, into, *this, levelStep));
     copy->RootNode = CopyNodes(RootNode.get(), [&](const TBoardNode* source, TBoardNode* node) {
         if (node->Category == cgSpace) copy->SpaceList.push_back(node);
-        if (source == Map && Mapped) *Mapped = node;
+        if (source == map && mapped) *mapped = node;
     });
     return copy;
 }
 
-std::unique_ptr<TPanelSaw> TPanelSaw::CopyBranch(PBoardNode& Node, std::int32_t LevelStep) const {
+std::unique_ptr<TPanelSaw> TPanelSaw::CopyBranch(PBoardNode& node, std::int32_t levelStep) const {
     PBoardNode mapped = nullptr;
-    auto copy = CopyCommon(RectPacking, Node, &mapped, LevelStep);
+    auto copy = CopyCommon(RectPacking, node, &mapped, levelStep);
     copy->FSumPartsValue = FSumPartsValue;
-    Node = mapped;
+    node = mapped;
     return copy;
 }
 
-std::unique_ptr<TPanelSaw> TPanelSaw::CopyPanelSaw(TRectPacking* Into) const {
-    auto copy = CopyCommon(Into, nullptr, nullptr, 1);
+std::unique_ptr<TPanelSaw> TPanelSaw::CopyPanelSaw(TRectPacking* into) const {
+    auto copy = CopyCommon(into, nullptr, nullptr, 1);
     copy->Count = Count;
     return copy;
 }
@@ -567,10 +567,10 @@ TBoardNodePtr TPanelSaw::CopyTree() const {
     return CopySubtree(RootNode.get());
 }
 
-bool TPanelSaw::CheckNode(const TBoardNode* Node) const {
+bool TPanelSaw::CheckNode(const TBoardNode* node) const {
     const std::int64_t k = FKerfSize;
     bool ok = true;
-    WalkPreOrder(Node, [&](const TBoardNode* n) {
+    WalkPreOrder(node, [&](const TBoardNode* n) {
         if (!ok) return;
         switch (n->Category) {
         case cgVCut:
@@ -637,9 +637,9 @@ void TPanelSaw::TurnY() {
     });
 }
 
-void TPanelSaw::SetTree(TBoardNodePtr Tree) {
+void TPanelSaw::SetTree(TBoardNodePtr tree) {
     SpaceList.clear();
-    RootNode = std::move(Tree);
+    RootNode = std::move(tree);
     if (RootNode) RootNode->Parent = nullptr;
     SpaceList = CollectSpaces(RootNode.get());
 }

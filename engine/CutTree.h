@@ -38,10 +38,10 @@ struct TBoardNode {
     TBoardNode() = default;
     // A node with the fields of Source (see AssignFields), no pieces, under Parent.
     struct TFieldsOf {};
-    TBoardNode(TFieldsOf, const TBoardNode& Source, PBoardNode InParent)
-        : Parent(InParent), Size(Source.Size), Origin(Source.Origin), Category(Source.Category),
-          colCount(Source.colCount), RowCount(Source.RowCount), IsCategory(Source.IsCategory),
-          PartsIndex(Source.PartsIndex) {}
+    TBoardNode(TFieldsOf, const TBoardNode& source, PBoardNode inParent)
+        : Parent(inParent), Size(source.Size), Origin(source.Origin), Category(source.Category),
+          colCount(source.colCount), RowCount(source.RowCount), IsCategory(source.IsCategory),
+          PartsIndex(source.PartsIndex) {}
     TBoardNode(const TBoardNode&) = delete;
     TBoardNode& operator=(const TBoardNode&) = delete;
     // Frees the subtree without recursion.
@@ -82,21 +82,21 @@ template <class NodeT, class F> void WalkPreOrder(NodeT* root, F&& visit) {
 
 // Frees a node and everything below it, children first. The caller removes
 // any SpaceList entries that pointed into it.
-void DeleteNode(TBoardNodePtr& Node);
+void DeleteNode(TBoardNodePtr& node);
 
 // Pieces below a node: colCount x RowCount of a part block, the sum over both
 // pieces of anything else, 0 for nil.
-std::int32_t NodePartsCount(const TBoardNode* Node);
+std::int32_t NodePartsCount(const TBoardNode* node);
 
-// A copy of the subtree below Node (parents linked; the copy's root has no parent).
-TBoardNodePtr CopySubtree(const TBoardNode* Node);
+// A copy of the subtree below node (parents linked; the copy's root has no parent).
+TBoardNodePtr CopySubtree(const TBoardNode* node);
 
 // Moves every origin of a subtree by dx, dy.
-void MoveSubtree(TBoardNode* Node, std::int32_t dx, std::int32_t dy);
+void MoveSubtree(TBoardNode* node, std::int32_t dx, std::int32_t dy);
 
 // Free spaces of a subtree in tree order (a node before its pieces, Child[0]'s
 // subtree before Child[1]'s).
-std::vector<PBoardNode> CollectSpaces(TBoardNode* Node);
+std::vector<PBoardNode> CollectSpaces(TBoardNode* node);
 
 // Opaque cached picture of a layout; the drawing code derives from it.
 class TLayoutBitmap {
@@ -130,9 +130,9 @@ struct TAC {
 // last branch of a step takes over the shared layout without a copy.
 class TPendingBranch {
 public:
-    // Base: a branch copy of the layout (see TPanelSaw::CopyBranch); Strip
-    // names a free space of Base's tree.
-    TPendingBranch(std::shared_ptr<std::unique_ptr<TPanelSaw>> Base, TAC Strip, bool VerticalFirst);
+    // base: a branch copy of the layout (see TPanelSaw::CopyBranch); strip
+    // names a free space of base's tree.
+    TPendingBranch(std::shared_ptr<std::unique_ptr<TPanelSaw>> base, TAC strip, bool verticalFirst);
     TPendingBranch(TPendingBranch&&) noexcept = default;
     TPendingBranch& operator=(TPendingBranch&&) noexcept = default;
     ~TPendingBranch();
@@ -158,8 +158,8 @@ using TPanelSawStackList = std::vector<TPanelSawStack>;
 // Cutting layout of one stock panel or bar, cut Count times.
 class TPanelSaw {
 public:
-    // A layout of stock row InSourceIndex whose tree is one free space.
-    TPanelSaw(TRectPacking* InRectPacking, std::int32_t InSourceIndex, std::int32_t InLevel);
+    // A layout of stock row inSourceIndex whose tree is one free space.
+    TPanelSaw(TRectPacking* inRectPacking, std::int32_t inSourceIndex, std::int32_t inLevel);
     virtual ~TPanelSaw();
     TPanelSaw(const TPanelSaw&) = delete;
     TPanelSaw& operator=(const TPanelSaw&) = delete;
@@ -225,44 +225,44 @@ public:
     TSize FrameSize() const;
 
     // ---- Primitive cuts of a free space listed in SpaceList ----
-    // Value must lie in 1..width (height); a remainder not wider than the kerf is lost.
-    void VCut(PBoardNode Node, std::int32_t Value);
-    void HCut(PBoardNode Node, std::int32_t Value);
+    // value must lie in 1..width (height); a remainder not wider than the kerf is lost.
+    void VCut(PBoardNode node, std::int32_t value);
+    void HCut(PBoardNode node, std::int32_t value);
 
     // ---- Tree walks ----
     void UpdatePartsQtyList();
     // First block of the part row (Child[0] subtree, Child[1] subtree, node); nil if none.
-    PBoardNode FindNode(std::int32_t PartsIndex) const;
-    // Copy for a search branch, LevelStep levels deeper; Node is mapped to its copy.
-    std::unique_ptr<TPanelSaw> CopyBranch(PBoardNode& Node, std::int32_t LevelStep = 1) const;
+    PBoardNode FindNode(std::int32_t partsIndex) const;
+    // Copy for a search branch, levelStep levels deeper; node is mapped to its copy.
+    std::unique_ptr<TPanelSaw> CopyBranch(PBoardNode& node, std::int32_t levelStep = 1) const;
     // Copy of the layout for another solution.
-    std::unique_ptr<TPanelSaw> CopyPanelSaw(TRectPacking* Into) const;
+    std::unique_ptr<TPanelSaw> CopyPanelSaw(TRectPacking* into) const;
     // Copy of the whole tree, owned by the caller.
     TBoardNodePtr CopyTree() const;
-    // The tree invariants for Node and everything below it.
-    bool CheckNode(const TBoardNode* Node) const;
+    // The tree invariants for node and everything below it.
+    bool CheckNode(const TBoardNode* node) const;
     void TurnX();
     void TurnY();
     // Replaces the tree and lists its free spaces in tree order.
-    void SetTree(TBoardNodePtr Tree);
+    void SetTree(TBoardNodePtr tree);
     // Resets every cached figure to 0 (after the tree changed).
     void ResetFigures();
 
     // ---- Figures ----
     std::uint64_t PlacedPartsArea() const;
     double Ratio();
-    double GetVRatio(bool YieldIncSawTrimming);
+    double GetVRatio(bool yieldIncSawTrimming);
     std::uint64_t GetSpaceArea();
     std::uint64_t GetSumSpaceArea();
     double SpaceValue();
-    double GetSpaceValueEx(TMethodOfLeavingRemnants MR) const;
+    double GetSpaceValueEx(TMethodOfLeavingRemnants mr) const;
     double CostPerAreaPerRatio() const { return 0.0; }
     std::int32_t RotationsNumber();
     double AvgNumArrayParts();
-    void PartsBlockStats(std::int32_t& Blocks, std::int32_t& Pieces) const;
-    void PartsGroupStats(std::int32_t& Groups, std::int32_t& Blocks) const;
+    void PartsBlockStats(std::int32_t& blocks, std::int32_t& pieces) const;
+    void PartsGroupStats(std::int32_t& groups, std::int32_t& blocks) const;
     // Appends one tab-separated line per part on the layout.
-    void GetPartsTabTextList(std::vector<std::string>& Lines) const;
+    void GetPartsTabTextList(std::vector<std::string>& lines) const;
 
     // ---- 1D ----
     // Builds the bar's chain of cuts from PartsQtyList and takes the pieces
@@ -271,12 +271,12 @@ public:
 
 private:
     struct TCopyTag {};
-    // A layout of the same stock row as Source without a tree: the copies
+    // A layout of the same stock row as source without a tree: the copies
     // take over its quantities and build their tree themselves.
-    TPanelSaw(TCopyTag, TRectPacking* InRectPacking, const TPanelSaw& Source, std::int32_t LevelStep);
-    void Cut(PBoardNode Node, std::int32_t Value, bool Vertical);
-    std::unique_ptr<TPanelSaw> CopyCommon(TRectPacking* Into, const TBoardNode* Map, PBoardNode* Mapped,
-                                          std::int32_t LevelStep) const;
+    TPanelSaw(TCopyTag, TRectPacking* inRectPacking, const TPanelSaw& source, std::int32_t levelStep);
+    void Cut(PBoardNode node, std::int32_t value, bool vertical);
+    std::unique_ptr<TPanelSaw> CopyCommon(TRectPacking* into, const TBoardNode* map, PBoardNode* mapped,
+                                          std::int32_t levelStep) const;
 };
 
 // a^(4/3) by the shared cube-root iteration, identical in every engine.

@@ -60,12 +60,12 @@ std::uint64_t TPanelSaw::GetSpaceArea() {
     return FSpaceArea;
 }
 
-double TPanelSaw::GetVRatio(bool YieldIncSawTrimming) {
+double TPanelSaw::GetVRatio(bool yieldIncSawTrimming) {
     if (!RootNode) return kNaN;
-    double& cache = YieldIncSawTrimming ? FVRatioT : FVRatioF;
+    double& cache = yieldIncSawTrimming ? FVRatioT : FVRatioF;
     if (IsZero(cache)) {
         const double rootArea = static_cast<double>(NodeArea(RootNode.get()));
-        if (YieldIncSawTrimming) {
+        if (yieldIncSawTrimming) {
             cache = static_cast<double>(NodeArea(RootNode.get()) - GetSpaceArea()) / rootArea;
         } else {
             std::uint64_t framed = static_cast<std::uint64_t>(Width());
@@ -94,14 +94,14 @@ double TPanelSaw::SpaceValue() {
     return FSpaceValue;
 }
 
-double TPanelSaw::GetSpaceValueEx(TMethodOfLeavingRemnants MR) const {
+double TPanelSaw::GetSpaceValueEx(TMethodOfLeavingRemnants mr) const {
     double total = 0.0;
     for (const TBoardNode* space : SpaceList) {
         if (!space) continue;
         const double cx = space->Size.cx;
         const double cy = space->Size.cy;
         double v = 0.0;
-        switch (MR) {
+        switch (mr) {
         case lrHorizontal:
             v = cx * Pow34(cy);
             break;
@@ -140,15 +140,15 @@ std::int32_t TPanelSaw::RotationsNumber() {
     return FRotationsNumber;
 }
 
-void TPanelSaw::PartsBlockStats(std::int32_t& Blocks, std::int32_t& Pieces) const {
-    Blocks = 0;
-    Pieces = 0;
+void TPanelSaw::PartsBlockStats(std::int32_t& blocks, std::int32_t& pieces) const {
+    blocks = 0;
+    pieces = 0;
     WalkPreOrder(RootNode.get(), [&](const TBoardNode* n) {
         if (n->IsPartsBlock() && n->PartsIndex >= 0 &&
             static_cast<std::size_t>(n->PartsIndex) < PartsList().size() &&
             PartsList()[static_cast<std::size_t>(n->PartsIndex)].Count > 1) {
-            ++Blocks;
-            Pieces += n->colCount * n->RowCount;
+            ++blocks;
+            pieces += n->colCount * n->RowCount;
         }
     });
 }
@@ -180,9 +180,9 @@ TGroupInfo GroupInfo(const TBoardNode* n) {
 
 } // namespace
 
-void TPanelSaw::PartsGroupStats(std::int32_t& Groups, std::int32_t& Blocks) const {
-    Groups = 0;
-    Blocks = 0;
+void TPanelSaw::PartsGroupStats(std::int32_t& groups, std::int32_t& blocks) const {
+    groups = 0;
+    blocks = 0;
     std::vector<const TBoardNode*> stack;
     if (RootNode) stack.push_back(RootNode.get());
     while (!stack.empty()) {
@@ -192,8 +192,8 @@ void TPanelSaw::PartsGroupStats(std::int32_t& Groups, std::int32_t& Blocks) cons
         if (info.part >= 0 && !info.space && info.blocks > 0) {
             if (static_cast<std::size_t>(info.part) < PartsList().size() &&
                 PartsList()[static_cast<std::size_t>(info.part)].Count >= 2) {
-                ++Groups;
-                Blocks += info.blocks;
+                ++groups;
+                blocks += info.blocks;
             }
             continue;
         }
@@ -232,7 +232,7 @@ std::string DelimitedItem(const std::string& item) {
 
 } // namespace
 
-void TPanelSaw::GetPartsTabTextList(std::vector<std::string>& Lines) const {
+void TPanelSaw::GetPartsTabTextList(std::vector<std::string>& lines) const {
     for (const auto& [row, pieces] : PartsQtyList) {
         if (row < 0 || static_cast<std::size_t>(row) >= PartsList().size()) continue;
         const TBoard& part = PartsList()[static_cast<std::size_t>(row)];
@@ -246,7 +246,7 @@ void TPanelSaw::GetPartsTabTextList(std::vector<std::string>& Lines) const {
             if (i > 0) line += '\t';
             line += DelimitedItem(items[i]);
         }
-        Lines.push_back(std::move(line));
+        lines.push_back(std::move(line));
     }
 }
 

@@ -14,44 +14,44 @@ TMemorySolverHost::TMemorySolverHost() {
     };
 }
 
-TMemorySheet& TMemorySolverHost::AddSheet(TRectPackingOptions Options, std::string Name) {
+TMemorySheet& TMemorySolverHost::AddSheet(TRectPackingOptions options, std::string name) {
     auto sheet = std::make_unique<TMemorySheet>();
     sheet->Tab = static_cast<std::int32_t>(Sheets.size());
-    sheet->Name = Name.empty() ? "Sheet" + std::to_string(Sheets.size() + 1) : std::move(Name);
-    Options.PUsedMemory = &UsedMemory;
-    Options.SearchLevel = static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(std::int64_t{Options.ConvergenceJudgmentTime} + 1, 1, INT32_MAX));
-    sheet->FOptions = std::move(Options);
+    sheet->Name = name.empty() ? "Sheet" + std::to_string(Sheets.size() + 1) : std::move(name);
+    options.PUsedMemory = &UsedMemory;
+    options.SearchLevel = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(std::int64_t{options.ConvergenceJudgmentTime} + 1, 1, INT32_MAX));
+    sheet->FOptions = std::move(options);
     Sheets.push_back(std::move(sheet));
     return *Sheets.back();
 }
 
-TSolverSheet* TMemorySolverHost::Sheet(std::int32_t TabIndex) {
-    if (TabIndex < 0 || TabIndex >= SheetCount()) return nullptr;
-    return Sheets[static_cast<std::size_t>(TabIndex)].get();
+TSolverSheet* TMemorySolverHost::Sheet(std::int32_t tabIndex) {
+    if (tabIndex < 0 || tabIndex >= SheetCount()) return nullptr;
+    return Sheets[static_cast<std::size_t>(tabIndex)].get();
 }
 
-std::string TMemorySolverHost::GetSheetName(std::int32_t TabIndex) {
-    const TSolverSheet* sheet = Sheet(TabIndex);
-    return sheet ? Sheets[static_cast<std::size_t>(TabIndex)]->Name : std::string();
+std::string TMemorySolverHost::GetSheetName(std::int32_t tabIndex) {
+    const TSolverSheet* sheet = Sheet(tabIndex);
+    return sheet ? Sheets[static_cast<std::size_t>(tabIndex)]->Name : std::string();
 }
 
-void TMemorySolverHost::AddExitCode(std::int32_t Code) {
+void TMemorySolverHost::AddExitCode(std::int32_t code) {
     std::lock_guard<std::mutex> guard(FLock);
-    if (Code > 0 && std::find(FExitCodes.begin(), FExitCodes.end(), Code) == FExitCodes.end())
-        FExitCodes.push_back(Code);
-    FLastExitCode.store(Code);
+    if (code > 0 && std::find(FExitCodes.begin(), FExitCodes.end(), code) == FExitCodes.end())
+        FExitCodes.push_back(code);
+    FLastExitCode.store(code);
 }
 
-void TMemorySolverHost::HandOverFailure(const TSolverFailureReport& Failure) {
+void TMemorySolverHost::HandOverFailure(const TSolverFailureReport& failure) {
     std::lock_guard<std::mutex> guard(FLock);
-    FFailures.push_back(Failure);
+    FFailures.push_back(failure);
 }
 
-void TMemorySolverHost::QueueTermination(std::function<void()> Handler) {
+void TMemorySolverHost::QueueTermination(std::function<void()> handler) {
     {
         std::lock_guard<std::mutex> guard(FLock);
-        FPending = std::move(Handler);
+        FPending = std::move(handler);
         FTerminationQueued = true;
     }
     FSignal.notify_all();
@@ -61,33 +61,33 @@ std::uint64_t TMemorySolverHost::TickCount() {
     return Clock();
 }
 
-void TMemorySolverHost::NameCurrentThread(const std::string& Name) {
+void TMemorySolverHost::NameCurrentThread(const std::string& name) {
     std::lock_guard<std::mutex> guard(FLock);
-    ThreadName = Name;
+    ThreadName = name;
 }
 
-void TMemorySolverHost::RunSolver(TZKMSolver& Solver, std::uint32_t IntervalMs,
-                                  std::function<std::size_t()> Measure,
-                                  std::function<void(TZKMSolver&)> OnTick) {
+void TMemorySolverHost::RunSolver(TZKMSolver& solver, std::uint32_t intervalMs,
+                                  std::function<std::size_t()> measure,
+                                  std::function<void(TZKMSolver&)> onTick) {
     {
         std::lock_guard<std::mutex> guard(FLock);
         FTerminationQueued = false;
         FPending = nullptr;
     }
-    Solver.Start([this] { ++Terminations; });
+    solver.Start([this] { ++Terminations; });
     std::unique_lock<std::mutex> lock(FLock);
-    while (!FSignal.wait_for(lock, std::chrono::milliseconds(IntervalMs),
+    while (!FSignal.wait_for(lock, std::chrono::milliseconds(intervalMs),
                              [this] { return FTerminationQueued; })) {
         lock.unlock();
-        if (Measure) UsedMemory.store(Measure());
-        ConvergenceTick(Solver, TickCount());
-        if (OnTick) OnTick(Solver);
+        if (measure) UsedMemory.store(measure());
+        ConvergenceTick(solver, TickCount());
+        if (onTick) onTick(solver);
         lock.lock();
     }
     std::function<void()> handler = std::move(FPending);
     FPending = nullptr;
     lock.unlock();
-    Solver.WaitFor();
+    solver.WaitFor();
     if (handler) handler();
 }
 

@@ -26,8 +26,8 @@ public:
     bool StradPointReducSearch() const override { return StradPointReduc; }
     TComparisonOrder ComparisonOrder() const override { return Order; }
     std::int32_t TabIndex() const override { return Tab; }
-    void SetResults(TSheetResults R) override {
-        Results = std::move(R);
+    void SetResults(TSheetResults r) override {
+        Results = std::move(r);
         ++ResultsSet;
     }
 
@@ -47,26 +47,26 @@ public:
 
     // Appends a sheet in the next tab; its options get the memory figure and
     // the search level that the conversion derives from the convergence time.
-    TMemorySheet& AddSheet(TRectPackingOptions Options, std::string Name = {});
+    TMemorySheet& AddSheet(TRectPackingOptions options, std::string name = {});
     // Appends a tab without a sheet record.
     void AddEmptyTab() { Sheets.push_back(nullptr); }
 
     std::int32_t SheetCount() override { return static_cast<std::int32_t>(Sheets.size()); }
-    TSolverSheet* Sheet(std::int32_t TabIndex) override;
-    std::string GetSheetName(std::int32_t TabIndex) override;
-    void AddExitCode(std::int32_t Code) override;
-    void HandOverFailure(const TSolverFailureReport& Failure) override;
-    void QueueTermination(std::function<void()> Handler) override;
+    TSolverSheet* Sheet(std::int32_t tabIndex) override;
+    std::string GetSheetName(std::int32_t tabIndex) override;
+    void AddExitCode(std::int32_t code) override;
+    void HandOverFailure(const TSolverFailureReport& failure) override;
+    void QueueTermination(std::function<void()> handler) override;
     TProcessorCounts ProcessorCounts() override { return Counts; }
     std::uint64_t TickCount() override;
-    void NameCurrentThread(const std::string& Name) override;
+    void NameCurrentThread(const std::string& name) override;
 
     // Runs the solver to its end on a thread of its own while the calling
-    // thread ticks every IntervalMs: the memory figure (Measure, when given),
-    // then the convergence stop. OnTick, when given, runs after each tick
+    // thread ticks every intervalMs: the memory figure (measure, when given),
+    // then the convergence stop. onTick, when given, runs after each tick
     // (tests use it to stop a run). Returns after the termination handler ran.
-    void RunSolver(TZKMSolver& Solver, std::uint32_t IntervalMs = 500,
-                   std::function<std::size_t()> Measure = {}, std::function<void(TZKMSolver&)> OnTick = {});
+    void RunSolver(TZKMSolver& solver, std::uint32_t intervalMs = 500,
+                   std::function<std::size_t()> measure = {}, std::function<void(TZKMSolver&)> onTick = {});
 
     std::vector<std::int32_t> ExitCodes() const;
     std::int32_t LastExitCode() const { return FLastExitCode.load(); }

@@ -100,9 +100,9 @@ void SortCandidates(TACList& list) {
 
 } // namespace
 
-TPendingBranch::TPendingBranch(std::shared_ptr<std::unique_ptr<TPanelSaw>> Base, TAC Strip,
-                               bool VerticalFirst)
-    : FBase(std::move(Base)), FStrip(std::move(Strip)), FVerticalFirst(VerticalFirst) {}
+TPendingBranch::TPendingBranch(std::shared_ptr<std::unique_ptr<TPanelSaw>> base, TAC strip,
+                               bool verticalFirst)
+    : FBase(std::move(base)), FStrip(std::move(strip)), FVerticalFirst(verticalFirst) {}
 
 TPendingBranch::~TPendingBranch() {
     KeepSparePieces(std::move(FStrip.PartsDynArray));

@@ -23,9 +23,9 @@ bool IsUpperAligned(TPartsAlignment a) {
 
 } // namespace
 
-TRectPacking::TRectPacking(const TRectPackingOptions& InOptions,
-                           TRectPackingThreadListDynArray RectPackingStackLists)
-    : RectStackList(std::move(RectPackingStackLists)), Options(InOptions) {
+TRectPacking::TRectPacking(const TRectPackingOptions& inOptions,
+                           TRectPackingThreadListDynArray rectPackingStackLists)
+    : RectStackList(std::move(rectPackingStackLists)), Options(inOptions) {
     FPrecision = Options.Precision;
     FKerfSize = Options.KerfSize;
     FSource = Options.Source;
@@ -87,43 +87,43 @@ std::int32_t TRectPacking::UpdateMaxRemainingPartsIndex() {
     return static_cast<std::int32_t>(RemainingParts.size());
 }
 
-std::string TRectPacking::ValueToStr(std::int32_t Value) const {
-    return LengthValueToStr(Value, Options.LengthFormat, FPrecision, GlobalFormatSettings(), "0.###");
+std::string TRectPacking::ValueToStr(std::int32_t value) const {
+    return LengthValueToStr(value, Options.LengthFormat, FPrecision, GlobalFormatSettings(), "0.###");
 }
 
-std::string TRectPacking::TvmpSizeToStr(TSize Size, std::int32_t Precision, std::int32_t SourceIndex) const {
+std::string TRectPacking::TvmpSizeToStr(TSize size, std::int32_t precision, std::int32_t sourceIndex) const {
     const TFormatSettings settings = GlobalFormatSettings();
     auto text = [&](std::int64_t v) {
-        return LengthValueToStr(v, Options.LengthFormat, Precision, settings, "0,.###");
+        return LengthValueToStr(v, Options.LengthFormat, precision, settings, "0,.###");
     };
-    if (SourceIndex >= 0 && FLineMode) return text(SourceWidth(SourceIndex));
-    if (FLineMode) return text(Size.cx);
-    std::int64_t w = Size.cx;
-    std::int64_t h = Size.cy;
-    if (SourceIndex >= 0) {
+    if (sourceIndex >= 0 && FLineMode) return text(SourceWidth(sourceIndex));
+    if (FLineMode) return text(size.cx);
+    std::int64_t w = size.cx;
+    std::int64_t h = size.cy;
+    if (sourceIndex >= 0) {
         w += std::int64_t{Options.LeftTrimSize} + Options.RightTrimSize;
         h += std::int64_t{Options.TopTrimSize} + Options.BottomTrimSize;
     }
     return Options.SwapXY ? text(h) + " * " + text(w) : text(w) + " * " + text(h);
 }
 
-std::int32_t TRectPacking::LeftTrim(std::int32_t ASourceIndex) const {
-    if (FLineMode && Options.EdgeProcessing && FSource[static_cast<std::size_t>(ASourceIndex)].ProcessedEnd &&
+std::int32_t TRectPacking::LeftTrim(std::int32_t aSourceIndex) const {
+    if (FLineMode && Options.EdgeProcessing && FSource[static_cast<std::size_t>(aSourceIndex)].ProcessedEnd &&
         IsLeftAligned(FPartsAlignment))
         return 0;
     return Options.LeftTrimSize;
 }
 
-std::int32_t TRectPacking::RightTrim(std::int32_t ASourceIndex) const {
-    if (FLineMode && Options.EdgeProcessing && FSource[static_cast<std::size_t>(ASourceIndex)].ProcessedEnd &&
+std::int32_t TRectPacking::RightTrim(std::int32_t aSourceIndex) const {
+    if (FLineMode && Options.EdgeProcessing && FSource[static_cast<std::size_t>(aSourceIndex)].ProcessedEnd &&
         !IsLeftAligned(FPartsAlignment))
         return 0;
     return Options.RightTrimSize;
 }
 
-std::int32_t TRectPacking::SourceWidth(std::int32_t ASourceIndex) const {
-    return LeftTrim(ASourceIndex) + RightTrim(ASourceIndex) +
-           FSource[static_cast<std::size_t>(ASourceIndex)].Size.cx;
+std::int32_t TRectPacking::SourceWidth(std::int32_t aSourceIndex) const {
+    return LeftTrim(aSourceIndex) + RightTrim(aSourceIndex) +
+           FSource[static_cast<std::size_t>(aSourceIndex)].Size.cx;
 }
 
 std::uint32_t TRectPacking::UsedSourceCount(std::int32_t i) const {
@@ -144,8 +144,8 @@ std::uint64_t TRectPacking::GetSumBoardArea() const {
     return total;
 }
 
-double TRectPacking::GetVRatioSub(bool YieldIncSawTrimming) const {
-    if (YieldIncSawTrimming) {
+double TRectPacking::GetVRatioSub(bool yieldIncSawTrimming) const {
+    if (yieldIncSawTrimming) {
         const std::uint64_t board = GetSumBoardArea();
         if (PanelSawList.empty() || IsZero(static_cast<double>(board))) return kNaN;
         std::uint64_t space = 0;
@@ -311,7 +311,7 @@ template <class T> int CompareAscending(T a, T b) {
 
 } // namespace
 
-void TRectPacking::Sort(TSortType SortType) {
+void TRectPacking::Sort(TSortType sortType) {
     if (PanelSawList.empty()) return;
     const bool endProcessing = FLineMode && Options.EdgeProcessing;
     auto stockOrder = [&](TPanelSaw& a, TPanelSaw& b) {
@@ -333,7 +333,7 @@ void TRectPacking::Sort(TSortType SortType) {
             if (const int c = CompareAscending(a.PartitionIndex, b.PartitionIndex)) return c;
         }
         int c = 0;
-        switch (SortType) {
+        switch (sortType) {
         case sotRemnantsSize:
             if ((c = stockOrder(a, b))) return c;
             if ((c = CompareValue(a.SpaceValue(), b.SpaceValue()))) return c;
@@ -367,22 +367,22 @@ void TRectPacking::Sort(TSortType SortType) {
                                      const std::unique_ptr<TPanelSaw>& b) { return compare(*a, *b) < 0; });
 }
 
-void TRectPacking::SetPartsAlignment(TPartsAlignment Value) {
-    if (IsUpperAligned(FPartsAlignment) != IsUpperAligned(Value))
+void TRectPacking::SetPartsAlignment(TPartsAlignment value) {
+    if (IsUpperAligned(FPartsAlignment) != IsUpperAligned(value))
         for (const auto& layout : PanelSawList)
             layout->TurnY();
-    if (IsLeftAligned(FPartsAlignment) != IsLeftAligned(Value))
+    if (IsLeftAligned(FPartsAlignment) != IsLeftAligned(value))
         for (const auto& layout : PanelSawList)
             layout->TurnX();
-    FPartsAlignment = Value;
+    FPartsAlignment = value;
 }
 
-std::int32_t TRectPacking::ReviseX(std::int32_t Value) const {
-    return RoundHalfEvenToInt32(Value * PaintedScale);
+std::int32_t TRectPacking::ReviseX(std::int32_t value) const {
+    return RoundHalfEvenToInt32(value * PaintedScale);
 }
 
-std::int32_t TRectPacking::ReviseY(std::int32_t Value) const {
-    if (!FLineMode) return RoundHalfEvenToInt32(Value * PaintedScale);
+std::int32_t TRectPacking::ReviseY(std::int32_t value) const {
+    if (!FLineMode) return RoundHalfEvenToInt32(value * PaintedScale);
     return RoundHalfEvenToInt32(std::fabs(static_cast<double>(PartsFont.Height)) * Options.LineHeightCount *
                                 1.45);
 }
@@ -473,27 +473,27 @@ bool TRectPacking::Check() const {
     return true;
 }
 
-TPanelSaw* TRectPacking::SearchSelNode(std::int32_t PartsIndex, std::int32_t& ScrollPosition, bool Down) {
+TPanelSaw* TRectPacking::SearchSelNode(std::int32_t partsIndex, std::int32_t& scrollPosition, bool down) {
     const std::size_t n = PanelSawList.size();
     for (std::size_t step = 0; step < n; ++step) {
-        TPanelSaw* layout = PanelSawList[Down ? step : n - 1 - step].get();
+        TPanelSaw* layout = PanelSawList[down ? step : n - 1 - step].get();
         const bool beyond =
-            Down ? layout->DrawnRect.Top > ScrollPosition : layout->DrawnRect.Bottom < ScrollPosition;
+            down ? layout->DrawnRect.Top > scrollPosition : layout->DrawnRect.Bottom < scrollPosition;
         if (!beyond) continue;
-        const TBoardNode* block = layout->FindNode(PartsIndex);
+        const TBoardNode* block = layout->FindNode(partsIndex);
         if (!block) continue;
-        ScrollPosition = layout->DrawnRect.Top + (FLineMode ? 0 : ReviseY(block->Origin.y));
+        scrollPosition = layout->DrawnRect.Top + (FLineMode ? 0 : ReviseY(block->Origin.y));
         return layout;
     }
     return nullptr;
 }
 
-TPanelSaw* TRectPacking::BoardNodeToPanelSaw(const TBoardNode* Node) const {
-    if (!Node) return nullptr;
-    while (Node->Parent)
-        Node = Node->Parent;
+TPanelSaw* TRectPacking::BoardNodeToPanelSaw(const TBoardNode* node) const {
+    if (!node) return nullptr;
+    while (node->Parent)
+        node = node->Parent;
     for (const auto& layout : PanelSawList)
-        if (layout->RootNode.get() == Node) return layout.get();
+        if (layout->RootNode.get() == node) return layout.get();
     return nullptr;
 }
 

@@ -30,7 +30,7 @@ using TRectPackingThreadListDynArray = std::vector<TRectPackingThreadList*>;
 
 class TRectPacking {
 public:
-    TRectPacking(const TRectPackingOptions& InOptions, TRectPackingThreadListDynArray RectPackingStackLists);
+    TRectPacking(const TRectPackingOptions& inOptions, TRectPackingThreadListDynArray rectPackingStackLists);
     virtual ~TRectPacking();
     TRectPacking(const TRectPacking&) = delete;
     TRectPacking& operator=(const TRectPacking&) = delete;
@@ -91,7 +91,7 @@ public:
     bool LineMode() const { return FLineMode; }
     TPartsAlignment PartsAlignment() const { return FPartsAlignment; }
     // Mirrors the layouts toward the new corner, then stores it.
-    void SetPartsAlignment(TPartsAlignment Value);
+    void SetPartsAlignment(TPartsAlignment value);
     // Share of the part quantity placed so far; NaN without parts.
     double Progress() const;
 
@@ -100,16 +100,16 @@ public:
     std::int32_t UpdateMaxRemainingPartsIndex();
 
     // A length in the solution's format and precision ("0.###").
-    std::string ValueToStr(std::int32_t Value) const;
+    std::string ValueToStr(std::int32_t value) const;
     // A size as text ("W * H", or "H * W" with SwapXY; 1D the length alone); with
-    // SourceIndex >= 0 the outer size of that stock row, trims included.
-    std::string TvmpSizeToStr(TSize Size, std::int32_t Precision, std::int32_t SourceIndex) const;
+    // sourceIndex >= 0 the outer size of that stock row, trims included.
+    std::string TvmpSizeToStr(TSize size, std::int32_t precision, std::int32_t sourceIndex) const;
 
     // Trims and outer width of a stock row (1D end processing drops the trim
     // on the aligned side of a processed-end bar).
-    std::int32_t LeftTrim(std::int32_t ASourceIndex) const;
-    std::int32_t RightTrim(std::int32_t ASourceIndex) const;
-    std::int32_t SourceWidth(std::int32_t ASourceIndex) const;
+    std::int32_t LeftTrim(std::int32_t aSourceIndex) const;
+    std::int32_t RightTrim(std::int32_t aSourceIndex) const;
+    std::int32_t SourceWidth(std::int32_t aSourceIndex) const;
 
     // Stock pieces used of row i and pieces placed of part row j.
     std::uint32_t UsedSourceCount(std::int32_t i) const;
@@ -117,7 +117,7 @@ public:
 
     // ---- Figures ----
     std::uint64_t GetSumBoardArea() const;
-    double GetVRatioSub(bool YieldIncSawTrimming) const;
+    double GetVRatioSub(bool yieldIncSawTrimming) const;
     double Ratio();
     double VRatio() const { return GetVRatioSub(Options.YieldIncSawTrimming); }
     double SumCost();
@@ -133,15 +133,15 @@ public:
     std::uint32_t GetProcessingAllCount() const;
 
     // ---- Operations ----
-    void Sort(TSortType SortType);
+    void Sort(TSortType sortType);
     void Terminate() { Terminated.store(true); }
-    std::int32_t ReviseX(std::int32_t Value) const;
-    std::int32_t ReviseY(std::int32_t Value) const;
+    std::int32_t ReviseX(std::int32_t value) const;
+    std::int32_t ReviseY(std::int32_t value) const;
     // Splits layouts wider than Options.MaxCutLength (2D, once).
     void Partitive();
     bool Check() const;
-    TPanelSaw* SearchSelNode(std::int32_t PartsIndex, std::int32_t& ScrollPosition, bool Down);
-    TPanelSaw* BoardNodeToPanelSaw(const TBoardNode* Node) const;
+    TPanelSaw* SearchSelNode(std::int32_t partsIndex, std::int32_t& scrollPosition, bool down);
+    TPanelSaw* BoardNodeToPanelSaw(const TBoardNode* node) const;
 
     // Resets the cached solution figures after layouts changed.
     void ResetFigures();

@@ -21,61 +21,61 @@ constexpr TComparisonOrder kCandidateOrder{
 
 } // namespace
 
-int CompareRectPackingBy(TRectCompType Criterion, TRectPacking& A, TRectPacking& B) {
-    switch (Criterion) {
+int CompareRectPackingBy(TRectCompType criterion, TRectPacking& a, TRectPacking& b) {
+    switch (criterion) {
     case rtYield:
-        if (A.Options.MinimizeCost) return -CompareValue(A.SumCost(), B.SumCost());
-        return Lower(A.GetSumBoardArea(), B.GetSumBoardArea());
+        if (a.Options.MinimizeCost) return -CompareValue(a.SumCost(), b.SumCost());
+        return Lower(a.GetSumBoardArea(), b.GetSumBoardArea());
     case rtDrawingsQty:
-        return Lower(A.PanelSawList.size(), B.PanelSawList.size());
+        return Lower(a.PanelSawList.size(), b.PanelSawList.size());
     case rtContiPartsArrange:
-        return CompareValue(A.AvgNumArrayParts(), B.AvgNumArrayParts());
+        return CompareValue(a.AvgNumArrayParts(), b.AvgNumArrayParts());
     case rtPartsStraddlingPoint:
-        return Lower(A.PanelStraddlingPoint(), B.PanelStraddlingPoint());
+        return Lower(a.PanelStraddlingPoint(), b.PanelStraddlingPoint());
     case rtRotationalRrocesses:
-        return Lower(A.SumRotationsNumber(), B.SumRotationsNumber());
+        return Lower(a.SumRotationsNumber(), b.SumRotationsNumber());
     case rtMaxRemainingSize:
-        return CompareValue(A.RemainingArea(), B.RemainingArea());
+        return CompareValue(a.RemainingArea(), b.RemainingArea());
     }
     return 0;
 }
 
-int CompareRectPacking(TRectPacking& A, TRectPacking& B, const TComparisonOrder& Order) {
-    if (const int r = Lower(A.RemainingSumParts.load(), B.RemainingSumParts.load()); r != 0) return r;
-    for (const TRectCompType c : Order)
-        if (const int r = CompareRectPackingBy(c, A, B); r != 0) return r;
+int CompareRectPacking(TRectPacking& a, TRectPacking& b, const TComparisonOrder& order) {
+    if (const int r = Lower(a.RemainingSumParts.load(), b.RemainingSumParts.load()); r != 0) return r;
+    for (const TRectCompType c : order)
+        if (const int r = CompareRectPackingBy(c, a, b); r != 0) return r;
     return 0;
 }
 
-int CompareCandidates(TRectPacking& Left, TRectPacking& Right) {
+int CompareCandidates(TRectPacking& left, TRectPacking& right) {
     for (const TRectCompType c : kCandidateOrder)
-        if (const int r = CompareRectPackingBy(c, Left, Right); r != 0) return -r;
+        if (const int r = CompareRectPackingBy(c, left, right); r != 0) return -r;
     return 0;
 }
 
-void SortCandidates(TRectPackingList& List) {
-    SafeStableSort(List, [](const std::unique_ptr<TRectPacking>& a, const std::unique_ptr<TRectPacking>& b) {
+void SortCandidates(TRectPackingList& list) {
+    SafeStableSort(list, [](const std::unique_ptr<TRectPacking>& a, const std::unique_ptr<TRectPacking>& b) {
         return CompareCandidates(*a, *b) < 0;
     });
 }
 
-TRanks CalcRanks(TRectPacking& M, const TRectPackingList& List) {
+TRanks CalcRanks(TRectPacking& m, const TRectPackingList& list) {
     TRanks ranks{1, 1, 1, 1, 1, 1};
     for (std::int32_t c = rtYield; c <= rtRotationalRrocesses; ++c)
-        for (const auto& other : List)
-            if (other.get() != &M && CompareRectPackingBy(static_cast<TRectCompType>(c), *other, M) > 0)
+        for (const auto& other : list)
+            if (other.get() != &m && CompareRectPackingBy(static_cast<TRectCompType>(c), *other, m) > 0)
                 ++ranks[static_cast<std::size_t>(c)];
     return ranks;
 }
 
-double CandidateValue(TRectPacking& R) {
-    return R.Options.MinimizeCost ? R.SumCost() : R.Ratio();
+double CandidateValue(TRectPacking& r) {
+    return r.Options.MinimizeCost ? r.SumCost() : r.Ratio();
 }
 
-TRectPacking* FindBestRemainRect(const TRectPackingList& List, double BestValue) {
+TRectPacking* FindBestRemainRect(const TRectPackingList& list, double bestValue) {
     TRectPacking* choice = nullptr;
-    for (const auto& member : List) {
-        if (!SameValue(CandidateValue(*member), BestValue)) continue;
+    for (const auto& member : list) {
+        if (!SameValue(CandidateValue(*member), bestValue)) continue;
         if (!choice) {
             choice = member.get();
             continue;

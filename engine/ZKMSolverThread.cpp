@@ -87,8 +87,8 @@ std::int32_t SingleSolveConcurrency() {
     return GetTargetWidth(0);
 }
 
-void SolveSingle(TRectPacking& Solution) {
-    SingleSolveArena().execute([&Solution] { Solve(Solution); });
+void SolveSingle(TRectPacking& solution) {
+    SingleSolveArena().execute([&solution] { Solve(solution); });
 }
 
 void PrepareSingleSolvePool() {
@@ -99,25 +99,25 @@ void PrepareSingleSolvePool() {
 
 // ---- Worker count ----
 
-std::int32_t GetWorkerCount(bool LineMode, std::int32_t ThreadCount, std::int32_t Logical,
-                            std::int32_t Physical) {
-    std::int64_t n = ThreadCount;
-    if (ThreadCount < 0) {
-        if (LineMode)
-            n = std::max<std::int64_t>(std::int64_t{Physical} - 1, RoundHalfEvenToInt64(0.85 * Logical));
+std::int32_t GetWorkerCount(bool lineMode, std::int32_t threadCount, std::int32_t logical,
+                            std::int32_t physical) {
+    std::int64_t n = threadCount;
+    if (threadCount < 0) {
+        if (lineMode)
+            n = std::max<std::int64_t>(std::int64_t{physical} - 1, RoundHalfEvenToInt64(0.85 * logical));
         else
-            n = static_cast<std::int64_t>(std::trunc(0.85 * Physical));
+            n = static_cast<std::int64_t>(std::trunc(0.85 * physical));
     }
-    n = std::min<std::int64_t>(n, std::int64_t{Logical} - 1);
+    n = std::min<std::int64_t>(n, std::int64_t{logical} - 1);
     n = std::max<std::int64_t>(n, 1);
     return static_cast<std::int32_t>(n);
 }
 
 // ---- 1D comparison ----
 
-bool IsBetterLengthPacking(TLengthPacking& Candidate, TLengthPacking& Best, std::int32_t Mode) {
-    TLengthPacking& a = Candidate;
-    TLengthPacking& b = Best;
+bool IsBetterLengthPacking(TLengthPacking& candidate, TLengthPacking& best, std::int32_t mode) {
+    TLengthPacking& a = candidate;
+    TLengthPacking& b = best;
     const std::uint32_t partsA = a.RemainingSumParts.load();
     const std::uint32_t partsB = b.RemainingSumParts.load();
     if (partsA != partsB) return partsA < partsB;
@@ -129,7 +129,7 @@ bool IsBetterLengthPacking(TLengthPacking& Candidate, TLengthPacking& Best, std:
     }
     const std::size_t patternsA = a.PatternCount();
     const std::size_t patternsB = b.PatternCount();
-    if (Mode == 1) {
+    if (mode == 1) {
         const float sa = static_cast<float>(a.MaxSpaceLength());
         const float sb = static_cast<float>(b.MaxSpaceLength());
         const float tolerance = std::max(std::min(std::fabs(sa), std::fabs(sb)) * 1e-4f, 1e-4f);
@@ -140,10 +140,10 @@ bool IsBetterLengthPacking(TLengthPacking& Candidate, TLengthPacking& Best, std:
     return a.MaxSpaceLength() > b.MaxSpaceLength();
 }
 
-TLengthResults ChooseLengthResults(TLengthPacking& Processes, TLengthPacking& Remnants, bool MinimizeCost) {
-    TLengthPacking& p = Processes;
-    TLengthPacking& r = Remnants;
-    const int order = MinimizeCost ? CompareValue(p.SumCost(), r.SumCost())
+TLengthResults ChooseLengthResults(TLengthPacking& processes, TLengthPacking& remnants, bool minimizeCost) {
+    TLengthPacking& p = processes;
+    TLengthPacking& r = remnants;
+    const int order = minimizeCost ? CompareValue(p.SumCost(), r.SumCost())
                                    : (p.SumSourceLength() < r.SumSourceLength()
                                           ? -1
                                           : (p.SumSourceLength() > r.SumSourceLength() ? 1 : 0));
@@ -157,28 +157,28 @@ TLengthResults ChooseLengthResults(TLengthPacking& Processes, TLengthPacking& Re
 
 // ---- Candidate list ----
 
-void UpdateRectPackingList(TthOption& o, std::unique_ptr<TRectPacking> Candidate, TRectPackingList& List,
-                           std::atomic<std::uint64_t>& ImprovementTime, std::uint64_t Now) {
-    TRectPacking& c = *Candidate;
+void UpdateRectPackingList(TthOption& o, std::unique_ptr<TRectPacking> candidate, TRectPackingList& list,
+                           std::atomic<std::uint64_t>& improvementTime, std::uint64_t now) {
+    TRectPacking& c = *candidate;
     const double p = c.Options.PPYield;
     const bool cost = c.Options.MinimizeCost;
     const auto setBestFrom = [&](TRectPacking& r) {
         o.BestCost.store(CandidateValue(r));
         o.BestRectPackingSumBoardArea.store(r.GetSumBoardArea());
     };
-    if (List.empty()) {
+    if (list.empty()) {
         setBestFrom(c);
-        List.push_back(std::move(Candidate));
-        if (o.FirstCalcedTime.load() == 0) o.FirstCalcedTime.store(Now);
-        ImprovementTime.store(Now);
+        list.push_back(std::move(candidate));
+        if (o.FirstCalcedTime.load() == 0) o.FirstCalcedTime.store(now);
+        improvementTime.store(now);
         return;
     }
-    if (List.front()->RemainingSumParts.load() > 0) {
-        if (c.RemainingSumParts.load() < List.front()->RemainingSumParts.load()) {
-            List.clear();
+    if (list.front()->RemainingSumParts.load() > 0) {
+        if (c.RemainingSumParts.load() < list.front()->RemainingSumParts.load()) {
+            list.clear();
             setBestFrom(c);
-            List.push_back(std::move(Candidate));
-            ImprovementTime.store(Now);
+            list.push_back(std::move(candidate));
+            improvementTime.store(now);
         }
         return;
     }
@@ -196,14 +196,14 @@ void UpdateRectPackingList(TthOption& o, std::unique_ptr<TRectPacking> Candidate
         best = value;
         o.BestCost.store(value);
         o.BestRectPackingSumBoardArea.store(c.GetSumBoardArea());
-        std::erase_if(List, [&](const std::unique_ptr<TRectPacking>& m) { return outsideBand(*m); });
+        std::erase_if(list, [&](const std::unique_ptr<TRectPacking>& m) { return outsideBand(*m); });
     }
-    TRectPacking* const added = Candidate.get();
-    List.push_back(std::move(Candidate));
+    TRectPacking* const added = candidate.get();
+    list.push_back(std::move(candidate));
 
-    for (auto& m : List)
-        m->Ranks = CalcRanks(*m, List);
-    TRectPacking* const keep = FindBestRemainRect(List, o.BestCost.load());
+    for (auto& m : list)
+        m->Ranks = CalcRanks(*m, list);
+    TRectPacking* const keep = FindBestRemainRect(list, o.BestCost.load());
     o.DelBestRemRect = nullptr;
 
     const auto noWorse = [](const TRectPacking& x, const TRectPacking& y) {
@@ -211,14 +211,14 @@ void UpdateRectPackingList(TthOption& o, std::unique_ptr<TRectPacking> Candidate
             if (x.Ranks[k] > y.Ranks[k]) return false;
         return true;
     };
-    const std::size_t n = List.size();
+    const std::size_t n = list.size();
     std::vector<bool> removed(n, false);
     for (std::size_t i = 0; i < n; ++i) {
         if (removed[i]) continue;
         for (std::size_t j = i + 1; j < n; ++j) {
             if (removed[j]) continue;
-            TRectPacking& mi = *List[i];
-            TRectPacking& mj = *List[j];
+            TRectPacking& mi = *list[i];
+            TRectPacking& mj = *list[j];
             if (noWorse(mi, mj)) {
                 if (&mj == keep)
                     o.DelBestRemRect = keep;
@@ -238,31 +238,31 @@ void UpdateRectPackingList(TthOption& o, std::unique_ptr<TRectPacking> Candidate
     std::size_t k = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (removed[i]) {
-            if (List[i].get() == added) addedStays = false;
+            if (list[i].get() == added) addedStays = false;
             continue;
         }
-        List[k++] = std::move(List[i]);
+        list[k++] = std::move(list[i]);
     }
-    List.resize(k);
-    if (addedStays) ImprovementTime.store(Now);
+    list.resize(k);
+    if (addedStays) improvementTime.store(now);
 }
 
-void RemoveDelBestRemRect(TthOption& o, TRectPackingList& List) {
+void RemoveDelBestRemRect(TthOption& o, TRectPackingList& list) {
     TRectPacking* const d = o.DelBestRemRect;
     if (!d) return;
-    const auto it = std::find_if(List.begin(), List.end(), [d](const auto& m) { return m.get() == d; });
-    if (it == List.end()) return;
-    const bool twin = std::any_of(List.begin(), List.end(), [d](const auto& m) {
+    const auto it = std::find_if(list.begin(), list.end(), [d](const auto& m) { return m.get() == d; });
+    if (it == list.end()) return;
+    const bool twin = std::any_of(list.begin(), list.end(), [d](const auto& m) {
         return m.get() != d && SameValue(m->RemainingArea(), d->RemainingArea());
     });
     if (!twin) return;
-    List.erase(it);
+    list.erase(it);
     o.DelBestRemRect = nullptr;
 }
 
 // ---- The thread ----
 
-TZKMSolver::TZKMSolver(TSolverHost& Host, TSolverRunSettings Settings) : FHost(Host), FSettings(Settings) {}
+TZKMSolver::TZKMSolver(TSolverHost& host, TSolverRunSettings settings) : FHost(host), FSettings(settings) {}
 
 TZKMSolver::~TZKMSolver() {
     if (FThread.joinable()) {
@@ -273,8 +273,8 @@ TZKMSolver::~TZKMSolver() {
     FreeSheetState();
 }
 
-void TZKMSolver::Start(std::function<void()> OnTerminate) {
-    FThread = std::thread([this, handler = std::move(OnTerminate)]() mutable {
+void TZKMSolver::Start(std::function<void()> onTerminate) {
+    FThread = std::thread([this, handler = std::move(onTerminate)]() mutable {
         Execute();
         if (handler) FHost.QueueTermination(std::move(handler));
     });
@@ -354,9 +354,9 @@ void TZKMSolver::FreeSheetState() {
     FLengthStacks.clear();
 }
 
-TZKMSolver::TSheetOutcome TZKMSolver::SolveSheet(std::int32_t TabIndex, TSolverSheet& Sheet) {
-    TRectPackingOptions& opts = Sheet.Options();
-    if (Sheet.HasResult()) return TSheetOutcome::Passed;
+TZKMSolver::TSheetOutcome TZKMSolver::SolveSheet(std::int32_t tabIndex, TSolverSheet& sheet) {
+    TRectPackingOptions& opts = sheet.Options();
+    if (sheet.HasResult()) return TSheetOutcome::Passed;
     if (opts.Parts.empty()) {
         FHost.AddExitCode(ecPartsInvalid);
         return TSheetOutcome::Passed;
@@ -373,7 +373,7 @@ TZKMSolver::TSheetOutcome TZKMSolver::SolveSheet(std::int32_t TabIndex, TSolverS
             r.Kind = TSolverFailure::ListSizeLimit;
             r.LineMode = opts.LineMode;
             r.StockList = stock;
-            r.TabIndex = TabIndex;
+            r.TabIndex = tabIndex;
             r.Rows = rows;
             r.Limit = MaxSolverListRows;
             FHost.HandOverFailure(r);
@@ -386,14 +386,14 @@ TZKMSolver::TSheetOutcome TZKMSolver::SolveSheet(std::int32_t TabIndex, TSolverS
     thOption.Converged.store(false);
     thOption.ImprovementTime.store(0);
     thOption.LineMode.store(opts.LineMode);
-    thOption.MultipleRectPacking.store(Sheet.MultipleRectPacking() && opts.SearchLevel > 1);
+    thOption.MultipleRectPacking.store(sheet.MultipleRectPacking() && opts.SearchLevel > 1);
     // No worker runs yet: the fields are cleared without the run's lock, which
     // the program may hold while the sheet starts.
     thOption.BestProcessesLP.Reset();
     thOption.BestRemnantsLP.Reset();
     thOption.BestRectPacking.Reset();
     thOption.DelBestRemRect = nullptr;
-    thOption.TabIndex.store(TabIndex);
+    thOption.TabIndex.store(tabIndex);
     SearchLevel = opts.SearchLevel;
     thOption.Calculated.store(0);
     thOption.TotalCalculated.store(0);
@@ -403,19 +403,19 @@ TZKMSolver::TSheetOutcome TZKMSolver::SolveSheet(std::int32_t TabIndex, TSolverS
     thOption.BestCost.store(0.0);
     thOption.BestRectPackingSumBoardArea.store(0);
     opts.CriticalSection = &thOption.CriticalSection;
-    thOption.ComparisonOrder = Sheet.ComparisonOrder();
+    thOption.ComparisonOrder = sheet.ComparisonOrder();
 
     TSheetResults results;
     if (opts.LineMode)
-        LengthSolve(Sheet, results);
+        LengthSolve(sheet, results);
     else
-        RectSolve(Sheet, results);
-    FinishSheet(Sheet, results);
+        RectSolve(sheet, results);
+    FinishSheet(sheet, results);
     return TSheetOutcome::Done;
 }
 
-void TZKMSolver::RectSolve(TSolverSheet& Sheet, TSheetResults& Results) {
-    TRectPackingOptions& opts = Sheet.Options();
+void TZKMSolver::RectSolve(TSolverSheet& sheet, TSheetResults& results) {
+    TRectPackingOptions& opts = sheet.Options();
     thOption.FirstCalcedTime.store(0);
     opts.SearchLevel = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(std::int64_t{opts.ConvergenceJudgmentTime} + 1, 1, 5));
@@ -454,7 +454,7 @@ void TZKMSolver::RectSolve(TSolverSheet& Sheet, TSheetResults& Results) {
     FRectStacks[0]->Add(std::make_unique<TRectPacking>(opts, thOption.RectPackingStackLists));
     Run(workers);
 
-    if (multiple && Sheet.StradPointReducSearch()) {
+    if (multiple && sheet.StradPointReducSearch()) {
         TRectPackingList first = std::move(*thOption.RectPackingList);
         thOption.RectPackingList->clear();
         thOption.Calculated.store(0);
@@ -478,8 +478,8 @@ void TZKMSolver::RectSolve(TSolverSheet& Sheet, TSheetResults& Results) {
         std::lock_guard<std::mutex> guard(thOption.CriticalSection);
         TRectPackingList& list = *thOption.RectPackingList;
         RemoveDelBestRemRect(thOption, list);
-        Results.RectPackingList = std::move(list);
-        TRectPackingList& members = Results.RectPackingList;
+        results.RectPackingList = std::move(list);
+        TRectPackingList& members = results.RectPackingList;
         if (!members.empty()) {
             for (auto& m : members)
                 m->ExecutionTime = runTime;
@@ -488,7 +488,7 @@ void TZKMSolver::RectSolve(TSolverSheet& Sheet, TSheetResults& Results) {
             if (members.size() > 1)
                 for (auto& m : members)
                     if (CompareRectPacking(*m, *best, FSettings.ListComparisonOrder) == 1) best = m.get();
-            Results.RectPacking = best;
+            results.RectPacking = best;
         }
     } else if (TRectPacking* best = thOption.BestRectPacking.Get()) {
         best->ExecutionTime = runTime;
@@ -499,8 +499,8 @@ void TZKMSolver::RectSolve(TSolverSheet& Sheet, TSheetResults& Results) {
     thOption.RectPackingList.reset();
 }
 
-void TZKMSolver::LengthSolve(TSolverSheet& Sheet, TSheetResults& Results) {
-    TRectPackingOptions& opts = Sheet.Options();
+void TZKMSolver::LengthSolve(TSolverSheet& sheet, TSheetResults& results) {
+    TRectPackingOptions& opts = sheet.Options();
     thOption.FirstCalcedTime.store(0);
     FLengthStacks.clear();
     thOption.LengthPackingStackLists.clear();
@@ -526,11 +526,11 @@ void TZKMSolver::LengthSolve(TSolverSheet& Sheet, TSheetResults& Results) {
     thOption.LengthPackingStackLists.clear();
     FLengthStacks.clear();
     const auto runTime = static_cast<std::uint32_t>(Now() - thOption.SolveStartTime.load());
-    TakeLengthResults(thOption, opts, runTime, Results);
+    TakeLengthResults(thOption, opts, runTime, results);
 }
 
 void TakeLengthResults(TthOption& thOption, const TRectPackingOptions& opts, std::uint32_t runTime,
-                       TSheetResults& Results) {
+                       TSheetResults& results) {
     TLengthPackingShared p, r;
     {
         std::lock_guard<std::mutex> guard(thOption.CriticalSection);
@@ -559,48 +559,48 @@ void TakeLengthResults(TthOption& thOption, const TRectPackingOptions& opts, std
         }
     }
     if (single) {
-        Results.Single = single->ToCreateRectPacking();
-        Results.Single->ExecutionTime = runTime;
-        Results.RectPacking = Results.Single.get();
+        results.Single = single->ToCreateRectPacking();
+        results.Single->ExecutionTime = runTime;
+        results.RectPacking = results.Single.get();
     } else {
-        Results.ProcessNumberPriorityRP = p->ToCreateRectPacking();
-        Results.RemnantsLengthPriorityRP = r->ToCreateRectPacking();
-        Results.ProcessNumberPriorityRP->ExecutionTime = runTime;
-        Results.RemnantsLengthPriorityRP->ExecutionTime = runTime;
-        Results.RectPacking = opts.PlacementPriority1D == lrRemnants ? Results.RemnantsLengthPriorityRP.get()
-                                                                     : Results.ProcessNumberPriorityRP.get();
+        results.ProcessNumberPriorityRP = p->ToCreateRectPacking();
+        results.RemnantsLengthPriorityRP = r->ToCreateRectPacking();
+        results.ProcessNumberPriorityRP->ExecutionTime = runTime;
+        results.RemnantsLengthPriorityRP->ExecutionTime = runTime;
+        results.RectPacking = opts.PlacementPriority1D == lrRemnants ? results.RemnantsLengthPriorityRP.get()
+                                                                     : results.ProcessNumberPriorityRP.get();
     }
 }
 
-void TZKMSolver::FinishSheet(TSolverSheet& Sheet, TSheetResults& Results) {
-    TRectPackingOptions& opts = Sheet.Options();
+void TZKMSolver::FinishSheet(TSolverSheet& sheet, TSheetResults& results) {
+    TRectPackingOptions& opts = sheet.Options();
     if (!opts.LineMode && !thOption.MultipleRectPacking.load()) {
         // The 2D best owned by the run passes to the sheet.
         std::lock_guard<std::mutex> guard(thOption.CriticalSection);
-        Results.Single = thOption.BestRectPacking.Take();
-        Results.RectPacking = Results.Single.get();
+        results.Single = thOption.BestRectPacking.Take();
+        results.RectPacking = results.Single.get();
     }
     const TSortType order = opts.LineMode ? FSettings.SortType1D : FSettings.SortType2D;
-    if (Results.ProcessNumberPriorityRP) Results.ProcessNumberPriorityRP->Sort(order);
-    if (Results.RemnantsLengthPriorityRP) Results.RemnantsLengthPriorityRP->Sort(order);
-    for (auto& m : Results.RectPackingList)
+    if (results.ProcessNumberPriorityRP) results.ProcessNumberPriorityRP->Sort(order);
+    if (results.RemnantsLengthPriorityRP) results.RemnantsLengthPriorityRP->Sort(order);
+    for (auto& m : results.RectPackingList)
         m->Sort(order);
-    if (Results.Single) Results.Single->Sort(order);
-    Results.TrialsCount = static_cast<std::uint32_t>(std::max(thOption.Calculated.load(), 0));
-    if (Results.RectPacking) {
-        Results.ExecutionTime = Results.RectPacking->ExecutionTime;
-        Results.RectPacking->Options.SolvedVersion = FSettings.Version;
+    if (results.Single) results.Single->Sort(order);
+    results.TrialsCount = static_cast<std::uint32_t>(std::max(thOption.Calculated.load(), 0));
+    if (results.RectPacking) {
+        results.ExecutionTime = results.RectPacking->ExecutionTime;
+        results.RectPacking->Options.SolvedVersion = FSettings.Version;
     }
-    Sheet.SetResults(std::move(Results));
+    sheet.SetResults(std::move(results));
 }
 
 // ---- Workers ----
 
-void TZKMSolver::Run(std::int32_t WorkerCount) {
+void TZKMSolver::Run(std::int32_t workerCount) {
     if (!FHost.Sheet(thOption.TabIndex.load())) return;
     FHeld.store(0);
     const bool lineMode = thOption.LineMode.load();
-    const auto count = static_cast<std::size_t>(std::max(WorkerCount, 1));
+    const auto count = static_cast<std::size_t>(std::max(workerCount, 1));
     std::vector<std::exception_ptr> failures(count);
     std::vector<std::thread> threads;
     threads.reserve(count);
@@ -632,10 +632,10 @@ void TZKMSolver::CountTrial() {
     thOption.TotalCalculated.fetch_add(1);
 }
 
-void TZKMSolver::WorkerFailed(const std::exception* Failure) {
+void TZKMSolver::WorkerFailed(const std::exception* failure) {
     Terminate();
     TerminateExecute();
-    const std::string text = FailureText(Failure);
+    const std::string text = FailureText(failure);
     if (FSettings.RunSwitch) FHost.AddExitCode(ecInternalError);
     if (!IsError.exchange(true))
         FHost.HandOverFailure({TSolverFailure::Worker, thOption.LineMode.load(), text});
@@ -658,31 +658,31 @@ void TZKMSolver::DeleteLengthStackLists() {
 }
 
 template <class T, class F>
-bool TZKMSolver::SolveListed(TThreadList<T*>& List, std::unique_ptr<T>& Candidate, F&& Solve) {
-    T* const solving = Candidate.get();
-    List.Add(solving);
+bool TZKMSolver::SolveListed(TThreadList<T*>& list, std::unique_ptr<T>& candidate, F&& solve) {
+    T* const solving = candidate.get();
+    list.Add(solving);
     // A stop or convergence between the pop and the Add found the candidate
     // in no list: it is cancelled here, since the flag is set before the cancel.
     if (StopRequested()) solving->Terminate();
     try {
-        std::forward<F>(Solve)(*solving);
-        RemoveOne(List, solving);
+        std::forward<F>(solve)(*solving);
+        RemoveOne(list, solving);
         CountTrial();
         return true;
     } catch (const std::exception& e) {
-        RemoveOne(List, solving);
-        Candidate.reset();
+        RemoveOne(list, solving);
+        candidate.reset();
         WorkerFailed(&e);
     } catch (...) {
-        RemoveOne(List, solving);
-        Candidate.reset();
+        RemoveOne(list, solving);
+        candidate.reset();
         WorkerFailed(nullptr);
     }
     return false;
 }
 
-template <class T> std::unique_ptr<T> TZKMSolver::PopTop(TThreadList<std::unique_ptr<T>>& Stack) {
-    return Stack.Locked([this](std::vector<std::unique_ptr<T>>& items) {
+template <class T> std::unique_ptr<T> TZKMSolver::PopTop(TThreadList<std::unique_ptr<T>>& stack) {
+    return stack.Locked([this](std::vector<std::unique_ptr<T>>& items) {
         std::unique_ptr<T> top;
         if (!items.empty()) {
             top = std::move(items.back());
@@ -765,21 +765,21 @@ void TZKMSolver::RectWorker() {
     }
 }
 
-void TZKMSolver::OfferRect(std::unique_ptr<TRectPacking> Candidate) {
+void TZKMSolver::OfferRect(std::unique_ptr<TRectPacking> candidate) {
     std::lock_guard<std::mutex> guard(thOption.CriticalSection);
     const std::uint64_t now = Now();
     if (thOption.MultipleRectPacking.load()) {
-        UpdateRectPackingList(thOption, std::move(Candidate), *thOption.RectPackingList,
+        UpdateRectPackingList(thOption, std::move(candidate), *thOption.RectPackingList,
                               thOption.ImprovementTime, now);
         return;
     }
     TRectPacking* const best = thOption.BestRectPacking.Get();
     if (!best) {
-        thOption.BestRectPacking.Set(std::move(Candidate));
+        thOption.BestRectPacking.Set(std::move(candidate));
         thOption.ImprovementTime.store(now);
         if (thOption.FirstCalcedTime.load() == 0) thOption.FirstCalcedTime.store(now);
-    } else if (CompareRectPacking(*Candidate, *best, thOption.ComparisonOrder) == 1) {
-        thOption.BestRectPacking.Set(std::move(Candidate));
+    } else if (CompareRectPacking(*candidate, *best, thOption.ComparisonOrder) == 1) {
+        thOption.BestRectPacking.Set(std::move(candidate));
         thOption.ImprovementTime.store(now);
     }
 }
@@ -829,21 +829,21 @@ void TZKMSolver::LengthWorker() {
     }
 }
 
-bool TZKMSolver::OfferLengthMode(std::unique_ptr<TLengthPacking>& Candidate, std::int32_t Mode) {
+bool TZKMSolver::OfferLengthMode(std::unique_ptr<TLengthPacking>& candidate, std::int32_t mode) {
     TBestSolution<TLengthPackingShared>& field =
-        Mode == 0 ? thOption.BestProcessesLP : thOption.BestRemnantsLP;
+        mode == 0 ? thOption.BestProcessesLP : thOption.BestRemnantsLP;
     TLengthPacking* const current = field.Get();
-    if (current && !IsBetterLengthPacking(*Candidate, *current, Mode)) return false;
-    field.Set(std::move(Candidate));
+    if (current && !IsBetterLengthPacking(*candidate, *current, mode)) return false;
+    field.Set(std::move(candidate));
     const std::uint64_t now = Now();
     thOption.ImprovementTime.store(now);
     if (thOption.FirstCalcedTime.load() == 0) thOption.FirstCalcedTime.store(now);
     return true;
 }
 
-void TZKMSolver::OfferLength(std::unique_ptr<TLengthPacking> Candidate) {
+void TZKMSolver::OfferLength(std::unique_ptr<TLengthPacking> candidate) {
     std::lock_guard<std::mutex> guard(thOption.CriticalSection);
-    if (!OfferLengthMode(Candidate, 0) && !OfferLengthMode(Candidate, 1)) Candidate.reset();
+    if (!OfferLengthMode(candidate, 0) && !OfferLengthMode(candidate, 1)) candidate.reset();
     TLengthPacking* p = thOption.BestProcessesLP.Get();
     TLengthPacking* r = thOption.BestRemnantsLP.Get();
     if (p && r && p != r && p->RemainingSumParts.load() != r->RemainingSumParts.load()) {
@@ -856,15 +856,15 @@ void TZKMSolver::OfferLength(std::unique_ptr<TLengthPacking> Candidate) {
 
 // ---- Progress timer ----
 
-bool ConvergenceTick(TZKMSolver& Solver, std::uint64_t Now) {
-    TthOption& o = Solver.thOption;
+bool ConvergenceTick(TZKMSolver& solver, std::uint64_t now) {
+    TthOption& o = solver.thOption;
     const std::int32_t tab = o.TabIndex.load();
-    TSolverSheet* sheet = Solver.Host().Sheet(tab);
+    TSolverSheet* sheet = solver.Host().Sheet(tab);
     if (!sheet) return false;
     const std::uint64_t improvement = o.ImprovementTime.load();
     if (improvement == 0) return false;
     const std::int64_t cjt = sheet->Options().ConvergenceJudgmentTime;
-    const std::uint64_t since = Now > improvement ? Now - improvement : 0;
+    const std::uint64_t since = now > improvement ? now - improvement : 0;
     if (cjt >= 0 && since <= static_cast<std::uint64_t>(cjt) * 1000u) return false;
     if (o.TotalCalculated.load() < cjt) return false;
     if (tab != sheet->TabIndex()) return false;
@@ -874,7 +874,7 @@ bool ConvergenceTick(TZKMSolver& Solver, std::uint64_t Now) {
     if (!result) return false;
     // Converged first, so that no waiting candidate starts after the cancel.
     o.Converged.store(true);
-    Solver.TerminateExecute();
+    solver.TerminateExecute();
     return true;
 }
 

@@ -55,7 +55,7 @@ public:
     virtual TComparisonOrder ComparisonOrder() const = 0;
     // The tab position the sheet record carries.
     virtual std::int32_t TabIndex() const = 0;
-    virtual void SetResults(TSheetResults Results) = 0;
+    virtual void SetResults(TSheetResults results) = 0;
 };
 
 // What the run takes on the main thread before it starts.
@@ -97,19 +97,19 @@ public:
     virtual ~TSolverHost() = default;
     // Sheets in tab order; nullptr for a position without a sheet record.
     virtual std::int32_t SheetCount() = 0;
-    virtual TSolverSheet* Sheet(std::int32_t TabIndex) = 0;
-    virtual std::string GetSheetName(std::int32_t TabIndex) = 0;
+    virtual TSolverSheet* Sheet(std::int32_t tabIndex) = 0;
+    virtual std::string GetSheetName(std::int32_t tabIndex) = 0;
     // Thread-safe.
-    virtual void AddExitCode(std::int32_t Code) = 0;
+    virtual void AddExitCode(std::int32_t code) = 0;
     // Hands a failure text to the main thread, which shows the first of a run
     // unless "Run" is in force.
-    virtual void HandOverFailure(const TSolverFailureReport& Failure) = 0;
+    virtual void HandOverFailure(const TSolverFailureReport& failure) = 0;
     // Runs the termination handler on the main thread, after the thread body ended.
-    virtual void QueueTermination(std::function<void()> Handler) = 0;
+    virtual void QueueTermination(std::function<void()> handler) = 0;
     virtual TProcessorCounts ProcessorCounts() = 0;
     // Milliseconds of a steady clock; thread-safe.
     virtual std::uint64_t TickCount() = 0;
-    virtual void NameCurrentThread(const std::string& Name) = 0;
+    virtual void NameCurrentThread(const std::string& name) = 0;
 };
 
 // A best solution of a run and its owner: Ptr is std::unique_ptr, or
@@ -171,40 +171,40 @@ struct TthOption {
 };
 
 // Number of workers of a sheet's search.
-std::int32_t GetWorkerCount(bool LineMode, std::int32_t ThreadCount, std::int32_t Logical,
-                            std::int32_t Physical);
+std::int32_t GetWorkerCount(bool lineMode, std::int32_t threadCount, std::int32_t logical,
+                            std::int32_t physical);
 
 // Offers a solved candidate to the candidate list (under the run's lock).
-// Now is the tick count of the offer; ImprovementTime is set to it when the
+// now is the tick count of the offer; improvementTime is set to it when the
 // list improved.
-void UpdateRectPackingList(TthOption& thOption, std::unique_ptr<TRectPacking> Candidate,
-                           TRectPackingList& List, std::atomic<std::uint64_t>& ImprovementTime,
-                           std::uint64_t Now);
+void UpdateRectPackingList(TthOption& thOption, std::unique_ptr<TRectPacking> candidate,
+                           TRectPackingList& list, std::atomic<std::uint64_t>& improvementTime,
+                           std::uint64_t now);
 // Drops the protected member when another member has the same remaining area.
-void RemoveDelBestRemRect(TthOption& thOption, TRectPackingList& List);
-// 1 when Candidate is the better 1D solution in Mode (0: fewest processes,
+void RemoveDelBestRemRect(TthOption& thOption, TRectPackingList& list);
+// 1 when candidate is the better 1D solution in mode (0: fewest processes,
 // 1: longest remnants).
-bool IsBetterLengthPacking(TLengthPacking& Candidate, TLengthPacking& Best, std::int32_t Mode);
+bool IsBetterLengthPacking(TLengthPacking& candidate, TLengthPacking& best, std::int32_t mode);
 
 // Which of the two merged 1D bests of a sheet give its results.
 enum class TLengthResults { Processes, Remnants, Both };
-TLengthResults ChooseLengthResults(TLengthPacking& Processes, TLengthPacking& Remnants, bool MinimizeCost);
+TLengthResults ChooseLengthResults(TLengthPacking& processes, TLengthPacking& remnants, bool minimizeCost);
 // Takes the run's two 1D bests (either may be missing, both may be one
 // solution), merges their patterns and converts the chosen ones into the
-// sheet's results, each with RunTime. Leaves both fields empty.
-void TakeLengthResults(TthOption& thOption, const TRectPackingOptions& Options, std::uint32_t RunTime,
-                       TSheetResults& Results);
+// sheet's results, each with runTime. Leaves both fields empty.
+void TakeLengthResults(TthOption& thOption, const TRectPackingOptions& options, std::uint32_t runTime,
+                       TSheetResults& results);
 
 class TZKMSolver {
 public:
     // Takes the run settings; the sheets are read from the host once running.
-    TZKMSolver(TSolverHost& Host, TSolverRunSettings Settings);
+    TZKMSolver(TSolverHost& host, TSolverRunSettings settings);
     ~TZKMSolver();
     TZKMSolver(const TZKMSolver&) = delete;
     TZKMSolver& operator=(const TZKMSolver&) = delete;
 
-    // Starts the thread; once the body ended the host runs OnTerminate on the main thread.
-    void Start(std::function<void()> OnTerminate = {});
+    // Starts the thread; once the body ended the host runs onTerminate on the main thread.
+    void Start(std::function<void()> onTerminate = {});
     // Waits for the thread body to end.
     void WaitFor();
     // The thread's stop flag: no further sheet, no further candidate.
@@ -234,33 +234,33 @@ public:
 private:
     enum class TSheetOutcome { Done, Passed, EndRun };
 
-    TSheetOutcome SolveSheet(std::int32_t TabIndex, TSolverSheet& Sheet);
-    void RectSolve(TSolverSheet& Sheet, TSheetResults& Results);
-    void LengthSolve(TSolverSheet& Sheet, TSheetResults& Results);
-    void FinishSheet(TSolverSheet& Sheet, TSheetResults& Results);
+    TSheetOutcome SolveSheet(std::int32_t tabIndex, TSolverSheet& sheet);
+    void RectSolve(TSolverSheet& sheet, TSheetResults& results);
+    void LengthSolve(TSolverSheet& sheet, TSheetResults& results);
+    void FinishSheet(TSolverSheet& sheet, TSheetResults& results);
     void EndRun();
     void FreeSheetState();
 
     // Worker launch and loops.
-    void Run(std::int32_t WorkerCount);
+    void Run(std::int32_t workerCount);
     void RectWorker();
     void LengthWorker();
     std::unique_ptr<TRectPacking> PopRectCandidate();
     std::unique_ptr<TLengthBranch> PopLengthCandidate();
     // Pops the last-pushed candidate of a stack, counted as held.
-    template <class T> std::unique_ptr<T> PopTop(TThreadList<std::unique_ptr<T>>& Stack);
+    template <class T> std::unique_ptr<T> PopTop(TThreadList<std::unique_ptr<T>>& stack);
     // Solves a held candidate while it is listed as being solved; false when
     // the solve failed (the worker then ends).
     template <class T, class F>
-    bool SolveListed(TThreadList<T*>& List, std::unique_ptr<T>& Candidate, F&& Solve);
+    bool SolveListed(TThreadList<T*>& list, std::unique_ptr<T>& candidate, F&& solve);
     void DeleteRectStackLists();
     void DeleteLengthStackLists();
     bool StopRequested() const { return thOption.Converged.load() || Terminated(); }
     void CountTrial();
-    void WorkerFailed(const std::exception* Failure);
-    void OfferRect(std::unique_ptr<TRectPacking> Candidate);
-    void OfferLength(std::unique_ptr<TLengthPacking> Candidate);
-    bool OfferLengthMode(std::unique_ptr<TLengthPacking>& Candidate, std::int32_t Mode);
+    void WorkerFailed(const std::exception* failure);
+    void OfferRect(std::unique_ptr<TRectPacking> candidate);
+    void OfferLength(std::unique_ptr<TLengthPacking> candidate);
+    bool OfferLengthMode(std::unique_ptr<TLengthPacking>& candidate, std::int32_t mode);
     std::uint64_t Now() { return FHost.TickCount(); }
 
     TSolverHost& FHost;
@@ -276,10 +276,10 @@ private:
     std::thread FThread;
 };
 
-// Solves Solution with the parallel loop of its steps on the
+// Solves solution with the parallel loop of its steps on the
 // single solve's pool: as many threads as a step runs searches at once, which
 // keeps the other processors free and has few threads to start or wake.
-void SolveSingle(TRectPacking& Solution);
+void SolveSingle(TRectPacking& solution);
 // The threads of that pool, the calling one included.
 std::int32_t SingleSolveConcurrency();
 // Sets the pool up and has its threads start in the background, so that the
@@ -288,6 +288,6 @@ void PrepareSingleSolvePool();
 
 // The solver part of one tick of the progress timer: ends the sheet being
 // solved when it has converged. Returns true when it did.
-bool ConvergenceTick(TZKMSolver& Solver, std::uint64_t Now);
+bool ConvergenceTick(TZKMSolver& solver, std::uint64_t now);
 
 } // namespace tvm

@@ -17,14 +17,14 @@ std::string ErrnoText(const std::string& what, const std::filesystem::path& path
     return what + " \"" + path.string() + "\": " + std::strerror(err);
 }
 
-void WriteAll(int Fd, std::string_view Data, const std::filesystem::path& Path) {
-    const char* p = Data.data();
-    std::size_t left = Data.size();
+void WriteAll(int fd, std::string_view data, const std::filesystem::path& path) {
+    const char* p = data.data();
+    std::size_t left = data.size();
     while (left > 0) {
-        const ssize_t n = ::write(Fd, p, left);
+        const ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw EFileWriteError(ErrnoText("Cannot write", Path, errno));
+            throw EFileWriteError(ErrnoText("Cannot write", path, errno));
         }
         p += n;
         left -= static_cast<std::size_t>(n);
@@ -38,10 +38,10 @@ constexpr std::string_view kTempMark = ".tvm-";
 constexpr std::string_view kTempEnd = ".tmp";
 constexpr std::size_t kTempDigits = 12;
 
-bool IsWriteFileName(std::string_view Name) {
+bool IsWriteFileName(std::string_view name) {
     const std::size_t tail = kTempMark.size() + kTempDigits + kTempEnd.size();
-    if (Name.size() < 2 + tail || Name.front() != '.') return false;
-    const std::string_view end = Name.substr(Name.size() - tail);
+    if (name.size() < 2 + tail || name.front() != '.') return false;
+    const std::string_view end = name.substr(name.size() - tail);
     if (end.substr(0, kTempMark.size()) != kTempMark || end.substr(end.size() - kTempEnd.size()) != kTempEnd)
         return false;
     for (const char c : end.substr(kTempMark.size(), kTempDigits))
@@ -49,8 +49,8 @@ bool IsWriteFileName(std::string_view Name) {
     return true;
 }
 
-bool SameFile(const struct stat& A, const struct stat& B) {
-    return A.st_dev == B.st_dev && A.st_ino == B.st_ino;
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 class TTempFile {
@@ -97,15 +97,15 @@ public:
 
 } // namespace
 
-void AtomicWriteFile(const std::filesystem::path& Name, std::string_view Data, TWriteFlush Flush,
-                     TFileAccess Access) {
-    const bool ownerOnly = Access == TFileAccess::OwnerOnly;
-    if (Name.filename().empty()) throw EFileWriteError("No file name given: \"" + Name.string() + "\"");
+void AtomicWriteFile(const std::filesystem::path& name, std::string_view data, TWriteFlush flush,
+                     TFileAccess access) {
+    const bool ownerOnly = access == TFileAccess::OwnerOnly;
+    if (name.filename().empty()) throw EFileWriteError("No file name given: \"" + name.string() + "\"");
     // A link is followed: the file it names is replaced and the link stays.
-    std::filesystem::path FileName = Name;
+    std::filesystem::path FileName = name;
     std::error_code ec;
-    if (std::filesystem::is_symlink(Name, ec)) {
-        std::filesystem::path target = std::filesystem::canonical(Name, ec);
+    if (std::filesystem::is_symlink(name, ec)) {
+        std::filesystem::path target = std::filesystem::canonical(name, ec);
         if (!ec) FileName = std::move(target);
     }
     // A device, pipe or socket cannot be replaced: the data goes straight into it.
@@ -117,7 +117,7 @@ void AtomicWriteFile(const std::filesystem::path& Name, std::string_view Data, T
         if (fd < 0) throw EFileWriteError(ErrnoText("Cannot open", FileName, errno));
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         try {
-            WriteAll(fd, Data, FileName);
+            WriteAll(fd, data, FileName);
         } catch (...) {
             ::close(fd);
             throw;
@@ -131,13 +131,13 @@ void AtomicWriteFile(const std::filesystem::path& Name, std::string_view Data, T
     // The temporary name adds 18 bytes to the target's; a long name is cut to stay within a name's length.
     TTempFile temp(dir, FileName.filename().string().substr(0, 200), ownerOnly ? 0600 : 0666);
 
-    WriteAll(temp.Fd, Data, temp.Path);
+    WriteAll(temp.Fd, data, temp.Path);
     struct stat st {};
     if (ownerOnly)
         ::fchmod(temp.Fd, 0600);
     else if (::stat(FileName.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         ::fchmod(temp.Fd, st.st_mode & 07777);
-    if (Flush == TWriteFlush::ToDisk && ::fsync(temp.Fd) != 0)
+    if (flush == TWriteFlush::ToDisk && ::fsync(temp.Fd) != 0)
         throw EFileWriteError(ErrnoText("Cannot flush", temp.Path, errno));
     const int fd = temp.Fd;
     temp.Fd = -1;
@@ -150,13 +150,13 @@ void AtomicWriteFile(const std::filesystem::path& Name, std::string_view Data, T
     temp.Committed = true;
 }
 
-void RemoveLeftoverWriteFiles(const std::filesystem::path& Folder) {
-    DIR* dir = ::opendir(Folder.empty() ? "." : Folder.c_str());
+void RemoveLeftoverWriteFiles(const std::filesystem::path& folder) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
         if (!IsWriteFileName(name)) continue;
-        const std::filesystem::path path = Folder / std::string(name);
+        const std::filesystem::path path = folder / std::string(name);
         struct stat named {};
         if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
             continue;
@@ -172,14 +172,14 @@ void RemoveLeftoverWriteFiles(const std::filesystem::path& Folder) {
     ::closedir(dir);
 }
 
-std::string ReadWholeFile(const std::filesystem::path& FileName, std::uint64_t MaxSize) {
-    const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error(ErrnoText("Cannot open", FileName, errno));
+std::string ReadWholeFile(const std::filesystem::path& fileName, std::uint64_t maxSize) {
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error(ErrnoText("Cannot open", fileName, errno));
     // A file known to be larger is refused before anything of it is read.
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > MaxSize) {
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > maxSize) {
         ::close(fd);
-        throw std::runtime_error("File too large: \"" + FileName.string() + "\"");
+        throw std::runtime_error("File too large: \"" + fileName.string() + "\"");
     }
     std::string data;
     char buf[65536];
@@ -189,12 +189,12 @@ std::string ReadWholeFile(const std::filesystem::path& FileName, std::uint64_t M
             if (errno == EINTR) continue;
             const int err = errno;
             ::close(fd);
-            throw std::runtime_error(ErrnoText("Cannot read", FileName, err));
+            throw std::runtime_error(ErrnoText("Cannot read", fileName, err));
         }
         if (n == 0) break;
-        if (data.size() + static_cast<std::uint64_t>(n) > MaxSize) {
+        if (data.size() + static_cast<std::uint64_t>(n) > maxSize) {
             ::close(fd);
-            throw std::runtime_error("File too large: \"" + FileName.string() + "\"");
+            throw std::runtime_error("File too large: \"" + fileName.string() + "\"");
         }
         data.append(buf, static_cast<std::size_t>(n));
     }
@@ -202,8 +202,8 @@ std::string ReadWholeFile(const std::filesystem::path& FileName, std::uint64_t M
     return data;
 }
 
-std::filesystem::path FsPath(const QString& FileName) {
-    return std::filesystem::path(QFile::encodeName(FileName).toStdString());
+std::filesystem::path FsPath(const QString& fileName) {
+    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
 }
 
 } // namespace tvm

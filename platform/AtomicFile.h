@@ -23,25 +23,25 @@ enum class TWriteFlush { ToDisk, None };
 // the user alone (0600, also for a target that allowed more).
 enum class TFileAccess { AsBefore, OwnerOnly };
 
-// Writes Data to a new temporary file in the folder of FileName, flushes it to disk (unless Flush says
-// not to) and renames it over FileName. On any failure the earlier file stays untouched, the temporary
+// Writes data to a new temporary file in the folder of fileName, flushes it to disk (unless flush says
+// not to) and renames it over fileName. On any failure the earlier file stays untouched, the temporary
 // file is removed and EFileWriteError is thrown. An existing target keeps its permission bits. A link is
 // followed to the file it names; a device, pipe or socket is written to directly (a pipe without a
 // reader fails).
-void AtomicWriteFile(const std::filesystem::path& FileName, std::string_view Data,
-                     TWriteFlush Flush = TWriteFlush::ToDisk, TFileAccess Access = TFileAccess::AsBefore);
+void AtomicWriteFile(const std::filesystem::path& fileName, std::string_view data,
+                     TWriteFlush flush = TWriteFlush::ToDisk, TFileAccess access = TFileAccess::AsBefore);
 
-// Removes the temporary files that whole-file writes left in Folder (not below it) when their writer
+// Removes the temporary files that whole-file writes left in folder (not below it) when their writer
 // ended before it was done: only files of this user named as those writes name theirs and no longer
 // held by a running writer. Every whole-file write does it for the folder it writes to. Failures are
 // ignored: what cannot be removed stays.
-void RemoveLeftoverWriteFiles(const std::filesystem::path& Folder);
+void RemoveLeftoverWriteFiles(const std::filesystem::path& folder);
 
-// Reads a whole file; throws std::runtime_error when it cannot be read or holds more than MaxSize bytes
+// Reads a whole file; throws std::runtime_error when it cannot be read or holds more than maxSize bytes
 // (a regular file larger than that before any of it is read).
-std::string ReadWholeFile(const std::filesystem::path& FileName, std::uint64_t MaxSize);
+std::string ReadWholeFile(const std::filesystem::path& fileName, std::uint64_t maxSize);
 
 // A file name as the file system takes it (QFile's file-name encoding).
-std::filesystem::path FsPath(const QString& FileName);
+std::filesystem::path FsPath(const QString& fileName);
 
 } // namespace tvm

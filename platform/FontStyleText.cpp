@@ -14,16 +14,16 @@ constexpr std::pair<std::uint32_t, const char*> FontStyleNames[] = {
 
 } // namespace
 
-QString FontStylesToText(std::uint32_t Styles) {
+QString FontStylesToText(std::uint32_t styles) {
     QStringList names;
     for (auto [flag, name] : FontStyleNames) {
-        if (Styles & flag) names << QString::fromLatin1(name);
+        if (styles & flag) names << QString::fromLatin1(name);
     }
     return u'[' + names.join(u',') + u']';
 }
 
-std::optional<std::uint32_t> TextToFontStyles(const QString& Text) {
-    const QString t = Text.trimmed();
+std::optional<std::uint32_t> TextToFontStyles(const QString& text) {
+    const QString t = text.trimmed();
     if (!t.startsWith(u'[') || !t.endsWith(u']')) return std::nullopt;
     std::uint32_t styles = 0;
     const QString inner = t.mid(1, t.size() - 2).trimmed();

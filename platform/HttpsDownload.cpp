@@ -34,9 +34,9 @@ struct TCurl {
     CURLMcode (*MultiCleanup)(CURLM*) = nullptr;
 };
 
-template <typename F> bool Bind(void* Library, const char* Name, F& Function) {
-    Function = reinterpret_cast<F>(::dlsym(Library, Name));
-    return Function != nullptr;
+template <typename F> bool Bind(void* library, const char* name, F& function) {
+    function = reinterpret_cast<F>(::dlsym(library, name));
+    return function != nullptr;
 }
 
 const TCurl& Curl() {
@@ -65,8 +65,8 @@ const TCurl& Curl() {
     return curl;
 }
 
-std::string EnvironmentValue(std::initializer_list<const char*> Names) {
-    for (const char* name : Names) {
+std::string EnvironmentValue(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
         const char* value = std::getenv(name);
         if (value && *value) return value;
     }
@@ -79,19 +79,19 @@ struct TBody {
     bool TooLarge = false;
 };
 
-std::size_t WriteBody(char* Data, std::size_t Size, std::size_t Count, void* User) {
-    auto* body = static_cast<TBody*>(User);
-    const std::size_t n = Size * Count;
+std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* body = static_cast<TBody*>(user);
+    const std::size_t n = size * count;
     if (body->Bytes.size() + n > body->MaxBytes) {
         body->TooLarge = true;
         return 0; // aborts the transfer
     }
-    body->Bytes.append(Data, n);
+    body->Bytes.append(data, n);
     return n;
 }
 
 struct TCurlDeleter {
-    void operator()(CURL* Handle) const { Curl().EasyCleanup(Handle); }
+    void operator()(CURL* handle) const { Curl().EasyCleanup(handle); }
 };
 
 // A transfer on its own thread, which CancelDownloads stops and joins.
@@ -129,20 +129,20 @@ TDownloads& Downloads() {
 }
 
 // Runs the transfer through a multi handle, so that CancelDownloads can wake it at once.
-CURLcode Perform(CURL* Handle, TTransfer* Transfer) {
+CURLcode Perform(CURL* handle, TTransfer* transfer) {
     const TCurl& api = Curl();
     CURLM* multi = api.MultiInit();
     if (!multi) return CURLE_OUT_OF_MEMORY;
     CURLcode result = CURLE_ABORTED_BY_CALLBACK;
-    if (api.MultiAddHandle(multi, Handle) != CURLM_OK) {
+    if (api.MultiAddHandle(multi, handle) != CURLM_OK) {
         api.MultiCleanup(multi);
         return CURLE_OUT_OF_MEMORY;
     }
     auto cancelled = [&] {
-        if (!Transfer) return false;
+        if (!transfer) return false;
         std::lock_guard<std::mutex> lock(Downloads().Mutex);
-        if (Transfer->Cancelled) return true;
-        Transfer->Multi = multi;
+        if (transfer->Cancelled) return true;
+        transfer->Multi = multi;
         return false;
     };
     for (;;) {
@@ -163,17 +163,17 @@ CURLcode Perform(CURL* Handle, TTransfer* Transfer) {
             break;
         }
     }
-    if (Transfer) {
+    if (transfer) {
         std::lock_guard<std::mutex> lock(Downloads().Mutex);
-        Transfer->Multi = nullptr;
+        transfer->Multi = nullptr;
     }
-    api.MultiRemoveHandle(multi, Handle);
+    api.MultiRemoveHandle(multi, handle);
     api.MultiCleanup(multi);
     return result;
 }
 
-void Check(CURLcode Code, const char* What) {
-    if (Code != CURLE_OK) throw EDownloadError(std::string(What) + ": " + Curl().EasyStrerror(Code));
+void Check(CURLcode code, const char* what) {
+    if (code != CURLE_OK) throw EDownloadError(std::string(what) + ": " + Curl().EasyStrerror(code));
 }
 
 } // namespace
@@ -192,9 +192,9 @@ bool IsInternetConnected() {
     return connected;
 }
 
-bool ParseProxySetting(std::string_view Text, std::string& Host, int& Port) {
-    Host.clear();
-    Port = 0;
+bool ParseProxySetting(std::string_view text, std::string& host, int& port) {
+    host.clear();
+    port = 0;
     auto trim = [](std::string_view s) {
         while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
             s.remove_prefix(1);
@@ -202,7 +202,7 @@ bool ParseProxySetting(std::string_view Text, std::string& Host, int& Port) {
             s.remove_suffix(1);
         return s;
     };
-    std::string_view s = trim(Text);
+    std::string_view s = trim(text);
     if (s.empty()) return false;
     if (const auto scheme = s.find("://"); scheme != std::string_view::npos) s.remove_prefix(scheme + 3);
     if (const auto slash = s.find('/'); slash != std::string_view::npos) s = s.substr(0, slash);
@@ -211,46 +211,46 @@ bool ParseProxySetting(std::string_view Text, std::string& Host, int& Port) {
     if (!s.empty() && s.front() == '[') { // [IPv6]:port
         const auto close = s.find(']');
         if (close != std::string_view::npos) {
-            Host = std::string(s.substr(0, close + 1));
+            host = std::string(s.substr(0, close + 1));
             const std::string_view rest = s.substr(close + 1);
             if (!rest.empty() && rest.front() == ':') portText = rest.substr(1);
         } else {
-            Host = std::string(s);
+            host = std::string(s);
         }
     } else if (const auto colon = s.find(':'); colon != std::string_view::npos) {
-        Host = std::string(trim(s.substr(0, colon)));
+        host = std::string(trim(s.substr(0, colon)));
         portText = s.substr(colon + 1);
     } else {
-        Host = std::string(s);
+        host = std::string(s);
     }
     portText = trim(portText);
-    long port = 0;
+    long number = 0;
     bool digits = !portText.empty() && portText.size() <= 5;
     for (char c : portText) {
         if (!std::isdigit(static_cast<unsigned char>(c))) digits = false;
     }
-    if (digits) port = std::strtol(std::string(portText).c_str(), nullptr, 10);
-    Port = digits && port <= 65535 ? static_cast<int>(port) : 0;
+    if (digits) number = std::strtol(std::string(portText).c_str(), nullptr, 10);
+    port = digits && number <= 65535 ? static_cast<int>(number) : 0;
     return true;
 }
 
-bool GetSystemProxy(std::string& Host, int& Port) {
-    return ParseProxySetting(EnvironmentValue({"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}), Host,
-                             Port);
+bool GetSystemProxy(std::string& host, int& port) {
+    return ParseProxySetting(EnvironmentValue({"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}), host,
+                             port);
 }
 
 namespace {
 
-std::string Download(const std::string& Url, const TDownloadSettings& Settings, TTransfer* Transfer) {
+std::string Download(const std::string& url, const TDownloadSettings& settings, TTransfer* transfer) {
     const TCurl& api = Curl();
     std::unique_ptr<CURL, TCurlDeleter> curl(api.EasyInit());
     if (!curl) throw EDownloadError("the download could not be prepared");
     CURL* h = curl.get();
     TBody body;
-    body.MaxBytes = Settings.MaxBytes;
+    body.MaxBytes = settings.MaxBytes;
     char error[CURL_ERROR_SIZE] = {};
 
-    Check(api.EasySetopt(h, CURLOPT_URL, Url.c_str()), "address");
+    Check(api.EasySetopt(h, CURLOPT_URL, url.c_str()), "address");
     Check(api.EasySetopt(h, CURLOPT_PROTOCOLS_STR, "https"), "protocols");
     Check(api.EasySetopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https"), "protocols");
     Check(api.EasySetopt(h, CURLOPT_FOLLOWLOCATION, 1L), "redirects");
@@ -258,15 +258,15 @@ std::string Download(const std::string& Url, const TDownloadSettings& Settings, 
     Check(api.EasySetopt(h, CURLOPT_SSL_VERIFYPEER, 1L), "verification");
     Check(api.EasySetopt(h, CURLOPT_SSL_VERIFYHOST, 2L), "verification");
     Check(api.EasySetopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2)), "TLS");
-    if (!Settings.CaFile.empty()) {
-        Check(api.EasySetopt(h, CURLOPT_CAINFO, Settings.CaFile.c_str()), "certificates");
+    if (!settings.CaFile.empty()) {
+        Check(api.EasySetopt(h, CURLOPT_CAINFO, settings.CaFile.c_str()), "certificates");
         Check(api.EasySetopt(h, CURLOPT_CAPATH, nullptr), "certificates");
     }
-    Check(api.EasySetopt(h, CURLOPT_CONNECTTIMEOUT_MS, Settings.ConnectTimeoutMs), "time limit");
-    Check(api.EasySetopt(h, CURLOPT_TIMEOUT_MS, Settings.TransferLimitMs), "time limit");
+    Check(api.EasySetopt(h, CURLOPT_CONNECTTIMEOUT_MS, settings.ConnectTimeoutMs), "time limit");
+    Check(api.EasySetopt(h, CURLOPT_TIMEOUT_MS, settings.TransferLimitMs), "time limit");
     Check(api.EasySetopt(h, CURLOPT_NOSIGNAL, 1L), "signals");
     Check(api.EasySetopt(h, CURLOPT_FAILONERROR, 1L), "status");
-    Check(api.EasySetopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(Settings.MaxBytes)), "size");
+    Check(api.EasySetopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.MaxBytes)), "size");
     Check(api.EasySetopt(h, CURLOPT_WRITEFUNCTION, &WriteBody), "body");
     Check(api.EasySetopt(h, CURLOPT_WRITEDATA, &body), "body");
     Check(api.EasySetopt(h, CURLOPT_ERRORBUFFER, error), "errors");
@@ -275,7 +275,7 @@ std::string Download(const std::string& Url, const TDownloadSettings& Settings, 
     std::string proxyHost;
     int proxyPort = 0;
     std::string proxy;
-    if (Settings.UseSystemProxy && GetSystemProxy(proxyHost, proxyPort) && !proxyHost.empty()) {
+    if (settings.UseSystemProxy && GetSystemProxy(proxyHost, proxyPort) && !proxyHost.empty()) {
         proxy = proxyHost;
         if (proxyPort > 0) proxy.append(":").append(std::to_string(proxyPort));
     }
@@ -284,20 +284,20 @@ std::string Download(const std::string& Url, const TDownloadSettings& Settings, 
     if (!proxy.empty() && !noProxy.empty())
         Check(api.EasySetopt(h, CURLOPT_NOPROXY, noProxy.c_str()), "proxy");
 
-    const CURLcode code = Perform(h, Transfer);
+    const CURLcode code = Perform(h, transfer);
     if (body.TooLarge || code == CURLE_FILESIZE_EXCEEDED)
-        throw EDownloadError("the answer is larger than " + std::to_string(Settings.MaxBytes) + " bytes");
+        throw EDownloadError("the answer is larger than " + std::to_string(settings.MaxBytes) + " bytes");
     if (code != CURLE_OK) throw EDownloadError(*error ? std::string(error) : api.EasyStrerror(code));
     return std::move(body.Bytes);
 }
 
 } // namespace
 
-std::string DownloadFile(const std::string& Url, const TDownloadSettings& Settings) {
-    return Download(Url, Settings, nullptr);
+std::string DownloadFile(const std::string& url, const TDownloadSettings& settings) {
+    return Download(url, settings, nullptr);
 }
 
-std::shared_future<std::string> StartDownload(const std::string& Url, const TDownloadSettings& Settings) {
+std::shared_future<std::string> StartDownload(const std::string& url, const TDownloadSettings& settings) {
     // Opened (and set up) here, not on the download's thread; a failure shows as an empty answer.
     try {
         (void)Curl();
@@ -310,10 +310,10 @@ std::shared_future<std::string> StartDownload(const std::string& Url, const TDow
     std::lock_guard<std::mutex> lock(downloads.Mutex);
     TTransfer& transfer = downloads.Transfers.emplace_back();
     try {
-        transfer.Thread = std::thread([promise, Url, Settings, &transfer, &downloads] {
+        transfer.Thread = std::thread([promise, url, settings, &transfer, &downloads] {
             std::string bytes;
             try {
-                bytes = Download(Url, Settings, &transfer);
+                bytes = Download(url, settings, &transfer);
             } catch (...) {
                 bytes.clear();
             }
@@ -343,13 +343,13 @@ void CancelDownloads() {
         t.Thread.join();
 }
 
-bool DownloadBytes(const std::string& Url, int TimeOutMs, std::string& Bytes,
-                   const TDownloadSettings& Settings) {
-    Bytes.clear();
-    const std::shared_future<std::string> task = StartDownload(Url, Settings);
-    if (task.wait_for(std::chrono::milliseconds(TimeOutMs < 0 ? 0 : TimeOutMs)) != std::future_status::ready)
+bool DownloadBytes(const std::string& url, int timeOutMs, std::string& bytes,
+                   const TDownloadSettings& settings) {
+    bytes.clear();
+    const std::shared_future<std::string> task = StartDownload(url, settings);
+    if (task.wait_for(std::chrono::milliseconds(timeOutMs < 0 ? 0 : timeOutMs)) != std::future_status::ready)
         return false;
-    Bytes = task.get();
+    bytes = task.get();
     return true;
 }
 

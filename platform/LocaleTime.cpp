@@ -2,9 +2,9 @@
 
 namespace tvm {
 
-QString LongTimeText(const QLocale& Locale, const QTime& Time) {
+QString LongTimeText(const QLocale& locale, const QTime& time) {
     // Drop the time-zone field 't' (outside quoted text) and the blanks around it.
-    const QString format = Locale.timeFormat(QLocale::LongFormat);
+    const QString format = locale.timeFormat(QLocale::LongFormat);
     QString kept;
     bool quoted = false;
     for (QChar c : format) {
@@ -12,7 +12,7 @@ QString LongTimeText(const QLocale& Locale, const QTime& Time) {
         if (!quoted && c == u't') continue;
         kept += c;
     }
-    return Locale.toString(Time, kept.simplified());
+    return locale.toString(time, kept.simplified());
 }
 
 } // namespace tvm

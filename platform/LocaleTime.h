@@ -8,6 +8,6 @@
 namespace tvm {
 
 // A time in the locale's long time format without the time zone.
-QString LongTimeText(const QLocale& Locale, const QTime& Time);
+QString LongTimeText(const QLocale& locale, const QTime& time);
 
 } // namespace tvm

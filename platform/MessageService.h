@@ -49,32 +49,32 @@ class IMessageService {
 public:
     virtual ~IMessageService() = default;
 
-    // An empty caption is the application title. ExitCode 0 records nothing.
-    virtual void Tell(TMessageIcon Icon, const QString& Text, const QString& Caption = {},
-                      int ExitCode = 0) = 0;
-    // A message whose Details (the system's own wording of a failure, say) are kept apart from the
+    // An empty caption is the application title. exitCode 0 records nothing.
+    virtual void Tell(TMessageIcon icon, const QString& text, const QString& caption = {},
+                      int exitCode = 0) = 0;
+    // A message whose details (the system's own wording of a failure, say) are kept apart from the
     // user's text: a box shows them only when asked to.
-    virtual void TellWithDetails(TMessageIcon Icon, const QString& Text, const QString& Details,
-                                 const QString& Caption = {}, int ExitCode = 0) {
-        Tell(Icon, Details.isEmpty() ? Text : Text + QStringLiteral("\r\n") + Details, Caption, ExitCode);
+    virtual void TellWithDetails(TMessageIcon icon, const QString& text, const QString& details,
+                                 const QString& caption = {}, int exitCode = 0) {
+        Tell(icon, details.isEmpty() ? text : text + QStringLiteral("\r\n") + details, caption, exitCode);
     }
-    // Buttons is a set of TMessageButton; Unattended is the answer when no user is present.
-    virtual TMessageButton Ask(TMessageIcon Icon, const QString& Text, const QString& Caption,
-                               unsigned Buttons, TMessageButton Unattended) = 0;
+    // buttons is a set of TMessageButton; unattended is the answer when no user is present.
+    virtual TMessageButton Ask(TMessageIcon icon, const QString& text, const QString& caption,
+                               unsigned buttons, TMessageButton unattended) = 0;
 
-    void Error(const QString& Text, const QString& Caption = {}, int ExitCode = 0) {
-        Tell(TMessageIcon::Error, Text, Caption, ExitCode);
+    void Error(const QString& text, const QString& caption = {}, int exitCode = 0) {
+        Tell(TMessageIcon::Error, text, caption, exitCode);
     }
-    void Warning(const QString& Text, const QString& Caption = {}, int ExitCode = 0) {
-        Tell(TMessageIcon::Warning, Text, Caption, ExitCode);
+    void Warning(const QString& text, const QString& caption = {}, int exitCode = 0) {
+        Tell(TMessageIcon::Warning, text, caption, exitCode);
     }
-    void Information(const QString& Text, const QString& Caption = {}, int ExitCode = 0) {
-        Tell(TMessageIcon::Information, Text, Caption, ExitCode);
+    void Information(const QString& text, const QString& caption = {}, int exitCode = 0) {
+        Tell(TMessageIcon::Information, text, caption, exitCode);
     }
     // A question with Yes and No; true for Yes.
-    bool AskYesNo(const QString& Text, const QString& Caption, bool Unattended,
-                  TMessageIcon Icon = TMessageIcon::Warning) {
-        return Ask(Icon, Text, Caption, mbYes | mbNo, Unattended ? mbYes : mbNo) == mbYes;
+    bool AskYesNo(const QString& text, const QString& caption, bool unattended,
+                  TMessageIcon icon = TMessageIcon::Warning) {
+        return Ask(icon, text, caption, mbYes | mbNo, unattended ? mbYes : mbNo) == mbYes;
     }
 };
 

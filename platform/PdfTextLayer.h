@@ -11,6 +11,6 @@ namespace tvm {
 // radical with a compatibility form of one character (U+2E80 to U+2FDF) to that character.
 // Glyph numbers and every other byte stay, so the file's offsets hold. Returns the entries
 // rewritten.
-int MendPdfTextLayer(QByteArray& Pdf);
+int MendPdfTextLayer(QByteArray& pdf);
 
 } // namespace tvm

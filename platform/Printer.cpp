@@ -50,31 +50,31 @@ std::int32_t GetInt32(const char* p) {
 
 } // namespace
 
-std::optional<QPageSize::PageSizeId> PaperSizeOfNumber(int Number) {
+std::optional<QPageSize::PageSizeId> PaperSizeOfNumber(int number) {
     for (const auto& p : kPaperNumbers)
-        if (p.Number == Number) return p.Id;
+        if (p.Number == number) return p.Id;
     return std::nullopt;
 }
 
-int PaperNumberOfSize(QPageSize::PageSizeId Id) {
+int PaperNumberOfSize(QPageSize::PageSizeId id) {
     for (const auto& p : kPaperNumbers)
-        if (p.Id == Id) return p.Number;
+        if (p.Id == id) return p.Number;
     return 0;
 }
 
-std::optional<int> ParsePaperSizeOption(const QString& Text) {
+std::optional<int> ParsePaperSizeOption(const QString& text) {
     static const std::pair<const char*, int> names[] = {
         {"A3", 8}, {"A4", 9}, {"A5", 11}, {"B4", 12}, {"B5", 13}};
     for (const auto& [name, number] : names)
-        if (Text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return number;
+        if (text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return number;
     bool ok = false;
-    const int number = Text.toInt(&ok);
+    const int number = text.toInt(&ok);
     if (!ok) return std::nullopt;
     return number;
 }
 
-QByteArray EncodeStoredPrinter(const TStoredPrinter& Printer) {
-    const QString name = Printer.Name.left(kMaxPrinterNameLength);
+QByteArray EncodeStoredPrinter(const TStoredPrinter& printer) {
+    const QString name = printer.Name.left(kMaxPrinterNameLength);
     QByteArray out(kStoredMagic, 4);
     char b[2];
     qToLittleEndian<std::uint16_t>(kStoredPrinterVersion, b);
@@ -85,20 +85,20 @@ QByteArray EncodeStoredPrinter(const TStoredPrinter& Printer) {
         qToLittleEndian<std::uint16_t>(c.unicode(), b);
         out.append(b, 2);
     }
-    PutInt32(out, Printer.PaperSize);
-    PutInt32(out, Printer.Orientation == TPrinterOrientation::poLandscape ? 1 : 0);
-    PutInt32(out, Printer.Copies);
+    PutInt32(out, printer.PaperSize);
+    PutInt32(out, printer.Orientation == TPrinterOrientation::poLandscape ? 1 : 0);
+    PutInt32(out, printer.Copies);
     return out;
 }
 
-std::optional<TStoredPrinter> DecodeStoredPrinter(const QByteArray& Bytes) {
-    if (Bytes.size() < kStoredHeader + kStoredTail || !Bytes.startsWith(QByteArray(kStoredMagic, 4)))
+std::optional<TStoredPrinter> DecodeStoredPrinter(const QByteArray& bytes) {
+    if (bytes.size() < kStoredHeader + kStoredTail || !bytes.startsWith(QByteArray(kStoredMagic, 4)))
         return std::nullopt;
-    const char* p = Bytes.constData();
+    const char* p = bytes.constData();
     if (qFromLittleEndian<std::uint16_t>(p + 4) != kStoredPrinterVersion) return std::nullopt;
     const int nameLength = qFromLittleEndian<std::uint16_t>(p + 6);
     if (nameLength == 0 || nameLength > kMaxPrinterNameLength ||
-        Bytes.size() != kStoredHeader + 2 * nameLength + kStoredTail)
+        bytes.size() != kStoredHeader + 2 * nameLength + kStoredTail)
         return std::nullopt;
     TStoredPrinter result;
     for (int i = 0; i < nameLength; ++i) {
@@ -124,10 +124,10 @@ QString IPrinter::PrinterName() const {
     return i >= 0 && i < names.size() ? names[i] : QString();
 }
 
-int IPrinter::IndexOfPrinter(const QString& Name) const {
+int IPrinter::IndexOfPrinter(const QString& name) const {
     const QStringList names = Printers();
     for (int i = 0; i < names.size(); ++i)
-        if (names[i].compare(Name, Qt::CaseInsensitive) == 0) return i;
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
@@ -135,16 +135,16 @@ TStoredPrinter IPrinter::CurrentSettings() const {
     return {PrinterName(), PaperSize(), Orientation(), Copies()};
 }
 
-bool IPrinter::ApplySettings(const TStoredPrinter& Settings) {
-    const int index = IndexOfPrinter(Settings.Name);
+bool IPrinter::ApplySettings(const TStoredPrinter& settings) {
+    const int index = IndexOfPrinter(settings.Name);
     if (index < 0 || !SetPrinterIndex(index)) {
         SetPrinterIndex(-1);
         return false;
     }
     // A setting the printer no longer takes keeps the printer's default.
-    SetPaperSize(Settings.PaperSize);
-    if (CanSetOrientation()) SetOrientation(Settings.Orientation);
-    if (CanSetCopies()) SetCopies(Settings.Copies);
+    SetPaperSize(settings.PaperSize);
+    if (CanSetOrientation()) SetOrientation(settings.Orientation);
+    if (CanSetCopies()) SetCopies(settings.Copies);
     return true;
 }
 
@@ -156,12 +156,12 @@ IPrinter& Printer() {
     return *gPrinter;
 }
 
-void SetPrinter(std::unique_ptr<IPrinter> Printer) {
-    gPrinter = std::move(Printer);
+void SetPrinter(std::unique_ptr<IPrinter> printer) {
+    gPrinter = std::move(printer);
 }
 
-void SetPrinterFactory(std::function<std::unique_ptr<IPrinter>()> Factory) {
-    gPrinterFactory = std::move(Factory);
+void SetPrinterFactory(std::function<std::unique_ptr<IPrinter>()> factory) {
+    gPrinterFactory = std::move(factory);
 }
 
 namespace {

@@ -42,11 +42,11 @@ enum class TPrinterOrientation { poPortrait, poLandscape };
 // Paper sizes are numbered as the stored settings and the command line know
 // them: A3 8, A4 9, A5 11, B4 12, B5 13, Letter 1, Legal 5 and so on. Nothing
 // for a number without a known size.
-std::optional<QPageSize::PageSizeId> PaperSizeOfNumber(int Number);
+std::optional<QPageSize::PageSizeId> PaperSizeOfNumber(int number);
 // 0 for a size without a number.
-int PaperNumberOfSize(QPageSize::PageSizeId Id);
+int PaperNumberOfSize(QPageSize::PageSizeId id);
 // "A3", "A4", "A5", "B4", "B5" in any letter case, or a whole number as it is.
-std::optional<int> ParsePaperSizeOption(const QString& Text);
+std::optional<int> ParsePaperSizeOption(const QString& text);
 
 // The printer choice kept in the settings store between runs.
 struct TStoredPrinter {
@@ -64,10 +64,10 @@ inline constexpr int kMaxCopies = 9999;
 // The stored form: the magic "TvPr", a 16-bit version, a 16-bit name length,
 // the name in UTF-16, then the paper size, orientation and copies as 32-bit
 // values; little-endian throughout.
-QByteArray EncodeStoredPrinter(const TStoredPrinter& Printer);
+QByteArray EncodeStoredPrinter(const TStoredPrinter& printer);
 // Nothing for a value of another length, magic or version, or with a field
 // out of its range.
-std::optional<TStoredPrinter> DecodeStoredPrinter(const QByteArray& Bytes);
+std::optional<TStoredPrinter> DecodeStoredPrinter(const QByteArray& bytes);
 
 // The printer object. One printer is selected at a time; its page settings
 // hold until another printer is selected. Used from the main thread only: a
@@ -82,32 +82,32 @@ public:
     virtual int PrinterIndex() const = 0;
     // Selects a printer with its default settings; -1 selects the default
     // printer. False (and the selection unchanged) when it cannot be used.
-    virtual bool SetPrinterIndex(int Index) = 0;
+    virtual bool SetPrinterIndex(int index) = 0;
 
     // Nothing when the printer does not answer.
     virtual std::optional<TPrinterDeviceData> DeviceData() const = 0;
 
     virtual TPrinterOrientation Orientation() const = 0;
     virtual bool CanSetOrientation() const = 0;
-    virtual bool SetOrientation(TPrinterOrientation Orientation) = 0;
+    virtual bool SetOrientation(TPrinterOrientation orientation) = 0;
     virtual int Copies() const = 0;
     virtual bool CanSetCopies() const = 0;
     // False for fewer than 1 or more copies than the printer takes.
-    virtual bool SetCopies(int Copies) = 0;
+    virtual bool SetCopies(int copies) = 0;
     virtual int PaperSize() const = 0;
     // False for a number without a size or a size the printer has not.
-    virtual bool SetPaperSize(int Number) = 0;
+    virtual bool SetPaperSize(int number) = 0;
 
     // The output file: keeps the printer, drops its settings (its defaults
     // apply) and sends the job to that file as PDF. Empty: the printer itself.
     virtual QString Port() const = 0;
-    virtual void SetPort(const QString& FileName) = 0;
+    virtual void SetPort(const QString& fileName) = 0;
 
     // A print job. BeginDoc fails when the printer or its output file cannot
     // be opened; EndDoc returns once the job has been handed over, false when
     // that failed. A file is written under a temporary name and renamed only
     // when complete; a failed or aborted job leaves no file.
-    virtual bool BeginDoc(const QString& Title) = 0;
+    virtual bool BeginDoc(const QString& title) = 0;
     virtual bool Printing() const = 0;
     // The page being printed; its whole paper is the rectangle
     // (0, 0, PhysicalWidth, PhysicalHeight).
@@ -120,19 +120,19 @@ public:
     int PrinterCount() const { return static_cast<int>(Printers().size()); }
     QString PrinterName() const;
     // The index of a printer by name, letter case ignored; -1 when none.
-    int IndexOfPrinter(const QString& Name) const;
+    int IndexOfPrinter(const QString& name) const;
     TStoredPrinter CurrentSettings() const;
     // Selects the stored printer with its settings; false (and the default
     // printer selected) when it is not installed.
-    bool ApplySettings(const TStoredPrinter& Settings);
+    bool ApplySettings(const TStoredPrinter& settings);
 };
 
 // The program's printer object, made by the printer factory at first use; tests may put another
 // in its place.
 IPrinter& Printer();
-void SetPrinter(std::unique_ptr<IPrinter> Printer);
+void SetPrinter(std::unique_ptr<IPrinter> printer);
 // What makes the printer object (UseQtPrinter sets the one over QPrinter).
-void SetPrinterFactory(std::function<std::unique_ptr<IPrinter>()> Factory);
+void SetPrinterFactory(std::function<std::unique_ptr<IPrinter>()> factory);
 
 // Loads the print support plugins and the libraries they need on a helper thread, while the
 // program builds its windows; the first look at the printers then finds them loaded. Needs the

@@ -18,13 +18,13 @@ namespace tvm {
 
 namespace {
 
-QByteArray NativePath(const QString& Path) {
-    return QFile::encodeName(Path);
+QByteArray NativePath(const QString& path) {
+    return QFile::encodeName(path);
 }
 
-// Opens and locks Path without waiting; -1 with errno set when it cannot.
-int TryLock(const QString& Path, int Flags) {
-    const int fd = ::open(NativePath(Path).constData(), Flags | O_RDWR | O_CLOEXEC, 0600);
+// Opens and locks path without waiting; -1 with errno set when it cannot.
+int TryLock(const QString& path, int flags) {
+    const int fd = ::open(NativePath(path).constData(), flags | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0) return -1;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
@@ -35,35 +35,35 @@ int TryLock(const QString& Path, int Flags) {
     return fd;
 }
 
-// Whether fd is still the file at Path (it was not deleted and replaced
+// Whether fd is still the file at path (it was not deleted and replaced
 // between opening and locking).
-bool SameFile(int Fd, const QString& Path) {
+bool SameFile(int fd, const QString& path) {
     struct stat a {
     }, b{};
-    return ::fstat(Fd, &a) == 0 && ::stat(NativePath(Path).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+    return ::fstat(fd, &a) == 0 && ::stat(NativePath(path).constData(), &b) == 0 && a.st_dev == b.st_dev &&
            a.st_ino == b.st_ino;
 }
 
-QString SystemError(int Error) {
-    return QString::fromLocal8Bit(std::strerror(Error));
+QString SystemError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace
 
-bool IsRecoveryCopyFileName(const QString& FileName) {
+bool IsRecoveryCopyFileName(const QString& fileName) {
     static const QRegularExpression re(QStringLiteral("^[0-9A-F]{32}\\.tvmx$"),
                                        QRegularExpression::CaseInsensitiveOption);
-    return re.match(FileName).hasMatch();
+    return re.match(fileName).hasMatch();
 }
 
-QString RecoveryLockFileName(const QString& CopyPath) {
-    QString lock = CopyPath;
+QString RecoveryLockFileName(const QString& copyPath) {
+    QString lock = copyPath;
     lock.chop(5); // ".tvmx"
     return lock + QStringLiteral(".lock");
 }
 
-TRecoveryCopyClaim::TRecoveryCopyClaim(const QString& Folder) {
-    const QDir dir(Folder);
+TRecoveryCopyClaim::TRecoveryCopyClaim(const QString& folder) {
+    const QDir dir(folder);
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QString copy =
             dir.filePath(QUuid::createUuid().toString(QUuid::Id128).toUpper() + QStringLiteral(".tvmx"));
@@ -83,7 +83,7 @@ TRecoveryCopyClaim::TRecoveryCopyClaim(const QString& Folder) {
         FLock = fd;
         return;
     }
-    throw std::runtime_error("no recovery copy name could be taken in " + Folder.toStdString());
+    throw std::runtime_error("no recovery copy name could be taken in " + folder.toStdString());
 }
 
 TRecoveryCopyClaim::~TRecoveryCopyClaim() {
@@ -92,9 +92,9 @@ TRecoveryCopyClaim::~TRecoveryCopyClaim() {
     if (FLock >= 0) ::close(FLock);
 }
 
-std::vector<TRecoveryCopyEntry> ListRecoveryCopies(const QString& Folder) {
+std::vector<TRecoveryCopyEntry> ListRecoveryCopies(const QString& folder) {
     std::vector<TRecoveryCopyEntry> copies;
-    const QDir dir(Folder);
+    const QDir dir(folder);
     for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
         if (!IsRecoveryCopyFileName(info.fileName())) continue;
         TRecoveryCopyEntry entry;
@@ -111,39 +111,39 @@ std::vector<TRecoveryCopyEntry> ListRecoveryCopies(const QString& Folder) {
     return copies;
 }
 
-std::optional<std::size_t> NewestOrphanedCopy(const std::vector<TRecoveryCopyEntry>& Copies) {
+std::optional<std::size_t> NewestOrphanedCopy(const std::vector<TRecoveryCopyEntry>& copies) {
     std::optional<std::size_t> newest;
-    for (std::size_t i = 0; i < Copies.size(); ++i) {
-        if (Copies[i].Live) continue;
-        if (!newest || Copies[i].LastWrite > Copies[*newest].LastWrite) newest = i;
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        if (copies[i].Live) continue;
+        if (!newest || copies[i].LastWrite > copies[*newest].LastWrite) newest = i;
     }
     return newest;
 }
 
-bool DeleteOrphanedCopy(const QString& Path, QString* Error) {
-    const QString lock = RecoveryLockFileName(Path);
+bool DeleteOrphanedCopy(const QString& path, QString* error) {
+    const QString lock = RecoveryLockFileName(path);
     // Holding the lock while deleting keeps a run from claiming the name meanwhile.
     const int fd = TryLock(lock, 0);
     if (fd < 0 && errno == EWOULDBLOCK) {
-        if (Error)
-            *Error = QDir::toNativeSeparators(Path) + QStringLiteral(": ") +
+        if (error)
+            *error = QDir::toNativeSeparators(path) + QStringLiteral(": ") +
                      QCoreApplication::translate("RecoveryCopies", "実行中のプログラムが使っています.");
         return false;
     }
     bool ok = true;
-    QFile copy(Path);
+    QFile copy(path);
     if (copy.exists() && !copy.remove()) {
         ok = false;
-        if (Error) *Error = QDir::toNativeSeparators(Path) + QStringLiteral(": ") + copy.errorString();
+        if (error) *error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + copy.errorString();
     }
     if (ok && fd >= 0) QFile::remove(lock);
     if (fd >= 0) ::close(fd);
     return ok;
 }
 
-std::vector<QString> DeleteOrphanedCopies(const QString& Folder) {
+std::vector<QString> DeleteOrphanedCopies(const QString& folder) {
     std::vector<QString> failures;
-    for (const TRecoveryCopyEntry& entry : ListRecoveryCopies(Folder)) {
+    for (const TRecoveryCopyEntry& entry : ListRecoveryCopies(folder)) {
         if (entry.Live) continue;
         QString error;
         if (!DeleteOrphanedCopy(entry.Path, &error)) failures.push_back(error);

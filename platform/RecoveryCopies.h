@@ -15,17 +15,17 @@
 namespace tvm {
 
 // 32 hexadecimal digits followed by ".tvmx" (any letter case).
-bool IsRecoveryCopyFileName(const QString& FileName);
+bool IsRecoveryCopyFileName(const QString& fileName);
 
 // The lock file of a copy: its name with ".lock" in place of ".tvmx".
-QString RecoveryLockFileName(const QString& CopyPath);
+QString RecoveryLockFileName(const QString& copyPath);
 
 // The claim of one run on its copy: a fresh name and the held lock.
 class TRecoveryCopyClaim {
 public:
-    // Takes a new name in Folder (32 upper-case hexadecimal digits) and its
+    // Takes a new name in folder (32 upper-case hexadecimal digits) and its
     // lock. Throws std::runtime_error when the folder cannot hold the lock.
-    explicit TRecoveryCopyClaim(const QString& Folder);
+    explicit TRecoveryCopyClaim(const QString& folder);
     // Deletes the copy and the lock file, then releases the lock.
     ~TRecoveryCopyClaim();
     TRecoveryCopyClaim(const TRecoveryCopyClaim&) = delete;
@@ -46,19 +46,19 @@ struct TRecoveryCopyEntry {
     bool Live = false; // its program is still running
 };
 
-// The recovery copies directly in Folder, in the order of their names.
-std::vector<TRecoveryCopyEntry> ListRecoveryCopies(const QString& Folder);
+// The recovery copies directly in folder, in the order of their names.
+std::vector<TRecoveryCopyEntry> ListRecoveryCopies(const QString& folder);
 
 // The newest copy whose program is gone; among equal times the first listed.
-std::optional<std::size_t> NewestOrphanedCopy(const std::vector<TRecoveryCopyEntry>& Copies);
+std::optional<std::size_t> NewestOrphanedCopy(const std::vector<TRecoveryCopyEntry>& copies);
 
 // Deletes a copy (and its lock file) unless its program still runs. Returns
-// false with Error set when the copy is live or cannot be deleted; a copy
+// false with error set when the copy is live or cannot be deleted; a copy
 // that no longer exists counts as deleted.
-bool DeleteOrphanedCopy(const QString& Path, QString* Error = nullptr);
+bool DeleteOrphanedCopy(const QString& path, QString* error = nullptr);
 
-// Deletes every copy of Folder whose program is gone; returns the messages of
+// Deletes every copy of folder whose program is gone; returns the messages of
 // those that could not be deleted.
-std::vector<QString> DeleteOrphanedCopies(const QString& Folder);
+std::vector<QString> DeleteOrphanedCopies(const QString& folder);
 
 } // namespace tvm

@@ -361,13 +361,13 @@ void EnsureFolder(const QString& folder) {
 
 } // namespace
 
-void MakeSettingsFolderPrivate(const QString& Folder) {
-    QDir().mkpath(Folder);
-    const QByteArray folder = QFile::encodeName(Folder);
+void MakeSettingsFolderPrivate(const QString& folder) {
+    QDir().mkpath(folder);
+    const QByteArray path = QFile::encodeName(folder);
     struct stat st {};
-    if (::lstat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return;
-    ::chmod(folder.constData(), 0700);
-    for (const QFileInfo& file : QDir(Folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return;
+    ::chmod(path.constData(), 0700);
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QByteArray name = QFile::encodeName(file.filePath());
         // Links and the files of others are left as they are.
         if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&

@@ -40,9 +40,9 @@ struct TSettingValue {
 // $XDG_CONFIG_HOME/Tavelmorin, else ~/.config/Tavelmorin.
 QString SettingsFolder();
 
-// Creates Folder when it is missing and makes it and the files directly in it
+// Creates folder when it is missing and makes it and the files directly in it
 // the user's alone (0700 and 0600), also when they allowed more.
-void MakeSettingsFolderPrivate(const QString& Folder);
+void MakeSettingsFolderPrivate(const QString& folder);
 
 // Key paths are backslash separated ("Option\Font"); empty parts are ignored,
 // so a leading backslash still names a key below the root, and "" is the

@@ -27,7 +27,7 @@ bool IsAscii(const std::string& s) {
 
 } // namespace
 
-std::string BuildZipArchive(const std::vector<TZipEntryData>& Entries) {
+std::string BuildZipArchive(const std::vector<TZipEntryData>& entries) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -51,8 +51,8 @@ std::string BuildZipArchive(const std::vector<TZipEntryData>& Entries) {
         zip_source_free(buffer);
         throw EZipError(msg);
     };
-    for (const TZipEntryData& e : Entries) {
-        // The archive keeps pointers into Entries until it is closed below.
+    for (const TZipEntryData& e : entries) {
+        // The archive keeps pointers into entries until it is closed below.
         zip_source_t* src = zip_source_buffer(za, e.Data.data(), e.Data.size(), 0);
         if (!src) fail("Cannot add \"" + e.Name + "\"");
         const zip_flags_t enc = IsAscii(e.Name) ? ZIP_FL_ENC_GUESS : ZIP_FL_ENC_UTF_8;
@@ -95,10 +95,10 @@ struct TZipReader::TImpl {
     }
 };
 
-TZipReader::TZipReader(const std::filesystem::path& FileName, const TZipReadLimits& Limits)
-    : FImpl(std::make_unique<TImpl>()), FLimits(Limits), FFileName(FileName.string()) {
+TZipReader::TZipReader(const std::filesystem::path& fileName, const TZipReadLimits& limits)
+    : FImpl(std::make_unique<TImpl>()), FLimits(limits), FFileName(fileName.string()) {
     int code = 0;
-    FImpl->Archive = zip_open(FileName.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    FImpl->Archive = zip_open(fileName.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!FImpl->Archive) throw EZipError("Cannot open the archive \"" + FFileName + "\": " + CodeError(code));
     const zip_int64_t n = zip_get_num_entries(FImpl->Archive, 0);
     if (n < 0) throw EZipError("Cannot read the archive \"" + FFileName + "\"");
@@ -109,29 +109,29 @@ TZipReader::TZipReader(const std::filesystem::path& FileName, const TZipReadLimi
 
 TZipReader::~TZipReader() = default;
 
-std::string TZipReader::Name(std::uint64_t Index) const {
-    if (Index >= FCount) throw EZipError("No entry " + std::to_string(Index) + " in \"" + FFileName + "\"");
-    const char* name = zip_get_name(FImpl->Archive, Index, ZIP_FL_ENC_GUESS);
+std::string TZipReader::Name(std::uint64_t index) const {
+    if (index >= FCount) throw EZipError("No entry " + std::to_string(index) + " in \"" + FFileName + "\"");
+    const char* name = zip_get_name(FImpl->Archive, index, ZIP_FL_ENC_GUESS);
     if (!name)
         throw EZipError("Cannot read an entry name of \"" + FFileName +
                         "\": " + ArchiveError(FImpl->Archive));
     return name;
 }
 
-std::string TZipReader::Read(std::uint64_t Index, std::uint64_t MaxSize) {
-    if (Index >= FCount) throw EZipError("No entry " + std::to_string(Index) + " in \"" + FFileName + "\"");
-    const std::uint64_t maxSize = std::min(MaxSize, FLimits.MaxEntrySize);
+std::string TZipReader::Read(std::uint64_t index, std::uint64_t maxSize) {
+    if (index >= FCount) throw EZipError("No entry " + std::to_string(index) + " in \"" + FFileName + "\"");
+    const std::uint64_t limit = std::min(maxSize, FLimits.MaxEntrySize);
     auto tooLarge = [&] {
-        return EZipError("The entry \"" + Name(Index) + "\" of \"" + FFileName +
-                         "\" is larger than allowed (" + std::to_string(maxSize) + " bytes)");
+        return EZipError("The entry \"" + Name(index) + "\" of \"" + FFileName +
+                         "\" is larger than allowed (" + std::to_string(limit) + " bytes)");
     };
     // The size in the directory may lie; the bounds apply to what inflating really gives. An entry that
     // says it is larger is not opened at all.
     zip_stat_t st;
     zip_stat_init(&st);
-    const bool sized = zip_stat_index(FImpl->Archive, Index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE);
-    if (sized && st.size > maxSize) throw tooLarge();
-    zip_file_t* f = zip_fopen_index(FImpl->Archive, Index, 0);
+    const bool sized = zip_stat_index(FImpl->Archive, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE);
+    if (sized && st.size > limit) throw tooLarge();
+    zip_file_t* f = zip_fopen_index(FImpl->Archive, index, 0);
     if (!f) throw EZipError("Cannot open an entry of \"" + FFileName + "\": " + ArchiveError(FImpl->Archive));
     std::string data;
     if (sized && st.size <= (std::uint64_t(1) << 24)) data.reserve(static_cast<std::size_t>(st.size));
@@ -145,7 +145,7 @@ std::string TZipReader::Read(std::uint64_t Index, std::uint64_t MaxSize) {
         }
         if (n == 0) break;
         const auto un = static_cast<std::uint64_t>(n);
-        if (data.size() + un > maxSize) {
+        if (data.size() + un > limit) {
             zip_fclose(f);
             throw tooLarge();
         }

@@ -22,7 +22,7 @@ struct TZipEntryData {
 
 // Builds an archive whose entries are compressed with Deflate and whose names are stored as UTF-8
 // (with the language-encoding flag where a name is not plain ASCII). Throws EZipError.
-std::string BuildZipArchive(const std::vector<TZipEntryData>& Entries);
+std::string BuildZipArchive(const std::vector<TZipEntryData>& entries);
 
 struct TZipReadLimits {
     std::uint64_t MaxEntries = 10000;
@@ -34,17 +34,17 @@ struct TZipReadLimits {
 // mismatch, over a limit) throws EZipError.
 class TZipReader {
 public:
-    TZipReader(const std::filesystem::path& FileName, const TZipReadLimits& Limits = {});
+    TZipReader(const std::filesystem::path& fileName, const TZipReadLimits& limits = {});
     ~TZipReader();
     TZipReader(const TZipReader&) = delete;
     TZipReader& operator=(const TZipReader&) = delete;
 
     std::uint64_t Count() const { return FCount; }
     // The entry's name as UTF-8.
-    std::string Name(std::uint64_t Index) const;
+    std::string Name(std::uint64_t index) const;
     // The entry's uncompressed bytes, read in full and checked against its checksum. An entry of more
-    // than MaxSize bytes (or the limits' entry size) is refused before more than that is inflated.
-    std::string Read(std::uint64_t Index, std::uint64_t MaxSize = UINT64_MAX);
+    // than maxSize bytes (or the limits' entry size) is refused before more than that is inflated.
+    std::string Read(std::uint64_t index, std::uint64_t maxSize = UINT64_MAX);
 
 private:
     struct TImpl;

@@ -46,16 +46,16 @@ int TQtPrinter::PrinterIndex() const {
     return IndexOfPrinter(FName);
 }
 
-bool TQtPrinter::SetPrinterIndex(int Index) {
+bool TQtPrinter::SetPrinterIndex(int index) {
     const QStringList names = Printers();
     QString name;
-    if (Index == -1) {
+    if (index == -1) {
         const QString system = SystemPrinters().Default;
         const int i = system.isEmpty() ? -1 : names.indexOf(system);
         name = i >= 0 ? names[i] : names.back();
     } else {
-        if (Index < 0 || Index >= names.size()) return false;
-        name = names[Index];
+        if (index < 0 || index >= names.size()) return false;
+        name = names[index];
     }
     // The printer chosen and not changed since is what choosing it again would make.
     if (FUntouched && name == FName) return true;
@@ -66,22 +66,22 @@ bool TQtPrinter::IsPdf() const {
     return FName == QLatin1String(kPdfPrinterName);
 }
 
-bool TQtPrinter::Select(const QString& Name) {
+bool TQtPrinter::Select(const QString& name) {
     if (Printing()) return false;
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (Name == QLatin1String(kPdfPrinterName)) {
+    if (name == QLatin1String(kPdfPrinterName)) {
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setPageSize(QPageSize(QPageSize::A4));
     } else {
-        const QPrinterInfo info = QPrinterInfo::printerInfo(Name);
+        const QPrinterInfo info = QPrinterInfo::printerInfo(name);
         if (info.isNull()) return false;
-        printer->setPrinterName(Name);
+        printer->setPrinterName(name);
         if (!printer->isValid()) return false;
     }
     printer->setFullPage(true);
     printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     FPrinter = std::move(printer);
-    FName = Name;
+    FName = name;
     FPort.clear();
     FUntouched = true;
     return true;
@@ -118,11 +118,11 @@ bool TQtPrinter::CanSetOrientation() const {
     return FPrinter && FPrinter->isValid();
 }
 
-bool TQtPrinter::SetOrientation(TPrinterOrientation Orientation) {
+bool TQtPrinter::SetOrientation(TPrinterOrientation orientation) {
     if (!CanSetOrientation() || Printing()) return false;
     FUntouched = false;
     return FPrinter->setPageOrientation(
-        Orientation == TPrinterOrientation::poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        orientation == TPrinterOrientation::poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 int TQtPrinter::Copies() const {
@@ -134,19 +134,19 @@ bool TQtPrinter::CanSetCopies() const {
     return FPrinter && FPrinter->isValid() && !IsPdf() && FPort.isEmpty();
 }
 
-bool TQtPrinter::SetCopies(int Copies) {
-    if (!CanSetCopies() || Printing() || Copies < 1 || Copies > kMaxCopies) return false;
+bool TQtPrinter::SetCopies(int copies) {
+    if (!CanSetCopies() || Printing() || copies < 1 || copies > kMaxCopies) return false;
     FUntouched = false;
-    FPrinter->setCopyCount(Copies);
-    return FPrinter->copyCount() == Copies;
+    FPrinter->setCopyCount(copies);
+    return FPrinter->copyCount() == copies;
 }
 
 int TQtPrinter::PaperSize() const {
     return PaperNumberOfSize(FPrinter->pageLayout().pageSize().id());
 }
 
-bool TQtPrinter::SetPaperSize(int Number) {
-    const auto id = PaperSizeOfNumber(Number);
+bool TQtPrinter::SetPaperSize(int number) {
+    const auto id = PaperSizeOfNumber(number);
     if (!id || Printing()) return false;
     if (!IsPdf() && FPort.isEmpty()) {
         const QList<QPageSize> sizes = QPrinterInfo::printerInfo(FName).supportedPageSizes();
@@ -157,18 +157,18 @@ bool TQtPrinter::SetPaperSize(int Number) {
     FUntouched = false;
     if (!FPrinter->setPageSize(QPageSize(*id))) return false;
     FPrinter->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    return PaperSize() == Number;
+    return PaperSize() == number;
 }
 
 QString TQtPrinter::Port() const {
     return FPort;
 }
 
-void TQtPrinter::SetPort(const QString& FileName) {
+void TQtPrinter::SetPort(const QString& fileName) {
     if (Printing()) return;
     const QString name = FName;
     Select(name);
-    FPort = FileName;
+    FPort = fileName;
     if (!FPort.isEmpty()) FUntouched = false;
     if (!FPort.isEmpty() && !IsPdf()) FPrinter->setOutputFormat(QPrinter::PdfFormat);
 }
@@ -177,10 +177,10 @@ bool TQtPrinter::Printing() const {
     return FPainter != nullptr;
 }
 
-bool TQtPrinter::BeginDoc(const QString& Title) {
+bool TQtPrinter::BeginDoc(const QString& title) {
     if (Printing() || !FPrinter || !FPrinter->isValid()) return false;
     FUntouched = false;
-    FPrinter->setDocName(Title);
+    FPrinter->setDocName(title);
     if (IsPdf() || !FPort.isEmpty()) {
         // The file is written beside the target and renamed once complete.
         const QFileInfo target(FPort);
@@ -232,8 +232,8 @@ bool TQtPrinter::EndDoc() {
     return ok;
 }
 
-bool TQtPrinter::MendTextLayer(const QString& FileName) {
-    QFile file(FileName);
+bool TQtPrinter::MendTextLayer(const QString& fileName) {
+    QFile file(fileName);
     if (!file.open(QIODevice::ReadWrite)) return false;
     QByteArray bytes = file.readAll();
     if (!bytes.startsWith("%PDF") || MendPdfTextLayer(bytes) == 0) return true;

@@ -21,19 +21,19 @@ public:
 
     QStringList Printers() const override;
     int PrinterIndex() const override;
-    bool SetPrinterIndex(int Index) override;
+    bool SetPrinterIndex(int index) override;
     std::optional<TPrinterDeviceData> DeviceData() const override;
     TPrinterOrientation Orientation() const override;
     bool CanSetOrientation() const override;
-    bool SetOrientation(TPrinterOrientation Orientation) override;
+    bool SetOrientation(TPrinterOrientation orientation) override;
     int Copies() const override;
     bool CanSetCopies() const override;
-    bool SetCopies(int Copies) override;
+    bool SetCopies(int copies) override;
     int PaperSize() const override;
-    bool SetPaperSize(int Number) override;
+    bool SetPaperSize(int number) override;
     QString Port() const override;
-    void SetPort(const QString& FileName) override;
-    bool BeginDoc(const QString& Title) override;
+    void SetPort(const QString& fileName) override;
+    bool BeginDoc(const QString& title) override;
     bool Printing() const override;
     QPainter* Canvas() override;
     bool NewPage() override;
@@ -57,11 +57,11 @@ private:
     static constexpr std::chrono::milliseconds kSystemPrintersLifetime{2000};
     const TSystemPrinters& SystemPrinters() const;
 
-    bool Select(const QString& Name);
+    bool Select(const QString& name);
     bool IsPdf() const;
     void DropTemporaryFile();
     // The PDF file's text layer reads back as drawn (PdfTextLayer.h); false when it cannot be written.
-    static bool MendTextLayer(const QString& FileName);
+    static bool MendTextLayer(const QString& fileName);
 
     std::unique_ptr<QPrinter> FPrinter;
     std::unique_ptr<QPainter> FPainter;

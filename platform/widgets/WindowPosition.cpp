@@ -14,10 +14,10 @@ const QString PositionSection = QStringLiteral("Position");
 
 } // namespace
 
-void SetFormFont(QWidget* Form) {
-    QFont font = Form->font();
+void SetFormFont(QWidget* form) {
+    QFont font = form->font();
     font.setFamily(UIFontName());
-    Form->setFont(font);
+    form->setFont(font);
 }
 
 QRect DesktopRect() {
@@ -25,28 +25,28 @@ QRect DesktopRect() {
     return screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
 }
 
-void WriteWindowPosition(TSettingsIniFile& RI, QWidget* Form, const QString& Ident) {
-    if (Form->width() <= 30 || Form->height() <= 30) return;
-    RI.WriteInteger(PositionSection, Ident + QStringLiteral("Left"), Form->x());
-    RI.WriteInteger(PositionSection, Ident + QStringLiteral("Top"), Form->y());
-    RI.WriteInteger(PositionSection, Ident + QStringLiteral("Width"), Form->width());
-    RI.WriteInteger(PositionSection, Ident + QStringLiteral("Height"), Form->height());
+void WriteWindowPosition(TSettingsIniFile& ri, QWidget* form, const QString& ident) {
+    if (form->width() <= 30 || form->height() <= 30) return;
+    ri.WriteInteger(PositionSection, ident + QStringLiteral("Left"), form->x());
+    ri.WriteInteger(PositionSection, ident + QStringLiteral("Top"), form->y());
+    ri.WriteInteger(PositionSection, ident + QStringLiteral("Width"), form->width());
+    ri.WriteInteger(PositionSection, ident + QStringLiteral("Height"), form->height());
 }
 
-void ReadWindowSize(TSettingsIniFile& RI, QWidget* Form, const QString& Ident) {
-    const int width = RI.ReadInteger(PositionSection, Ident + QStringLiteral("Width"), Form->width());
-    const int height = RI.ReadInteger(PositionSection, Ident + QStringLiteral("Height"), Form->height());
-    Form->resize(width, height);
+void ReadWindowSize(TSettingsIniFile& ri, QWidget* form, const QString& ident) {
+    const int width = ri.ReadInteger(PositionSection, ident + QStringLiteral("Width"), form->width());
+    const int height = ri.ReadInteger(PositionSection, ident + QStringLiteral("Height"), form->height());
+    form->resize(width, height);
 }
 
-void ReadWindowPosition(TSettingsIniFile& RI, QWidget* Form, const QString& Ident, bool PosOnly) {
-    int left = RI.ReadInteger(PositionSection, Ident + QStringLiteral("Left"), Form->x());
-    int top = RI.ReadInteger(PositionSection, Ident + QStringLiteral("Top"), Form->y());
-    if (!PosOnly) ReadWindowSize(RI, Form, Ident);
+void ReadWindowPosition(TSettingsIniFile& ri, QWidget* form, const QString& ident, bool posOnly) {
+    int left = ri.ReadInteger(PositionSection, ident + QStringLiteral("Left"), form->x());
+    int top = ri.ReadInteger(PositionSection, ident + QStringLiteral("Top"), form->y());
+    if (!posOnly) ReadWindowSize(ri, form, ident);
     const QRect desktop = DesktopRect();
-    if (left + Form->width() > desktop.width()) left = desktop.width() - Form->width();
-    if (top + Form->height() > desktop.height()) top = desktop.height() - Form->height();
-    Form->move(left < 0 ? 0 : left, top < 0 ? 0 : top);
+    if (left + form->width() > desktop.width()) left = desktop.width() - form->width();
+    if (top + form->height() > desktop.height()) top = desktop.height() - form->height();
+    form->move(left < 0 ? 0 : left, top < 0 ? 0 : top);
 }
 
 } // namespace tvm

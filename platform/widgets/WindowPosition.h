@@ -14,20 +14,20 @@ namespace tvm {
 class TSettingsIniFile;
 
 // Gives a window the user-interface font (the size stays).
-void SetFormFont(QWidget* Form);
+void SetFormFont(QWidget* form);
 
 // The whole virtual desktop.
 QRect DesktopRect();
 
-// Stores left, top, width and height as Ident + "Left" ... when the window
+// Stores left, top, width and height as ident + "Left" ... when the window
 // is larger than 30 x 30 pixels.
-void WriteWindowPosition(TSettingsIniFile& RI, QWidget* Form, const QString& Ident);
+void WriteWindowPosition(TSettingsIniFile& ri, QWidget* form, const QString& ident);
 
-// Restores the stored place (and size unless PosOnly), the window's current
+// Restores the stored place (and size unless posOnly), the window's current
 // values being the defaults, and pulls the window onto the desktop.
-void ReadWindowPosition(TSettingsIniFile& RI, QWidget* Form, const QString& Ident, bool PosOnly);
+void ReadWindowPosition(TSettingsIniFile& ri, QWidget* form, const QString& ident, bool posOnly);
 
 // Restores the stored size, the current one being the default.
-void ReadWindowSize(TSettingsIniFile& RI, QWidget* Form, const QString& Ident);
+void ReadWindowSize(TSettingsIniFile& ri, QWidget* form, const QString& ident);
 
 } // namespace tvm

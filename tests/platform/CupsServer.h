@@ -112,8 +112,8 @@ public:
     QString OutputFile() const { return FRoot.path() + QStringLiteral("/out/job.pdf"); }
 
     // Waits until the queue has written a job; false after the time limit.
-    bool WaitForOutput(int Milliseconds) const {
-        for (int waited = 0; waited < Milliseconds; waited += 100) {
+    bool WaitForOutput(int milliseconds) const {
+        for (int waited = 0; waited < milliseconds; waited += 100) {
             if (QFile::exists(OutputFile())) return true;
             QThread::msleep(100);
         }
@@ -126,9 +126,9 @@ public:
     }
 
 private:
-    static void Write(const QString& Name, const QByteArray& Bytes) {
-        QFile f(Name);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(Bytes);
+    static void Write(const QString& name, const QByteArray& bytes) {
+        QFile f(name);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
     }
 
     static quint16 FreePort() {
@@ -146,9 +146,9 @@ private:
         return port;
     }
 
-    static bool Run(const QString& Program, const QStringList& Args) {
+    static bool Run(const QString& program, const QStringList& args) {
         QProcess p;
-        p.start(Program, Args);
+        p.start(program, args);
         return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 

@@ -38,8 +38,8 @@ protected:
         s.CaFile = Certs->CaCert.string();
         return s;
     }
-    static std::unique_ptr<TTlsTestServer> Server(TTlsTestServer::TAnswer Answer) {
-        return std::make_unique<TTlsTestServer>(Certs->ServerCert, Certs->ServerKey, std::move(Answer));
+    static std::unique_ptr<TTlsTestServer> Server(TTlsTestServer::TAnswer answer) {
+        return std::make_unique<TTlsTestServer>(Certs->ServerCert, Certs->ServerKey, std::move(answer));
     }
 
     static inline std::unique_ptr<QTemporaryDir> Folder;

@@ -16,22 +16,22 @@ namespace {
 
 class RecoveryCopiesTest : public ::testing::Test {
 protected:
-    QString PathOf(const QString& Name) const { return QDir(Dir.path()).filePath(Name); }
-    QString Write(const QString& Name, const QByteArray& Bytes, const QDateTime& Time) const {
-        const QString path = PathOf(Name);
+    QString PathOf(const QString& name) const { return QDir(Dir.path()).filePath(name); }
+    QString Write(const QString& name, const QByteArray& bytes, const QDateTime& time) const {
+        const QString path = PathOf(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Bytes);
+        f.write(bytes);
         f.flush();
-        f.setFileTime(Time, QFileDevice::FileModificationTime);
+        f.setFileTime(time, QFileDevice::FileModificationTime);
         f.close();
         return path;
     }
     // Another running instance: a child process that holds the lock of a copy until it is killed.
-    pid_t HoldInChild(const QString& CopyPath) {
+    pid_t HoldInChild(const QString& copyPath) {
         int ready[2];
         EXPECT_EQ(::pipe(ready), 0);
-        const QByteArray lock = QFile::encodeName(RecoveryLockFileName(CopyPath));
+        const QByteArray lock = QFile::encodeName(RecoveryLockFileName(copyPath));
         const pid_t pid = ::fork();
         if (pid == 0) {
             const int fd = ::open(lock.constData(), O_CREAT | O_RDWR, 0600);
@@ -47,9 +47,9 @@ protected:
         EXPECT_EQ(ok, 'y');
         return pid;
     }
-    static void Kill(pid_t Pid) {
-        ::kill(Pid, SIGKILL);
-        ::waitpid(Pid, nullptr, 0);
+    static void Kill(pid_t pid) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
     }
     QTemporaryDir Dir;
     const QDateTime T0 = QDateTime::currentDateTime().addSecs(-600);

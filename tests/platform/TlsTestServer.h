@@ -30,8 +30,8 @@ struct TTestCertificates {
     std::filesystem::path CaCert, ServerCert, ServerKey, OtherHostCert, SelfSignedCert, SelfSignedKey;
     bool Made = false;
 
-    explicit TTestCertificates(const std::filesystem::path& Folder) {
-        auto p = [&](const char* name) { return (Folder / name).string(); };
+    explicit TTestCertificates(const std::filesystem::path& folder) {
+        auto p = [&](const char* name) { return (folder / name).string(); };
         CaCert = p("ca.pem");
         ServerCert = p("server.pem");
         ServerKey = p("server.key");
@@ -71,12 +71,12 @@ public:
         int Status = 200;
     };
 
-    TTlsTestServer(const std::filesystem::path& Cert, const std::filesystem::path& Key, TAnswer Answer)
-        : FAnswer(std::move(Answer)) {
+    TTlsTestServer(const std::filesystem::path& cert, const std::filesystem::path& key, TAnswer answer)
+        : FAnswer(std::move(answer)) {
         std::signal(SIGPIPE, SIG_IGN); // a client that hangs up must not end the test
         FContext = SSL_CTX_new(TLS_server_method());
-        if (!FContext || SSL_CTX_use_certificate_chain_file(FContext, Cert.c_str()) != 1 ||
-            SSL_CTX_use_PrivateKey_file(FContext, Key.c_str(), SSL_FILETYPE_PEM) != 1)
+        if (!FContext || SSL_CTX_use_certificate_chain_file(FContext, cert.c_str()) != 1 ||
+            SSL_CTX_use_PrivateKey_file(FContext, key.c_str(), SSL_FILETYPE_PEM) != 1)
             return;
         FSocket = ListenOnLoopback(FPort);
         if (FSocket < 0) return;
@@ -96,8 +96,8 @@ public:
     TTlsTestServer& operator=(const TTlsTestServer&) = delete;
 
     int Port() const { return FPort; }
-    std::string Url(const std::string& Path = "/CurrentVersion.txt") const {
-        return "https://127.0.0.1:" + std::to_string(FPort) + Path;
+    std::string Url(const std::string& path = "/CurrentVersion.txt") const {
+        return "https://127.0.0.1:" + std::to_string(FPort) + path;
     }
     int Requests() const { return FRequests.load(); }
 
@@ -124,11 +124,11 @@ private:
         }
     }
 
-    void Answer(SSL* Ssl) {
+    void Answer(SSL* ssl) {
         std::string request;
         char buf[1024];
         while (request.find("\r\n\r\n") == std::string::npos) {
-            const int n = SSL_read(Ssl, buf, sizeof buf);
+            const int n = SSL_read(ssl, buf, sizeof buf);
             if (n <= 0) return;
             request.append(buf, static_cast<std::size_t>(n));
         }
@@ -141,12 +141,12 @@ private:
         if (FAnswer.ContentLength) head += "Content-Length: " + std::to_string(FAnswer.Body.size()) + "\r\n";
         const std::string all = head + "\r\n" + FAnswer.Body;
         for (std::size_t at = 0; at < all.size() && !Stopping();) {
-            const int n = SSL_write(Ssl, all.data() + at,
+            const int n = SSL_write(ssl, all.data() + at,
                                     static_cast<int>(std::min<std::size_t>(16384, all.size() - at)));
             if (n <= 0) return;
             at += static_cast<std::size_t>(n);
         }
-        SSL_shutdown(Ssl);
+        SSL_shutdown(ssl);
     }
 
     TAnswer FAnswer;
