@@ -31,7 +31,7 @@ public:
 // A presence fixed when it is made (before the program's window knows it).
 class TFixedPresence : public IUserPresence {
 public:
-    explicit TFixedPresence(bool Unattended) : FUnattended(Unattended) {}
+    explicit TFixedPresence(bool unattended) : FUnattended(unattended) {}
     bool Unattended() const override { return FUnattended; }
 
 private:
@@ -42,7 +42,7 @@ private:
 class IMessageRecord {
 public:
     virtual ~IMessageRecord() = default;
-    virtual void RecordMessage(int ExitCode, const QString& Text) = 0;
+    virtual void RecordMessage(int exitCode, const QString& text) = 0;
 };
 
 class IMessageService {

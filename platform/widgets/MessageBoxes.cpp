@@ -7,8 +7,8 @@ namespace tvm {
 
 namespace {
 
-QMessageBox::Icon BoxIcon(TMessageIcon Icon) {
-    switch (Icon) {
+QMessageBox::Icon BoxIcon(TMessageIcon icon) {
+    switch (icon) {
     case TMessageIcon::Error:
         return QMessageBox::Critical;
     case TMessageIcon::Warning:
@@ -28,38 +28,38 @@ constexpr std::pair<TMessageButton, QMessageBox::StandardButton> kButtons[] = {
 
 } // namespace
 
-TMessageBoxes::TMessageBoxes(QString Title, const IUserPresence& Presence, IMessageRecord* Record,
-                             QWidget* Parent)
-    : FTitle(std::move(Title)), FPresence(Presence), FRecord(Record), FParent(Parent) {}
+TMessageBoxes::TMessageBoxes(QString title, const IUserPresence& presence, IMessageRecord* record,
+                             QWidget* parent)
+    : FTitle(std::move(title)), FPresence(presence), FRecord(record), FParent(parent) {}
 
-void TMessageBoxes::Tell(TMessageIcon Icon, const QString& Text, const QString& Caption, int ExitCode) {
-    TellWithDetails(Icon, Text, {}, Caption, ExitCode);
+void TMessageBoxes::Tell(TMessageIcon icon, const QString& text, const QString& caption, int exitCode) {
+    TellWithDetails(icon, text, {}, caption, exitCode);
 }
 
-void TMessageBoxes::TellWithDetails(TMessageIcon Icon, const QString& Text, const QString& Details,
-                                    const QString& Caption, int ExitCode) {
-    if (ExitCode > 0 && FRecord)
-        FRecord->RecordMessage(ExitCode, Details.isEmpty() ? Text : Text + QStringLiteral("\r\n") + Details);
+void TMessageBoxes::TellWithDetails(TMessageIcon icon, const QString& text, const QString& details,
+                                    const QString& caption, int exitCode) {
+    if (exitCode > 0 && FRecord)
+        FRecord->RecordMessage(exitCode, details.isEmpty() ? text : text + QStringLiteral("\r\n") + details);
     if (FPresence.Unattended()) return;
-    QMessageBox box(BoxIcon(Icon), Caption.isEmpty() ? FTitle : Caption, Text, QMessageBox::Ok,
+    QMessageBox box(BoxIcon(icon), caption.isEmpty() ? FTitle : caption, text, QMessageBox::Ok,
                     FParent.data());
     // Under the box's own "Show Details..." button.
-    if (!Details.isEmpty()) box.setDetailedText(Details);
+    if (!details.isEmpty()) box.setDetailedText(details);
     box.exec();
 }
 
-TMessageButton TMessageBoxes::Ask(TMessageIcon Icon, const QString& Text, const QString& Caption,
-                                  unsigned Buttons, TMessageButton Unattended) {
-    if (FPresence.Unattended()) return Unattended;
+TMessageButton TMessageBoxes::Ask(TMessageIcon icon, const QString& text, const QString& caption,
+                                  unsigned buttons, TMessageButton unattended) {
+    if (FPresence.Unattended()) return unattended;
     QMessageBox::StandardButtons standard;
     for (const auto& [ours, theirs] : kButtons)
-        if (Buttons & ours) standard |= theirs;
-    QMessageBox box(BoxIcon(Icon), Caption.isEmpty() ? FTitle : Caption, Text, standard, FParent.data());
+        if (buttons & ours) standard |= theirs;
+    QMessageBox box(BoxIcon(icon), caption.isEmpty() ? FTitle : caption, text, standard, FParent.data());
     const int answer = box.exec();
     for (const auto& [ours, theirs] : kButtons)
         if (answer == theirs) return ours;
     // Closed without a button: the escape answer.
-    return (Buttons & mbCancel) ? mbCancel : (Buttons & mbNo) ? mbNo : Unattended;
+    return (buttons & mbCancel) ? mbCancel : (buttons & mbNo) ? mbNo : unattended;
 }
 
 } // namespace tvm

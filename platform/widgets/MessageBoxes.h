@@ -10,16 +10,16 @@ namespace tvm {
 
 class TMessageBoxes : public IMessageService {
 public:
-    // Presence tells whether a user is present; without one no box is shown and a question takes
-    // its unattended answer. Record (may be null) records a message's code with its text. Parent:
+    // presence tells whether a user is present; without one no box is shown and a question takes
+    // its unattended answer. record (may be null) records a message's code with its text. parent:
     // the window the boxes belong to (may be null).
-    TMessageBoxes(QString Title, const IUserPresence& Presence, IMessageRecord* Record, QWidget* Parent);
+    TMessageBoxes(QString title, const IUserPresence& presence, IMessageRecord* record, QWidget* parent);
 
-    void Tell(TMessageIcon Icon, const QString& Text, const QString& Caption = {}, int ExitCode = 0) override;
-    void TellWithDetails(TMessageIcon Icon, const QString& Text, const QString& Details,
-                         const QString& Caption = {}, int ExitCode = 0) override;
-    TMessageButton Ask(TMessageIcon Icon, const QString& Text, const QString& Caption, unsigned Buttons,
-                       TMessageButton Unattended) override;
+    void Tell(TMessageIcon icon, const QString& text, const QString& caption = {}, int exitCode = 0) override;
+    void TellWithDetails(TMessageIcon icon, const QString& text, const QString& details,
+                         const QString& caption = {}, int exitCode = 0) override;
+    TMessageButton Ask(TMessageIcon icon, const QString& text, const QString& caption, unsigned buttons,
+                       TMessageButton unattended) override;
 
 private:
     QString FTitle;

@@ -15,9 +15,9 @@ namespace {
 struct TRecord : IMessageRecord {
     std::vector<int> codes;
     std::vector<QString> texts;
-    void RecordMessage(int Code, const QString& Text) override {
-        codes.push_back(Code);
-        texts.push_back(Text);
+    void RecordMessage(int code, const QString& text) override {
+        codes.push_back(code);
+        texts.push_back(text);
     }
 };
 
