@@ -24,7 +24,8 @@ struct TGuiApplicationFirst {
         static int argc = 1;
         static char name[] = "tavelmorin_app_model_tests";
         static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv); // lives to the end of the process
+        static QGuiApplication* app = new QGuiApplication(argc, argv); // lives to the end of the process
+        (void)app;
     }
 };
 
