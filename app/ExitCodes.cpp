@@ -5,6 +5,11 @@
 
 namespace tvm {
 
+TExitCodes& ProcessExitCodes() {
+    static TExitCodes codes;
+    return codes;
+}
+
 void TExitCodes::AddExitCode(int Code) {
     const std::lock_guard<std::mutex> guard(FLock);
     if (Code > 0 && std::find(FList.begin(), FList.end(), Code) == FList.end()) FList.push_back(Code);

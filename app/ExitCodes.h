@@ -47,6 +47,9 @@ QString GetExitCodeMessage(int Code);
 // The code's text followed by a detail (the file and the reason), on one line.
 QString ExitCodeMessageWith(int Code, const QString& Detail);
 
+// The exit codes of this process: one list and one process exit code.
+TExitCodes& ProcessExitCodes();
+
 // The status the process ends with: the code when it lies in 0..255, else 255.
 int ProcessExitStatus(int Code);
 

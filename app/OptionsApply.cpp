@@ -1,6 +1,7 @@
 #include "app/OptionsApply.h"
 
 #include "engine/RectPacking.h"
+#include "platform/SettingsStore.h"
 #include "sheets/SheetBook.h"
 #include "sheets/SheetData.h"
 
@@ -107,6 +108,27 @@ QString SizeOrderCaption(const TOptionsModel& Options, bool On) {
     if (h.isEmpty()) h = QString::fromStdString(DefaultWidthCaption());
     if (v.isEmpty()) v = QString::fromStdString(DefaultHeightCaption());
     return On ? v + u'-' + h : h + u'-' + v;
+}
+
+void PrepareOptions(TSheetBook* Book, TOptionsModel& Options) {
+    Options.UpdateLineStyles();
+    Options.AddLineStyle.Level = Options.AdditionalLineCheckBox ? 3 : 0;
+    if (TSheet* active = Book ? Book->ActiveSheet : nullptr) {
+        active->DescriptionTitle.clear();
+        for (const QString& t : Options.DescriptionTitleLabeledEdit)
+            active->DescriptionTitle.push_back(t.trimmed().toStdString());
+    }
+}
+
+void CommitOptions(TSheetBook* Book, TSettingsIniFile* RI, const TOptionsModel& Options,
+                   const TReCalcOptions& Shown, const std::function<void(PSheet)>& SetFrameMode) {
+    if (RI) Options.WriteReg(*RI);
+    if (!Book) return;
+    // The list frames take their column sets from the active sheet again.
+    if (Book->ActiveSheet && SetFrameMode) SetFrameMode(Book->ActiveSheet);
+    const bool storedSwap =
+        RI ? RI->ReadBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), false) : false;
+    ApplyOptionsToSheets(*Book, Options, Shown, storedSwap);
 }
 
 } // namespace tvm

@@ -5,11 +5,14 @@
 // split drawing was switched.
 
 #include "app/OptionsModel.h"
+#include "sheets/Sheet.h"
 
 #include <QString>
+#include <functional>
 
 namespace tvm {
 
+class TSettingsIniFile;
 class TSheetBook;
 class TRectPacking;
 
@@ -35,6 +38,15 @@ void SortAllRectPacking(TSheetBook& Book, const TOptionsModel& Options);
 // acts only after the next start). Returns whether any result was discarded.
 bool ApplyOptionsToSheets(TSheetBook& Book, const TOptionsModel& Options, const TReCalcOptions& Shown,
                           bool StoredSwapXY);
+
+// The first part of OK on the models: the line styles of the options and the comment titles of the
+// book's active sheet (no book: the options alone).
+void PrepareOptions(TSheetBook* Book, TOptionsModel& Options);
+// The rest of OK on the models: the options into the store (if any), the list frames' column sets
+// from the active sheet (SetFrameMode) and the options into the sheets (ApplyOptionsToSheets, with
+// the stored size order).
+void CommitOptions(TSheetBook* Book, TSettingsIniFile* RI, const TOptionsModel& Options,
+                   const TReCalcOptions& Shown, const std::function<void(PSheet)>& SetFrameMode);
 
 // The state captions of the size-order switch: "H-V" off, "V-H" on, where H and
 // V are the trimmed size captions or, when empty, "横" and "縦".

@@ -1,5 +1,7 @@
 #include "app/ProjectFilesHost.h"
 
+#include "app/SheetXml.h"
+#include "platform/AtomicFile.h"
 #include "platform/SettingsStore.h"
 #include "sheets/SheetBook.h"
 
@@ -106,6 +108,38 @@ void TProjectFilesHost::SetDefaultPartsColorList() {
 
 void TProjectFilesHost::SetPartsStyle(PSheet Sheet) {
     if (FWindow.SetPartsStyle) FWindow.SetPartsStyle(Sheet);
+}
+
+bool ReadDocumentIntoBook(TProjectFilesHost& Host, const QString& Name, TDocumentKind Kind) {
+    TSheetBook& book = Host.Book();
+    TSheetBookContainerHost container(Host);
+    bool opened = true;
+    try {
+        if (Kind == TDocumentKind::Project) {
+            opened = LoadFromZipFile(container, FsPath(Name));
+        } else {
+            PSheet sheet = book.CreateSheet();
+            book.ActiveSheet = sheet;
+            book.AppendTab(TSheetTab{GetSheetName(sheet), sheet->Color, sheet});
+            if (Kind == TDocumentKind::SheetDocument)
+                LoadFromXML(Host, FsPath(Name), sheet);
+            else
+                LoadFromTvmp(Host, FsPath(Name), sheet);
+            book.SetTabCaption(static_cast<int>(book.Tabs().size()) - 1, GetSheetName(sheet));
+        }
+    } catch (const ESheetDocumentError& e) {
+        opened = false;
+        book.FreeAllSheets();
+        container.ReportOpenFailure(RecalculationNeededText() + "\r\n" + e.Text(), e.Details());
+    } catch (const std::exception& e) {
+        opened = false;
+        book.FreeAllSheets();
+        container.ReportOpenFailure(RecalculationNeededText() + "\r\n" + e.what());
+    }
+    if (book.Tabs().empty()) container.AppendDefaultSheet();
+    container.RenumberTabIndexes();
+    if (!opened) book.RectPackingFreeSub(book.ActiveSheet);
+    return opened;
 }
 
 } // namespace tvm

@@ -2,6 +2,7 @@
 // do (message boxes, tab colours, fonts, the part colour list) comes in as callbacks.
 #pragma once
 
+#include "app/DocumentFiles.h"
 #include "app/LegacyReader.h"
 #include "app/OptionsModel.h"
 
@@ -72,5 +73,11 @@ private:
     TLayoutProgress FProgress;
     TNoLayoutProgressView FNoView;
 };
+
+// Reads a project, a sheet document or an older project (Kind) into the host's book in place of its
+// sheets, which the caller has freed; a file that cannot be read whole is reported through the host
+// and leaves a default sheet. The caller holds a TTabsBatch of the book over the whole open. Returns
+// whether it was read whole.
+bool ReadDocumentIntoBook(TProjectFilesHost& Host, const QString& Name, TDocumentKind Kind);
 
 } // namespace tvm

@@ -3,17 +3,44 @@
 #include "app/CommandLine.h"
 #include "app/ErrorLog.h"
 #include "app/ExitCodes.h"
+#include "app/OptionsModel.h"
 #include "engine/ExitCode.h"
 #include "platform/CommandSwitches.h"
 #include "results/ResultFiles.h"
+#include "results/ResultLists.h"
 #include "sheets/SheetBook.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
 
 namespace tvm {
+
+void RequestApplicationEnd() {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+TResultTextOptions ResultTextOptions(const TOptionsModel& Options) {
+    TResultTextOptions o;
+    o.HorizontalCaption = Options.HorizontalLabeledEdit.toStdString();
+    o.VerticalCaption = Options.VerticalLabeledEdit.toStdString();
+    o.YieldPerStocks = Options.YieldPerStocksCheckBox;
+    return o;
+}
+
+TResultFileBuilders ResultFileBuilders(std::function<TResultTextOptions()> TextOptions) {
+    TResultFileBuilders b;
+    b.Parts = [](TSheet& Sheet) { return SaveToPartsCSVData(Sheet); };
+    b.Stocks = [](TSheet& Sheet) { return SaveToSourcesCSVData(Sheet); };
+    b.Remnants = [](TSheet& Sheet) { return SaveToSpaceCSVData(Sheet); };
+    b.TextReport = [TextOptions = std::move(TextOptions)](TSheet& Sheet, const QString& File) {
+        return TextReportLines(Sheet, File.toStdString(), TextOptions());
+    };
+    return b;
+}
 
 void TAppRunShell::AddExitCode(int Code) {
     FCodes.AddExitCode(Code);

@@ -2,6 +2,7 @@
 // The program's side of a run: the shell it reports to, and the end of an
 // unattended run (the project of "/Save=", the result files, printing).
 
+#include "results/ResultFiles.h"
 #include "results/RunLifecycle.h"
 
 #include <QString>
@@ -12,8 +13,13 @@
 namespace tvm {
 
 class TCommandLine;
+class TOptionsModel;
 class TExitCodes;
 class TSheetBook;
+
+// Asks the program to end. Queued, so a request made before the event loop
+// runs ends the loop as soon as it starts.
+void RequestApplicationEnd();
 
 // The exit codes and switches of the command line in force.
 class TAppRunShell : public IRunShell {
@@ -37,6 +43,11 @@ struct TResultFileBuilders {
     // "/SaveTextReport=": by the file name, the layout lines, the 1D text or the 2D report.
     std::function<std::vector<std::string>(TSheet&, const QString&)> TextReport;
 };
+
+// The result files' builders over the sheets; TextOptions gives the options in force.
+TResultFileBuilders ResultFileBuilders(std::function<TResultTextOptions()> TextOptions);
+// The options of the text report and the result lists.
+TResultTextOptions ResultTextOptions(const TOptionsModel& Options);
 
 // What the unattended finish calls to save and print.
 struct TUnattendedOutput {

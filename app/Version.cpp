@@ -18,6 +18,10 @@
 
 namespace tvm {
 
+QString ApplicationTitle() {
+    return QString::fromUtf8(ProductNameText);
+}
+
 QString ProductVersionNumber(const QString& VersionText) {
     const qsizetype dot = VersionText.indexOf(u'.');
     QString digits = VersionText;

@@ -10,6 +10,9 @@ namespace tvm {
 inline constexpr const char* ProductNameText = "Lumen Tascade";
 inline constexpr const char* LegalCopyrightText = "Copyright (C) Lumen Tascade";
 
+// The application title, also the caption of every message box.
+QString ApplicationTitle();
+
 // A string of the program's version resource ("ProductName", "ProductVersion",
 // "FileVersion", "LegalCopyright"); empty for a name it does not hold. "ProductVersion" is given
 // as a decimal number (see ProductVersionNumber).

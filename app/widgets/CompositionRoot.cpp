@@ -1,12 +1,12 @@
 // The composition root of the main window: the run's services and views, and
 // the project files on the sheets and the options.
 
+#include "app/AppServices.h"
 #include "app/OptionsService.h"
 #include "app/ProjectFilesHost.h"
 #include "app/RunServices.h"
 #include "app/SheetXml.h"
 #include "app/Version.h"
-#include "app/widgets/AppServices.h"
 #include "app/widgets/DocumentCommands.h"
 #include "app/widgets/LayoutViewHost.h"
 #include "app/widgets/OptionForm.h"
@@ -229,21 +229,8 @@ void TMainForm::CreateRunLifecycle() {
         FSheets->SaveGridData(FSheets->ActiveSheet);
         SaveToXML(*host, File.toStdString(), Tab);
     };
-    auto textOptions = [this] {
-        TResultTextOptions o;
-        const TOptionsModel& options = OptionsService().Options();
-        o.HorizontalCaption = options.HorizontalLabeledEdit.toStdString();
-        o.VerticalCaption = options.VerticalLabeledEdit.toStdString();
-        o.YieldPerStocks = options.YieldPerStocksCheckBox;
-        return o;
-    };
     out.Print = [this] { return FPrintCommands && FPrintCommands->CMDLinePrint(); };
-    out.Builders.Parts = [](TSheet& Sheet) { return SaveToPartsCSVData(Sheet); };
-    out.Builders.Stocks = [](TSheet& Sheet) { return SaveToSourcesCSVData(Sheet); };
-    out.Builders.Remnants = [](TSheet& Sheet) { return SaveToSpaceCSVData(Sheet); };
-    out.Builders.TextReport = [textOptions](TSheet& Sheet, const QString& File) {
-        return TextReportLines(Sheet, File.toStdString(), textOptions());
-    };
+    out.Builders = ResultFileBuilders([this] { return ResultTextOptions(OptionsService().Options()); });
     FUnattendedFinish =
         std::make_unique<TUnattendedFinish>(FCommandLine, FExitCodeList, *FSheets, std::move(out));
     s.Finish = FUnattendedFinish.get();

@@ -289,34 +289,8 @@ bool TDocumentCommands::FileOpenAccept(const QString& Name) {
     ClearEditedMarks();
     F.Sheets()->FreeAllSheets();
 
-    TSheetBookContainerHost container(*host);
-    bool opened = true;
     const TSheetBook::TTabsBatch batch(*F.Sheets());
-    try {
-        if (kind == TDocumentKind::Project) {
-            opened = LoadFromZipFile(container, FsPath(Name));
-        } else {
-            PSheet sheet = F.Sheets()->CreateSheet();
-            F.Sheets()->ActiveSheet = sheet;
-            F.Sheets()->AppendTab(TSheetTab{GetSheetName(sheet), sheet->Color, sheet});
-            if (kind == TDocumentKind::SheetDocument)
-                LoadFromXML(*host, FsPath(Name), sheet);
-            else
-                LoadFromTvmp(*host, FsPath(Name), sheet);
-            F.Sheets()->SetTabCaption(static_cast<int>(F.Sheets()->Tabs().size()) - 1, GetSheetName(sheet));
-        }
-    } catch (const ESheetDocumentError& e) {
-        opened = false;
-        F.Sheets()->FreeAllSheets();
-        container.ReportOpenFailure(RecalculationNeededText() + "\r\n" + e.Text(), e.Details());
-    } catch (const std::exception& e) {
-        opened = false;
-        F.Sheets()->FreeAllSheets();
-        container.ReportOpenFailure(RecalculationNeededText() + "\r\n" + e.what());
-    }
-    if (F.Sheets()->Tabs().empty()) container.AppendDefaultSheet();
-    container.RenumberTabIndexes();
-    if (!opened) F.Sheets()->RectPackingFreeSub(F.Sheets()->ActiveSheet);
+    const bool opened = ReadDocumentIntoBook(*host, Name, kind);
     // An older project put its settings into the options: they apply as after OK.
     if (kind == TDocumentKind::LegacyProject) ApplyOptionsAsAfterOK(F);
     // Stored results in the layout orders of the options.

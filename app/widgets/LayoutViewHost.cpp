@@ -2,6 +2,7 @@
 
 #include "app/OptionsModel.h"
 #include "app/OptionsService.h"
+#include "app/ResultModels.h"
 #include "app/widgets/PrintServices.h"
 #include "engine/NumberFormat.h"
 #include "platform/CommandSwitches.h"
@@ -43,14 +44,6 @@
 namespace tvm {
 
 namespace {
-
-TFontDesc OptionsFont(const TOptionsModel& o, const TFontDesc& Fallback) {
-    TFontDesc f = Fallback;
-    if (!o.FontName.isEmpty()) f.Name = o.FontName.toStdString();
-    if (o.FontSize > 0) f.Height = -static_cast<std::int32_t>(std::lround(o.FontSize * 96.0 / 72.0));
-    f.Style = o.FontStyle;
-    return f;
-}
 
 // The layout view's part search, for the find dialog; it goes with the view.
 class TLayoutPartSearch : public QObject, public IPartSearch {
@@ -326,24 +319,12 @@ void TResultViews::FillDebugTree() {
 void TResultViews::Show(TSheet& Sheet) {
     TRectPacking* rp = Sheet.RectPacking;
     if (!rp) return;
-    TSheetBook& b = FBook;
     FPane.SetResultStatus(
         *rp, QString::fromStdString(RunTimeText(rp->ExecutionTime, GlobalFormatSettings(), ":")));
     const TOptionsModel& options = FOptions.Options();
-    const TFontDesc font = OptionsFont(options, rp->TitleFont);
-    rp->TitleFont = font;
-    rp->PartsFont = font;
-    const TMinRemnantTexts texts = MinRemnantTexts(options);
-    // The remnant list only when the options show it.
-    const bool remnantList = options.ViewSPListCheckBox;
-    const std::vector<TResultGridRow> remnants =
-        remnantList ? RemnantGridRows(*rp, Sheet.Options, GetMinRemnantSize(Sheet.Options, texts))
-                    : std::vector<TResultGridRow>{};
-    const auto unplaced = UnplacedPartsGridRows(*rp, Sheet.Options);
-    PutResultGridRows(b.SpaceSetFrame.Grid, b.SpaceSetFrame.DataItemColNum, remnants);
-    PutResultGridRows(b.CanNotArrangementSetFrame.Grid, b.CanNotArrangementSetFrame.DataItemColNum, unplaced);
-    if (FListPages) FListPages->SetResultPagesVisible(!remnants.empty(), !unplaced.empty(), false);
-    FillUsedSourceGrid(Sheet);
+    const TShownResultLists lists = PutShownResult(FBook, Sheet, &options);
+    if (FListPages) FListPages->SetResultPagesVisible(lists.Remnants, lists.Unplaced, false);
+    ShowUsedSourcePage(Sheet);
     TResultPane& pane = FPane;
     pane.CandidateList()->Refresh(Sheet);
     FillDebugTree();
@@ -381,11 +362,12 @@ void TResultViews::Show(TSheet& Sheet) {
 }
 
 void TResultViews::FillUsedSourceGrid(TSheet& Sheet) {
-    TSheetBook& b = FBook;
+    PutUsedSourceRows(FBook, Sheet);
+    ShowUsedSourcePage(Sheet);
+}
+
+void TResultViews::ShowUsedSourcePage(TSheet& Sheet) {
     const TRectPacking* rp = Sheet.RectPacking;
-    std::vector<TResultGridRow> used;
-    if (rp) used = UsedSourceGridRows(*rp, Sheet.Options, b.UsedSourceBoardSizeSetFrame.DataItemColNum);
-    PutResultGridRows(b.UsedSourceBoardSizeSetFrame.Grid, b.UsedSourceBoardSizeSetFrame.DataItemColNum, used);
     if (TListPages* pages = FListPages) {
         pages->setTabVisible(pages->indexOf(pages->UsedSourceTabSheet), rp && !rp->PanelSawList.empty());
         pages->BoardEditPageControlChange();
@@ -410,9 +392,7 @@ void TResultViews::ShowLayouts(TSheet& Sheet) {
 
 void TResultViews::Clear() {
     TSheetBook& b = FBook;
-    PutResultGridRows(b.SpaceSetFrame.Grid, b.SpaceSetFrame.DataItemColNum, {});
-    PutResultGridRows(b.CanNotArrangementSetFrame.Grid, b.CanNotArrangementSetFrame.DataItemColNum, {});
-    PutResultGridRows(b.UsedSourceBoardSizeSetFrame.Grid, b.UsedSourceBoardSizeSetFrame.DataItemColNum, {});
+    ClearResultLists(b);
     if (FListPages) FListPages->SetResultPagesVisible(false, false, false);
     FPane.Clear(b.ActiveSheet);
 }

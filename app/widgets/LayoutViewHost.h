@@ -93,6 +93,8 @@ public:
 private:
     void Bind();
     void FillDebugTree();
+    // The used-stock page shows when the sheet's shown result has layouts.
+    void ShowUsedSourcePage(TSheet& Sheet);
 
     QMainWindow& FWindow;
     TSheetBook& FBook;

@@ -1,10 +1,10 @@
 #include "app/widgets/OptionForm.h"
 
+#include "app/AppServices.h"
 #include "app/Language.h"
 #include "app/OptionsService.h"
 #include "app/ProjectFilesHost.h"
 #include "app/UpdateCheck.h"
-#include "app/widgets/AppServices.h"
 #include "app/widgets/DocumentCommands.h"
 #include "app/widgets/HelpCommands.h"
 #include "app/widgets/ProgramWindows.h"
@@ -896,16 +896,8 @@ void ApplyVisualStyle(TMainForm* Main, TSettingsIniFile* RI, TOptionsModel& Opti
 // takes the language chosen and the swap caption (none without a dialog).
 void ApplyOptions(TMainForm* Main, TSettingsIniFile* RI, TOptionsModel& Options, const TReCalcOptions& ReCalc,
                   const std::function<QString()>& StyleName, TOptionForm* Dialog) {
-    Options.UpdateLineStyles();
-    Options.AddLineStyle.Level = Options.AdditionalLineCheckBox ? 3 : 0;
-
+    PrepareOptions(Main ? Main->Sheets() : nullptr, Options);
     if (Main && Main->Sheets()) {
-        TSheetBook& book = *Main->Sheets();
-        if (TSheet* active = book.ActiveSheet) {
-            active->DescriptionTitle.clear();
-            for (const QString& t : Options.DescriptionTitleLabeledEdit)
-                active->DescriptionTitle.push_back(t.trimmed().toStdString());
-        }
         if (Main->ListPages() && Main->ListPages()->MemoTabSheet) {
             const int memo = Main->ListPages()->indexOf(Main->ListPages()->MemoTabSheet);
             if (memo >= 0) Main->ListPages()->setTabVisible(memo, Options.ViewMemoCheckBox);
@@ -920,18 +912,9 @@ void ApplyOptions(TMainForm* Main, TSettingsIniFile* RI, TOptionsModel& Options,
             if (Dialog) Dialog->setUpdatesEnabled(true);
         }
     }
-    if (RI) Options.WriteReg(*RI);
-
-    TSheet* active = Main && Main->Sheets() ? Main->Sheets()->ActiveSheet : nullptr;
-    // The list frames take their column sets from the active sheet again.
-    if (Main && active) {
-        if (TProjectFilesHost* host = Main->ProjectFiles()) host->SetBoardSizeSetFrameMode(active);
-    }
-    if (Main && Main->Sheets()) {
-        const bool storedSwap =
-            RI ? RI->ReadBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), false) : false;
-        ApplyOptionsToSheets(*Main->Sheets(), Options, ReCalc, storedSwap);
-    }
+    CommitOptions(Main ? Main->Sheets() : nullptr, RI, Options, ReCalc, [Main](PSheet Active) {
+        if (TProjectFilesHost* host = Main->ProjectFiles()) host->SetBoardSizeSetFrameMode(Active);
+    });
     if (Main && Main->Documents()) Main->Documents()->UpDateFileHistoryMenu();
     if (Main && Main->Dialogs())
         Main->Dialogs()->SetNameCandidates(MemoLines(Options.MaterialMemo), MemoLines(Options.ThicknessMemo),

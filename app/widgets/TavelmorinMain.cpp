@@ -1,15 +1,17 @@
 #include "app/widgets/TavelmorinMain.h"
 
+#include "app/AppServices.h"
+#include "app/CmdLineSteps.h"
 #include "app/DesktopFiles.h"
 #include "app/DocumentFiles.h"
 #include "app/ErrorLog.h"
+#include "app/JobSession.h"
 #include "app/Language.h"
 #include "app/OptionsService.h"
 #include "app/ProjectFilesHost.h"
 #include "app/RunServices.h"
 #include "app/UnattendedPrint.h"
 #include "app/Version.h"
-#include "app/widgets/AppServices.h"
 #include "app/widgets/BoardFont.h"
 #include "app/widgets/DocumentCommands.h"
 #include "app/widgets/HelpCommands.h"
@@ -26,6 +28,7 @@
 #include "platform/QtColor.h"
 #include "platform/SettingsStore.h"
 #include "platform/widgets/MessageBoxes.h"
+#include "platform/widgets/QtPrinter.h"
 #include "platform/widgets/WindowPosition.h"
 #include "results/RunLifecycle.h"
 #include "results/widgets/CandidateListView.h"
@@ -76,32 +79,7 @@
 #include <stdexcept>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TAVELMORIN_LEAK_CHECK
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TAVELMORIN_LEAK_CHECK
-#endif
-#endif
-#ifdef TAVELMORIN_LEAK_CHECK
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace tvm {
-
-QString ApplicationTitle() {
-    return QString::fromUtf8(ProductNameText);
-}
-
-TExitCodes& ProcessExitCodes() {
-    static TExitCodes codes;
-    return codes;
-}
-
-void RequestApplicationEnd() {
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
-}
 
 bool HasUsableDisplay() {
     if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -426,37 +404,7 @@ void TMainForm::CreateFirstSheet() {
 }
 
 void TMainForm::ReadBatchFile() {
-    FBatchList.reset();
-    const QString batchFile = FindBatchFileArgument(FCommandLine.ProcessArgs());
-    if (batchFile.isEmpty()) return;
-    // A missing, unreadable or special batch file must not end the run as a success (nor may it
-    // block reading a pipe).
-    const QFileInfo info(batchFile);
-    if (!info.isFile()) {
-        const QString why = info.exists() ? NotARegularFileText() : tr("ファイルが存在しません.");
-        FExitCodeList.AddExitCode(ecFileOpen,
-                                  ExitCodeMessageWith(ecFileOpen, batchFile + QStringLiteral(": ") + why));
-        return;
-    }
-    if (static_cast<std::uint64_t>(info.size()) > kMaxTextFileBytes) {
-        FExitCodeList.AddExitCode(ecFileOpen,
-                                  ExitCodeMessageWith(ecFileOpen, batchFile + QStringLiteral(": ") +
-                                                                      tr("ファイルが大きすぎます.")));
-        return;
-    }
-    std::optional<QStringList> lines = ReadTextFileLines(batchFile);
-    if (!lines) {
-        FExitCodeList.AddExitCode(
-            ecFileOpen,
-            ExitCodeMessageWith(ecFileOpen, batchFile + QStringLiteral(": ") + UnreadableTextFileText()));
-        return;
-    }
-    QStringList kept;
-    for (const QString& line : *lines) {
-        if (IsDroppedBatchLine(line)) continue;
-        kept << line;
-    }
-    if (!kept.isEmpty()) FBatchList = kept;
+    FBatchList = ReadBatchFileLines(FCommandLine.ProcessArgs(), FExitCodeList);
 }
 
 void TMainForm::ApplicationEventsIdle() {
@@ -888,6 +836,95 @@ void MessageHandler(QtMsgType Type, const QMessageLogContext& Context, const QSt
     if (PreviousMessageHandler) PreviousMessageHandler(Type, Context, Text);
 }
 
+// "Run" or a batch file, none of whose lines prints, runs without a window.
+bool RunsWithoutWindow(const QStringList& Args) {
+    TCommandLine cmd(Args);
+    if (cmd.HasSwitch(SwitchPrint) || cmd.HasSwitch(SwitchRegisterFileType)) return false;
+    if (!FindBatchFileArgument(Args).isEmpty()) {
+        TExitCodes unused;
+        const std::optional<QStringList> lines = ReadBatchFileLines(Args, unused);
+        for (const QString& line : lines.value_or(QStringList())) {
+            cmd.CMDParamLine = line;
+            if (cmd.HasSwitch(SwitchPrint)) return false;
+        }
+        return true;
+    }
+    return cmd.HasSwitch(SwitchRun);
+}
+
+// TAVELMORIN_END_REPORT names a file that, once the process has ended its main block and run the
+// handlers of a normal exit, holds the application object's class and the number of widgets that
+// were left at the end of the event loop.
+QByteArray EndReport;
+void WriteEndReport() {
+    const QByteArray file = qgetenv("TAVELMORIN_END_REPORT");
+    if (file.isEmpty() || EndReport.isEmpty()) return;
+    if (std::FILE* f = std::fopen(file.constData(), "w")) {
+        std::fputs(EndReport.constData(), f);
+        std::fclose(f);
+    }
+}
+void ReportEndOfRun(const QCoreApplication& App) {
+    if (qEnvironmentVariableIsEmpty("TAVELMORIN_END_REPORT")) return;
+    EndReport = QByteArray(App.metaObject()->className()) +
+                " widgets=" + QByteArray::number(QApplication::allWidgets().size()) + "\n";
+    std::atexit(WriteEndReport);
+}
+
+// The application object of a run without a window: fonts and printing, no widget. An exception
+// that reaches the event loop ends the run with exit code 1.
+class TJobApplication : public QGuiApplication {
+public:
+    TJobApplication(int& argc, char** argv) : QGuiApplication(argc, argv) {}
+    TJobSession* Session = nullptr;
+    bool notify(QObject* Receiver, QEvent* Event) override {
+        try {
+            return QGuiApplication::notify(Receiver, Event);
+        } catch (...) {
+            Failed();
+        }
+        return false;
+    }
+    void Failed() {
+        if (Session) {
+            Session->ExceptionUnderRun();
+            return;
+        }
+        ProcessExitCodes().AddExitCode(ecInternalError);
+        RequestApplicationEnd();
+    }
+};
+
+// "Run" or a batch file over the job's models alone: no widget, no window.
+int RunWithoutWindow(int argc, char** argv) {
+    PreloadFontConfig();
+    TJobApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    PreloadPrintSupport();
+    InstallUserInterfaceLanguage(app, true, [](const QString&) {});
+    EndFontConfigPreload();
+    QGuiApplication::setApplicationDisplayName(ApplicationTitle());
+    // The printer object, made at the first look at the printers, is the one over QPrinter.
+    UseQtPrinter();
+    {
+        TJobSession session(args, ProcessExitCodes(), AvailableStyleNames());
+        app.Session = &session;
+        try {
+            session.Begin();
+        } catch (...) {
+            app.Failed();
+        }
+        QGuiApplication::exec();
+        session.StorePrinterUnlessPrinting();
+        app.Session = nullptr;
+    }
+    ReportEndOfRun(app);
+    // The printer object goes while the application object still exists.
+    SetPrinter(nullptr);
+    EndPrintSupportPreload();
+    return ProcessExitStatus(ProcessExitCodes().ExitCode());
+}
+
 } // namespace
 
 int RunMainBlock(int argc, char** argv) {
@@ -901,6 +938,7 @@ int RunMainBlock(int argc, char** argv) {
                    stderr);
         return 1;
     }
+    if (RunsWithoutWindow(args)) return RunWithoutWindow(argc, argv);
 
     PreloadFontConfig();
     TApplication app(argc, argv);
@@ -951,6 +989,7 @@ int RunMainBlock(int argc, char** argv) {
 
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::exec();
+    ReportEndOfRun(app);
 
     // The printer chosen is kept for the next run, unless "Print" chose it.
     if (mainForm->PrintCommands() && !cmd.HasSwitch(SwitchPrint))
@@ -960,18 +999,7 @@ int RunMainBlock(int argc, char** argv) {
     // The printer object goes while the application object still exists.
     SetPrinter(nullptr);
     EndPrintSupportPreload();
-    const int status = ProcessExitStatus(ProcessExitCodes().ExitCode());
-    // A run without a window has written everything by now: taking down the application object
-    // and the libraries' statics would only cost time.
-    if (!showMainForm) {
-        std::fflush(nullptr);
-#ifdef TAVELMORIN_LEAK_CHECK
-        // The quick exit skips the leak check of the end of the process: a sanitizer build makes it here.
-        __lsan_do_leak_check();
-#endif
-        std::_Exit(status);
-    }
-    return status;
+    return ProcessExitStatus(ProcessExitCodes().ExitCode());
 }
 
 } // namespace tvm

@@ -5,6 +5,7 @@
 #include "app/ErrorLog.h"
 #include "app/ExitCodes.h"
 #include "app/LayoutProgress.h"
+#include "app/Version.h"
 #include "app/WindowLayout.h"
 #include "app/widgets/LayoutViewHost.h"
 #include "engine/NumberFormat.h"
@@ -65,16 +66,6 @@ class TProjectFilesHost;
 class TSettingsIniFile;
 class TSheetBook;
 class TUnattendedFinish;
-
-// The application title, also the caption of every message box.
-QString ApplicationTitle();
-
-// The exit codes of this process: one list and one process exit code.
-TExitCodes& ProcessExitCodes();
-
-// Asks the program to end. Queued, so a request made before the event loop
-// runs ends the loop as soon as it starts.
-void RequestApplicationEnd();
 
 // Selects Qt's offscreen platform when neither DISPLAY nor WAYLAND_DISPLAY is
 // set and the run shows no window ("Run", "Print", a batch file, the

@@ -1,4 +1,4 @@
-#include "app/widgets/AppServices.h"
+#include "app/AppServices.h"
 
 #include "QtTestSupport.h"
 #include "app/CommandLine.h"

@@ -26,6 +26,30 @@ unreadable_batch)
     [ -f log.txt ] || fail "no error log"
     grep -q '^100,' log.txt || fail "code 100 not in the log"
     ;;
+ends_without_window)
+    # An unattended run makes no widget: its application object is a QGuiApplication and no widget
+    # is left at the end of the event loop; and it returns from main, since the report is written by
+    # the handlers of a normal exit.
+    printf 'A,600,400,2\r\n' >parts.csv
+    printf 'S,1200,400,1,10\r\n' >stocks.csv
+    job="/Problem=2D /K=0 /ConvergenceJudgmentTime=0 /PartsPanel=parts.csv /StocksPanel=stocks.csv /Run"
+    printf 'tvm %s /SavePartsData=batch.csv\r\nREM the end\r\n' "$job" >jobs.tvmbat
+    export TAVELMORIN_END_REPORT="$work/end.txt"
+    while read -r name expected args; do
+        rm -f end.txt
+        run $args
+        [ "$status" -eq "$expected" ] || fail "$name: exit status $status, expected $expected"
+        [ -f end.txt ] || fail "$name: the run did not end by returning from main"
+        [ "$(cat end.txt)" = "QGuiApplication widgets=0" ] || fail "$name: $(cat end.txt)"
+    done <<EOF
+run 0 $job /SavePartsData=run.csv
+batch 0 jobs.tvmbat
+nothing_to_solve 111 /Run /ErrorLog=log.txt /StocksPanel=stocks.csv
+EOF
+    [ -s run.csv ] && [ -s batch.csv ] || fail "the result files are missing"
+    grep -aq '^111,' log.txt || fail "nothing_to_solve: logged $(cat log.txt)"
+    unset TAVELMORIN_END_REPORT
+    ;;
 interactive_without_display)
     # An interactive start with nowhere to show the window ends at once with a message.
     run

@@ -1,13 +1,13 @@
-#include "app/widgets/AppServices.h"
+#include "app/AppServices.h"
 
 #include "app/CommandLine.h"
+#include "app/ExitCodes.h"
 #include "app/OptionsModel.h"
 #include "app/Version.h"
-#include "app/widgets/TavelmorinMain.h"
 #include "platform/CommandSwitches.h"
 
-#include <QApplication>
 #include <QColor>
+#include <QGuiApplication>
 #include <QPalette>
 #include <utility>
 
@@ -68,7 +68,7 @@ TColor ToTColor(const QColor& Color) {
 }
 
 TColor TAppShellServices::ButtonFaceColor() const {
-    return ToTColor(QApplication::palette().color(QPalette::Button));
+    return ToTColor(QGuiApplication::palette().color(QPalette::Button));
 }
 
 } // namespace tvm

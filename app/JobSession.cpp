@@ -1,0 +1,484 @@
+#include "app/JobSession.h"
+
+#include "app/AppServices.h"
+#include "app/CmdLineSteps.h"
+#include "app/DocumentFiles.h"
+#include "app/ErrorLog.h"
+#include "app/ExitCodes.h"
+#include "app/FileHistory.h"
+#include "app/Language.h"
+#include "app/OptionsApply.h"
+#include "app/OptionsService.h"
+#include "app/PrintDocumentBlocks.h"
+#include "app/PrintPages.h"
+#include "app/ProjectFiles.h"
+#include "app/ProjectFilesHost.h"
+#include "app/ResultModels.h"
+#include "app/RunServices.h"
+#include "app/SheetXml.h"
+#include "app/UnattendedPrint.h"
+#include "app/Version.h"
+#include "engine/ExitCode.h"
+#include "engine/RectPacking.h"
+#include "platform/CommandSwitches.h"
+#include "platform/Printer.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SettingsStore.h"
+#include "platform/SystemInfo.h"
+#include "results/CandidateList.h"
+#include "results/ResultFiles.h"
+#include "results/ResultLists.h"
+#include "results/SolverRun.h"
+#include "sheets/SheetBook.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <algorithm>
+#include <cstdint>
+
+namespace tvm {
+
+// No user is present: nothing is shown, a question takes its unattended answer, and a message's
+// code goes to the error log with its text.
+class TJobSession::TMessages : public IMessageService {
+public:
+    explicit TMessages(TJobSession& Session) : FSession(Session) {}
+    void Tell(TMessageIcon Icon, const QString& Text, const QString& Caption, int ExitCode) override {
+        TellWithDetails(Icon, Text, {}, Caption, ExitCode);
+    }
+    void TellWithDetails(TMessageIcon, const QString& Text, const QString& Details, const QString&,
+                         int ExitCode) override {
+        if (ExitCode > 0)
+            FSession.RecordMessage(ExitCode,
+                                   Details.isEmpty() ? Text : Text + QStringLiteral("\r\n") + Details);
+    }
+    TMessageButton Ask(TMessageIcon, const QString&, const QString&, unsigned,
+                       TMessageButton Unattended) override {
+        return Unattended;
+    }
+
+private:
+    TJobSession& FSession;
+};
+
+// The result services the sheets call: the run's state and the shown result's lists.
+class TJobSession::TResults : public TResultServices {
+public:
+    explicit TResults(TJobSession& Session) : FSession(Session) {}
+    bool RunActive() const override { return FSession.RunActive(); }
+    void ZKPDone() override {
+        if (FSession.FRunLifecycle) FSession.FRunLifecycle->ZKPDone();
+    }
+    std::size_t GetProcessMemory() override { return static_cast<std::size_t>(ResidentSetSize()); }
+    TTextEncoding GetExportEncoding(int index) const override { return ExportEncodingFromIndex(index); }
+    void ResetResultViews() override { ClearResultLists(*FSession.FSheets); }
+    void FillUsedSourceGrid() override {
+        if (TSheet* active = FSession.FSheets->ActiveSheet) PutUsedSourceRows(*FSession.FSheets, *active);
+    }
+    // Nothing shows them.
+    void UpdatePrintActions() override {}
+    void RepaintLayoutView() override {}
+    void SetPlacementPriority1DSwitch(bool, bool, bool) override {}
+    TPoint CandidateListOrigin() const override { return {}; }
+
+private:
+    TJobSession& FSession;
+};
+
+// What a run puts into the book and the part colours when no window shows it.
+class TJobSession::TRunModels : public IRunViews {
+public:
+    explicit TRunModels(TJobSession& Session) : FSession(Session) {}
+    void ClearResultViews() override { ClearResultLists(*FSession.FSheets); }
+    void ShowResult(TSheet& Sheet) override {
+        PutShownResult(*FSession.FSheets, Sheet, &FSession.FOptions->Options());
+    }
+    void ColourParts() override { FSession.ColourAllSheets(); }
+
+private:
+    TJobSession& FSession;
+};
+
+TJobSession::TJobSession(const QStringList& ProcessArgs, TExitCodes& Codes, QStringList StyleNames)
+    : FCommandLine(ProcessArgs,
+                   QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString()),
+      FCodes(Codes), FMessages(std::make_unique<TMessages>(*this)) {
+    FBatchFileRun = !FindBatchFileArgument(FCommandLine.ProcessArgs()).isEmpty();
+    FLangExt = LanguageInForce();
+    FCodes.SetExitCode(ecNone);
+    FCodes.Clear();
+    FCommandLine.CMDParamLine.clear();
+    FRI = std::make_unique<TSettingsIniFile>();
+    FOptions = std::make_unique<TOptionsService>(*FRI, FCommandLine.HasSwitch(SwitchDebugMode),
+                                                 std::move(StyleNames));
+    FShellServices = std::make_unique<TAppShellServices>(
+        FCommandLine, [this]() -> const TOptionsModel* { return &FOptions->Options(); });
+    FShellServices->SetUnattended([this] { return Unattended(); });
+    FResults = std::make_unique<TResults>(*this);
+    FSheets = std::make_unique<TSheetBook>(*FRI, *FShellServices, *FResults);
+    FSheets->RectPackingFree();
+    FSheets->UsedMemory = 0;
+    FSheets->CPU_UsageRate = 0;
+    CreateRunLifecycle();
+
+    // An untitled, unedited document with its first sheet.
+    FSheets->FileName.clear();
+    FSheets->SetEdited(false);
+    for (TBoardSizeSetModel* frame : {&FSheets->PartsBoardSizeSetFrame, &FSheets->SourceBoardSizeSetFrame,
+                                      &FSheets->StockBoardSizeSetFrame})
+        frame->Edited = false;
+    FSheets->SheetMemoModified = false;
+    FSheets->UniqueTabCaptionNumber = 1;
+    CreateFirstSheet();
+    ReadBatchFile();
+    StartPrintModels();
+}
+
+TJobSession::~TJobSession() {
+    // The error log is named and encoded by the program's own command line.
+    FCommandLine.CMDParamLine.clear();
+    WriteErrorLog(FCommandLine, FCodes);
+    FRunLifecycle.reset();
+    FUnattendedFinish.reset();
+    FProjectFiles.reset();
+    for (int i = 0; i < int(FSheets->Tabs().size()); ++i)
+        FSheets->FreeSheet(i);
+    FBlocks.reset();
+    FSheets.reset();
+    FShellServices.reset();
+    FOptions.reset();
+    FRI.reset();
+    FBatchList.reset();
+}
+
+bool TJobSession::Unattended() const {
+    return FCommandLine.HasSwitch(SwitchRun) || FCommandLine.HasSwitch(SwitchPrint) || FBatchFileRun ||
+           FBatchList.has_value() || (FRunLifecycle && FRunLifecycle->InUnattendedFinish());
+}
+
+bool TJobSession::RunActive() const {
+    return FRunLifecycle && FRunLifecycle->RunActive();
+}
+
+void TJobSession::RecordMessage(int Code, const QString& Text) {
+    // The error log line carries the message's text.
+    if (Text.isEmpty() || Text == GetExitCodeMessage(Code))
+        FCodes.AddExitCode(Code);
+    else
+        FCodes.AddExitCode(Code, ExitCodeMessageWith(Code, Text));
+}
+
+void TJobSession::CreateFirstSheet() {
+    const TSheetBook::TTabsBatch batch(*FSheets);
+    FSheets->ClearTabs();
+    const PSheet sheet = FSheets->CreateSheet();
+    FSheets->ActiveSheet = sheet;
+    FSheets->AppendTab(TSheetTab{GetSheetName(sheet), sheet->Color, sheet});
+    FSheets->SaveGridData(sheet);
+}
+
+void TJobSession::ReadBatchFile() {
+    FBatchList = ReadBatchFileLines(FCommandLine.ProcessArgs(), FCodes);
+}
+
+void TJobSession::StartPrintModels() {
+    FPageSetUpHost = std::make_unique<TPageSetUpHost>(*FRI, FCommandLine, FCodes, *FSheets, *FMessages);
+    FPageSetUp.SetHost(*FPageSetUpHost);
+    const auto report = [this](const QString& Text) { FMessages->Error(Text, {}, ecFileOpen); };
+    StartColorList(FColours, FRI.get(), report);
+    FBlocks = std::make_unique<TPrintDocumentBlocks>(FPageSetUp.Settings(), FColours, *FRI);
+}
+
+void TJobSession::StorePrinterUnlessPrinting() {
+    if (!FCommandLine.HasSwitch(SwitchPrint)) FPageSetUp.StorePrinter();
+}
+
+void TJobSession::ColourSheet(PSheet Sheet) {
+    tvm::ColourSheet(Sheet, FColours, FOptions->Options());
+}
+
+void TJobSession::ColourAllSheets() {
+    for (const TSheetTab& tab : FSheets->Tabs())
+        ColourSheet(tab.Sheet);
+}
+
+TProjectFilesHost& TJobSession::ProjectFiles() {
+    if (!FProjectFiles) {
+        TProjectFilesWindow window;
+        window.ShowMessage = [this](const std::string& Text, TMessageIcon Icon) {
+            FMessages->Tell(Icon, QString::fromStdString(Text));
+        };
+        window.ShowMessageWithDetails = [this](const std::string& Text, const std::string& Details,
+                                               TMessageIcon Icon) {
+            FMessages->TellWithDetails(Icon, QString::fromStdString(Text), QString::fromStdString(Details));
+        };
+        window.LoadPartsColorList = [this](std::string_view Bytes) {
+            FColours.LoadToStream(Bytes, [this](const QString& t) { FMessages->Error(t, {}, ecFileOpen); });
+        };
+        window.SetDefaultPartsColorList = [this] {
+            FColours.SetDefaultColor([this](const QString& t) { FMessages->Error(t, {}, ecFileOpen); });
+        };
+        window.SetPartsStyle = [this](PSheet Sheet) { ColourSheet(Sheet); };
+        window.DocumentBlocks = [this]() -> ISheetDocumentBlocks* { return FBlocks.get(); };
+        FProjectFiles = std::make_unique<TProjectFilesHost>(
+            *FSheets, FOptions->Model(), *FRI, std::move(window),
+            GetVersionInfo(QStringLiteral("ProductVersion")).toStdString(),
+            GetWindowsVersion().toStdString());
+    }
+    return *FProjectFiles;
+}
+
+TRunOptionValues TJobSession::RunOptions() const {
+    TRunOptionValues v;
+    const TOptionsModel& o = FOptions->Options();
+    v.SortType1D = o.FigureSortOrder1D();
+    v.SortType2D = o.FigureSortOrder2D();
+    v.PartsAlignment1D = o.PartsAlignment1D();
+    v.PartsAlignment2D = o.PartsAlignment2D();
+    v.SplitDrawing = o.SplitDrawingCheckBox;
+    // The candidate list's order as the user left it.
+    v.ListComparisonOrder =
+        StrToRectCompType(FRI->ReadString(QStringLiteral("Option"), QStringLiteral("ListViewColumnsOrder"),
+                                          QString::fromStdString(ComparisonOrderText(DefaultCandidateOrder)))
+                              .toStdString());
+    return v;
+}
+
+void TJobSession::CreateRunLifecycle() {
+    FTimer = new QTimer(this);
+    FTimer->setInterval(500);
+    FRunModels = std::make_unique<TRunModels>(*this);
+    FRunShell = std::make_unique<TAppRunShell>(FCommandLine, FCodes);
+
+    TRunServices s;
+    s.Sheets = FSheets.get();
+    s.Shell = FRunShell.get();
+    s.Views = FRunModels.get();
+    s.Messages = FMessages.get();
+    s.Options = [this] { return RunOptions(); };
+    s.CreateSolver = [this](const TRunInputs& In) -> std::unique_ptr<ISolverRun> {
+        return CreateSolverRun(*FSheets, *FRunShell, this, In, [this](const QString& Text, bool StopLabel) {
+            FRunLifecycle->HandOverFailure(Text, StopLabel);
+        });
+    };
+    s.EnableTimer = [this](bool On) {
+        if (On)
+            FTimer->start();
+        else
+            FTimer->stop();
+    };
+    s.TickCount = [] { return TickCount64(); };
+    s.ProcessMemory = [] { return static_cast<std::size_t>(ResidentSetSize()); };
+    s.TempFolder = [] { return RecoveryFolder(); };
+    s.SaveRecoveryCopy = [this](const QString& File) {
+        TSheetBookContainerHost container(ProjectFiles());
+        // A recovery copy serves a run cut short, by a kill or by a power cut: it is on disk before the
+        // run starts, and it is removed when the run ends.
+        SaveToFile(container, File.toStdString());
+    };
+    TUnattendedOutput out;
+    out.SaveProject = [this](const QString& File) {
+        TProjectFilesHost& host = ProjectFiles();
+        FSheets->SaveGridData(FSheets->ActiveSheet);
+        TSheetBookContainerHost container(host);
+        SaveToFile(container, File.toStdString());
+        FSheets->FileName = File.toStdString();
+        FSheets->SetEdited(false);
+    };
+    out.SaveSheetDocument = [this](const QString& File, int Tab) {
+        TProjectFilesHost& host = ProjectFiles();
+        FSheets->SaveGridData(FSheets->ActiveSheet);
+        SaveToXML(host, File.toStdString(), Tab);
+    };
+    out.Builders = ResultFileBuilders([this] { return ResultTextOptions(FOptions->Options()); });
+    FUnattendedFinish = std::make_unique<TUnattendedFinish>(FCommandLine, FCodes, *FSheets, std::move(out));
+    s.Finish = FUnattendedFinish.get();
+    s.CalcPartsUnitCost = [this](TSheet& Sheet) {
+        CalcPartsUnitCost(Sheet,
+                          FRI->ReadBool(QStringLiteral("Print"), QStringLiteral("UnitDivYieldCheck"), false));
+    };
+    s.BatchLinesRemain = [this] { return FBatchList && !FBatchList->isEmpty(); };
+    s.RequestEnd = [] { RequestApplicationEnd(); };
+    s.ThreadCount = [this] { return FThreadCount; };
+    s.ProgramVersion = FShellServices->ProgramVersion();
+    FRunLifecycle = std::make_unique<TRunLifecycle>(std::move(s));
+    FRunLifecycle->AfterRunFinished = [this] {
+        if (FBatchList) QueueBatchExecute();
+    };
+    connect(FTimer, &QTimer::timeout, this, [this] { FRunLifecycle->TimerTimer(); });
+}
+
+// ---- The command line ----
+
+void TJobSession::LoadListFiles() {
+    LoadCommandLineLists(FCommandLine, FCodes, *FSheets);
+}
+
+void TJobSession::ClearEditedMarks() {
+    FSheets->PartsBoardSizeSetFrame.Edited = false;
+    FSheets->SourceBoardSizeSetFrame.Edited = false;
+    FSheets->StockBoardSizeSetFrame.Edited = false;
+    FSheets->SheetMemoModified = false;
+    FSheets->SetEditedNoRectPackingFree(false);
+    FSheets->SetEditedNoRectPackingFree(FSheets->Edited());
+}
+
+void TJobSession::ShowActiveSheet() {
+    if (FSheets->Tabs().empty()) return;
+    PSheet sheet = FSheets->Tabs().front().Sheet;
+    FSheets->ActiveSheet = sheet;
+    ProjectFiles().SetBoardSizeSetFrameMode(sheet);
+    FSheets->LoadColNum(sheet);
+    FSheets->LoadGridData(sheet);
+    FRunLifecycle->ZKPDone();
+}
+
+bool TJobSession::OpenDocument(const QString& Name) {
+    if (RunActive()) return false;
+    // Nothing of the open document is given up for a file that cannot be read at all; the error log
+    // names the file and the reason.
+    const auto record = [&](const QString& Why) {
+        FCodes.AddExitCode(ecFileOpen, ExitCodeMessageWith(ecFileOpen, Name + QStringLiteral(": ") + Why));
+    };
+    if (const std::optional<QString> problem = OpenProblem(Name)) {
+        record(*problem);
+        return false;
+    }
+    const TDocumentKind kind = DocumentKindOf(Name);
+    if (kind != TDocumentKind::Project && kind != TDocumentKind::SheetDocument &&
+        kind != TDocumentKind::LegacyProject) {
+        record(QCoreApplication::translate("TDocumentCommands", "開けないファイル形式です."));
+        return false;
+    }
+    TProjectFilesHost& host = ProjectFiles();
+    host.Progress().SumPanelSawCount = 0;
+    host.Progress().ProcessedPanelSawCount = 0;
+    host.Progress().ProgressTickCount = 0;
+    // Empty the document: its results, its name and its marks.
+    FSheets->UniqueTabCaptionNumber = 1;
+    FSheets->SheetMemo.clear();
+    FSheets->RectPackingFree();
+    FSheets->FileName.clear();
+    ClearEditedMarks();
+    FSheets->FreeAllSheets();
+
+    const TSheetBook::TTabsBatch batch(*FSheets);
+    const bool opened = ReadDocumentIntoBook(host, Name, kind);
+    // An older project put its settings into the options: they apply as after OK.
+    if (kind == TDocumentKind::LegacyProject) ApplyOptionsAsAfterOK();
+    // Stored results in the layout orders of the options.
+    SortAllRectPacking(*FSheets, FOptions->Options());
+    // Only a project read whole becomes the document's file.
+    if (opened && kind == TDocumentKind::Project) FSheets->FileName = Name.toStdString();
+    if (!FSheets->FileName.empty() && RemembersFile(Name, RecoveryFolder())) {
+        FRI->WriteString(QStringLiteral("SavedDir"), QString(), QFileInfo(Name).absolutePath());
+        const int length = FOptions->Options().FileHistoryUpDown;
+        WriteFileHistory(*FRI, AddedToFileHistory(CutFileHistory(ReadFileHistory(*FRI), length),
+                                                  QFileInfo(Name).absoluteFilePath(), length));
+    }
+    host.Progress().SumPanelSawCount = 0;
+    host.Progress().ProcessedPanelSawCount = 0;
+    ShowActiveSheet();
+    ClearEditedMarks();
+    return opened;
+}
+
+void TJobSession::OpenProjectArgument() {
+    const TProjectArgument project = FindProjectArgument(FCommandLine);
+    if (!project.Refusal.isEmpty())
+        FCodes.AddExitCode(ecFileOpen, project.Refusal);
+    else if (!project.File.isEmpty())
+        OpenDocument(project.File);
+}
+
+void TJobSession::ApplyOptionsAsAfterOK() {
+    TOptionsModel& options = FOptions->Model();
+    PrepareOptions(FSheets.get(), options);
+    // The visual style belongs to the windows.
+    CommitOptions(FSheets.get(), FRI.get(), options, TReCalcOptions{},
+                  [this](PSheet Sheet) { ProjectFiles().SetBoardSizeSetFrameMode(Sheet); });
+    FOptions->Apply();
+    // The shown result is rebuilt with the new settings (not while a run goes on).
+    if (!RunActive()) FRunLifecycle->ZKPDone();
+}
+
+void TJobSession::Begin() {
+    if (FBatchFileRun)
+        BatchExecute();
+    else
+        LoadCMDLineOption();
+}
+
+void TJobSession::LoadCMDLineOption() {
+    // The settings file: imported now, the settings before it put back at the end.
+    const QString backup = ImportCommandLineSettings(FCommandLine, FCodes, FRI->Store());
+
+    // The options of the line, in their order.
+    PSheet sheet = FSheets->ActiveSheet;
+    if (sheet) {
+        const TCmdLineProgramOptions program =
+            ApplyCommandLineSheetOptions(FCommandLine, FCodes, *FRI, FLangExt, *sheet);
+        FThreadCount = program.ThreadCount;
+        ApplyCommandLineProgramOptions(program, FOptions->Model(), *FRI);
+        // The settings in force reach the sheets, as after OK.
+        ApplyOptionsAsAfterOK();
+        if (program.PlacementRemnants1D) {
+            // The switch also chooses the result of this line's own solve.
+            sheet->Options.PlacementPriority1D = *program.PlacementRemnants1D ? lrRemnants : lrProcesses;
+            FRunLifecycle->SetPlacementPriority1D(*program.PlacementRemnants1D);
+        }
+
+        // Column sets, then the list files, then the settings back into the sheet and its tab.
+        ProjectFiles().SetBoardSizeSetFrameMode(sheet);
+        LoadListFiles();
+        FSheets->SaveGridData(sheet);
+        if (!FSheets->Tabs().empty()) FSheets->SetTabCaption(0, GetSheetName(sheet));
+    }
+
+    OpenProjectArgument();
+    FSheets->SetEdited(false);
+
+    if (FCommandLine.HasSwitch(SwitchRun) && FRunLifecycle->ToolSolveEnabled())
+        FRunLifecycle->ToolSolveExecute();
+
+    const bool active = RunActive();
+    const bool runOrPrint = FCommandLine.HasSwitch(SwitchRun) || FCommandLine.HasSwitch(SwitchPrint);
+    if (!active && (runOrPrint || FBatchList)) FRunLifecycle->CMDLineFinish();
+
+    RestoreCommandLineSettings(backup, FRI->Store());
+
+    if (FBatchList && !active) QueueBatchExecute();
+}
+
+void TJobSession::QueueBatchExecute() {
+    QTimer::singleShot(0, this, [this] { BatchExecute(); });
+}
+
+void TJobSession::BatchExecute() {
+    if (FBatchList && !FBatchList->isEmpty()) {
+        FSheets->RectPackingFree();
+        FCommandLine.CMDParamLine = FBatchList->takeFirst();
+        LoadCMDLineOption();
+        return;
+    }
+    FBatchList.reset();
+    FCommandLine.CMDParamLine.clear();
+    RequestApplicationEnd();
+}
+
+void TJobSession::ExceptionUnderRun() {
+    FCodes.AddExitCode(ecInternalError);
+    // Ends the run unless a solve goes on, whose end finishes it.
+    QTimer::singleShot(0, this, [this] {
+        if (RunActive()) return;
+        if (FBatchList && !FBatchList->isEmpty())
+            QueueBatchExecute();
+        else
+            RequestApplicationEnd();
+    });
+}
+
+} // namespace tvm
