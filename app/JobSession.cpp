@@ -88,18 +88,50 @@ private:
     TJobSession& FSession;
 };
 
-// What a run puts into the book and the part colours when no window shows it.
-class TJobSession::TRunModels : public IRunViews {
+// The run's host, and its observer, which puts the shown result into the book and the part
+// colours since no window shows it.
+class TJobSession::TRun : public IRunObserver, public IRunHost {
 public:
-    explicit TRunModels(TJobSession& Session) : FSession(Session) {}
-    void ClearResultViews() override { ClearResultLists(*FSession.FSheets); }
-    void ShowResult(TSheet& Sheet) override {
-        PutShownResult(*FSession.FSheets, Sheet, &FSession.FOptions->Options());
+    explicit TRun(TJobSession& Session) : S(Session) {}
+
+    void ClearResultViews() override { ClearResultLists(*S.FSheets); }
+    void ShowResult(TSheet& Sheet) override { PutShownResult(*S.FSheets, Sheet, &S.FOptions->Options()); }
+    void ColourParts() override { S.ColourAllSheets(); }
+    void RunFinished() override {
+        if (S.FBatchList) S.QueueBatchExecute();
     }
-    void ColourParts() override { FSession.ColourAllSheets(); }
+
+    TRunOptionValues Options() override { return S.RunOptions(); }
+    std::unique_ptr<ISolverRun> CreateSolver(const TRunInputs& In) override {
+        return CreateSolverRun(*S.FSheets, *S.FRunShell, &S, In, [this](const QString& Text, bool StopLabel) {
+            S.FRunLifecycle->HandOverFailure(Text, StopLabel);
+        });
+    }
+    void EnableTimer(bool On) override {
+        if (On)
+            S.FTimer->start();
+        else
+            S.FTimer->stop();
+    }
+    std::uint64_t TickCount() override { return TickCount64(); }
+    std::size_t ProcessMemory() override { return static_cast<std::size_t>(ResidentSetSize()); }
+    QString TempFolder() override { return RecoveryFolder(); }
+    void SaveRecoveryCopy(const QString& File) override {
+        TSheetBookContainerHost container(S.ProjectFiles());
+        // A recovery copy serves a run cut short, by a kill or by a power cut: it is on disk before the
+        // run starts, and it is removed when the run ends.
+        SaveToFile(container, File.toStdString());
+    }
+    void CalcPartsUnitCost(TSheet& Sheet) override {
+        tvm::CalcPartsUnitCost(
+            Sheet, S.FRI->ReadBool(QStringLiteral("Print"), QStringLiteral("UnitDivYieldCheck"), false));
+    }
+    bool BatchLinesRemain() override { return S.FBatchList && !S.FBatchList->isEmpty(); }
+    void RequestEnd() override { RequestApplicationEnd(); }
+    int ThreadCount() override { return S.FThreadCount; }
 
 private:
-    TJobSession& FSession;
+    TJobSession& S;
 };
 
 TJobSession::TJobSession(const QStringList& ProcessArgs, TExitCodes& Codes, QStringList StyleNames)
@@ -250,35 +282,15 @@ TRunOptionValues TJobSession::RunOptions() const {
 void TJobSession::CreateRunLifecycle() {
     FTimer = new QTimer(this);
     FTimer->setInterval(500);
-    FRunModels = std::make_unique<TRunModels>(*this);
+    FRun = std::make_unique<TRun>(*this);
     FRunShell = std::make_unique<TAppRunShell>(FCommandLine, FCodes);
 
     TRunServices s;
     s.Sheets = FSheets.get();
     s.Shell = FRunShell.get();
-    s.Views = FRunModels.get();
+    s.Host = FRun.get();
+    s.Observer = FRun.get();
     s.Messages = FMessages.get();
-    s.Options = [this] { return RunOptions(); };
-    s.CreateSolver = [this](const TRunInputs& In) -> std::unique_ptr<ISolverRun> {
-        return CreateSolverRun(*FSheets, *FRunShell, this, In, [this](const QString& Text, bool StopLabel) {
-            FRunLifecycle->HandOverFailure(Text, StopLabel);
-        });
-    };
-    s.EnableTimer = [this](bool On) {
-        if (On)
-            FTimer->start();
-        else
-            FTimer->stop();
-    };
-    s.TickCount = [] { return TickCount64(); };
-    s.ProcessMemory = [] { return static_cast<std::size_t>(ResidentSetSize()); };
-    s.TempFolder = [] { return RecoveryFolder(); };
-    s.SaveRecoveryCopy = [this](const QString& File) {
-        TSheetBookContainerHost container(ProjectFiles());
-        // A recovery copy serves a run cut short, by a kill or by a power cut: it is on disk before the
-        // run starts, and it is removed when the run ends.
-        SaveToFile(container, File.toStdString());
-    };
     TUnattendedOutput out;
     out.SaveProject = [this](const QString& File) {
         TProjectFilesHost& host = ProjectFiles();
@@ -293,21 +305,15 @@ void TJobSession::CreateRunLifecycle() {
         FSheets->SaveGridData(FSheets->ActiveSheet);
         SaveToXML(host, File.toStdString(), Tab);
     };
+    out.Print = [this] {
+        return TUnattendedPrint(FPageSetUp, *FSheets, FOptions->Options(), FLangExt, *FMessages)
+            .Print(Printer(), MainWindowCaption(FSheets->Caption, ApplicationTitle()));
+    };
     out.Builders = ResultFileBuilders([this] { return ResultTextOptions(FOptions->Options()); });
     FUnattendedFinish = std::make_unique<TUnattendedFinish>(FCommandLine, FCodes, *FSheets, std::move(out));
     s.Finish = FUnattendedFinish.get();
-    s.CalcPartsUnitCost = [this](TSheet& Sheet) {
-        CalcPartsUnitCost(Sheet,
-                          FRI->ReadBool(QStringLiteral("Print"), QStringLiteral("UnitDivYieldCheck"), false));
-    };
-    s.BatchLinesRemain = [this] { return FBatchList && !FBatchList->isEmpty(); };
-    s.RequestEnd = [] { RequestApplicationEnd(); };
-    s.ThreadCount = [this] { return FThreadCount; };
     s.ProgramVersion = FShellServices->ProgramVersion();
     FRunLifecycle = std::make_unique<TRunLifecycle>(std::move(s));
-    FRunLifecycle->AfterRunFinished = [this] {
-        if (FBatchList) QueueBatchExecute();
-    };
     connect(FTimer, &QTimer::timeout, this, [this] { FRunLifecycle->TimerTimer(); });
 }
 

@@ -66,7 +66,7 @@ public:
 private:
     class TMessages;
     class TResults;
-    class TRunModels;
+    class TRun;
     void ReadBatchFile();
     void CreateFirstSheet();
     void CreateRunLifecycle();
@@ -100,7 +100,7 @@ private:
     std::unique_ptr<TPrintDocumentBlocks> FBlocks;
     std::unique_ptr<TProjectFilesHost> FProjectFiles;
     QTimer* FTimer = nullptr; // progress, 500 ms
-    std::unique_ptr<TRunModels> FRunModels;
+    std::unique_ptr<TRun> FRun;
     std::unique_ptr<TAppRunShell> FRunShell;
     std::unique_ptr<TUnattendedFinish> FUnattendedFinish;
     std::unique_ptr<TRunLifecycle> FRunLifecycle;

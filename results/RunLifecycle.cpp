@@ -146,10 +146,10 @@ bool IsRecoveryCopyName(const QString& FileName) {
 // ---------------------------------------------------------------------------
 
 TRunLifecycle::TRunLifecycle(TRunServices Services) : S(std::move(Services)) {
-    static IRunViews noViews;
-    if (!S.Views) S.Views = &noViews;
-    if (!S.Messages || !S.Shell || !S.Sheets)
-        throw std::invalid_argument("a run needs its sheets, shell and messages");
+    static IRunObserver noObserver;
+    if (!S.Observer) S.Observer = &noObserver;
+    if (!S.Messages || !S.Shell || !S.Sheets || !S.Host)
+        throw std::invalid_argument("a run needs its sheets, shell, host and messages");
 }
 
 TRunLifecycle::~TRunLifecycle() = default;
@@ -205,8 +205,8 @@ void TRunLifecycle::ToolSolveExecute() {
             book.RectPackingFreeSub(s);
     }
     // The clock of the run and an empty progress bar.
-    SolvingStartedTime = S.TickCount();
-    S.Views->SetTotalProgress(0, false);
+    SolvingStartedTime = S.Host->TickCount();
+    S.Observer->SetTotalProgress(0, false);
     // The visible grids into the active sheet when it has no result.
     if (active && !active->RectPacking) book.SaveGridData(active);
     // Each sheet's precision from its length texts.
@@ -319,14 +319,14 @@ bool TRunLifecycle::StartChecks() {
 
 void TRunLifecycle::WriteRecoveryCopy() {
     ReleaseRecoveryCopy();
-    if (!S.TempFolder || !S.SaveRecoveryCopy) return;
+    const QString folder = S.Host->TempFolder();
+    if (folder.isEmpty()) return;
     try {
         // Copies of programs that ended go; those of other running instances stay.
-        const QString folder = S.TempFolder();
         DeleteOrphanedCopies(folder);
         FRecoveryClaim = std::make_unique<TRecoveryCopyClaim>(folder);
         PreSaveFileName = FRecoveryClaim->FileName();
-        S.SaveRecoveryCopy(PreSaveFileName);
+        S.Host->SaveRecoveryCopy(PreSaveFileName);
     } catch (const std::exception& e) {
         // The run starts without a recovery copy; the user learns that it has none.
         ReleaseRecoveryCopy();
@@ -344,7 +344,7 @@ void TRunLifecycle::ReleaseRecoveryCopy() {
 }
 
 void TRunLifecycle::StartRun() {
-    IRunViews& v = *S.Views;
+    IRunObserver& v = *S.Observer;
     // The progress panel over a menu that accepts no solve command.
     v.InvalidateMenu();
     v.SetTrialCountLabel(IdleTrialCountLabel());
@@ -358,13 +358,13 @@ void TRunLifecycle::StartRun() {
     TRunInputs inputs;
     inputs.RunSwitch = RunSwitch();
     inputs.Version = S.ProgramVersion;
-    inputs.ThreadCount = S.ThreadCount ? S.ThreadCount() : -1;
-    const TRunOptionValues options = S.Options ? S.Options() : TRunOptionValues{};
+    inputs.ThreadCount = S.Host->ThreadCount();
+    const TRunOptionValues options = S.Host->Options();
     inputs.SortType1D = options.SortType1D;
     inputs.SortType2D = options.SortType2D;
     inputs.ListComparisonOrder = options.ListComparisonOrder;
     WriteRecoveryCopy();
-    FSolver = S.CreateSolver ? S.CreateSolver(inputs) : nullptr;
+    FSolver = S.Host->CreateSolver(inputs);
     if (!FSolver) {
         // No solver in this build: the command starts no run.
         FSolveingPanel = false;
@@ -375,25 +375,25 @@ void TRunLifecycle::StartRun() {
     }
     FSolver->Start([this]() { OnSolverTerminated(); });
     FCPUUsageMonitor.Reset();
-    if (S.EnableTimer) S.EnableTimer(true);
+    S.Host->EnableTimer(true);
 }
 
 void TRunLifecycle::OnSolverTerminated() {
     ZKPDone();
-    if (AfterRunFinished) AfterRunFinished();
+    S.Observer->RunFinished();
 }
 
 void TRunLifecycle::HandOverFailure(const QString& Text, bool StopLabel) {
     if (FFailureShown) return;
     FFailureShown = true;
-    if (StopLabel && FSolveingPanel) S.Views->SetSolvingLabel(StoppingCaption());
+    if (StopLabel && FSolveingPanel) S.Observer->SetSolvingLabel(StoppingCaption());
     S.Messages->Error(Text);
 }
 
 void TRunLifecycle::TimerTimer() {
     if (!FSolver || !FSolveingPanel) return;
-    const std::uint64_t now = S.TickCount();
-    if (S.ProcessMemory) S.Sheets->UsedMemory.store(S.ProcessMemory());
+    const std::uint64_t now = S.Host->TickCount();
+    S.Sheets->UsedMemory.store(S.Host->ProcessMemory());
     const TRunSnapshot run = FSolver->Snapshot();
     const double load = FCPUUsageMonitor.GetUsageRate();
     S.Sheets->CPU_UsageRate.store(load);
@@ -408,21 +408,21 @@ void TRunLifecycle::TimerTimer() {
     ts.LineMode = sheet.Options.LineMode;
     ts.MultipleRectPacking = sheet.MultipleRectPacking;
     ts.StradPointReducSearch = sheet.StradPointReducSearch;
-    ts.Caption = S.TabCaption ? S.TabCaption(run.TabIndex) : Utf8(book.Tabs()[run.TabIndex].Caption);
+    ts.Caption = S.Host->TabCaption(run.TabIndex).value_or(Utf8(book.Tabs()[run.TabIndex].Caption));
     ts.TabCount = static_cast<int>(book.Tabs().size());
     const std::optional<TTickTexts> texts = TickTexts(run, ts, now, SolvingStartedTime, QLocale());
     if (!texts) return;
-    S.Views->SetSolvingLabel(texts->SolvingLabel);
-    S.Views->SetPassageLabel(texts->PassageLabel);
-    S.Views->SetTrialCountLabel(texts->TrialCountLabel);
-    S.Views->SetTotalProgress(texts->Position, texts->Marquee);
+    S.Observer->SetSolvingLabel(texts->SolvingLabel);
+    S.Observer->SetPassageLabel(texts->PassageLabel);
+    S.Observer->SetTrialCountLabel(texts->TrialCountLabel);
+    S.Observer->SetTotalProgress(texts->Position, texts->Marquee);
 }
 
 void TRunLifecycle::ToolTerminateExecute() {
     if (!FSolveingPanel || !FSolver) return;
-    if (S.EnableTimer) S.EnableTimer(false);
-    S.Views->SetSolvingLabel(StoppingCaption());
-    S.Views->EnableTerminate(false);
+    S.Host->EnableTimer(false);
+    S.Observer->SetSolvingLabel(StoppingCaption());
+    S.Observer->EnableTerminate(false);
     S.Shell->AddExitCode(ecStopped);
     // The stop flag before the cancel, so that no waiting candidate starts
     // uncancelled in between.
@@ -438,7 +438,7 @@ void TRunLifecycle::ZKPDone() {
         ~TGuard() { Flag = false; }
     } guard{FInZKPDone};
 
-    IRunViews& v = *S.Views;
+    IRunObserver& v = *S.Observer;
     TSheetBook& book = *S.Sheets;
     const bool finishesRun = FSolveingPanel;
     // A failure while the result is shown or saved still ends the run, so that
@@ -456,7 +456,7 @@ void TRunLifecycle::ZKPDone() {
             }
         }
     } runEnd{*this, finishesRun};
-    if (S.EnableTimer) S.EnableTimer(false);
+    S.Host->EnableTimer(false);
 
     TSheet* sheet = book.ActiveSheet;
     bool shown = false;
@@ -478,12 +478,12 @@ void TRunLifecycle::ZKPDone() {
                                                           : sheet->ProcessNumberPriorityRP.get();
             }
             TRectPacking& rp = *sheet->RectPacking;
-            const TRunOptionValues options = S.Options ? S.Options() : TRunOptionValues{};
+            const TRunOptionValues options = S.Host->Options();
             // The shown result in the options' corner.
             rp.SetPartsAlignment(rp.LineMode() ? options.PartsAlignment1D : options.PartsAlignment2D);
             if (rp.RemainingSumParts.load() > 0) S.Shell->AddExitCode(ecUnplacedParts);
             if (options.SplitDrawing) rp.Partitive();
-            if (S.CalcPartsUnitCost) S.CalcPartsUnitCost(*sheet);
+            S.Host->CalcPartsUnitCost(*sheet);
             v.ShowResult(*sheet);
             v.ColourParts();
             shown = true;
@@ -512,7 +512,7 @@ void TRunLifecycle::ZKPDone() {
 }
 
 void TRunLifecycle::EndRun(bool FinishesRun) {
-    IRunViews& v = *S.Views;
+    IRunObserver& v = *S.Observer;
     if (FinishesRun) {
         FSolveingPanel = false;
         v.ShowSolvingPanel(false);
@@ -538,7 +538,7 @@ void TRunLifecycle::CMDLineFinish() {
     TSheet* active = S.Sheets->ActiveSheet;
     if (active && active->RectPacking && !active->RectPacking->Solving() && S.Finish)
         S.Finish->Finish(*active);
-    if (!S.BatchLinesRemain || !S.BatchLinesRemain()) S.RequestEnd();
+    if (!S.Host->BatchLinesRemain()) S.Host->RequestEnd();
 }
 
 } // namespace tvm

@@ -3,7 +3,8 @@
 // widgets: the checks and freeing before the run, the recovery copy, the start
 // of the solver thread, the progress timer's tick, the stop command, the
 // decisions of the solve-finished handler (ZKPDone) and the unattended finish.
-// The views the run fills are an interface that the window implements.
+// The program is reached through two interfaces: the host it asks (IRunHost) and the observer it
+// tells (IRunObserver), which the window implements and a run without a window leaves out.
 
 #include "engine/ExitCode.h"
 #include "engine/Records.h"
@@ -78,11 +79,11 @@ public:
     virtual bool ConvergenceTick(std::uint64_t Now) = 0;
 };
 
-// The views a run fills; every member does nothing by default, so that an
+// What a run tells the program; every member does nothing by default, so that an
 // unattended run needs no window.
-class IRunViews {
+class IRunObserver {
 public:
-    virtual ~IRunViews() = default;
+    virtual ~IRunObserver() = default;
     virtual void InvalidateMenu() {}
     virtual void ReviveMenu() {}
     virtual void ShowSolvingPanel(bool /*Visible*/) {}
@@ -104,6 +105,34 @@ public:
     virtual void ShowLayouts(TSheet& /*Sheet*/) {}
     // Paints the whole layout view again (after a run, before a message about it).
     virtual void RepaintLayouts() {}
+    // A run is over and its result shown (a batch goes on with its next line).
+    virtual void RunFinished() {}
+};
+
+// What a run asks of the program around it.
+class IRunHost {
+public:
+    virtual ~IRunHost() = default;
+    // The options dialog's settings a run reads.
+    virtual TRunOptionValues Options() = 0;
+    // The solver of a run; none: the solve command starts no run.
+    virtual std::unique_ptr<ISolverRun> CreateSolver(const TRunInputs& Inputs) = 0;
+    // The progress timer on or off.
+    virtual void EnableTimer(bool On) = 0;
+    virtual std::uint64_t TickCount() = 0;
+    virtual std::size_t ProcessMemory() = 0;
+    // The folder of the recovery copies (empty: a run keeps none) and the writer of one (throws).
+    virtual QString TempFolder() = 0;
+    virtual void SaveRecoveryCopy(const QString& File) = 0;
+    // The unit cost of the parts of a shown result.
+    virtual void CalcPartsUnitCost(TSheet& Sheet) = 0;
+    // Batch lines are still to run.
+    virtual bool BatchLinesRemain() = 0;
+    // Asks the program to end.
+    virtual void RequestEnd() = 0;
+    virtual int ThreadCount() = 0;
+    // A tab's caption as the user sees it; by default the book's.
+    virtual std::optional<QString> TabCaption(int /*Tab*/) { return std::nullopt; }
 };
 
 // What a run needs of the shell around it: the exit codes and the switches of
@@ -131,30 +160,17 @@ public:
     virtual void Finish(TSheet& Active) = 0;
 };
 
-// What the run needs of the program.
+// What the run needs of the program: the sheets, the shell, the host and the messages are
+// required.
 struct TRunServices {
     TSheetBook* Sheets = nullptr;
     IRunShell* Shell = nullptr;
-    std::function<TRunOptionValues()> Options;
-    IRunViews* Views = nullptr;
-    // Messages and questions; required.
+    IRunHost* Host = nullptr;
+    // Null: nothing shows the run.
+    IRunObserver* Observer = nullptr;
     IMessageService* Messages = nullptr;
-    std::function<std::unique_ptr<ISolverRun>(const TRunInputs&)> CreateSolver;
-    std::function<void(bool)> EnableTimer;
-    std::function<std::uint64_t()> TickCount;
-    std::function<std::size_t()> ProcessMemory;
-    // The folder of the recovery copies and the writer of one (throws).
-    std::function<QString()> TempFolder;
-    std::function<void(const QString&)> SaveRecoveryCopy;
-    // The unit cost of the parts of a shown result.
-    std::function<void(TSheet&)> CalcPartsUnitCost;
     // Null: an unattended run ends without saving anything.
     IUnattendedFinish* Finish = nullptr;
-    // Batch lines are still to run.
-    std::function<bool()> BatchLinesRemain;
-    std::function<void()> RequestEnd;
-    std::function<int()> ThreadCount;
-    std::function<QString(int)> TabCaption;
     double ProgramVersion = 0.0;
 };
 
@@ -207,45 +223,6 @@ using TSolverFailureHandler = std::function<void(const QString& Text, bool StopL
 std::unique_ptr<ISolverRun> CreateSolverRun(TSheetBook& Book, IRunShell& Shell, QObject* Receiver,
                                             const TRunInputs& Inputs, TSolverFailureHandler OnFailure);
 
-// The result views and the solve command as the sheets call them, each wired
-// in by the window; a member not wired does nothing.
-class TRunResultServices : public TResultServices {
-public:
-    std::function<bool()> Active;
-    std::function<void()> Done;
-    // The active sheet's results were freed: the result pane shows none.
-    std::function<void()> ResetViews;
-    std::function<void()> Repaint;
-    std::function<void()> PrintActions;
-    std::function<void()> UsedSourceGrid;
-    std::function<void(bool On, bool Enabled, bool PanelVisible)> PlacementSwitch;
-    std::function<TPoint()> ListOrigin;
-    bool RunActive() const override { return Active && Active(); }
-    void ZKPDone() override {
-        if (Done) Done();
-    }
-    std::size_t GetProcessMemory() override { return static_cast<std::size_t>(ResidentSetSize()); }
-    TTextEncoding GetExportEncoding(int index) const override { return ExportEncodingFromIndex(index); }
-
-    void ResetResultViews() override {
-        if (ResetViews) ResetViews();
-    }
-    void RepaintLayoutView() override {
-        if (Repaint) Repaint();
-    }
-
-    void UpdatePrintActions() override {
-        if (PrintActions) PrintActions();
-    }
-    void FillUsedSourceGrid() override {
-        if (UsedSourceGrid) UsedSourceGrid();
-    }
-    void SetPlacementPriority1DSwitch(bool On, bool Enabled, bool PanelVisible) override {
-        if (PlacementSwitch) PlacementSwitch(On, Enabled, PanelVisible);
-    }
-    TPoint CandidateListOrigin() const override { return ListOrigin ? ListOrigin() : TPoint{}; }
-};
-
 // The names of earlier recovery copies: 32 hexadecimal digits and ".tvmx".
 bool IsRecoveryCopyName(const QString& FileName);
 
@@ -279,9 +256,6 @@ public:
     // A failure of the solver, handed to the main thread: the first of a run
     // is shown once, unless "Run" is in force.
     void HandOverFailure(const QString& Text, bool StopLabel = false);
-
-    // Called after ZKPDone when a batch runs (the next batch line).
-    std::function<void()> AfterRunFinished;
 
     // The 1D result switch (on = longest remnants); setting it applies it to
     // the active sheet's shown result.

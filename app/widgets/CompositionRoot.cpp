@@ -37,8 +37,8 @@
 
 namespace tvm {
 
-// The progress panel and the messages of a run on the main window.
-class TMainForm::TRunViews : public IRunViews {
+// The progress panel and the messages of a run on the main window, and what the run asks of it.
+class TMainForm::TRunViews : public IRunObserver, public IRunHost {
 public:
     explicit TRunViews(TMainForm& Form) : F(Form) {}
 
@@ -90,10 +90,96 @@ public:
     void RepaintLayouts() override {
         if (F.FResultPane) F.FResultPane->LayoutView()->PaintBox()->update();
     }
+    void RunFinished() override {
+        if (F.FBatchList) F.QueueBatchExecute();
+    }
+
+    TRunOptionValues Options() override {
+        TRunOptionValues v;
+        const TOptionsModel& o = F.OptionsService().Options();
+        v.SortType1D = o.FigureSortOrder1D();
+        v.SortType2D = o.FigureSortOrder2D();
+        v.PartsAlignment1D = o.PartsAlignment1D();
+        v.PartsAlignment2D = o.PartsAlignment2D();
+        v.SplitDrawing = o.SplitDrawingCheckBox;
+        v.ListComparisonOrder = F.FResultPane->CandidateList()->ComparisonOrder();
+        return v;
+    }
+    std::unique_ptr<ISolverRun> CreateSolver(const TRunInputs& In) override {
+        return F.FSolverFactory ? F.FSolverFactory(F, In) : nullptr;
+    }
+    void EnableTimer(bool On) override {
+        if (On)
+            F.Timer->start();
+        else
+            F.Timer->stop();
+    }
+    std::uint64_t TickCount() override { return TickCount64(); }
+    std::size_t ProcessMemory() override { return static_cast<std::size_t>(ResidentSetSize()); }
+    QString TempFolder() override { return RecoveryFolder(); }
+    void SaveRecoveryCopy(const QString& File) override {
+        TProjectFilesHost* host = F.ProjectFiles();
+        if (!host) throw std::runtime_error("no project files");
+        TSheetBookContainerHost container(*host);
+        // A recovery copy serves a run cut short, by a kill or by a power cut: it is on disk before the
+        // run starts, and it is removed when the run ends.
+        SaveToFile(container, File.toStdString());
+    }
+    void CalcPartsUnitCost(TSheet& Sheet) override {
+        tvm::CalcPartsUnitCost(
+            Sheet, F.FRI->ReadBool(QStringLiteral("Print"), QStringLiteral("UnitDivYieldCheck"), false));
+    }
+    bool BatchLinesRemain() override { return F.FBatchList && !F.FBatchList->isEmpty(); }
+    void RequestEnd() override { RequestApplicationEnd(); }
+    int ThreadCount() override { return F.ThreadCount; }
+    std::optional<QString> TabCaption(int Tab) override {
+        return Tab >= 0 && Tab < F.FRzTabControl->count() ? F.FRzTabControl->tabText(Tab) : QString();
+    }
 
 private:
     TMainForm& F;
 };
+
+// The result views and the solve command as the sheets call them.
+class TMainForm::TSheetResults : public TResultServices {
+public:
+    explicit TSheetResults(TMainForm& Form) : F(Form) {}
+    bool RunActive() const override { return F.SolveActive(); }
+    void ZKPDone() override {
+        if (F.FRunLifecycle) F.FRunLifecycle->ZKPDone();
+    }
+    std::size_t GetProcessMemory() override { return static_cast<std::size_t>(ResidentSetSize()); }
+    TTextEncoding GetExportEncoding(int index) const override { return ExportEncodingFromIndex(index); }
+    void ResetResultViews() override {
+        if (F.FResultViews) F.FResultViews->Clear();
+    }
+    void RepaintLayoutView() override {
+        if (F.FResultPane) F.FResultPane->LayoutView()->RedrawPictures();
+    }
+    void UpdatePrintActions() override {
+        if (F.FPrintCommands) F.FPrintCommands->UpdatePrintActions();
+    }
+    void FillUsedSourceGrid() override {
+        if (F.FResultViews && F.FSheets->ActiveSheet)
+            F.FResultViews->FillUsedSourceGrid(*F.FSheets->ActiveSheet);
+    }
+    void SetPlacementPriority1DSwitch(bool On, bool Enabled, bool PanelVisible) override {
+        if (F.FResultPane) F.FResultPane->SetPlacementPriority1DSwitch(On, Enabled, PanelVisible);
+    }
+    TPoint CandidateListOrigin() const override {
+        const QTreeWidget* list = F.FResultPane ? F.FResultPane->CandidateList() : nullptr;
+        return list ? TPoint{list->horizontalScrollBar()->value(), list->verticalScrollBar()->value()}
+                    : TPoint{};
+    }
+
+private:
+    TMainForm& F;
+};
+
+TResultServices& TMainForm::ResultServices() {
+    if (!FSheetResults) FSheetResults = std::make_unique<TSheetResults>(*this);
+    return *FSheetResults;
+}
 
 TProjectFilesHost* TMainForm::ProjectFiles() {
     if (!FProjectFiles && FOptions && FSheets && FRI) {
@@ -168,50 +254,21 @@ void TMainForm::CreateRunLifecycle() {
         if (!SolveActive()) FRunLifecycle->ToolRecalculationExecute();
     });
     connect(ToolTerminate, &QAction::triggered, this, [this] { FRunLifecycle->ToolTerminateExecute(); });
-    FRunViews = std::make_unique<TRunViews>(*this);
+    auto views = std::make_unique<TRunViews>(*this);
 
     TRunServices s;
     s.Sheets = FSheets.get();
     FRunShell = std::make_unique<TAppRunShell>(FCommandLine, FExitCodeList);
     s.Shell = FRunShell.get();
-    s.Views = FRunViews.get();
+    s.Host = views.get();
+    s.Observer = views.get();
+    FRunViews = std::move(views);
     s.Messages = &Messages();
-    s.Options = [this] {
-        TRunOptionValues v;
-        const TOptionsModel& o = OptionsService().Options();
-        v.SortType1D = o.FigureSortOrder1D();
-        v.SortType2D = o.FigureSortOrder2D();
-        v.PartsAlignment1D = o.PartsAlignment1D();
-        v.PartsAlignment2D = o.PartsAlignment2D();
-        v.SplitDrawing = o.SplitDrawingCheckBox;
-        v.ListComparisonOrder = FResultPane->CandidateList()->ComparisonOrder();
-        return v;
-    };
     FSolverFactory = [](TMainForm& Form, const TRunInputs& In) {
         return CreateSolverRun(*Form.Sheets(), *Form.FRunShell, &Form, In,
                                [&Form](const QString& Text, bool StopLabel) {
                                    Form.RunLifecycle()->HandOverFailure(Text, StopLabel);
                                });
-    };
-    s.CreateSolver = [this](const TRunInputs& In) -> std::unique_ptr<ISolverRun> {
-        return FSolverFactory ? FSolverFactory(*this, In) : nullptr;
-    };
-    s.EnableTimer = [this](bool On) {
-        if (On)
-            Timer->start();
-        else
-            Timer->stop();
-    };
-    s.TickCount = [] { return TickCount64(); };
-    s.ProcessMemory = [] { return static_cast<std::size_t>(ResidentSetSize()); };
-    s.TempFolder = [] { return RecoveryFolder(); };
-    s.SaveRecoveryCopy = [this](const QString& File) {
-        TProjectFilesHost* host = ProjectFiles();
-        if (!host) throw std::runtime_error("no project files");
-        TSheetBookContainerHost container(*host);
-        // A recovery copy serves a run cut short, by a kill or by a power cut: it is on disk before the
-        // run starts, and it is removed when the run ends.
-        SaveToFile(container, File.toStdString());
     };
     TUnattendedOutput out;
     out.SaveProject = [this](const QString& File) {
@@ -234,44 +291,9 @@ void TMainForm::CreateRunLifecycle() {
     FUnattendedFinish =
         std::make_unique<TUnattendedFinish>(FCommandLine, FExitCodeList, *FSheets, std::move(out));
     s.Finish = FUnattendedFinish.get();
-    s.CalcPartsUnitCost = [this](TSheet& Sheet) {
-        CalcPartsUnitCost(Sheet,
-                          FRI->ReadBool(QStringLiteral("Print"), QStringLiteral("UnitDivYieldCheck"), false));
-    };
-    s.BatchLinesRemain = [this] { return FBatchList && !FBatchList->isEmpty(); };
-    s.RequestEnd = [] { RequestApplicationEnd(); };
-    s.ThreadCount = [this] { return ThreadCount; };
-    s.TabCaption = [this](int Tab) {
-        return Tab >= 0 && Tab < FRzTabControl->count() ? FRzTabControl->tabText(Tab) : QString();
-    };
     s.ProgramVersion = FShellServices->ProgramVersion();
     FRunLifecycle = std::make_unique<TRunLifecycle>(std::move(s));
-    FRunLifecycle->AfterRunFinished = [this] {
-        if (FBatchList) QueueBatchExecute();
-    };
     connect(Timer, &QTimer::timeout, this, [this] { FRunLifecycle->TimerTimer(); });
-    FResultServices.Active = [this] { return SolveActive(); };
-    FResultServices.Done = [this] { FRunLifecycle->ZKPDone(); };
-    FResultServices.ResetViews = [this] {
-        if (FResultViews) FResultViews->Clear();
-    };
-    FResultServices.Repaint = [this] {
-        if (FResultPane) FResultPane->LayoutView()->RedrawPictures();
-    };
-    FResultServices.PrintActions = [this] {
-        if (FPrintCommands) FPrintCommands->UpdatePrintActions();
-    };
-    FResultServices.UsedSourceGrid = [this] {
-        if (FResultViews && FSheets->ActiveSheet) FResultViews->FillUsedSourceGrid(*FSheets->ActiveSheet);
-    };
-    FResultServices.PlacementSwitch = [this](bool On, bool Enabled, bool PanelVisible) {
-        if (FResultPane) FResultPane->SetPlacementPriority1DSwitch(On, Enabled, PanelVisible);
-    };
-    FResultServices.ListOrigin = [this] {
-        const QTreeWidget* list = FResultPane ? FResultPane->CandidateList() : nullptr;
-        return list ? TPoint{list->horizontalScrollBar()->value(), list->verticalScrollBar()->value()}
-                    : TPoint{};
-    };
 }
 
 } // namespace tvm

@@ -305,7 +305,7 @@ void TMainForm::FormCreate() {
     FShellServices = std::make_unique<TAppShellServices>(
         FCommandLine, [this]() -> const TOptionsModel* { return &FOptions->Options(); });
     FShellServices->SetUnattended([this] { return Unattended(); });
-    FSheets = std::make_unique<TSheetBook>(*FRI, *FShellServices, FResultServices);
+    FSheets = std::make_unique<TSheetBook>(*FRI, *FShellServices, ResultServices());
     // The caption follows the document's name and edited state.
     connect(FSheets.get(), &TSheetBook::CaptionChanged, this,
             [this] { setWindowTitle(MainWindowCaption(FSheets->Caption, ApplicationTitle())); });
@@ -836,20 +836,11 @@ void MessageHandler(QtMsgType Type, const QMessageLogContext& Context, const QSt
     if (PreviousMessageHandler) PreviousMessageHandler(Type, Context, Text);
 }
 
-// "Run" or a batch file, none of whose lines prints, runs without a window.
+// "Run", "Print" and batch files run without a window.
 bool RunsWithoutWindow(const QStringList& Args) {
-    TCommandLine cmd(Args);
-    if (cmd.HasSwitch(SwitchPrint) || cmd.HasSwitch(SwitchRegisterFileType)) return false;
-    if (!FindBatchFileArgument(Args).isEmpty()) {
-        TExitCodes unused;
-        const std::optional<QStringList> lines = ReadBatchFileLines(Args, unused);
-        for (const QString& line : lines.value_or(QStringList())) {
-            cmd.CMDParamLine = line;
-            if (cmd.HasSwitch(SwitchPrint)) return false;
-        }
-        return true;
-    }
-    return cmd.HasSwitch(SwitchRun);
+    const TCommandLine cmd(Args);
+    if (cmd.HasSwitch(SwitchRegisterFileType)) return false;
+    return IsUnattendedCommandLine(Args);
 }
 
 // TAVELMORIN_END_REPORT names a file that, once the process has ended its main block and run the
@@ -895,7 +886,7 @@ public:
     }
 };
 
-// "Run" or a batch file over the job's models alone: no widget, no window.
+// "Run", "Print" or a batch file over the job's models alone: no widget, no window.
 int RunWithoutWindow(int argc, char** argv) {
     PreloadFontConfig();
     TJobApplication app(argc, argv);

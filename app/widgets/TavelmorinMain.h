@@ -143,7 +143,7 @@ public:
     // frames' data, the document's file name and edited state, the measured
     // memory and processor use.
     TSheetBook* Sheets() const { return FSheets.get(); }
-    TRunResultServices& ResultServices() { return FResultServices; }
+    TResultServices& ResultServices();
 
     // The printing commands and printing under "Print"; the part colours, the print pages and
     // the sheet documents' print blocks. Made once the print dialogs exist, freed before them.
@@ -278,7 +278,6 @@ private:
     int ThreadCount = -1;
     std::uint32_t ExecutionTime = 0;
     int Tag = 0;
-    TRunResultServices FResultServices;
     QTimer* Timer = nullptr; // progress, 500 ms
     TSolverFactory FSolverFactory;
     TLayoutViewActions FViewActions;
@@ -330,7 +329,9 @@ private:
     std::unique_ptr<IMessageService> FMessageBoxes;
     IMessageService* FMessages = nullptr;
     std::unique_ptr<TProjectFilesHost> FProjectFiles;
-    std::unique_ptr<IRunViews> FRunViews;
+    class TSheetResults;
+    std::unique_ptr<TResultServices> FSheetResults;
+    std::unique_ptr<IRunObserver> FRunViews; // and the run's host
     std::unique_ptr<TAppRunShell> FRunShell;
     std::unique_ptr<TUnattendedFinish> FUnattendedFinish;
     bool FShownOnce = false;

@@ -32,8 +32,9 @@ private:
     TRecordingShell& FShell;
 };
 
-class TRecordingViews : public IRunViews {
+class TRecordingViews : public IRunObserver {
 public:
+    void RunFinished() override { ++RunsFinished; }
     void ShowResult(TSheet&) override {
         ++Results;
         if (OnShowResult) OnShowResult();
@@ -48,11 +49,14 @@ public:
     QString Trials;
     int Results = 0;
     int Clears = 0;
+    int RunsFinished = 0;
     std::vector<int> Colourings; // the results shown when the parts were coloured
     std::function<void()> OnShowResult;
 };
 
-class RunLifecycleTest : public testing::SheetBookTest {
+// The program around the run: a fake solver, a clock the test sets, the recovery copies in a
+// temporary folder.
+class RunLifecycleTest : public testing::SheetBookTest, public IRunHost {
 protected:
     RunLifecycleTest() {
         Sheet = AddSheet();
@@ -61,29 +65,34 @@ protected:
         s.Sheets = Book.get();
         s.Shell = &Shell;
         s.Finish = &Finishes;
-        s.Views = &Views;
+        s.Host = this;
+        s.Observer = &Views;
         Messages.AddExitCode = [this](int Code) { Shell.AddExitCode(Code); };
         s.Messages = &Messages;
-        s.CreateSolver = [this](const TRunInputs& in) {
-            Inputs = in;
-            auto solver = std::make_unique<TFakeSolver>();
-            Solver = solver.get();
-            return solver;
-        };
-        s.EnableTimer = [this](bool on) { TimerOn = on; };
-        s.TickCount = [this] { return Now; };
-        s.ProcessMemory = [] { return std::size_t{4096}; };
-        s.TempFolder = [this] { return RecoveryFolder.isEmpty() ? Temp.path() : RecoveryFolder; };
-        s.SaveRecoveryCopy = [](const QString& f) {
-            QFile file(f);
-            if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write");
-            file.write("PK");
-        };
-        s.BatchLinesRemain = [this] { return LinesRemain; };
-        s.RequestEnd = [this] { ++EndRequests; };
         s.ProgramVersion = 1.0;
         Run = std::make_unique<TRunLifecycle>(std::move(s));
     }
+
+    TRunOptionValues Options() override { return {}; }
+    std::unique_ptr<ISolverRun> CreateSolver(const TRunInputs& in) override {
+        Inputs = in;
+        auto solver = std::make_unique<TFakeSolver>();
+        Solver = solver.get();
+        return solver;
+    }
+    void EnableTimer(bool on) override { TimerOn = on; }
+    std::uint64_t TickCount() override { return Now; }
+    std::size_t ProcessMemory() override { return 4096; }
+    QString TempFolder() override { return RecoveryFolder.isEmpty() ? Temp.path() : RecoveryFolder; }
+    void SaveRecoveryCopy(const QString& f) override {
+        QFile file(f);
+        if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write");
+        file.write("PK");
+    }
+    void CalcPartsUnitCost(TSheet&) override {}
+    bool BatchLinesRemain() override { return LinesRemain; }
+    void RequestEnd() override { ++EndRequests; }
+    int ThreadCount() override { return -1; }
 
     void Lists(std::vector<std::string> parts, std::vector<std::string> stocks) {
         Book->PartsBoardSizeSetFrame.LoadFromStringList(&parts);
@@ -290,14 +299,12 @@ TEST_F(RunLifecycleTest, OnlyAnUnattendedRunWithAResultSavesAnything) {
 
 TEST_F(RunLifecycleTest, BatchLinesLeftKeepTheProgramRunning) {
     LinesRemain = true;
-    int after = 0;
-    Run->AfterRunFinished = [&after] { ++after; };
     UnderRun();
     Lists({"A,600,400,1"}, {"S,1200,800,1,"});
     Run->ToolSolveExecute();
     Finish();
     EXPECT_EQ(EndRequests, 0);
-    EXPECT_EQ(after, 1);
+    EXPECT_EQ(Views.RunsFinished, 1);
 }
 
 TEST_F(RunLifecycleTest, ZKPDoneIsNotReenteredFromTheViews) {
