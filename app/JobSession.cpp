@@ -237,26 +237,35 @@ void TJobSession::ColourAllSheets() {
         ColourSheet(tab.Sheet);
 }
 
+// The messages, the part colours and the print blocks of the project files in the session.
+class TJobSession::TFilesWindow : public TProjectFilesWindow {
+public:
+    explicit TFilesWindow(TJobSession& Session) : S(Session) {}
+
+    void ShowMessage(const std::string& Text, TMessageIcon Icon) override {
+        S.FMessages->Tell(Icon, QString::fromStdString(Text));
+    }
+    void ShowMessageWithDetails(const std::string& Text, const std::string& Details,
+                                TMessageIcon Icon) override {
+        S.FMessages->TellWithDetails(Icon, QString::fromStdString(Text), QString::fromStdString(Details));
+    }
+    void LoadPartsColorList(std::string_view Bytes) override {
+        S.FColours.LoadToStream(Bytes, [this](const QString& t) { S.FMessages->Error(t, {}, ecFileOpen); });
+    }
+    void SetDefaultPartsColorList() override {
+        S.FColours.SetDefaultColor([this](const QString& t) { S.FMessages->Error(t, {}, ecFileOpen); });
+    }
+    void SetPartsStyle(PSheet Sheet) override { S.ColourSheet(Sheet); }
+    ISheetDocumentBlocks* DocumentBlocks() override { return S.FBlocks.get(); }
+
+private:
+    TJobSession& S;
+};
+
 TProjectFilesHost& TJobSession::ProjectFiles() {
     if (!FProjectFiles) {
-        TProjectFilesWindow window;
-        window.ShowMessage = [this](const std::string& Text, TMessageIcon Icon) {
-            FMessages->Tell(Icon, QString::fromStdString(Text));
-        };
-        window.ShowMessageWithDetails = [this](const std::string& Text, const std::string& Details,
-                                               TMessageIcon Icon) {
-            FMessages->TellWithDetails(Icon, QString::fromStdString(Text), QString::fromStdString(Details));
-        };
-        window.LoadPartsColorList = [this](std::string_view Bytes) {
-            FColours.LoadToStream(Bytes, [this](const QString& t) { FMessages->Error(t, {}, ecFileOpen); });
-        };
-        window.SetDefaultPartsColorList = [this] {
-            FColours.SetDefaultColor([this](const QString& t) { FMessages->Error(t, {}, ecFileOpen); });
-        };
-        window.SetPartsStyle = [this](PSheet Sheet) { ColourSheet(Sheet); };
-        window.DocumentBlocks = [this]() -> ISheetDocumentBlocks* { return FBlocks.get(); };
         FProjectFiles = std::make_unique<TProjectFilesHost>(
-            *FSheets, FOptions->Model(), *FRI, std::move(window),
+            *FSheets, FOptions->Model(), *FRI, std::make_unique<TFilesWindow>(*this),
             GetVersionInfo(QStringLiteral("ProductVersion")).toStdString(),
             GetWindowsVersion().toStdString());
     }

@@ -64,6 +64,7 @@ public:
     void StorePrinterUnlessPrinting();
 
 private:
+    class TFilesWindow;
     class TMessages;
     class TResults;
     class TRun;

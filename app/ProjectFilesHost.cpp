@@ -8,9 +8,10 @@
 namespace tvm {
 
 TProjectFilesHost::TProjectFilesHost(TSheetBook& Book, TOptionsModel& Options, TSettingsIniFile& RI,
-                                     TProjectFilesWindow Window, std::string ExeFileVersion,
+                                     std::unique_ptr<TProjectFilesWindow> Window, std::string ExeFileVersion,
                                      std::string WindowsVersion)
-    : FBook(Book), FOptions(Options), FRI(RI), FWindow(std::move(Window)),
+    : FBook(Book), FOptions(Options), FRI(RI),
+      FWindow(Window ? std::move(Window) : std::make_unique<TProjectFilesWindow>()),
       FExeFileVersion(std::move(ExeFileVersion)), FWindowsVersion(std::move(WindowsVersion)) {}
 
 void TProjectFilesHost::SetDescriptionTitle(int Number, const std::string& Title) {
@@ -28,7 +29,7 @@ void TProjectFilesHost::WriteOptionSettings() {
 
 void TProjectFilesHost::RefreshTabColors() {
     FBook.TakeSheetColors();
-    if (FWindow.RefreshTabColors) FWindow.RefreshTabColors();
+    FWindow->RefreshTabColors();
 }
 
 void TProjectFilesHost::SetBoardSizeSetFrameMode(PSheet Sheet) {
@@ -71,43 +72,41 @@ void TProjectFilesHost::SetBoardSizeSetFrameMode(PSheet Sheet) {
 }
 
 void TProjectFilesHost::ApplyResultFonts(TRectPacking& Result) {
-    if (FWindow.ApplyResultFonts) FWindow.ApplyResultFonts(Result);
+    FWindow->ApplyResultFonts(Result);
 }
 
 void TProjectFilesHost::ShowMessage(const std::string& Text, TMessageIcon Icon) {
-    if (FWindow.ShowMessage) FWindow.ShowMessage(Text, Icon);
+    FWindow->ShowMessage(Text, Icon);
 }
 
 void TProjectFilesHost::ShowMessageWithDetails(const std::string& Text, const std::string& Details,
                                                TMessageIcon Icon) {
-    if (FWindow.ShowMessageWithDetails)
-        FWindow.ShowMessageWithDetails(Text, Details, Icon);
-    else
-        ISheetXmlHost::ShowMessageWithDetails(Text, Details, Icon);
+    FWindow->ShowMessageWithDetails(Text, Details, Icon);
 }
 
 ILayoutProgressView& TProjectFilesHost::ProgressView() {
-    return FWindow.ProgressView ? *FWindow.ProgressView : static_cast<ILayoutProgressView&>(FNoView);
+    ILayoutProgressView* view = FWindow->ProgressView();
+    return view ? *view : static_cast<ILayoutProgressView&>(FNoView);
 }
 
 void TProjectFilesHost::ApplyOptionDialog() {
-    if (FWindow.ApplyOptionDialog) FWindow.ApplyOptionDialog();
+    FWindow->ApplyOptionDialog();
 }
 
 void TProjectFilesHost::SetExecutionTime(std::uint32_t Milliseconds) {
-    if (FWindow.SetExecutionTime) FWindow.SetExecutionTime(Milliseconds);
+    FWindow->SetExecutionTime(Milliseconds);
 }
 
 void TProjectFilesHost::LoadPartsColorList(std::string_view ColorListFile) {
-    if (FWindow.LoadPartsColorList) FWindow.LoadPartsColorList(ColorListFile);
+    FWindow->LoadPartsColorList(ColorListFile);
 }
 
 void TProjectFilesHost::SetDefaultPartsColorList() {
-    if (FWindow.SetDefaultPartsColorList) FWindow.SetDefaultPartsColorList();
+    FWindow->SetDefaultPartsColorList();
 }
 
 void TProjectFilesHost::SetPartsStyle(PSheet Sheet) {
-    if (FWindow.SetPartsStyle) FWindow.SetPartsStyle(Sheet);
+    FWindow->SetPartsStyle(Sheet);
 }
 
 bool ReadDocumentIntoBook(TProjectFilesHost& Host, const QString& Name, TDocumentKind Kind) {

@@ -1,38 +1,52 @@
 // The project files' services on the sheet book and the options model; what only the main window can
-// do (message boxes, tab colours, fonts, the part colour list) comes in as callbacks.
+// do (message boxes, tab colours, fonts, the part colour list) comes in through TProjectFilesWindow.
 #pragma once
 
 #include "app/DocumentFiles.h"
 #include "app/LegacyReader.h"
 #include "app/OptionsModel.h"
 
-#include <functional>
+#include <memory>
 #include <string>
 
 namespace tvm {
 
 class TSettingsIniFile;
 
-struct TProjectFilesWindow {
-    std::function<void(const std::string&, TMessageIcon)> ShowMessage;
-    std::function<void(const std::string& Text, const std::string& Details, TMessageIcon)>
-        ShowMessageWithDetails;
-    std::function<void()> RefreshTabColors;
+// What the program around the book does for the project files. Each call does nothing here; a
+// window (or a run without one) overrides what it has.
+class TProjectFilesWindow {
+public:
+    virtual ~TProjectFilesWindow() = default;
+    virtual void ShowMessage(const std::string& Text, TMessageIcon Icon) {
+        (void)Text;
+        (void)Icon;
+    }
+    // The details after the text unless overridden.
+    virtual void ShowMessageWithDetails(const std::string& Text, const std::string& Details,
+                                        TMessageIcon Icon) {
+        ShowMessage(Details.empty() ? Text : Text + "\r\n" + Details, Icon);
+    }
+    // After the book's tabs took their sheets' colours.
+    virtual void RefreshTabColors() {}
     // The options dialog's OK: applies the options to the program.
-    std::function<void()> ApplyOptionDialog;
-    std::function<void(TRectPacking&)> ApplyResultFonts;
-    std::function<void(std::uint32_t)> SetExecutionTime;
-    std::function<void(std::string_view)> LoadPartsColorList;
-    std::function<void()> SetDefaultPartsColorList;
-    std::function<void(PSheet)> SetPartsStyle;
-    std::function<ISheetDocumentBlocks*()> DocumentBlocks;
-    ILayoutProgressView* ProgressView = nullptr;
+    virtual void ApplyOptionDialog() {}
+    virtual void ApplyResultFonts(TRectPacking& Result) { (void)Result; }
+    virtual void SetExecutionTime(std::uint32_t Milliseconds) { (void)Milliseconds; }
+    virtual void LoadPartsColorList(std::string_view ColorListFile) { (void)ColorListFile; }
+    virtual void SetDefaultPartsColorList() {}
+    virtual void SetPartsStyle(PSheet Sheet) { (void)Sheet; }
+    // The sheet documents' print blocks; none: documents carry none.
+    virtual ISheetDocumentBlocks* DocumentBlocks() { return nullptr; }
+    // The progress panel of long opens and saves; none: no panel.
+    virtual ILayoutProgressView* ProgressView() { return nullptr; }
 };
 
 class TProjectFilesHost : public ILegacyProjectHost {
 public:
     TProjectFilesHost(TSheetBook& Book, TOptionsModel& Options, TSettingsIniFile& RI,
-                      TProjectFilesWindow Window, std::string ExeFileVersion, std::string WindowsVersion);
+                      std::unique_ptr<TProjectFilesWindow> Window, std::string ExeFileVersion,
+                      std::string WindowsVersion);
 
     TSheetBook& Book() override { return FBook; }
     int PartsColorListType() const override { return FOptions.SetPartsColorComboBox; }
@@ -59,15 +73,13 @@ public:
     void LoadPartsColorList(std::string_view ColorListFile) override;
     void SetDefaultPartsColorList() override;
     void SetPartsStyle(PSheet Sheet) override;
-    ISheetDocumentBlocks* DocumentBlocks() override {
-        return FWindow.DocumentBlocks ? FWindow.DocumentBlocks() : nullptr;
-    }
+    ISheetDocumentBlocks* DocumentBlocks() override { return FWindow->DocumentBlocks(); }
 
 private:
     TSheetBook& FBook;
     TOptionsModel& FOptions;
     TSettingsIniFile& FRI;
-    TProjectFilesWindow FWindow;
+    std::unique_ptr<TProjectFilesWindow> FWindow; // never null
     std::string FExeFileVersion;
     std::string FWindowsVersion;
     TLayoutProgress FProgress;

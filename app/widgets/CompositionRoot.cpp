@@ -176,6 +176,38 @@ private:
     TMainForm& F;
 };
 
+// The messages, the part colours, the print blocks and the progress panel of the project files on
+// the main window.
+class TMainForm::TFilesWindow : public TProjectFilesWindow {
+public:
+    explicit TFilesWindow(TMainForm& Form) : F(Form) {}
+
+    void ShowMessage(const std::string& Text, TMessageIcon Icon) override {
+        F.Messages().Tell(Icon, QString::fromStdString(Text));
+    }
+    void ShowMessageWithDetails(const std::string& Text, const std::string& Details,
+                                TMessageIcon Icon) override {
+        F.Messages().TellWithDetails(Icon, QString::fromStdString(Text), QString::fromStdString(Details));
+    }
+    void SetExecutionTime(std::uint32_t Ms) override { F.ExecutionTime = Ms; }
+    void LoadPartsColorList(std::string_view Bytes) override {
+        if (F.FPrintServices) F.FPrintServices->LoadColorListFile(Bytes);
+    }
+    void SetDefaultPartsColorList() override {
+        if (F.FPrintServices) F.FPrintServices->SetDefaultColorList();
+    }
+    void SetPartsStyle(PSheet Sheet) override {
+        if (F.FPrintServices) F.FPrintServices->ColourSheet(Sheet);
+    }
+    ISheetDocumentBlocks* DocumentBlocks() override {
+        return F.FPrintServices ? F.FPrintServices->DocumentBlocks() : nullptr;
+    }
+    ILayoutProgressView* ProgressView() override { return F.FFileProgress.get(); }
+
+private:
+    TMainForm& F;
+};
+
 TResultServices& TMainForm::ResultServices() {
     if (!FSheetResults) FSheetResults = std::make_unique<TSheetResults>(*this);
     return *FSheetResults;
@@ -183,30 +215,8 @@ TResultServices& TMainForm::ResultServices() {
 
 TProjectFilesHost* TMainForm::ProjectFiles() {
     if (!FProjectFiles && FOptions && FSheets && FRI) {
-        TProjectFilesWindow window;
-        window.ShowMessage = [this](const std::string& Text, TMessageIcon Icon) {
-            Messages().Tell(Icon, QString::fromStdString(Text));
-        };
-        window.ShowMessageWithDetails = [this](const std::string& Text, const std::string& Details,
-                                               TMessageIcon Icon) {
-            Messages().TellWithDetails(Icon, QString::fromStdString(Text), QString::fromStdString(Details));
-        };
-        window.SetExecutionTime = [this](std::uint32_t Ms) { ExecutionTime = Ms; };
-        window.LoadPartsColorList = [this](std::string_view Bytes) {
-            if (FPrintServices) FPrintServices->LoadColorListFile(Bytes);
-        };
-        window.SetDefaultPartsColorList = [this] {
-            if (FPrintServices) FPrintServices->SetDefaultColorList();
-        };
-        window.SetPartsStyle = [this](PSheet Sheet) {
-            if (FPrintServices) FPrintServices->ColourSheet(Sheet);
-        };
-        window.DocumentBlocks = [this]() -> ISheetDocumentBlocks* {
-            return FPrintServices ? FPrintServices->DocumentBlocks() : nullptr;
-        };
-        window.ProgressView = FFileProgress.get();
         FProjectFiles = std::make_unique<TProjectFilesHost>(
-            *FSheets, FOptions->Model(), *FRI, std::move(window),
+            *FSheets, FOptions->Model(), *FRI, std::make_unique<TFilesWindow>(*this),
             GetVersionInfo(QStringLiteral("ProductVersion")).toStdString(),
             GetWindowsVersion().toStdString());
     }

@@ -249,6 +249,7 @@ protected:
 
 private:
     class TRunViews;
+    class TFilesWindow;
     class TFileProgressView;
     void FormCreate();
     void FormShow();

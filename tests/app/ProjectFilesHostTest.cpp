@@ -16,10 +16,16 @@ struct TApplicationFirst {
 
 class ProjectFilesHostTest : public SheetBookTest {
 protected:
+    // The messages it was told and the times the options were applied.
+    struct TRecordingWindow : TProjectFilesWindow {
+        explicit TRecordingWindow(ProjectFilesHostTest& Test) : T(Test) {}
+        void ShowMessage(const std::string& text, TMessageIcon) override { T.Messages.push_back(text); }
+        void ApplyOptionDialog() override { ++T.Applied; }
+        ProjectFilesHostTest& T;
+    };
     ProjectFilesHostTest() {
-        Window.ShowMessage = [this](const std::string& text, TMessageIcon) { Messages.push_back(text); };
-        Window.ApplyOptionDialog = [this] { ++Applied; };
-        Host = std::make_unique<TProjectFilesHost>(*Book, Options, *Ini, Window, "2.15", "");
+        Host = std::make_unique<TProjectFilesHost>(*Book, Options, *Ini,
+                                                   std::make_unique<TRecordingWindow>(*this), "2.15", "");
     }
     PSheet NewActive() {
         PSheet s = AddSheet();
@@ -31,7 +37,6 @@ protected:
 
     TApplicationFirst App;
     TOptionsModel Options;
-    TProjectFilesWindow Window;
     std::vector<std::string> Messages;
     int Applied = 0;
     std::unique_ptr<TProjectFilesHost> Host;
