@@ -5,6 +5,7 @@
 #include "app/OptionsModel.h"
 #include "app/Version.h"
 #include "platform/CommandSwitches.h"
+#include "platform/MessageService.h"
 
 #include <QColor>
 #include <QGuiApplication>
@@ -13,9 +14,9 @@
 
 namespace tvm {
 
-TAppShellServices::TAppShellServices(const TCommandLine& CmdLine,
-                                     std::function<const TOptionsModel*()> Options)
-    : FCommandLine(CmdLine), FOptions(std::move(Options)) {}
+TAppShellServices::TAppShellServices(const TCommandLine& CmdLine, const TOptionsModel& Options,
+                                     const IUserPresence* Presence)
+    : FCommandLine(CmdLine), FOptions(Options), FPresence(Presence) {}
 
 void TAppShellServices::AddExitCode(int code) {
     ProcessExitCodes().AddExitCode(code);
@@ -30,7 +31,7 @@ bool TAppShellServices::RunSwitch() const {
 }
 
 bool TAppShellServices::Unattended() const {
-    return FUnattended ? FUnattended() : RunSwitch();
+    return FPresence ? FPresence->Unattended() : RunSwitch();
 }
 
 double TAppShellServices::ProgramVersion() const {
@@ -55,8 +56,7 @@ TSheetOptionValues SheetOptionValues(const TOptionsModel& Options) {
 }
 
 TSheetOptionValues TAppShellServices::OptionValues() const {
-    const TOptionsModel* options = FOptions ? FOptions() : nullptr;
-    return options ? SheetOptionValues(*options) : SheetOptionValues(TOptionsModel());
+    return SheetOptionValues(FOptions);
 }
 
 std::string TAppShellServices::ApplicationTitle() const {

@@ -3,27 +3,25 @@
 
 #include "sheets/ShellServices.h"
 
-#include <functional>
-
 class QColor;
 
 namespace tvm {
 
+class IUserPresence;
 class TCommandLine;
 class TOptionsModel;
 
 class TAppShellServices : public TShellServices {
 public:
-    // Options gives the options in force (the options dialog's), or null
-    // before that dialog exists.
-    TAppShellServices(const TCommandLine& CmdLine, std::function<const TOptionsModel*()> Options);
+    // Options: the options in force. Presence: whether a user is present; without it the switch
+    // "Run" alone answers. Both outlive the services.
+    TAppShellServices(const TCommandLine& CmdLine, const TOptionsModel& Options,
+                      const IUserPresence* Presence = nullptr);
 
     void AddExitCode(int code) override;
     void AddExitCodeText(int code, const std::string& text) override;
     bool RunSwitch() const override;
     bool Unattended() const override;
-    // The main window's answer to whether a user is present.
-    void SetUnattended(std::function<bool()> Unattended) { FUnattended = std::move(Unattended); }
     double ProgramVersion() const override;
     TSheetOptionValues OptionValues() const override;
     std::string ApplicationTitle() const override;
@@ -31,8 +29,8 @@ public:
 
 private:
     const TCommandLine& FCommandLine;
-    std::function<const TOptionsModel*()> FOptions;
-    std::function<bool()> FUnattended;
+    const TOptionsModel& FOptions;
+    const IUserPresence* FPresence;
 };
 
 // The values the sheets read, taken from the options.

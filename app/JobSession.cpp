@@ -146,9 +146,7 @@ TJobSession::TJobSession(const QStringList& ProcessArgs, TExitCodes& Codes, QStr
     FRI = std::make_unique<TSettingsIniFile>();
     FOptions = std::make_unique<TOptionsService>(*FRI, FCommandLine.HasSwitch(SwitchDebugMode),
                                                  std::move(StyleNames));
-    FShellServices = std::make_unique<TAppShellServices>(
-        FCommandLine, [this]() -> const TOptionsModel* { return &FOptions->Options(); });
-    FShellServices->SetUnattended([this] { return Unattended(); });
+    FShellServices = std::make_unique<TAppShellServices>(FCommandLine, FOptions->Options(), this);
     FResults = std::make_unique<TResults>(*this);
     FSheets = std::make_unique<TSheetBook>(*FRI, *FShellServices, *FResults);
     FSheets->RectPackingFree();

@@ -5,6 +5,7 @@
 // session ends by writing the error log and freeing the sheets.
 
 #include "app/CommandLine.h"
+#include "platform/MessageService.h"
 #include "results/PartsColorList.h"
 #include "results/PrintSetUp.h"
 #include "results/RunLifecycle.h"
@@ -29,7 +30,7 @@ class TSettingsIniFile;
 class TSheetBook;
 class TUnattendedFinish;
 
-class TJobSession : public QObject {
+class TJobSession : public QObject, public IUserPresence {
     Q_OBJECT
 public:
     // ProcessArgs: the process's arguments; Codes: the process's exit codes. StyleNames: the visual
@@ -53,7 +54,7 @@ public:
     // An exception that reached the event loop: exit code 1, and the run still ends by itself.
     void ExceptionUnderRun();
     // No user is present: always, but kept as the windows ask it.
-    bool Unattended() const;
+    bool Unattended() const override;
 
     TCommandLine& CommandLine() { return FCommandLine; }
     TSheetBook& Sheets() { return *FSheets; }

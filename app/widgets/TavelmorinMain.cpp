@@ -302,9 +302,7 @@ void TMainForm::FormCreate() {
     FRI = std::make_unique<TSettingsIniFile>();
     FOptions =
         std::make_unique<TOptionsService>(*FRI, FindCmdLineSwitchEx(SwitchDebugMode), AvailableStyleNames());
-    FShellServices = std::make_unique<TAppShellServices>(
-        FCommandLine, [this]() -> const TOptionsModel* { return &FOptions->Options(); });
-    FShellServices->SetUnattended([this] { return Unattended(); });
+    FShellServices = std::make_unique<TAppShellServices>(FCommandLine, FOptions->Options(), this);
     FSheets = std::make_unique<TSheetBook>(*FRI, *FShellServices, ResultServices());
     // The caption follows the document's name and edited state.
     connect(FSheets.get(), &TSheetBook::CaptionChanged, this,

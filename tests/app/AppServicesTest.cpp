@@ -15,6 +15,8 @@ TEST(AppServices, AnswersFromCommandLineOptionsAndExitCodes) {
     test::TestApplication();
     TCommandLine cmd({QStringLiteral("t"), QStringLiteral("-RUN")});
     TOptionsModel options;
+    TAppShellServices services(cmd, options);
+    EXPECT_FALSE(services.OptionValues().YieldIncSawTrimming); // the defaults
     options.YieldIncSawTrimmingCheckBox = true;
     options.ShowPanelNumberCheckBox = true;
     options.NoReCalcCheckBox = true;
@@ -23,8 +25,6 @@ TEST(AppServices, AnswersFromCommandLineOptionsAndExitCodes) {
     options.Classifier1DLabeledEdit = QStringLiteral("×%d本");
     options.PartsAlignment1DComboBox = 1;
     options.PartsAlignment2DComboBox = 2;
-    const TOptionsModel* shown = nullptr;
-    TAppShellServices services(cmd, [&shown] { return shown; });
 
     EXPECT_TRUE(services.RunSwitch());
     cmd.CMDParamLine = QStringLiteral("tvm /Problem=1D"); // a batch line without "Run"
@@ -40,8 +40,7 @@ TEST(AppServices, AnswersFromCommandLineOptionsAndExitCodes) {
     EXPECT_GT(services.ProgramVersion(), 0.0);
     EXPECT_EQ(services.ApplicationTitle(), "Lumen Tascade");
 
-    EXPECT_FALSE(services.OptionValues().YieldIncSawTrimming); // no dialog yet: the defaults
-    shown = &options;
+    // The options as they stand now.
     const TSheetOptionValues v = services.OptionValues();
     EXPECT_TRUE(v.YieldIncSawTrimming);
     EXPECT_TRUE(v.ShowPanelNumber);
