@@ -7,6 +7,7 @@
 #include "app/widgets/PrintServices.h"
 #include "app/widgets/ProgramWindows.h"
 #include "app/widgets/TavelmorinMain.h"
+#include "engine/RectPacking.h"
 #include "results/widgets/PrintPreViewForm.h"
 #include "results/widgets/PrintSetUpForm.h"
 #include "results/widgets/SetPartsColorForm.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
 #include <QSpinBox>
@@ -149,6 +151,24 @@ TEST_F(PrintCommandsTest, NewPageSettingsComposeThePreviewAnew) {
     ASSERT_EQ(setUp->exec(), QDialog::Accepted);
     EXPECT_TRUE(preview->PagesCurrent()) << "composed for the settings in force";
     EXPECT_TRUE(Messages.Records.empty());
+}
+
+// The colour list dialog's OK colours the results on the sheets from the new list.
+TEST_F(PrintCommandsTest, TheColourListsOkColoursTheShownResult) {
+    Make({QStringLiteral("tavelmorin")});
+    test::SolveOnWindow(*Form, {"A,600,400,6", "B,300,300,3"}, {"S,1200,800,3,"});
+    const TRectPacking& result = *Form->Sheets()->ActiveSheet->RectPacking;
+    TSetPartsColorForm* colours = Dialogs().PartsColorForm();
+    ASSERT_NE(colours, nullptr);
+    colours->show();
+    TPartsBrushStyle freeSpace = colours->Edited().Items().front();
+    freeSpace.Back = freeSpace.Back == 0x123456 ? 0x654321 : 0x123456;
+    ASSERT_NE(result.NotUsed.Back, freeSpace.Back);
+    colours->ColorListBox->setCurrentRow(0);
+    colours->SetEditorStyle(freeSpace);
+    colours->ModifySpeedButtonClick();
+    colours->OKButtonClick();
+    EXPECT_EQ(result.NotUsed.Back, freeSpace.Back) << "the free space takes the list's new look";
 }
 
 // Printing under "Print" on the program's windows, whose dialogs are made on first use: the pages
