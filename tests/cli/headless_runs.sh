@@ -27,14 +27,16 @@ unreadable_batch)
     grep -q '^100,' log.txt || fail "code 100 not in the log"
     ;;
 ends_without_window)
-    # An unattended run makes no widget: its application object is a QGuiApplication and no widget
-    # is left at the end of the event loop; and it returns from main, since the report is written by
-    # the handlers of a normal exit.
+    # An unattended run makes no widget, printing included: its application object is a
+    # QGuiApplication and no widget is left at the end of the event loop; and it returns from main,
+    # since the report is written by the handlers of a normal exit.
     printf 'A,600,400,2\r\n' >parts.csv
     printf 'S,1200,400,1,10\r\n' >stocks.csv
     job="/Problem=2D /K=0 /ConvergenceJudgmentTime=0 /PartsPanel=parts.csv /StocksPanel=stocks.csv /Run"
     printf 'tvm %s /SavePartsData=batch.csv\r\nREM the end\r\n' "$job" >jobs.tvmbat
     export TAVELMORIN_END_REPORT="$work/end.txt"
+    # No system printer takes part: the default printer is the built-in one.
+    export CUPS_SERVER=127.0.0.1:1
     while read -r name expected args; do
         rm -f end.txt
         run $args
@@ -43,10 +45,11 @@ ends_without_window)
         [ "$(cat end.txt)" = "QGuiApplication widgets=0" ] || fail "$name: $(cat end.txt)"
     done <<EOF
 run 0 $job /SavePartsData=run.csv
+print 0 $job /Print /PrinterName=pdf /PrintPort=out.pdf
 batch 0 jobs.tvmbat
 nothing_to_solve 111 /Run /ErrorLog=log.txt /StocksPanel=stocks.csv
 EOF
-    [ -s run.csv ] && [ -s batch.csv ] || fail "the result files are missing"
+    [ -s run.csv ] && [ -s batch.csv ] && [ -s out.pdf ] || fail "the result files or the print are missing"
     grep -aq '^111,' log.txt || fail "nothing_to_solve: logged $(cat log.txt)"
     unset TAVELMORIN_END_REPORT
     ;;
