@@ -1,5 +1,8 @@
 #include "app/widgets/PrintCommands.h"
 
+#include "app/CommandLine.h"
+#include "app/ExitCodes.h"
+#include "app/OptionsService.h"
 #include "app/PrintPages.h"
 #include "app/SheetXml.h"
 #include "app/UnattendedPrint.h"
@@ -7,13 +10,13 @@
 #include "app/widgets/HelpCommands.h"
 #include "app/widgets/PrintServices.h"
 #include "app/widgets/ProgramWindows.h"
-#include "app/widgets/TavelmorinMain.h"
 #include "engine/RectPacking.h"
 #include "platform/MessageService.h"
 #include "platform/SettingsStore.h"
 #include "platform/SystemInfo.h"
 #include "platform/widgets/QtPrinter.h"
 #include "results/PrintText.h"
+#include "results/RunLifecycle.h"
 #include "results/widgets/PrintDialog.h"
 #include "results/widgets/PrintPreViewForm.h"
 #include "results/widgets/PrintSetUpForm.h"
@@ -25,6 +28,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QProgressBar>
 #include <QThread>
@@ -56,8 +60,8 @@ TPrintPreViewForm* MadePreView(const TMainDialogs* Dialogs) {
 
 // The progress panels of the main window and of the page setup and print preview dialogs made
 // so far.
-std::vector<TProgressPanel> ProgressPanels(TMainForm& F, const TMainDialogs* Dialogs) {
-    std::vector<TProgressPanel> panels{{&F, F.FileProgressPanel(), nullptr, F.FileProgressBar()}};
+std::vector<TProgressPanel> ProgressPanels(const TPrintCommandParts& P, const TMainDialogs* Dialogs) {
+    std::vector<TProgressPanel> panels{{&P.Window, &P.ProgressPanel, nullptr, &P.ProgressBar}};
     if (TPrintSetUpForm* setUp = MadeSetUpForm(Dialogs))
         panels.push_back({setUp, setUp->ProgressBarPanel, setUp->ProgressBarLabel, setUp->ProgressBar});
     if (TPrintPreViewForm* preview = MadePreView(Dialogs))
@@ -84,10 +88,10 @@ private:
 class TPrintCommands::TSetUpHost : public TPageSetUpHost {
 public:
     explicit TSetUpHost(TPrintCommands& Commands)
-        : TPageSetUpHost(*Commands.F.RI(), Commands.F.CommandLine(), Commands.F.ExitCodeList(),
-                         *Commands.F.Sheets(), Commands.F.Messages()),
-          C(Commands), FFontName(C.F.font().family()) {}
-    bool Unattended() override { return C.F.Unattended(); }
+        : TPageSetUpHost(Commands.P.RI, Commands.P.CommandLine, Commands.P.ExitCodes, Commands.P.Book,
+                         Commands.P.Messages),
+          C(Commands), FFontName(C.P.Window.font().family()) {}
+    bool Unattended() override { return C.P.Presence.Unattended(); }
     void Help(const QString& Page) override { C.Help(Page); }
     QString MainFontName() override { return FFontName; }
 
@@ -104,11 +108,10 @@ public:
     const TPrintSetUpModel& SetUp() override { return C.PageSetUp().Settings(); }
     std::vector<TPrintSheetEntry> Sheets() override { return C.PrintSheets(); }
     TPrintPages ComposeSheet(const TSheet& Sheet, const TPrintSetUpModel& SetUp, QSize Paper) override {
-        TPrintServices* services = C.F.PrintServices();
-        return services ? services->ComposeSheet(Sheet, SetUp, Paper) : TPrintPages{};
+        return C.FServices ? C.FServices->ComposeSheet(Sheet, SetUp, Paper) : TPrintPages{};
     }
-    QString FileName() override { return QString::fromStdString(C.F.Sheets()->FileName); }
-    TSettingsIniFile* Store() override { return C.F.RI(); }
+    QString FileName() override { return QString::fromStdString(C.P.Book.FileName); }
+    TSettingsIniFile* Store() override { return &C.P.RI; }
     void PageSetUp() override { C.FilePageSetUpExecute(); }
     void Print() override { C.FilePrintExecute(); }
     void Busy(bool On) override { C.Busy(On); }
@@ -118,17 +121,17 @@ private:
     TPrintCommands& C;
 };
 
-TPrintCommands::TPrintCommands(TMainForm& Main, TMainDialogs* Dialogs)
-    : QObject(&Main), F(Main), FDialogs(Dialogs), FSetUpHost(std::make_unique<TSetUpHost>(*this)),
-      FPreViewHost(std::make_unique<TPreViewHost>(*this)),
+TPrintCommands::TPrintCommands(const TPrintCommandParts& Parts)
+    : QObject(&Parts.Window), P(Parts), FDialogs(Parts.Dialogs),
+      FSetUpHost(std::make_unique<TSetUpHost>(*this)), FPreViewHost(std::make_unique<TPreViewHost>(*this)),
       FProgress(std::make_unique<TPanelsProgress>(*this)) {
     // The printer object, made at the first look at the printers, is the one over QPrinter.
     UseQtPrinter();
     auto action = [this](const char* name, const QString& caption, const QString& hint) {
-        auto* a = new QAction(caption, &F);
+        auto* a = new QAction(caption, &P.Window);
         a->setObjectName(QString::fromLatin1(name));
         a->setStatusTip(hint);
-        F.addAction(a);
+        P.Window.addAction(a);
         return a;
     };
     FilePageSetUp = action("FilePageSetUp", tr("ページ設定(&U)..."), tr("ページ設定"));
@@ -140,7 +143,7 @@ TPrintCommands::TPrintCommands(TMainForm& Main, TMainDialogs* Dialogs)
     connect(FilePrint, &QAction::triggered, this, &TPrintCommands::FilePrintExecute);
 
     // Into the File menu, before its last group (the exit command).
-    QMenu* file = F.Documents()->MenuFile;
+    QMenu* file = &P.FileMenu;
     QAction* before = nullptr;
     const QList<QAction*> items = file->actions();
     for (qsizetype i = items.size() - 1; i >= 0 && !before; --i)
@@ -169,21 +172,21 @@ IPrintPreViewHost& TPrintCommands::PreViewHost() {
 }
 
 void TPrintCommands::Help(const QString& Page) {
-    TDesktopBrowser browser(&F);
-    const QString base = TInternetAddresses::Read(*F.RI()).OnlineHelp;
-    OpenInternetAddress(F.Messages(), browser, base.isEmpty() ? base : base + Page, NoHelpAddressText());
+    TDesktopBrowser browser(&P.Window);
+    const QString base = TInternetAddresses::Read(P.RI).OnlineHelp;
+    OpenInternetAddress(P.Messages, browser, base.isEmpty() ? base : base + Page, NoHelpAddressText());
 }
 
 std::vector<TPrintSheetEntry> TPrintCommands::PrintSheets() const {
-    return PrintSheetEntries(*F.Sheets());
+    return PrintSheetEntries(P.Book);
 }
 
 void TPrintCommands::UpdatePrintActions() {
     // The built-in printer is always there, so no printer list is asked for. During a run the
     // results are the solver's.
-    const bool idle = !F.SolveActive() && !FPrinting;
+    const bool idle = !P.Run.RunActive() && !FPrinting;
     bool any = false;
-    for (const TSheetTab& tab : F.Sheets()->Tabs())
+    for (const TSheetTab& tab : P.Book.Tabs())
         any = any || (idle && HasLayouts(tab.Sheet));
     FilePageSetUp->setEnabled(idle);
     FilePrintPreView->setEnabled(idle && any);
@@ -203,14 +206,14 @@ void TPrintCommands::Busy(bool On) {
         SetProgressLabels(PrintDrawingText());
     }
     if (!On) {
-        for (const TProgressPanel& p : ProgressPanels(F, FDialogs))
+        for (const TProgressPanel& p : ProgressPanels(P, FDialogs))
             p.Panel->hide();
         UpdatePrintActions();
     }
 }
 
 void TPrintCommands::SetProgressLabels(const QString& Text) {
-    for (const TProgressPanel& p : ProgressPanels(F, FDialogs)) {
+    for (const TProgressPanel& p : ProgressPanels(P, FDialogs)) {
         if (p.Label) p.Label->setText(Text);
         p.Bar->setValue(0);
     }
@@ -224,12 +227,12 @@ bool TPrintCommands::CheckPrinter() {
         return d && d->Usable();
     };
     if (usable()) return true;
-    F.Messages().Information(ChoosePrinterText());
-    TPrinterSetupDialog dialog(printer, &F);
+    P.Messages.Information(ChoosePrinterText());
+    TPrinterSetupDialog dialog(printer, &P.Window);
     if (!dialog.Execute()) return false;
     QThread::msleep(500);
     if (usable()) return true;
-    F.Messages().Error(PrinterInfoErrorText());
+    P.Messages.Error(PrinterInfoErrorText());
     return false;
 }
 
@@ -248,14 +251,14 @@ bool TPrintCommands::HasPageSetUp() const {
 
 void TPrintCommands::FilePrintPreViewExecute() {
     bool any = false;
-    for (const TSheetTab& tab : F.Sheets()->Tabs())
+    for (const TSheetTab& tab : P.Book.Tabs())
         any = any || HasLayouts(tab.Sheet);
     TPrintPreViewForm* preview = any && FDialogs ? FDialogs->PrintPreViewForm() : nullptr;
     if (!preview || !CheckPrinter()) return;
     try {
         preview->PreViewDraw();
     } catch (const std::exception& e) {
-        F.Messages().Error(QString::fromLocal8Bit(e.what()));
+        P.Messages.Error(QString::fromLocal8Bit(e.what()));
     }
     preview->exec();
 }
@@ -263,7 +266,7 @@ void TPrintCommands::FilePrintPreViewExecute() {
 void TPrintCommands::ShowProgress(double Share) {
     const std::uint64_t elapsed = TickCount64() - FTick;
     QWidget* active = QApplication::activeWindow();
-    for (const TProgressPanel& p : ProgressPanels(F, FDialogs)) {
+    for (const TProgressPanel& p : ProgressPanels(P, FDialogs)) {
         QWidget* w = p.Window;
         QFrame* panel = p.Panel;
         if (!panel->isVisible() && ShouldShowPrintProgress(elapsed, Share) && w == active) {
@@ -284,14 +287,15 @@ void TPrintCommands::FilePrintExecute() {
         // Pages composed before results or page settings changed are composed again.
         if (!preview->PagesCurrent()) preview->PreViewDraw();
     } catch (const std::exception& e) {
-        F.Messages().Error(QString::fromLocal8Bit(e.what()));
+        P.Messages.Error(QString::fromLocal8Bit(e.what()));
         return;
     }
     const TPrintPages pages = preview->MetaFileList();
     const int count = static_cast<int>(pages.size());
     if (count == 0) return;
     TPrintDialog dialog(Printer(), count,
-                        preview->isVisible() ? static_cast<QWidget*>(preview) : static_cast<QWidget*>(&F));
+                        preview->isVisible() ? static_cast<QWidget*>(preview)
+                                             : static_cast<QWidget*>(&P.Window));
     const TPrintRange range = dialog.Execute();
     if (range.Empty()) return;
 
@@ -302,22 +306,22 @@ void TPrintCommands::FilePrintExecute() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SetProgressLabels(tr("印刷中..."));
     FTick = TickCount64();
-    const bool printed =
-        PrintPages(Printer(), pages, range, F.windowTitle(), [this](double share) { ShowProgress(share); });
+    const bool printed = PrintPages(Printer(), pages, range, P.Window.windowTitle(),
+                                    [this](double share) { ShowProgress(share); });
     QApplication::restoreOverrideCursor();
-    for (const TProgressPanel& p : ProgressPanels(F, FDialogs))
+    for (const TProgressPanel& p : ProgressPanels(P, FDialogs))
         p.Panel->hide();
     preview->setWindowTitle(previewCaption);
     preview->SetBusy(false);
     FPrinting = false;
     Busy(false);
-    if (!printed) F.Messages().Error(tr("印刷でエラーが発生しました."));
+    if (!printed) P.Messages.Error(tr("印刷でエラーが発生しました."));
 }
 
 bool TPrintCommands::CMDLinePrint() {
     if (!HasPageSetUp()) return false;
-    return TUnattendedPrint(PageSetUp(), *F.Sheets(), F.Options(), F.LangExt(), F.Messages())
-        .Print(Printer(), F.windowTitle());
+    return TUnattendedPrint(PageSetUp(), P.Book, P.Options.Options(), P.LangExt, P.Messages)
+        .Print(Printer(), P.Window.windowTitle());
 }
 
 } // namespace tvm

@@ -9,22 +9,54 @@
 
 #include <QObject>
 #include <QSize>
+#include <QString>
 #include <memory>
 
 class QAction;
+class QFrame;
+class QMainWindow;
+class QMenu;
+class QProgressBar;
 
 namespace tvm {
 
+class IUserPresence;
+class TCommandLine;
+class TExitCodes;
 class TMainDialogs;
-class TMainForm;
+class TOptionsService;
+class TPrintServices;
+class TRunLifecycle;
+class TSettingsIniFile;
+class TSheetBook;
 struct TSheet;
+
+// What the print commands work with: the main window's parts and the program's models.
+struct TPrintCommandParts {
+    QMainWindow& Window; // owns the commands; the printer dialogs' parent; its title names the job
+    QMenu& FileMenu;
+    QFrame& ProgressPanel; // the window's progress panel and its bar
+    QProgressBar& ProgressBar;
+    TSettingsIniFile& RI;
+    const TCommandLine& CommandLine;
+    TExitCodes& ExitCodes;
+    TSheetBook& Book;
+    IMessageService& Messages;
+    const IUserPresence& Presence;
+    const TRunLifecycle& Run;
+    const TOptionsService& Options;
+    const QString& LangExt;
+    // The window's dialogs made on first use; none: no page setup or preview is shown.
+    TMainDialogs* Dialogs;
+};
 
 class TPrintCommands : public QObject {
     Q_OBJECT
 public:
     // Gives the page setup and the preview their services and adds the commands to the window.
-    // Dialogs: the window's dialogs made on first use; none: no page setup or preview is shown.
-    TPrintCommands(TMainForm& Main, TMainDialogs* Dialogs);
+    explicit TPrintCommands(const TPrintCommandParts& Parts);
+    // What composes a sheet's pages (made after the commands); none: no pages.
+    void SetPrintServices(TPrintServices* Services) { FServices = Services; }
     ~TPrintCommands() override;
 
     QAction* FilePageSetUp = nullptr;
@@ -64,8 +96,9 @@ private:
     void Busy(bool On);
     void SetProgressLabels(const QString& Text);
 
-    TMainForm& F;
+    const TPrintCommandParts P;
     TMainDialogs* const FDialogs;
+    TPrintServices* FServices = nullptr;
     std::unique_ptr<TSetUpHost> FSetUpHost;
     TPrintSetUp FPageSetUp;
     std::unique_ptr<TPreViewHost> FPreViewHost;

@@ -757,11 +757,15 @@ void TMainForm::FormDestroy() {
 }
 
 void TMainForm::CreatePrintServices() {
-    FPrintCommands = std::make_unique<TPrintCommands>(*this, FDialogs);
+    FPrintCommands = std::make_unique<TPrintCommands>(TPrintCommandParts{
+        *this, *FDocuments->MenuFile, *FProgressBarPanel, *FProgressBar, *FRI, FCommandLine, FExitCodeList,
+        *FSheets, Messages(), *this, *FRunLifecycle, *FOptions, FLangExt, FDialogs});
     FPrintServices = std::make_unique<TPrintServices>(*this, FDialogs);
+    FPrintCommands->SetPrintServices(FPrintServices.get());
 }
 
 void TMainForm::FreePrintServices() {
+    if (FPrintCommands) FPrintCommands->SetPrintServices(nullptr);
     FPrintServices.reset();
     FPrintCommands.reset();
 }
