@@ -1,9 +1,9 @@
 #include "app/widgets/PrintServices.h"
 
+#include "app/OptionsService.h"
 #include "app/widgets/OptionForm.h"
 #include "app/widgets/PrintCommands.h"
 #include "app/widgets/ProgramWindows.h"
-#include "app/widgets/TavelmorinMain.h"
 #include "engine/ExitCode.h"
 #include "platform/MessageService.h"
 #include "results/PartsColorList.h"
@@ -16,42 +16,38 @@
 
 namespace tvm {
 
-TPrintServices::TPrintServices(TMainForm& Main, TMainDialogs* Dialogs) : F(Main), FDialogs(Dialogs) {
+TPrintServices::TPrintServices(const TPrintServiceParts& Parts) : P(Parts), FDialogs(Parts.Dialogs) {
     if (TSetPartsColorForm* colours = FDialogs ? FDialogs->MadePartsColorForm() : nullptr)
         colours->SetHost(*this);
     else if (FDialogs)
-        StartColorList(FColours, F.RI(), [this](const QString& Text) { Report(Text); });
-    if (F.PrintCommands() && F.PrintCommands()->HasPageSetUp() && HasColours() && F.RI())
-        FBlocks = std::make_unique<TPrintDocumentBlocks>(F.PrintCommands()->PageSetUp().Settings(), Colours(),
-                                                         *F.RI());
+        StartColorList(FColours, &P.RI, [this](const QString& Text) { Report(Text); });
+    if (P.Commands.HasPageSetUp() && HasColours())
+        FBlocks = std::make_unique<TPrintDocumentBlocks>(P.Commands.PageSetUp().Settings(), Colours(), P.RI);
 }
 
 TSettingsIniFile* TPrintServices::Store() {
-    return F.RI();
+    return &P.RI;
 }
 
 void TPrintServices::Report(const QString& Text) {
-    F.Messages().Error(Text, {}, ecFileOpen);
+    P.Messages.Error(Text, {}, ecFileOpen);
 }
 
 void TPrintServices::ColourSheet(TSheet* Sheet) {
-    if (HasColours()) tvm::ColourSheet(Sheet, Colours(), F.Options());
+    if (HasColours()) tvm::ColourSheet(Sheet, Colours(), P.Options.Options());
 }
 
 void TPrintServices::ColourAllSheets() {
-    if (!F.Sheets()) return;
-    for (const TSheetTab& tab : F.Sheets()->Tabs())
+    for (const TSheetTab& tab : P.Book.Tabs())
         ColourSheet(tab.Sheet);
 }
 
 TPrintPages TPrintServices::ComposeSheet(const TSheet& Sheet, const TPrintSetUpModel& SetUp, QSize Paper) {
-    TPrintComposeOptions options = PrintComposeOptions(F.Options(), F.LangExt());
+    TPrintComposeOptions options = PrintComposeOptions(P.Options.Options(), P.LangExt);
     options.Drawer = &FDrawer;
-    if (F.PrintCommands()) {
-        options.Progress = F.PrintCommands()->Progress();
-        options.Counts = F.PrintCommands()->Counts();
-    }
-    return ComposeSheetPages(Sheet, SetUp, Paper, options, F.Messages());
+    options.Progress = P.Commands.Progress();
+    options.Counts = P.Commands.Counts();
+    return ComposeSheetPages(Sheet, SetUp, Paper, options, P.Messages);
 }
 
 void TPrintServices::LoadColorListFile(std::string_view Bytes) {

@@ -15,16 +15,32 @@
 
 namespace tvm {
 
+class IMessageService;
 class TMainDialogs;
-class TMainForm;
 class TOptionsModel;
+class TOptionsService;
+class TPrintCommands;
 class TPrintSetUpModel;
+class TSettingsIniFile;
+class TSheetBook;
+
+// What the print services work with.
+struct TPrintServiceParts {
+    TSettingsIniFile& RI;
+    TSheetBook& Book;
+    IMessageService& Messages;
+    const TOptionsService& Options;
+    const QString& LangExt;
+    // The page setup the sheet documents carry, and the composition's progress.
+    TPrintCommands& Commands;
+    // The window's dialogs made on first use; none: no colour list (as the window without dialogs
+    // has none).
+    TMainDialogs* Dialogs;
+};
 
 class TPrintServices : public ISetPartsColorHost {
 public:
-    // Dialogs: the window's dialogs made on first use; none: no colour list (as the window without
-    // dialogs has none).
-    TPrintServices(TMainForm& Main, TMainDialogs* Dialogs);
+    explicit TPrintServices(const TPrintServiceParts& Parts);
 
     // Every sheet's shown result coloured from the program's list.
     void ColourAllSheets();
@@ -49,7 +65,7 @@ public:
     void Report(const QString& Text) override;
 
 private:
-    TMainForm& F;
+    const TPrintServiceParts P;
     TMainDialogs* const FDialogs;
     TPartsColorListModel FColours;
     TLayoutPrintDrawer FDrawer;

@@ -760,7 +760,8 @@ void TMainForm::CreatePrintServices() {
     FPrintCommands = std::make_unique<TPrintCommands>(TPrintCommandParts{
         *this, *FDocuments->MenuFile, *FProgressBarPanel, *FProgressBar, *FRI, FCommandLine, FExitCodeList,
         *FSheets, Messages(), *this, *FRunLifecycle, *FOptions, FLangExt, FDialogs});
-    FPrintServices = std::make_unique<TPrintServices>(*this, FDialogs);
+    FPrintServices = std::make_unique<TPrintServices>(
+        TPrintServiceParts{*FRI, *FSheets, Messages(), *FOptions, FLangExt, *FPrintCommands, FDialogs});
     FPrintCommands->SetPrintServices(FPrintServices.get());
 }
 
