@@ -25,6 +25,11 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FOLDERS = ["engine", "platform", "sheets", "results", "app", "tests", "bench"]
 IDENT = re.compile(rb"[A-Za-z_]\w*")
+KEYWORDS = {"default", "switch", "case", "new", "delete", "class", "struct", "union", "enum", "template",
+            "operator", "register", "private", "public", "protected", "for", "while", "do", "if", "else",
+            "return", "this", "true", "false", "const", "static", "auto", "int", "char", "bool", "float",
+            "double", "long", "short", "void", "explicit", "virtual", "friend", "inline", "export", "module",
+            "import", "and", "or", "not", "xor", "try", "catch", "throw", "goto", "break", "continue"}
 
 
 def tool(*names):
@@ -113,6 +118,53 @@ def follow_comments(checker, path):
         f.write("\n".join(lines))
 
 
+def camel_case(name):
+    """CSVLines -> csvLines, Info -> info, A -> a; a keyword gets an `a` before it (aSwitch)."""
+    run = len(name) - len(name.lstrip("ABCDEFGHIJKLMNOPQRSTUVWXYZ"))
+    if run > 1 and run < len(name):
+        run -= 1
+    new = name[:run].lower() + name[run:]
+    return "a" + name if new in KEYWORDS else new
+
+
+def code_and_comment_renamed(line, pairs):
+    """The line with each old name of pairs replaced by its new one, outside quoted texts."""
+    pieces = re.split(r'("(?:\\.|[^"\\])*"|'"'"r"(?:\\.|[^'\\])*')", line)
+    for old_name, new_name in pairs.items():
+        pieces = [q if q[:1] in ('"', "'") else re.sub(rf"\b{re.escape(old_name)}\b", new_name, q)
+                  for q in pieces]
+    return "".join(pieces)
+
+
+def rename_leftovers(checker, path):
+    """Renames what clang-tidy left (a keyword, overlapping fixes, a macro argument) in the lines of
+    its function and the comment above it. The build tells when a new name hides another."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    toks = checker.tokens(text)
+    lines = text.split("\n")
+    edits = {}
+    for first, last, names in checker.parameter_lists(toks):
+        used = {t.text for k, t in enumerate(toks[first:last + 1], first)
+                if toks[k - 1].text not in (".", "->", "::")}
+        pairs = {toks[n].text: camel_case(toks[n].text) for n in names
+                 if not re.fullmatch(r"[a-z][A-Za-z0-9]*", toks[n].text) and "_" not in toks[n].text}
+        # A name already in use there is left to a person (and to the check's report).
+        pairs = {o: n for o, n in pairs.items() if n not in used}
+        if not pairs:
+            continue
+        top = toks[first].line - 1
+        while top > 0 and lines[top - 1].lstrip().startswith("//"):
+            top -= 1
+        for k in range(top, toks[last].line):
+            edits.setdefault(k, {}).update(pairs)
+    for k, pairs in edits.items():
+        lines[k] = code_and_comment_renamed(lines[k], pairs)
+    if edits:
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("\n".join(lines))
+
+
 def run_tidy(tidy, source, out, header_filter):
     subprocess.run([tidy, "-p", os.path.join(ROOT, "build"), "--quiet", f"--header-filter={header_filter}",
                     f"--export-fixes={out}", source], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -151,12 +203,18 @@ def main(folders):
         checker = load_checker()
         for path in changed:
             follow_comments(checker, path)
-        subprocess.run([tool("clang-format", "clang-format-14"), "-i", *changed], check=True)
-    print(f"fix-names: {len(changed)} files changed")
     listed = subprocess.run(["git", "ls-files", "--", *folders], capture_output=True, text=True,
                             check=True).stdout.split()
-    return subprocess.run([sys.executable, "tools/check-names.py",
-                           *[p for p in listed if p.endswith((".cpp", ".h"))]]).returncode
+    sources = [p for p in listed if p.endswith((".cpp", ".h"))]
+    checker = load_checker()
+    for path in sources:
+        rename_leftovers(checker, path)
+    changed = subprocess.run(["git", "diff", "--name-only", "--", "*.cpp", "*.h"], capture_output=True,
+                             text=True, check=True).stdout.split()
+    if changed:
+        subprocess.run([tool("clang-format", "clang-format-14"), "-i", *changed], check=True)
+    print(f"fix-names: {len(changed)} files changed")
+    return subprocess.run([sys.executable, "tools/check-names.py", *sources]).returncode
 
 
 if __name__ == "__main__":
