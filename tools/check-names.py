@@ -2,7 +2,9 @@
 """Checks two naming rules over C++ sources without compiling them:
 
 - a parameter name is camelCase (`tabIndex`, `s`): a lower-case letter, then letters and digits;
-- an interface (a class or struct with a pure virtual function and no data member) is named `I...`.
+- an interface is named `I...`: a class or struct without data members that has a pure virtual
+  function, or that has no base class and a virtual function besides its destructor (an observer
+  whose functions do nothing by default).
 
 It reads the sources token by token and relies on their clang-format layout to tell a declaration
 from an expression (`T* p`, `T& r`, `a<b> c` against `a * b`, `a & b`, `a > b`). The full check is
@@ -213,6 +215,12 @@ def is_data(toks):
         "union", "public", "protected", "private")
 
 
+def is_virtual(toks):
+    """Whether a member declaration is a virtual function other than the destructor."""
+    texts = [t.text for t in toks]
+    return "virtual" in texts and "~" not in texts and declares_function(toks)
+
+
 def class_breaches(toks):
     for i, t in enumerate(toks):
         if t.text not in ("class", "struct") or i + 1 >= len(toks) or toks[i + 1].kind != "ident":
@@ -226,8 +234,9 @@ def class_breaches(toks):
         if j >= len(toks) or toks[j].text != "{":
             continue
         name = toks[i + 1]
+        based = any(x.text == ":" for x in toks[i + 2:j])
         end = matching(toks, j, "{", "}")
-        pure, data, start, k = False, False, j + 1, j + 1
+        pure, virtual, data, start, k = False, False, False, j + 1, j + 1
         while k < end:
             x = toks[k].text
             if x in ("(", "["):
@@ -236,6 +245,8 @@ def class_breaches(toks):
             if x == "{":  # a function body, a nested type's body or a braced initialiser
                 if is_data(toks[start:k]):
                     data = True
+                elif is_virtual(toks[start:k]):
+                    virtual = True
                 k = matching(toks, k, "{", "}") + 1
                 if k < end and toks[k].text == ";":
                     k += 1
@@ -249,9 +260,11 @@ def class_breaches(toks):
                     pure = True
                 elif is_data(member):
                     data = True
+                elif is_virtual(member):
+                    virtual = True
                 start = k + 1
             k += 1
-        if pure and not data and not re.fullmatch(r"I[A-Z]\w*", name.text):
+        if (pure or virtual and not based) and not data and not re.fullmatch(r"I[A-Z]\w*", name.text):
             yield name.line, f"interface '{name.text}' does not start with I"
 
 

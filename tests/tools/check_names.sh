@@ -53,7 +53,7 @@ const char* Text = "void f(int Bad) {}";
 // void g(int AlsoBad);
 TEST(Suite, CaseName) {}'
 
-expect interfaces "TSolverHost TRandomSource" '
+expect interfaces "TSolverHost TRandomSource TGridObserver" '
 class TSolverHost {
 public:
     virtual ~TSolverHost() = default;
@@ -68,6 +68,11 @@ public:
 struct TRandomSource {
     virtual std::int64_t Range(std::int64_t a, std::int64_t b) const = 0;
     int Helper(int x) const { return x; }
+};
+class TGridObserver {
+public:
+    virtual ~TGridObserver() = default;
+    virtual void GridCellsChanged(const TGridRect& /*cells*/) {}
 };'
 
 expect classes_that_are_not_interfaces "" '
@@ -88,6 +93,14 @@ struct TSize {
 };
 class TView : public IRunViews {
     void ZKPDone() override;
+};
+class TPane : public QWidget {
+protected:
+    virtual void Arrange() {}
+};
+class TOwner {
+public:
+    virtual ~TOwner() = default;
 };'
 
 [ "$failures" -eq 0 ] || exit 1
