@@ -4,11 +4,13 @@
 #include "app/ErrorLog.h"
 #include "app/ExitCodes.h"
 #include "app/OptionsModel.h"
+#include "app/RunServices.h"
 #include "app/SheetXml.h"
 #include "platform/CommandSwitches.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 #include "platform/SystemInfo.h"
+#include "results/RunLifecycle.h"
 #include "sheets/SheetBook.h"
 
 #include <QCoreApplication>
@@ -229,6 +231,65 @@ std::optional<QStringList> ReadBatchFileLines(const QStringList& ProcessArgs, TE
     }
     if (kept.isEmpty()) return std::nullopt;
     return kept;
+}
+
+void ApplyCommandLine(ICommandLineJob& Job) {
+    TCommandLine& cmd = Job.CommandLine();
+    TSheetBook& book = Job.Book();
+    TRunLifecycle& run = Job.Run();
+    // The settings file: imported now, the settings before it put back at the end.
+    const QString backup = ImportCommandLineSettings(cmd, Job.ExitCodes(), Job.Store().Store());
+
+    // The options of the line, in their order.
+    PSheet sheet = book.ActiveSheet;
+    if (sheet) {
+        const TCmdLineProgramOptions program =
+            ApplyCommandLineSheetOptions(cmd, Job.ExitCodes(), Job.Store(), Job.LangExt(), *sheet);
+        Job.SetThreadCount(program.ThreadCount);
+        ApplyCommandLineProgramOptions(program, Job.Options(), Job.Store());
+        // The settings in force reach the windows and the sheets, as after OK.
+        Job.ApplyOptionsAsAfterOK();
+        if (program.PlacementRemnants1D) {
+            // The switch also chooses the result of this line's own solve.
+            sheet->Options.PlacementPriority1D = *program.PlacementRemnants1D ? lrRemnants : lrProcesses;
+            run.SetPlacementPriority1D(*program.PlacementRemnants1D);
+        }
+
+        // Column sets, then the list files, then the settings back into the sheet and its tab.
+        Job.SetBoardSizeSetFrameMode(sheet);
+        LoadCommandLineLists(cmd, Job.ExitCodes(), book);
+        book.SaveGridData(sheet);
+        if (!book.Tabs().empty()) {
+            book.SetTabCaption(0, GetSheetName(sheet));
+            Job.TabsChanged();
+        }
+    }
+
+    Job.OpenProjectArgument();
+    book.SetEdited(false);
+
+    if (cmd.HasSwitch(SwitchRun) && run.ToolSolveEnabled()) run.ToolSolveExecute();
+
+    const bool active = run.RunActive();
+    const bool runOrPrint = cmd.HasSwitch(SwitchRun) || cmd.HasSwitch(SwitchPrint);
+    if (!active && (runOrPrint || Job.BatchList())) run.CMDLineFinish();
+
+    RestoreCommandLineSettings(backup, Job.Store().Store());
+
+    if (Job.BatchList() && !active) Job.QueueBatchStep();
+}
+
+void BatchStep(ICommandLineJob& Job) {
+    std::optional<QStringList>& batch = Job.BatchList();
+    if (batch && !batch->isEmpty()) {
+        Job.Book().RectPackingFree();
+        Job.CommandLine().CMDParamLine = batch->takeFirst();
+        ApplyCommandLine(Job);
+        return;
+    }
+    batch.reset();
+    Job.CommandLine().CMDParamLine.clear();
+    RequestApplicationEnd();
 }
 
 } // namespace tvm

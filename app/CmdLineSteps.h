@@ -3,6 +3,7 @@
 // "/ConfigFile=", the sheet and program options, the list files and the batch file's lines.
 
 #include "app/CmdLineOptions.h"
+#include "sheets/Sheet.h"
 
 #include <QStringList>
 #include <optional>
@@ -10,6 +11,7 @@
 namespace tvm {
 
 class TExitCodes;
+class TRunLifecycle;
 class TOptionsModel;
 class TSettingsIniFile;
 class TSettingsStore;
@@ -46,5 +48,39 @@ TProjectArgument FindProjectArgument(const TCommandLine& CmdLine);
 // The lines of the batch file named among the process's arguments, without the dropped lines;
 // nothing without a batch file, when it holds no line, or when it cannot be read (its code recorded).
 std::optional<QStringList> ReadBatchFileLines(const QStringList& ProcessArgs, TExitCodes& Codes);
+
+// What applying a command line needs of the program that runs it: the main window, or the job
+// session without a window.
+class ICommandLineJob {
+public:
+    virtual ~ICommandLineJob() = default;
+    virtual TCommandLine& CommandLine() = 0;
+    virtual TExitCodes& ExitCodes() = 0;
+    virtual TSettingsIniFile& Store() = 0;
+    virtual TOptionsModel& Options() = 0;
+    virtual TSheetBook& Book() = 0;
+    virtual TRunLifecycle& Run() = 0;
+    virtual QString LangExt() = 0;
+    // The batch file's lines still to run; none without a batch file.
+    virtual std::optional<QStringList>& BatchList() = 0;
+    virtual void SetThreadCount(int Count) = 0;
+    // The options in force applied as the options dialog's OK applies them.
+    virtual void ApplyOptionsAsAfterOK() = 0;
+    // The list frames take the sheet's kind, rotation, end processing and comment count.
+    virtual void SetBoardSizeSetFrameMode(PSheet Sheet) = 0;
+    // The book's tabs changed: a tab bar follows at once.
+    virtual void TabsChanged() {}
+    // Opens the project argument, if any.
+    virtual void OpenProjectArgument() = 0;
+    // Runs BatchStep from the event loop.
+    virtual void QueueBatchStep() = 0;
+};
+
+// Applies the command line in force to the active sheet in its order: the settings file, the
+// options, the list files, the project argument, the solve under "Run"; when no run is active then,
+// the unattended finish of a line with "Run" or "Print" or of a batch line, and the next batch step.
+void ApplyCommandLine(ICommandLineJob& Job);
+// One batch step: the next line (the active sheet's results freed first), or the end of the program.
+void BatchStep(ICommandLineJob& Job);
 
 } // namespace tvm

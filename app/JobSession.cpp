@@ -326,10 +326,6 @@ void TJobSession::CreateRunLifecycle() {
 
 // ---- The command line ----
 
-void TJobSession::LoadListFiles() {
-    LoadCommandLineLists(FCommandLine, FCodes, *FSheets);
-}
-
 void TJobSession::ClearEditedMarks() {
     FSheets->PartsBoardSizeSetFrame.Edited = false;
     FSheets->SourceBoardSizeSetFrame.Edited = false;
@@ -425,45 +421,31 @@ void TJobSession::Begin() {
         LoadCMDLineOption();
 }
 
+// The session's share of a command line's steps.
+class TJobSession::TCommandLineJob : public ICommandLineJob {
+public:
+    explicit TCommandLineJob(TJobSession& Session) : S(Session) {}
+    TCommandLine& CommandLine() override { return S.FCommandLine; }
+    TExitCodes& ExitCodes() override { return S.FCodes; }
+    TSettingsIniFile& Store() override { return *S.FRI; }
+    TOptionsModel& Options() override { return S.FOptions->Model(); }
+    TSheetBook& Book() override { return *S.FSheets; }
+    TRunLifecycle& Run() override { return *S.FRunLifecycle; }
+    QString LangExt() override { return S.FLangExt; }
+    std::optional<QStringList>& BatchList() override { return S.FBatchList; }
+    void SetThreadCount(int Count) override { S.FThreadCount = Count; }
+    void ApplyOptionsAsAfterOK() override { S.ApplyOptionsAsAfterOK(); }
+    void SetBoardSizeSetFrameMode(PSheet Sheet) override { S.ProjectFiles().SetBoardSizeSetFrameMode(Sheet); }
+    void OpenProjectArgument() override { S.OpenProjectArgument(); }
+    void QueueBatchStep() override { S.QueueBatchExecute(); }
+
+private:
+    TJobSession& S;
+};
+
 void TJobSession::LoadCMDLineOption() {
-    // The settings file: imported now, the settings before it put back at the end.
-    const QString backup = ImportCommandLineSettings(FCommandLine, FCodes, FRI->Store());
-
-    // The options of the line, in their order.
-    PSheet sheet = FSheets->ActiveSheet;
-    if (sheet) {
-        const TCmdLineProgramOptions program =
-            ApplyCommandLineSheetOptions(FCommandLine, FCodes, *FRI, FLangExt, *sheet);
-        FThreadCount = program.ThreadCount;
-        ApplyCommandLineProgramOptions(program, FOptions->Model(), *FRI);
-        // The settings in force reach the sheets, as after OK.
-        ApplyOptionsAsAfterOK();
-        if (program.PlacementRemnants1D) {
-            // The switch also chooses the result of this line's own solve.
-            sheet->Options.PlacementPriority1D = *program.PlacementRemnants1D ? lrRemnants : lrProcesses;
-            FRunLifecycle->SetPlacementPriority1D(*program.PlacementRemnants1D);
-        }
-
-        // Column sets, then the list files, then the settings back into the sheet and its tab.
-        ProjectFiles().SetBoardSizeSetFrameMode(sheet);
-        LoadListFiles();
-        FSheets->SaveGridData(sheet);
-        if (!FSheets->Tabs().empty()) FSheets->SetTabCaption(0, GetSheetName(sheet));
-    }
-
-    OpenProjectArgument();
-    FSheets->SetEdited(false);
-
-    if (FCommandLine.HasSwitch(SwitchRun) && FRunLifecycle->ToolSolveEnabled())
-        FRunLifecycle->ToolSolveExecute();
-
-    const bool active = RunActive();
-    const bool runOrPrint = FCommandLine.HasSwitch(SwitchRun) || FCommandLine.HasSwitch(SwitchPrint);
-    if (!active && (runOrPrint || FBatchList)) FRunLifecycle->CMDLineFinish();
-
-    RestoreCommandLineSettings(backup, FRI->Store());
-
-    if (FBatchList && !active) QueueBatchExecute();
+    TCommandLineJob job(*this);
+    ApplyCommandLine(job);
 }
 
 void TJobSession::QueueBatchExecute() {
@@ -471,15 +453,8 @@ void TJobSession::QueueBatchExecute() {
 }
 
 void TJobSession::BatchExecute() {
-    if (FBatchList && !FBatchList->isEmpty()) {
-        FSheets->RectPackingFree();
-        FCommandLine.CMDParamLine = FBatchList->takeFirst();
-        LoadCMDLineOption();
-        return;
-    }
-    FBatchList.reset();
-    FCommandLine.CMDParamLine.clear();
-    RequestApplicationEnd();
+    TCommandLineJob job(*this);
+    BatchStep(job);
 }
 
 void TJobSession::ExceptionUnderRun() {

@@ -66,6 +66,7 @@ public:
 
 private:
     class TFilesWindow;
+    class TCommandLineJob;
     class TMessages;
     class TResults;
     class TRun;
@@ -73,7 +74,6 @@ private:
     void CreateFirstSheet();
     void CreateRunLifecycle();
     void StartPrintModels();
-    void LoadListFiles();
     void OpenProjectArgument();
     bool OpenDocument(const QString& Name);
     void ShowActiveSheet();

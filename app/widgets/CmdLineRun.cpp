@@ -41,10 +41,6 @@ namespace tvm {
 
 // ---- The command line ----
 
-void TMainForm::LoadListFiles() {
-    LoadCommandLineLists(FCommandLine, FExitCodeList, *FSheets);
-}
-
 void TMainForm::ShowActiveSheet() {
     if (FSheets->Tabs().empty()) {
         FSheetCommands->SyncTabBar();
@@ -71,47 +67,34 @@ void TMainForm::OpenProjectArgument() {
     }
 }
 
-void TMainForm::LoadCMDLineOption() {
-    // The settings file: imported now, the settings before it put back at the end.
-    const QString backup = ImportCommandLineSettings(FCommandLine, FExitCodeList, FRI->Store());
-
-    // The options of the line, in their order.
-    PSheet sheet = FSheets->ActiveSheet;
-    if (sheet) {
-        const TCmdLineProgramOptions program =
-            ApplyCommandLineSheetOptions(FCommandLine, FExitCodeList, *FRI, FLangExt, *sheet);
-        ThreadCount = program.ThreadCount;
-        ApplyCommandLineProgramOptions(program, OptionsService().Model(), *FRI);
-        // The settings in force reach the main window and the sheets, as after OK.
-        ApplyOptionsAsAfterOK(*this);
-        if (program.PlacementRemnants1D) {
-            // The switch also chooses the result of this line's own solve.
-            sheet->Options.PlacementPriority1D = *program.PlacementRemnants1D ? lrRemnants : lrProcesses;
-            FRunLifecycle->SetPlacementPriority1D(*program.PlacementRemnants1D);
-        }
-
-        // Column sets, then the list files, then the settings back into the sheet and its tab.
-        if (TProjectFilesHost* host = ProjectFiles()) host->SetBoardSizeSetFrameMode(sheet);
-        LoadListFiles();
-        FSheets->SaveGridData(sheet);
-        if (!FSheets->Tabs().empty()) {
-            FSheets->SetTabCaption(0, GetSheetName(sheet));
-            FSheetCommands->SyncTabBar();
-        }
+// The main window's share of a command line's steps.
+class TMainForm::TCommandLineJob : public ICommandLineJob {
+public:
+    explicit TCommandLineJob(TMainForm& Form) : F(Form) {}
+    TCommandLine& CommandLine() override { return F.FCommandLine; }
+    TExitCodes& ExitCodes() override { return F.FExitCodeList; }
+    TSettingsIniFile& Store() override { return *F.FRI; }
+    TOptionsModel& Options() override { return F.OptionsService().Model(); }
+    TSheetBook& Book() override { return *F.FSheets; }
+    TRunLifecycle& Run() override { return *F.FRunLifecycle; }
+    QString LangExt() override { return F.FLangExt; }
+    std::optional<QStringList>& BatchList() override { return F.FBatchList; }
+    void SetThreadCount(int Count) override { F.ThreadCount = Count; }
+    void ApplyOptionsAsAfterOK() override { tvm::ApplyOptionsAsAfterOK(F); }
+    void SetBoardSizeSetFrameMode(PSheet Sheet) override {
+        if (TProjectFilesHost* host = F.ProjectFiles()) host->SetBoardSizeSetFrameMode(Sheet);
     }
+    void TabsChanged() override { F.FSheetCommands->SyncTabBar(); }
+    void OpenProjectArgument() override { F.OpenProjectArgument(); }
+    void QueueBatchStep() override { F.QueueBatchExecute(); }
 
-    OpenProjectArgument();
-    FSheets->SetEdited(false);
+private:
+    TMainForm& F;
+};
 
-    if (FindCmdLineSwitchEx(SwitchRun) && FRunLifecycle->ToolSolveEnabled())
-        FRunLifecycle->ToolSolveExecute();
-
-    const bool active = SolveActive();
-    if (!active && (IsRunOrPrint() || FBatchList)) FRunLifecycle->CMDLineFinish();
-
-    RestoreCommandLineSettings(backup, FRI->Store());
-
-    if (FBatchList && !active) QueueBatchExecute();
+void TMainForm::LoadCMDLineOption() {
+    TCommandLineJob job(*this);
+    ApplyCommandLine(job);
 }
 
 void TMainForm::CMDLineFinish() {
@@ -123,15 +106,8 @@ void TMainForm::QueueBatchExecute() {
 }
 
 void TMainForm::BatchExecute() {
-    if (FBatchList && !FBatchList->isEmpty()) {
-        FSheets->RectPackingFree();
-        FCommandLine.CMDParamLine = FBatchList->takeFirst();
-        LoadCMDLineOption();
-        return;
-    }
-    FBatchList.reset();
-    FCommandLine.CMDParamLine.clear();
-    RequestApplicationEnd();
+    TCommandLineJob job(*this);
+    BatchStep(job);
 }
 
 } // namespace tvm

@@ -251,6 +251,7 @@ private:
     class TRunViews;
     class TFilesWindow;
     class TFileProgressView;
+    class TCommandLineJob;
     void FormCreate();
     void FormShow();
     bool FormClose();
@@ -260,7 +261,6 @@ private:
     void CreateFirstSheet();
     void ReadBatchFile();
     void CreateRunLifecycle();
-    void LoadListFiles();
     void BindResultExports();
     // Every menu into the menu bar, in its order.
     void PlaceMenus();
