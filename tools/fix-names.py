@@ -2,7 +2,7 @@
 """Renames parameters to the repository's rule (.clang-tidy: camelCase) with clang-tidy's
 readability-identifier-naming over build/compile_commands.json, then formats what it changed.
 
-    tools/fix-names.py [FOLDER...]   (default: every folder with sources; e.g. engine tests/engine)
+    tools/fix-names.py [PATH...]   (folders or files; default: every folder with sources)
 
 Run it on a checkout whose sources are committed, with build/ configured, then build: the
 compiler (-Wshadow) tells when a new name hides another. clang-tidy 14 turns a default capture
@@ -131,7 +131,7 @@ def code_and_comment_renamed(line, pairs):
     """The line with each old name of pairs replaced by its new one, outside quoted texts."""
     pieces = re.split(r'("(?:\\.|[^"\\])*"|'"'"r"(?:\\.|[^'\\])*')", line)
     for old_name, new_name in pairs.items():
-        pieces = [q if q[:1] in ('"', "'") else re.sub(rf"\b{re.escape(old_name)}\b", new_name, q)
+        pieces = [q if q[:1] in ('"', "'") else re.sub(rf"(?<![.>:])\b{re.escape(old_name)}\b", new_name, q)
                   for q in pieces]
     return "".join(pieces)
 
@@ -181,9 +181,12 @@ def main(folders):
     except FileNotFoundError:
         sys.exit("fix-names: configure build/ first")
     folders = [d.strip("/") for d in (folders or FOLDERS)]
-    pattern = re.compile("^" + re.escape(ROOT) + "/(" + "|".join(map(re.escape, folders)) + ")/")
+    pattern = re.compile("^" + re.escape(ROOT) + "/(" + "|".join(map(re.escape, folders)) + ")(/|$)")
     header_filter = pattern.pattern
-    sources = sorted({e["file"] for e in database if pattern.match(e["file"])})
+    # A header given alone is seen through the source of the same name.
+    stems = {os.path.join(ROOT, os.path.splitext(d)[0]) for d in folders if d.endswith(".h")}
+    sources = sorted({e["file"] for e in database
+                      if pattern.match(e["file"]) or os.path.splitext(e["file"])[0] in stems})
     tidy = tool("clang-tidy", "clang-tidy-14")
     apply = tool("clang-apply-replacements", "clang-apply-replacements-14")
     jobs = int(os.environ.get("JOBS", "6"))
