@@ -731,6 +731,8 @@ void TMainForm::FormDestroy() {
     // The error log is named and encoded by the program's own command line.
     FCommandLine.CMDParamLine.clear();
     WriteErrorLog(FCommandLine, FExitCodeList);
+    // The print commands hold the run, the book and the options: they go before them.
+    FreePrintServices();
     FRunLifecycle.reset();
     FUnattendedFinish.reset();
     FProjectFiles.reset();
