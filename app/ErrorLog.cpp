@@ -38,8 +38,8 @@ std::optional<QStringList> ReadTextFileLines(const QString& FileName) {
 }
 
 bool IsDroppedBatchLine(const QString& Line) {
-    const std::string line = Line.toStdString();
-    const std::string_view t = TrimControls(line);
+    const std::string text = Line.toStdString();
+    const std::string_view t = TrimControls(text);
     return t.empty() || (t.size() >= 4 && SameTextAscii(t.substr(0, 4), "REM "));
 }
 
@@ -47,7 +47,7 @@ void WriteErrorLog(const TCommandLine& CmdLine, TExitCodes& Codes, const QDateTi
     const QString fileName = CmdLine.GetOptionStr(QStringLiteral("/ErrorLog="));
     if (Codes.IsEmpty() || fileName.isEmpty()) return;
     Codes.SortAscending();
-    const std::vector<int> codes = Codes.Codes();
+    const std::vector<int> sorted = Codes.Codes();
 
     QStringList lines;
     if (QFileInfo::exists(fileName)) {
@@ -61,7 +61,7 @@ void WriteErrorLog(const TCommandLine& CmdLine, TExitCodes& Codes, const QDateTi
     }
     const QLocale locale;
     lines << locale.toString(Now.date(), QLocale::ShortFormat) + u' ' + LongTimeText(locale, Now.time());
-    for (int code : codes)
+    for (int code : sorted)
         lines << QString::number(code) + u',' +
                      QString::fromStdString(OneLineText(Codes.Text(code).toStdString()));
 

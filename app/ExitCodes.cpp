@@ -126,12 +126,12 @@ QString GetExitCodeMessage(int Code) {
 }
 
 QString ExitCodeMessageWith(int Code, const QString& Detail) {
-    QString detail = Detail;
-    detail.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
-    detail = detail.trimmed();
+    QString oneLine = Detail;
+    oneLine.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
+    oneLine = oneLine.trimmed();
     const QString text = GetExitCodeMessage(Code);
-    if (detail.isEmpty()) return text;
-    return text.isEmpty() ? detail : text + u' ' + detail;
+    if (oneLine.isEmpty()) return text;
+    return text.isEmpty() ? oneLine : text + u' ' + oneLine;
 }
 
 int ProcessExitStatus(int Code) {

@@ -18,8 +18,8 @@ constexpr const char* LanguageFileBase = "tavelmorin";
 constexpr qint64 OverrideFileLimit = 1 << 20;
 
 bool IsStoredCode(const QString& Code) {
-    static const QRegularExpression code(QStringLiteral("^[A-Z]{2,3}$"));
-    return code.match(Code).hasMatch();
+    static const QRegularExpression pattern(QStringLiteral("^[A-Z]{2,3}$"));
+    return pattern.match(Code).hasMatch();
 }
 
 QString ProgramPathOr(const QString& ProgramPath) {

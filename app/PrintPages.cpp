@@ -70,10 +70,10 @@ TPrintPages ComposeSheetPages(const TSheet& Sheet, const TPrintSetUpModel& SetUp
         return static_cast<std::int32_t>(std::lround(SetUp.LengthMm(which) * 10));
     };
     // The composition recomputes the sheet's part unit prices and draws with its result's fonts.
-    TSheet& sheet = const_cast<TSheet&>(Sheet);
+    TSheet& mutableSheet = const_cast<TSheet&>(Sheet);
     const QString problem =
         DrawPrintImage(pages, units(plTopMargin), units(plBottomMargin), units(plLeftMargin),
-                       units(plRightMargin), Paper.height(), Paper.width(), &sheet, SetUp, Options);
+                       units(plRightMargin), Paper.height(), Paper.width(), &mutableSheet, SetUp, Options);
     if (!problem.isEmpty()) {
         Messages.Error(problem, {}, ecPrinting);
         pages.clear();

@@ -183,19 +183,19 @@ void TVersionCheck::Finish(double Server) {
     const QString crlf = QStringLiteral("\r\n");
     const QString caption = QCoreApplication::translate("TVersionCheck", "バージョンチェック");
     if (std::fabs(Server) > 1e-12) {
-        const QString server =
+        const QString serverText =
             QCoreApplication::translate("TVersionCheck", "サーバーのバージョン:") + VersionText(Server);
         if (Server > FOwn && !SameVersion(Server, FOwn)) {
             const QString text =
                 QCoreApplication::translate("TVersionCheck", "新バージョンがあります. サイトを開きますか？") +
-                crlf + own + crlf + server;
+                crlf + own + crlf + serverText;
             if (FMessages.Ask(TMessageIcon::Information, text, caption, mbYes | mbNo, mbNo) == mbYes)
                 OpenInternetAddress(FMessages, FBrowser, TInternetAddresses::Read(FRI).WebSite,
                                     NoSiteAddressText());
             else
                 FBrowser.BringToFront();
         } else if (FAsked) {
-            FMessages.Information(own + crlf + server, caption);
+            FMessages.Information(own + crlf + serverText, caption);
         }
         FRI.WriteDateTime(QString(), VersionCheckDateTimeName, Now());
     } else if (FAsked) {

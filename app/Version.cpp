@@ -142,12 +142,12 @@ QString DesktopExecQuote(const QString& Arg) {
 
 int RegisterFileType(const QString& ExeName, const QString& Params, const QString& Ext, const QString& ProgID,
                      const QString& Description) {
-    QString ext = Ext;
-    if (ext.startsWith(u'.')) ext.remove(0, 1);
-    if (!ext.isEmpty() && ExtensionRegistered(ext)) return -1;
+    QString extension = Ext;
+    if (extension.startsWith(u'.')) extension.remove(0, 1);
+    if (!extension.isEmpty() && ExtensionRegistered(extension)) return -1;
     static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]*$"));
-    if (ext.isEmpty() || ProgID.isEmpty() || !safeName.match(ProgID).hasMatch() ||
-        !safeName.match(ext).hasMatch())
+    if (extension.isEmpty() || ProgID.isEmpty() || !safeName.match(ProgID).hasMatch() ||
+        !safeName.match(extension).hasMatch())
         return 0;
 
     // The installed MIME package describes the types in its own words, in two languages.
@@ -171,9 +171,9 @@ int RegisterFileType(const QString& ExeName, const QString& Params, const QStrin
         return 0;
 
     QString exec = DesktopExecQuote(ExeName);
-    const QString params = Params.trimmed();
-    if (!params.isEmpty())
-        exec += u' ' + (params == QLatin1String("%1") ? QStringLiteral("%f") : DesktopExecQuote(params));
+    const QString arguments = Params.trimmed();
+    if (!arguments.isEmpty())
+        exec += u' ' + (arguments == QLatin1String("%1") ? QStringLiteral("%f") : DesktopExecQuote(arguments));
     const QString applications = dataHome + QStringLiteral("/applications");
     if (!WriteFile(applications + u'/' + id + QStringLiteral(".desktop"), DesktopEntry(KeyFileEscaped(exec))))
         return 0;

@@ -191,8 +191,8 @@ int CompareCandidateLines(TRectPacking& A, TRectPacking& B, const TComparisonOrd
     auto by = [&](TRectCompType c) {
         int r = -CompareRectPackingBy(c, A, B); // better first
         if (r == 0 && c == rtMaxRemainingSize) {
-            const double a = A.SpaceValue(), b = B.SpaceValue();
-            r = a > b ? -1 : (a < b ? 1 : 0);
+            const double spaceA = A.SpaceValue(), spaceB = B.SpaceValue();
+            r = spaceA > spaceB ? -1 : (spaceA < spaceB ? 1 : 0);
         }
         return r;
     };

@@ -33,8 +33,8 @@ QString DxfEscapedText(const QString& Text, const std::function<bool(char32_t)>&
         }
         const bool pair = c.isHighSurrogate() && i + 1 < Text.size() && Text.at(i + 1).isLowSurrogate();
         const char32_t code = pair ? QChar::surrogateToUcs4(c, Text.at(i + 1)) : c.unicode();
-        const bool keep = !c.isSurrogate() || pair ? Keep(code) : false;
-        if (keep) {
+        const bool kept = !c.isSurrogate() || pair ? Keep(code) : false;
+        if (kept) {
             out += c;
             if (pair) out += Text.at(i + 1);
         } else {
@@ -113,15 +113,15 @@ std::vector<TToken> Tokens(const QString& line, double t) {
 QStringList WrapDxfLine(const QString& Line, double Width, double t) {
     QStringList out;
     QString current;
-    double width = 0.0;
+    double lineWidth = 0.0;
     for (const TToken& token : Tokens(Line, t)) {
-        if (width + token.Width > Width && !current.isEmpty()) {
+        if (lineWidth + token.Width > Width && !current.isEmpty()) {
             out << current;
             current = token.Text;
-            width = token.Width;
+            lineWidth = token.Width;
         } else {
             current += token.Text;
-            width += token.Width;
+            lineWidth += token.Width;
         }
     }
     if (!current.isEmpty()) out << current;

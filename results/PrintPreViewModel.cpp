@@ -97,7 +97,7 @@ QByteArray CompositionKey(const TPrintSetUpModel& m, const TPrinterDeviceData& d
     return parts.join(QChar(0x1F)).toUtf8();
 }
 
-void DrawHeadersAndFooters(TPrintDocument& Document, const TPrintSetUpModel& Model, int W, int H,
+void DrawHeadersAndFooters(TPrintDocument& Document, const TPrintSetUpModel& Model, int width, int height,
                            const THeaderFooterValues& Base) {
     const int L = static_cast<int>(std::lround(Model.LengthMm(plLeftMargin) * 10));
     const int R = static_cast<int>(std::lround(Model.LengthMm(plRightMargin) * 10));
@@ -132,8 +132,8 @@ void DrawHeadersAndFooters(TPrintDocument& Document, const TPrintSetUpModel& Mod
             const QString text = ExpandHeaderFooterMacros(*t.Text, values);
             if (text.isEmpty()) continue;
             const int w = canvas.TextWidth(text);
-            const int x = t.Anchor == Left ? L : t.Anchor == Right ? W - R - w : W / 2 - (w + 1) / 2;
-            canvas.TextOut(x, t.Top ? T : H - B - h, text);
+            const int x = t.Anchor == Left ? L : t.Anchor == Right ? width - R - w : width / 2 - (w + 1) / 2;
+            canvas.TextOut(x, t.Top ? T : height - B - h, text);
         }
         canvas.Finish();
         Document.Pages[p - 1] = std::move(page);

@@ -212,10 +212,10 @@ void DrawHeadings(TRectPacking& R, const TSolutionPlan& Plan, TCanvas& C, std::i
     }
 }
 
-TLayoutBlock DrawLayoutBlock(TRectPacking& R, std::size_t i, const TSolutionPlan& Plan,
+TLayoutBlock DrawLayoutBlock(TRectPacking& packing, std::size_t i, const TSolutionPlan& Plan,
                              const TSolutionStyle& Style, const TLayoutDrawEnv& Env) {
     TLayoutBlock b;
-    TPanelSaw& L = *R.PanelSawList[i];
+    TPanelSaw& L = *packing.PanelSawList[i];
     const TLayoutPlace& p = Plan.Places[i];
     if (p.RemnantOnly) return b;
     const double scale = Plan.Scale;
@@ -225,12 +225,12 @@ TLayoutBlock DrawLayoutBlock(TRectPacking& R, std::size_t i, const TSolutionPlan
     // Footnotes go to the right of the layout; measure them first.
     QStringList notes;
     bool topOut = false, bottomOut = false;
-    TCanvasFont titleFont = CanvasFontOf(R.TitleFont);
+    TCanvasFont titleFont = CanvasFontOf(packing.TitleFont);
     {
         TDrawing scratch(1, 1, Env.UnitsPerInch);
         TCanvas m(scratch, Env.Metrics, Env.DisplayColors);
         m.Font = titleFont;
-        if (!R.LineMode())
+        if (!packing.LineMode())
             DrawAddLine(L, r, 0, 0, m, scale, Style.AddLineStyle, notes, titleFont, Style.MaruNum, topOut,
                         bottomOut, true);
     }
@@ -247,16 +247,16 @@ TLayoutBlock DrawLayoutBlock(TRectPacking& R, std::size_t i, const TSolutionPlan
     const std::int32_t h =
         std::max({r.Drawing->Height, p.D.Bottom - p.D.Top + 1, static_cast<std::int32_t>(notes.size()) * th});
     std::int32_t edgeX = 0;
-    if (R.Options.ShowTrimming && L.XTrim() > 0 &&
-        (R.PartsAlignment() == paUpperRight || R.PartsAlignment() == paLowerRight))
-        edgeX = R.ReviseX(L.LeftTrim());
+    if (packing.Options.ShowTrimming && L.XTrim() > 0 &&
+        (packing.PartsAlignment() == paUpperRight || packing.PartsAlignment() == paLowerRight))
+        edgeX = packing.ReviseX(L.LeftTrim());
     const std::int32_t notesX = p.D.Right - p.D.Left + 1 + 2 * th;
     // The layout with its annotations, its top-left at (X, Y).
     auto record = [&](TCanvas& c, std::int32_t X, std::int32_t Y) {
         c.Font = titleFont;
         c.Draw(X, Y, r.Drawing);
         QStringList list;
-        if (!R.LineMode())
+        if (!packing.LineMode())
             DrawAddLine(L, r, X, Y, c, scale, Style.AddLineStyle, list, titleFont, Style.MaruNum, topOut,
                         bottomOut, false);
         DrawEdgeProcessing(L, r, X + edgeX, Y, scale, c, Style.SelNodeIndex);

@@ -384,19 +384,19 @@ void TOptionForm::BuildNamesPage() {
     TabNameCandidateListTabSheet = new QWidget;
     TabNameCandidateListTabSheet->setObjectName(QStringLiteral("TabNameCandidateListTabSheet"));
     PageControl->addTab(TabNameCandidateListTabSheet, tr("タブ名候補リスト"));
-    auto memo = [&](const QString& Title, QPlainTextEdit*& Memo, QToolButton*& Sort) {
+    auto memo = [&](const QString& Title, QPlainTextEdit*& edit, QToolButton*& Sort) {
         auto* box = new QGroupBox(Title);
-        Memo = new QPlainTextEdit;
-        Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+        edit = new QPlainTextEdit;
+        edit->setLineWrapMode(QPlainTextEdit::NoWrap);
         Sort = new QToolButton;
         Sort->setText(tr("昇順に並べ替え"));
         Sort->setToolTip(tr("昇順に並べ替え"));
-        QPlainTextEdit* target = Memo;
+        QPlainTextEdit* target = edit;
         connect(Sort, &QToolButton::clicked, this,
                 [target] { target->setPlainText(SortedLines(target->toPlainText()).join(u'\n')); });
         auto* l = new QVBoxLayout(box);
         l->addWidget(Sort, 0, Qt::AlignRight);
-        l->addWidget(Memo);
+        l->addWidget(edit);
         return box;
     };
     auto* memos = new QHBoxLayout;

@@ -18,10 +18,10 @@ namespace {
 // The stored visual style: "Windows" keeps the platform's own style, another
 // name selects that Qt style when it exists.
 void ApplyStoredStyle(const QString& Name) {
-    const QString name = Name.trimmed();
-    if (name.isEmpty() || name.compare(QLatin1String("Windows"), Qt::CaseInsensitive) == 0) return;
+    const QString style = Name.trimmed();
+    if (style.isEmpty() || style.compare(QLatin1String("Windows"), Qt::CaseInsensitive) == 0) return;
     for (const QString& key : QStyleFactory::keys()) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0) {
+        if (key.compare(style, Qt::CaseInsensitive) == 0) {
             QApplication::setStyle(QStyleFactory::create(key));
             return;
         }

@@ -78,9 +78,9 @@ protected:
         std::vector<std::tuple<int, int, int>> o;
         TZipReader zip(File.toStdString());
         const QRegularExpression tag(QStringLiteral("<PanelSaw [^>]*>"));
-        auto attr = [](const QString& Tag, const char* Name) {
+        auto attr = [](const QString& element, const char* Name) {
             const QRegularExpression a(QStringLiteral(" %1=\"(-?\\d+)\"").arg(QLatin1String(Name)));
-            return a.match(Tag).captured(1).toInt();
+            return a.match(element).captured(1).toInt();
         };
         for (std::uint64_t i = 0; i < zip.Count(); ++i) {
             if (!QString::fromStdString(zip.Name(i)).endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive))

@@ -222,16 +222,16 @@ const std::vector<QStringList>& KeptJapaneseSharing() {
 }
 
 void ExpectUniqueAccelerators(const std::vector<TShownText>& Texts, const std::string& Where, bool Japanese) {
-    std::map<QString, QStringList> users, texts;
+    std::map<QString, QStringList> users, shown;
     for (const TShownText& t : Texts) {
         const QString key = Accelerator(t.Text);
         if (key.isEmpty()) continue;
         users[key] << Shown(t.Text) + QStringLiteral(" [") + t.Control + u']';
-        texts[key] << t.Text;
+        shown[key] << t.Text;
     }
     for (const auto& [key, names] : users) {
         if (names.size() == 1) continue;
-        const QStringList& sharing = texts[key];
+        const QStringList& sharing = shown[key];
         const bool kept =
             Japanese && std::any_of(KeptJapaneseSharing().begin(), KeptJapaneseSharing().end(),
                                     [&](const QStringList& k) {
@@ -252,8 +252,8 @@ std::vector<QMenu*> Menus(QWidget& Window) {
         for (QAction* a : m->actions())
             add(a->menu());
     };
-    if (auto* window = qobject_cast<QMainWindow*>(&Window))
-        for (QAction* a : window->menuBar()->actions())
+    if (auto* mainWindow = qobject_cast<QMainWindow*>(&Window))
+        for (QAction* a : mainWindow->menuBar()->actions())
             add(a->menu());
     for (QMenu* m : Window.findChildren<QMenu*>())
         add(m);
@@ -560,7 +560,7 @@ INSTANTIATE_TEST_SUITE_P(LanguagesAndFonts, FittingTextsTest,
                                            TFitCase{"Japanese14pt", false, 14},
                                            TFitCase{"EnglishDefaultFont", true, 0},
                                            TFitCase{"English14pt", true, 14}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
 
 // One thing has one English word wherever it is named.
 TEST(EnglishTerms, OneThingHasOneWord) {
@@ -616,7 +616,7 @@ TEST(EnglishTerms, OneThingHasOneWord) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowTextsTest,
                          ::testing::Values(TLanguageCase{"Japanese", false}, TLanguageCase{"English", true}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
 
 } // namespace
 } // namespace tvm
