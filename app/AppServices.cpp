@@ -14,9 +14,9 @@
 
 namespace tvm {
 
-TAppShellServices::TAppShellServices(const TCommandLine& CmdLine, const TOptionsModel& Options,
-                                     const IUserPresence* Presence)
-    : FCommandLine(CmdLine), FOptions(Options), FPresence(Presence) {}
+TAppShellServices::TAppShellServices(const TCommandLine& cmdLine, const TOptionsModel& options,
+                                     const IUserPresence* presence)
+    : FCommandLine(cmdLine), FOptions(options), FPresence(presence) {}
 
 void TAppShellServices::AddExitCode(int code) {
     ProcessExitCodes().AddExitCode(code);
@@ -40,18 +40,18 @@ double TAppShellServices::ProgramVersion() const {
     return ok ? v : 0.0;
 }
 
-TSheetOptionValues SheetOptionValues(const TOptionsModel& Options) {
+TSheetOptionValues SheetOptionValues(const TOptionsModel& options) {
     TSheetOptionValues v;
-    v.YieldIncSawTrimming = Options.YieldIncSawTrimmingCheckBox;
-    v.ShowPanelNumber = Options.ShowPanelNumberCheckBox;
-    v.NoReCalc = Options.NoReCalcCheckBox;
-    v.ShowTrimming = Options.ShowTrimmingCheckBox;
-    v.QuantityIndication = Options.QuantityIndicationRadioGroup;
-    v.Classifier1D = Options.Classifier1DLabeledEdit.toStdString();
-    v.Classifier2D = Options.Classifier2DLabeledEdit.toStdString();
-    v.PartsAlignment1DIndex = Options.PartsAlignment1DComboBox;
-    v.PartsAlignment2DIndex = Options.PartsAlignment2DComboBox;
-    v.DrawRotationsNumberLimit = Options.RotationsNumberUpDown;
+    v.YieldIncSawTrimming = options.YieldIncSawTrimmingCheckBox;
+    v.ShowPanelNumber = options.ShowPanelNumberCheckBox;
+    v.NoReCalc = options.NoReCalcCheckBox;
+    v.ShowTrimming = options.ShowTrimmingCheckBox;
+    v.QuantityIndication = options.QuantityIndicationRadioGroup;
+    v.Classifier1D = options.Classifier1DLabeledEdit.toStdString();
+    v.Classifier2D = options.Classifier2DLabeledEdit.toStdString();
+    v.PartsAlignment1DIndex = options.PartsAlignment1DComboBox;
+    v.PartsAlignment2DIndex = options.PartsAlignment2DComboBox;
+    v.DrawRotationsNumberLimit = options.RotationsNumberUpDown;
     return v;
 }
 
@@ -63,8 +63,8 @@ std::string TAppShellServices::ApplicationTitle() const {
     return tvm::ApplicationTitle().toStdString();
 }
 
-TColor ToTColor(const QColor& Color) {
-    return TColor(Color.red()) | (TColor(Color.green()) << 8) | (TColor(Color.blue()) << 16);
+TColor ToTColor(const QColor& color) {
+    return TColor(color.red()) | (TColor(color.green()) << 8) | (TColor(color.blue()) << 16);
 }
 
 TColor TAppShellServices::ButtonFaceColor() const {

@@ -13,10 +13,10 @@ class TOptionsModel;
 
 class TAppShellServices : public TShellServices {
 public:
-    // Options: the options in force. Presence: whether a user is present; without it the switch
+    // options: the options in force. presence: whether a user is present; without it the switch
     // "Run" alone answers. Both outlive the services.
-    TAppShellServices(const TCommandLine& CmdLine, const TOptionsModel& Options,
-                      const IUserPresence* Presence = nullptr);
+    TAppShellServices(const TCommandLine& cmdLine, const TOptionsModel& options,
+                      const IUserPresence* presence = nullptr);
 
     void AddExitCode(int code) override;
     void AddExitCodeText(int code, const std::string& text) override;
@@ -34,9 +34,9 @@ private:
 };
 
 // The values the sheets read, taken from the options.
-TSheetOptionValues SheetOptionValues(const TOptionsModel& Options);
+TSheetOptionValues SheetOptionValues(const TOptionsModel& options);
 
 // A colour as the drawing records keep it (0x00BBGGRR).
-TColor ToTColor(const QColor& Color);
+TColor ToTColor(const QColor& color);
 
 } // namespace tvm

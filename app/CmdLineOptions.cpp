@@ -17,62 +17,62 @@ constexpr int kRotationChoices = 3;
 constexpr std::int32_t kMaxConvergenceTime = 99999;
 constexpr double kMaxSmallSourcePriority = 99.0;
 
-std::optional<std::int32_t> TextToInt(const QString& Text) {
+std::optional<std::int32_t> TextToInt(const QString& text) {
     bool ok = false;
-    const int v = Text.toInt(&ok, 10);
+    const int v = text.toInt(&ok, 10);
     if (!ok) return std::nullopt;
     return v;
 }
 
-bool SameText(const QString& A, const char* B) {
-    return A.compare(QLatin1String(B), Qt::CaseInsensitive) == 0;
+bool SameText(const QString& a, const char* b) {
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
 // Length formats and layout names are compared in their own letter case.
-bool SameWord(const QString& A, const char* B) {
-    return A == QLatin1String(B);
+bool SameWord(const QString& a, const char* b) {
+    return a == QLatin1String(b);
 }
 
-bool PrecisionFits(TLengthFormat Format, std::int32_t P, bool FractionalAllowed) {
-    switch (Format) {
+bool PrecisionFits(TLengthFormat format, std::int32_t p, bool fractionalAllowed) {
+    switch (format) {
     case ftDecimals:
-        return P >= 0 && P <= 2;
+        return p >= 0 && p <= 2;
     case ftFeetDecimalInches:
-        return P >= 1 && P <= 3;
+        return p >= 1 && p <= 3;
     case ftFractionalInches:
     case ftFeetFractionalInches:
-        return FractionalAllowed && (P == 8 || P == 16 || P == 32 || P == 64 || P == 128);
+        return fractionalAllowed && (p == 8 || p == 16 || p == 32 || p == 64 || p == 128);
     }
     return false;
 }
 
-std::optional<TLengthFormat> LengthFormatOf(const QString& Value) {
-    if (SameWord(Value, "ftDecimals")) return ftDecimals;
-    if (SameWord(Value, "ftFeetDecimalInches")) return ftFeetDecimalInches;
-    if (SameWord(Value, "ftFractionalInches") || SameWord(Value, "ftFactionalInches"))
+std::optional<TLengthFormat> LengthFormatOf(const QString& value) {
+    if (SameWord(value, "ftDecimals")) return ftDecimals;
+    if (SameWord(value, "ftFeetDecimalInches")) return ftFeetDecimalInches;
+    if (SameWord(value, "ftFractionalInches") || SameWord(value, "ftFactionalInches"))
         return ftFractionalInches;
-    if (SameWord(Value, "ftFeetFractionalInches")) return ftFeetFractionalInches;
+    if (SameWord(value, "ftFeetFractionalInches")) return ftFeetFractionalInches;
     return std::nullopt;
 }
 
-std::optional<std::int32_t> PartsLayoutItem(const QString& Value, bool LineMode) {
-    if (LineMode) {
+std::optional<std::int32_t> PartsLayoutItem(const QString& value, bool lineMode) {
+    if (lineMode) {
         for (const char* left : {"Left", "LeftTop", "LeftBottom"})
-            if (SameWord(Value, left)) return 0;
+            if (SameWord(value, left)) return 0;
         for (const char* right : {"Right", "RightTop", "RightBottom"})
-            if (SameWord(Value, right)) return 1;
+            if (SameWord(value, right)) return 1;
         return std::nullopt;
     }
     static constexpr std::array<const char*, 4> items{"LeftTop", "LeftBottom", "RightTop", "RightBottom"};
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (SameWord(Value, items[i])) return static_cast<std::int32_t>(i);
+        if (SameWord(value, items[i])) return static_cast<std::int32_t>(i);
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<bool> TextToBool(const QString& Text) {
-    const QString t = Text.trimmed();
+std::optional<bool> TextToBool(const QString& text) {
+    const QString t = text.trimmed();
     if (SameText(t, "True")) return true;
     if (SameText(t, "False")) return false;
     double v = 0;
@@ -80,20 +80,20 @@ std::optional<bool> TextToBool(const QString& Text) {
     return std::nullopt;
 }
 
-QString GetOptionStrOf(const TCommandLine& CmdLine, std::initializer_list<const char*> Names) {
-    for (const char* name : Names) {
-        const QString v = CmdLine.GetOptionStr(QString::fromLatin1(name));
+QString GetOptionStrOf(const TCommandLine& cmdLine, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        const QString v = cmdLine.GetOptionStr(QString::fromLatin1(name));
         if (!v.isEmpty()) return v;
     }
     return {};
 }
 
-void ApplySheetOptions(const TCommandLine& CmdLine, TSheet& Sheet, const TCmdLineContext& Context,
-                       TCmdLineProgramOptions& Program, const std::function<void(int)>& AddExitCode) {
-    TRectPackingOptions& o = Sheet.Options;
-    auto opt = [&CmdLine](const char* name) { return CmdLine.GetOptionStr(QString::fromLatin1(name)); };
-    auto refuse = [&AddExitCode](int code) {
-        if (AddExitCode) AddExitCode(code);
+void ApplySheetOptions(const TCommandLine& cmdLine, TSheet& sheet, const TCmdLineContext& context,
+                       TCmdLineProgramOptions& program, const std::function<void(int)>& addExitCode) {
+    TRectPackingOptions& o = sheet.Options;
+    auto opt = [&cmdLine](const char* name) { return cmdLine.GetOptionStr(QString::fromLatin1(name)); };
+    auto refuse = [&addExitCode](int code) {
+        if (addExitCode) addExitCode(code);
     };
     auto length = [&o](const QString& text, bool negativeOK) -> std::optional<std::int32_t> {
         std::int32_t v = 0;
@@ -104,9 +104,9 @@ void ApplySheetOptions(const TCommandLine& CmdLine, TSheet& Sheet, const TCmdLin
 
     // "/ThreadCount="
     if (const auto n = TextToInt(opt("/ThreadCount=")))
-        Program.ThreadCount = std::min(*n, Context.LogicalProcessors);
+        program.ThreadCount = std::min(*n, context.LogicalProcessors);
     else
-        Program.ThreadCount = -1;
+        program.ThreadCount = -1;
 
     // "/Problem="
     if (const QString v = opt("/Problem="); !v.isEmpty()) {
@@ -123,7 +123,7 @@ void ApplySheetOptions(const TCommandLine& CmdLine, TSheet& Sheet, const TCmdLin
 
     // "/SwapXY="
     if (const QString v = opt("/SwapXY="); !v.isEmpty()) {
-        if (const auto b = TextToBool(v)) Program.SwapXY = *b;
+        if (const auto b = TextToBool(v)) program.SwapXY = *b;
     }
 
     // "/LengthFormat="
@@ -132,7 +132,7 @@ void ApplySheetOptions(const TCommandLine& CmdLine, TSheet& Sheet, const TCmdLin
             o.LengthFormat = *f;
         else
             refuse(ecLengthFormat);
-    } else if (Context.LangExt == QLatin1String("JPN") && CmdLine.HasSwitch(SwitchRun)) {
+    } else if (context.LangExt == QLatin1String("JPN") && cmdLine.HasSwitch(SwitchRun)) {
         o.LengthFormat = ftDecimals;
     }
 
@@ -155,19 +155,19 @@ void ApplySheetOptions(const TCommandLine& CmdLine, TSheet& Sheet, const TCmdLin
     }
 
     // "/R=" | "/PartsRotation="
-    if (const QString v = GetOptionStrOf(CmdLine, {"/R=", "/PartsRotation="}); !v.isEmpty()) {
+    if (const QString v = GetOptionStrOf(cmdLine, {"/R=", "/PartsRotation="}); !v.isEmpty()) {
         const auto r = TextToInt(v);
         if (r && *r >= 0 && *r < kRotationChoices)
-            Sheet.RotateRadioGroupIndex = *r;
+            sheet.RotateRadioGroupIndex = *r;
         else
             refuse(ecRotation);
     }
 
     // "/K=" | "/SawKerfSize="
-    if (const QString v = GetOptionStrOf(CmdLine, {"/K=", "/SawKerfSize="}); !v.isEmpty()) {
+    if (const QString v = GetOptionStrOf(cmdLine, {"/K=", "/SawKerfSize="}); !v.isEmpty()) {
         const auto k = length(v, false);
         if (k && *k <= MaxKerfUnits(o.LengthFormat, o.Precision)) {
-            Sheet.StrKerfSize = v.toStdString();
+            sheet.StrKerfSize = v.toStdString();
             o.KerfSize = *k;
         } else {
             refuse(ecKerf);
@@ -184,11 +184,11 @@ void ApplySheetOptions(const TCommandLine& CmdLine, TSheet& Sheet, const TCmdLin
     }
 
     // "/CutTableLength=" | "/MaxCutLength="
-    if (const QString v = GetOptionStrOf(CmdLine, {"/CutTableLength=", "/MaxCutLength="}); !v.isEmpty()) {
+    if (const QString v = GetOptionStrOf(cmdLine, {"/CutTableLength=", "/MaxCutLength="}); !v.isEmpty()) {
         const auto m = length(v, false);
         if (m && *m >= 1 && *m <= NoCutLengthLimit) {
             o.MaxCutLength = *m;
-            Sheet.StrMaxCutLength = *m == NoCutLengthLimit ? std::string() : v.toStdString();
+            sheet.StrMaxCutLength = *m == NoCutLengthLimit ? std::string() : v.toStdString();
         } else {
             refuse(ecMaxCutLength);
         }
@@ -213,9 +213,9 @@ void ApplySheetOptions(const TCommandLine& CmdLine, TSheet& Sheet, const TCmdLin
     if (const QString v = opt("/PartsLayout="); !v.isEmpty()) {
         if (const auto item = PartsLayoutItem(v, o.LineMode)) {
             if (o.LineMode)
-                Program.PartsAlignment1D = *item;
+                program.PartsAlignment1D = *item;
             else
-                Program.PartsAlignment2D = *item;
+                program.PartsAlignment2D = *item;
         } else {
             refuse(ecPartsLayout);
         }
@@ -224,16 +224,16 @@ void ApplySheetOptions(const TCommandLine& CmdLine, TSheet& Sheet, const TCmdLin
     // "/PlacementRemnants1D="
     if (const QString v = opt("/PlacementRemnants1D="); !v.isEmpty()) {
         if (const auto p = IdentToEnum<TPlacementRemnants1D>(v.toStdString(), true))
-            Program.PlacementRemnants1D = *p == lrRemnants;
+            program.PlacementRemnants1D = *p == lrRemnants;
         else
             refuse(ecPlacementRemnants);
     }
 
     // "/Material=" | "/SheetName1=", "/Thickness=" | "/SheetName2="
     {
-        const QString n1 = GetOptionStrOf(CmdLine, {"/Material=", "/SheetName1="});
-        Sheet.Name1 = n1.isEmpty() ? Context.DefaultName1 : n1.toStdString();
-        Sheet.Name2 = GetOptionStrOf(CmdLine, {"/Thickness=", "/SheetName2="}).toStdString();
+        const QString n1 = GetOptionStrOf(cmdLine, {"/Material=", "/SheetName1="});
+        sheet.Name1 = n1.isEmpty() ? context.DefaultName1 : n1.toStdString();
+        sheet.Name2 = GetOptionStrOf(cmdLine, {"/Thickness=", "/SheetName2="}).toStdString();
     }
 
     // Trims.
@@ -243,48 +243,48 @@ void ApplySheetOptions(const TCommandLine& CmdLine, TSheet& Sheet, const TCmdLin
         text = v.toStdString();
         value = length(v, false).value_or(0);
     };
-    trim("/LeftTrimSize=", Sheet.StrLeftTrimSize, o.LeftTrimSize);
-    trim("/RightTrimSize=", Sheet.StrRightTrimSize, o.RightTrimSize);
+    trim("/LeftTrimSize=", sheet.StrLeftTrimSize, o.LeftTrimSize);
+    trim("/RightTrimSize=", sheet.StrRightTrimSize, o.RightTrimSize);
     if (o.LineMode) {
-        Sheet.StrTopTrimSize.clear();
-        Sheet.StrBottomTrimSize.clear();
+        sheet.StrTopTrimSize.clear();
+        sheet.StrBottomTrimSize.clear();
         o.TopTrimSize = 0;
         o.BottomTrimSize = 0;
     } else {
-        trim("/TopTrimSize=", Sheet.StrTopTrimSize, o.TopTrimSize);
-        trim("/BottomTrimSize=", Sheet.StrBottomTrimSize, o.BottomTrimSize);
+        trim("/TopTrimSize=", sheet.StrTopTrimSize, o.TopTrimSize);
+        trim("/BottomTrimSize=", sheet.StrBottomTrimSize, o.BottomTrimSize);
     }
 
     // End processing: absent values come from the store.
     {
         QString v = opt("/EdgeProcessing=");
         if (v.isEmpty())
-            v = Context.DefaultEdgeProcessing.isEmpty() ? QStringLiteral("False")
-                                                        : Context.DefaultEdgeProcessing;
+            v = context.DefaultEdgeProcessing.isEmpty() ? QStringLiteral("False")
+                                                        : context.DefaultEdgeProcessing;
         if (const auto b = TextToBool(v)) o.EdgeProcessing = *b;
     }
     {
         QString v = opt("/ProcessedPartLength=");
-        if (v.isEmpty()) v = Context.DefaultProcessedPartLength;
-        Sheet.StrProcessedPartLength = v.toStdString();
+        if (v.isEmpty()) v = context.DefaultProcessedPartLength;
+        sheet.StrProcessedPartLength = v.toStdString();
         o.ProcessedPartLength = length(v, false).value_or(0);
     }
     {
         QString v = opt("/LengthsChangeAfterProcessing=");
-        if (v.isEmpty()) v = Context.DefaultLengthsChangeAfterProcessing;
-        Sheet.StrLengthsChangeAfterProcessing = v.toStdString();
+        if (v.isEmpty()) v = context.DefaultLengthsChangeAfterProcessing;
+        sheet.StrLengthsChangeAfterProcessing = v.toStdString();
         o.LengthsChangeAfterProcessing = length(v, true).value_or(0);
     }
     {
         QString v = opt("/ProcessingCost=");
-        if (v.isEmpty()) v = Context.DefaultProcessingCost;
+        if (v.isEmpty()) v = context.DefaultProcessingCost;
         double d = 0;
         o.ProcessingCost = TryStrToFloat(v.trimmed().toStdString(), d, GlobalFormatSettings()) ? d : 0.0;
     }
 
     // "/ShowPanelNumberCheckBox="
     if (const QString v = opt("/ShowPanelNumberCheckBox="); !v.isEmpty())
-        Program.ShowPanelNumber = v == QLatin1String("1") || SameText(v, "TRUE");
+        program.ShowPanelNumber = v == QLatin1String("1") || SameText(v, "TRUE");
 }
 
 } // namespace tvm

@@ -42,15 +42,15 @@ struct TCmdLineProgramOptions {
 
 // A Boolean as text: "True"/"False" in any letter case, or a number (0 is
 // false). Nothing for any other text.
-std::optional<bool> TextToBool(const QString& Text);
+std::optional<bool> TextToBool(const QString& text);
 
-// Applies every option of the table to Sheet in order and fills Program.
-// AddExitCode receives each refused value's code.
-void ApplySheetOptions(const TCommandLine& CmdLine, TSheet& Sheet, const TCmdLineContext& Context,
-                       TCmdLineProgramOptions& Program, const std::function<void(int)>& AddExitCode);
+// Applies every option of the table to sheet in order and fills program.
+// addExitCode receives each refused value's code.
+void ApplySheetOptions(const TCommandLine& cmdLine, TSheet& sheet, const TCmdLineContext& context,
+                       TCmdLineProgramOptions& program, const std::function<void(int)>& addExitCode);
 
 // The value of the first option of the list that is given ("/A=|/B=": B only
 // when A is absent).
-QString GetOptionStrOf(const TCommandLine& CmdLine, std::initializer_list<const char*> Names);
+QString GetOptionStrOf(const TCommandLine& cmdLine, std::initializer_list<const char*> names);
 
 } // namespace tvm

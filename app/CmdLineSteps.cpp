@@ -28,40 +28,40 @@ namespace {
 constexpr std::uint64_t kMaxListFileSize = kMaxTextFileBytes;
 constexpr qsizetype kMaxListLineLength = 65536;
 
-QString Tr(const char* Text) {
-    return QCoreApplication::translate("tvm::TMainForm", Text);
+QString Tr(const char* text) {
+    return QCoreApplication::translate("tvm::TMainForm", text);
 }
 
 // "/Name=value", "-Name": an option or a switch, which names no file ("/folder/a.tvmx" does).
-bool IsOptionArgument(const QString& Arg) {
-    if (Arg.size() < 2 || (Arg[0] != u'/' && Arg[0] != u'-')) return false;
-    for (qsizetype i = 1; i < Arg.size() && Arg[i] != u'='; ++i)
-        if (!Arg[i].isLetterOrNumber()) return false;
+bool IsOptionArgument(const QString& arg) {
+    if (arg.size() < 2 || (arg[0] != u'/' && arg[0] != u'-')) return false;
+    for (qsizetype i = 1; i < arg.size() && arg[i] != u'='; ++i)
+        if (!arg[i].isLetterOrNumber()) return false;
     return true;
 }
 
 } // namespace
 
-QString ImportCommandLineSettings(const TCommandLine& CmdLine, TExitCodes& Codes, TSettingsStore& Store) {
+QString ImportCommandLineSettings(const TCommandLine& cmdLine, TExitCodes& codes, TSettingsStore& store) {
     QString backup;
-    const QString config = CmdLine.GetOptionStr(QStringLiteral("/ConfigFile="));
+    const QString config = cmdLine.GetOptionStr(QStringLiteral("/ConfigFile="));
     if (config.isEmpty()) return backup;
     const QFileInfo info(config);
     if (info.isFile() && info.suffix().compare(QStringLiteral("tvmini"), Qt::CaseInsensitive) == 0) {
         try {
-            if (!CmdLine.HasSwitch(SwitchNoSaveCurrentConfig)) {
+            if (!cmdLine.HasSwitch(SwitchNoSaveCurrentConfig)) {
                 QTemporaryFile file(
                     QDir(ProgramTempFolder()).filePath(QStringLiteral("configXXXXXX.tvmini")));
                 file.setAutoRemove(false);
                 if (file.open()) {
                     backup = file.fileName();
                     file.close();
-                    ExportRegIniToIni(Store, QString(), backup);
+                    ExportRegIniToIni(store, QString(), backup);
                 }
             }
-            ImportIniToRegIni(Store, QString(), config);
+            ImportIniToRegIni(store, QString(), config);
         } catch (const std::exception& e) {
-            Codes.AddExitCode(ecConfigFile,
+            codes.AddExitCode(ecConfigFile,
                               ExitCodeMessageWith(ecConfigFile, QString::fromLocal8Bit(e.what())));
         }
     } else {
@@ -70,83 +70,83 @@ QString ImportCommandLineSettings(const TCommandLine& CmdLine, TExitCodes& Codes
             : !info.isFile()
                 ? NotARegularFileText()
                 : Tr(QT_TRANSLATE_NOOP("tvm::TMainForm", "設定ファイル (.tvmini) ではありません."));
-        Codes.AddExitCode(ecConfigFile,
+        codes.AddExitCode(ecConfigFile,
                           ExitCodeMessageWith(ecConfigFile, config + QStringLiteral(": ") + why));
     }
     return backup;
 }
 
-void RestoreCommandLineSettings(const QString& Backup, TSettingsStore& Store) {
-    if (Backup.isEmpty() || !QFileInfo::exists(Backup)) return;
+void RestoreCommandLineSettings(const QString& backup, TSettingsStore& store) {
+    if (backup.isEmpty() || !QFileInfo::exists(backup)) return;
     try {
-        ImportIniToRegIni(Store, QString(), Backup);
+        ImportIniToRegIni(store, QString(), backup);
     } catch (const std::exception&) {
         // The imported settings stay.
     }
-    QFile::remove(Backup);
+    QFile::remove(backup);
 }
 
-TCmdLineProgramOptions ApplyCommandLineSheetOptions(const TCommandLine& CmdLine, TExitCodes& Codes,
-                                                    TSettingsIniFile& RI, const QString& LangExt,
-                                                    TSheet& Sheet) {
+TCmdLineProgramOptions ApplyCommandLineSheetOptions(const TCommandLine& cmdLine, TExitCodes& codes,
+                                                    TSettingsIniFile& ri, const QString& langExt,
+                                                    TSheet& sheet) {
     TCmdLineContext context;
     context.LogicalProcessors = LogicalProcessorCount();
-    context.LangExt = LangExt;
+    context.LangExt = langExt;
     const QString edge = QStringLiteral("Option\\EdgeProcessing");
-    context.DefaultEdgeProcessing = RI.ReadString(edge, QString(), QString());
+    context.DefaultEdgeProcessing = ri.ReadString(edge, QString(), QString());
     context.DefaultProcessedPartLength =
-        RI.ReadString(edge, QStringLiteral("ProcessedPartLength"), QString());
+        ri.ReadString(edge, QStringLiteral("ProcessedPartLength"), QString());
     context.DefaultLengthsChangeAfterProcessing =
-        RI.ReadString(edge, QStringLiteral("LengthsChangeAfterProcessing"), QString());
-    context.DefaultProcessingCost = RI.ReadString(edge, QStringLiteral("ProcessingCost"), QString());
+        ri.ReadString(edge, QStringLiteral("LengthsChangeAfterProcessing"), QString());
+    context.DefaultProcessingCost = ri.ReadString(edge, QStringLiteral("ProcessingCost"), QString());
     TCmdLineProgramOptions program;
-    ApplySheetOptions(CmdLine, Sheet, context, program, [&Codes](int Code) { Codes.AddExitCode(Code); });
+    ApplySheetOptions(cmdLine, sheet, context, program, [&codes](int code) { codes.AddExitCode(code); });
     return program;
 }
 
-void ApplyCommandLineProgramOptions(const TCmdLineProgramOptions& Program, TOptionsModel& Options,
-                                    TSettingsIniFile& RI) {
-    if (Program.SwapXY) {
-        Options.SwapXYToggleSwitch = *Program.SwapXY;
-        RI.WriteBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), *Program.SwapXY);
+void ApplyCommandLineProgramOptions(const TCmdLineProgramOptions& program, TOptionsModel& options,
+                                    TSettingsIniFile& ri) {
+    if (program.SwapXY) {
+        options.SwapXYToggleSwitch = *program.SwapXY;
+        ri.WriteBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), *program.SwapXY);
     }
-    if (Program.PartsAlignment1D) Options.PartsAlignment1DComboBox = *Program.PartsAlignment1D;
-    if (Program.PartsAlignment2D) Options.PartsAlignment2DComboBox = *Program.PartsAlignment2D;
-    if (Program.ShowPanelNumber) Options.ShowPanelNumberCheckBox = *Program.ShowPanelNumber;
+    if (program.PartsAlignment1D) options.PartsAlignment1DComboBox = *program.PartsAlignment1D;
+    if (program.PartsAlignment2D) options.PartsAlignment2DComboBox = *program.PartsAlignment2D;
+    if (program.ShowPanelNumber) options.ShowPanelNumberCheckBox = *program.ShowPanelNumber;
 }
 
-void LoadCommandLineLists(const TCommandLine& CmdLine, TExitCodes& Codes, TSheetBook& Book) {
+void LoadCommandLineLists(const TCommandLine& cmdLine, TExitCodes& codes, TSheetBook& book) {
     struct TListOption {
         std::initializer_list<const char*> Names;
         TBoardSizeSetModel* Frame;
         int MissingCode;
     };
     const TListOption lists[] = {
-        {{"/PartsPanel=", "/PartsBoard="}, &Book.PartsBoardSizeSetFrame, ecPartsMissing},
-        {{"/StocksPanel=", "/StockPanel=", "/SourceBoard="}, &Book.SourceBoardSizeSetFrame, ecStocksMissing},
+        {{"/PartsPanel=", "/PartsBoard="}, &book.PartsBoardSizeSetFrame, ecPartsMissing},
+        {{"/StocksPanel=", "/StockPanel=", "/SourceBoard="}, &book.SourceBoardSizeSetFrame, ecStocksMissing},
         {{"/FirstUsageStocksPanel=", "/FirstUsageStockPanel="},
-         &Book.StockBoardSizeSetFrame,
+         &book.StockBoardSizeSetFrame,
          ecFirstUsageMissing},
     };
     for (const TListOption& list : lists) {
-        const QString file = GetOptionStrOf(CmdLine, list.Names);
+        const QString file = GetOptionStrOf(cmdLine, list.Names);
         if (file.isEmpty()) continue;
         const QFileInfo info(file);
         if (!info.exists()) {
-            Codes.AddExitCode(list.MissingCode);
+            codes.AddExitCode(list.MissingCode);
             continue;
         }
         const QString option = QString::fromLatin1(*list.Names.begin());
         if (!info.isFile()) {
             // A folder, a pipe or a device: said so, and never read.
-            Codes.AddExitCode(list.MissingCode,
+            codes.AddExitCode(list.MissingCode,
                               NotARegularFileText() + QStringLiteral(" : ") + option + file);
             continue;
         }
         // A list is refused before it takes memory beyond what a list of the longest allowed length
         // needs.
         auto refuse = [&](const QString& why) {
-            Codes.AddExitCode(ecFileOpen,
+            codes.AddExitCode(ecFileOpen,
                               ExitCodeMessageWith(ecFileOpen, option + file + QStringLiteral(": ") + why));
         };
         if (static_cast<std::uint64_t>(info.size()) > kMaxListFileSize) {
@@ -175,10 +175,10 @@ void LoadCommandLineLists(const TCommandLine& CmdLine, TExitCodes& Codes, TSheet
     }
 }
 
-TProjectArgument FindProjectArgument(const TCommandLine& CmdLine) {
-    const int count = CmdLine.CmdParamCount();
+TProjectArgument FindProjectArgument(const TCommandLine& cmdLine) {
+    const int count = cmdLine.CmdParamCount();
     for (int i = 1; i <= count; ++i) {
-        const QString arg = CmdLine.CmdParamStr(i);
+        const QString arg = cmdLine.CmdParamStr(i);
         const QFileInfo info(arg);
         const QString ext = info.suffix().toLower();
         if (ext != QLatin1String("tvmx") && ext != QLatin1String("xml") && ext != QLatin1String("tvmp"))
@@ -196,8 +196,8 @@ TProjectArgument FindProjectArgument(const TCommandLine& CmdLine) {
     return {};
 }
 
-std::optional<QStringList> ReadBatchFileLines(const QStringList& ProcessArgs, TExitCodes& Codes) {
-    const QString batchFile = FindBatchFileArgument(ProcessArgs);
+std::optional<QStringList> ReadBatchFileLines(const QStringList& processArgs, TExitCodes& codes) {
+    const QString batchFile = FindBatchFileArgument(processArgs);
     if (batchFile.isEmpty()) return std::nullopt;
     // A missing, unreadable or special batch file must not end the run as a success (nor may it
     // block reading a pipe).
@@ -206,12 +206,12 @@ std::optional<QStringList> ReadBatchFileLines(const QStringList& ProcessArgs, TE
         const QString why = info.exists()
                                 ? NotARegularFileText()
                                 : Tr(QT_TRANSLATE_NOOP("tvm::TMainForm", "ファイルが存在しません."));
-        Codes.AddExitCode(ecFileOpen,
+        codes.AddExitCode(ecFileOpen,
                           ExitCodeMessageWith(ecFileOpen, batchFile + QStringLiteral(": ") + why));
         return std::nullopt;
     }
     if (static_cast<std::uint64_t>(info.size()) > kMaxTextFileBytes) {
-        Codes.AddExitCode(
+        codes.AddExitCode(
             ecFileOpen,
             ExitCodeMessageWith(ecFileOpen,
                                 batchFile + QStringLiteral(": ") +
@@ -220,7 +220,7 @@ std::optional<QStringList> ReadBatchFileLines(const QStringList& ProcessArgs, TE
     }
     std::optional<QStringList> lines = ReadTextFileLines(batchFile);
     if (!lines) {
-        Codes.AddExitCode(ecFileOpen, ExitCodeMessageWith(ecFileOpen, batchFile + QStringLiteral(": ") +
+        codes.AddExitCode(ecFileOpen, ExitCodeMessageWith(ecFileOpen, batchFile + QStringLiteral(": ") +
                                                                           UnreadableTextFileText()));
         return std::nullopt;
     }
@@ -233,22 +233,22 @@ std::optional<QStringList> ReadBatchFileLines(const QStringList& ProcessArgs, TE
     return kept;
 }
 
-void ApplyCommandLine(ICommandLineJob& Job) {
-    TCommandLine& cmd = Job.CommandLine();
-    TSheetBook& book = Job.Book();
-    TRunLifecycle& run = Job.Run();
+void ApplyCommandLine(ICommandLineJob& job) {
+    TCommandLine& cmd = job.CommandLine();
+    TSheetBook& book = job.Book();
+    TRunLifecycle& run = job.Run();
     // The settings file: imported now, the settings before it put back at the end.
-    const QString backup = ImportCommandLineSettings(cmd, Job.ExitCodes(), Job.Store().Store());
+    const QString backup = ImportCommandLineSettings(cmd, job.ExitCodes(), job.Store().Store());
 
     // The options of the line, in their order.
     PSheet sheet = book.ActiveSheet;
     if (sheet) {
         const TCmdLineProgramOptions program =
-            ApplyCommandLineSheetOptions(cmd, Job.ExitCodes(), Job.Store(), Job.LangExt(), *sheet);
-        Job.SetThreadCount(program.ThreadCount);
-        ApplyCommandLineProgramOptions(program, Job.Options(), Job.Store());
+            ApplyCommandLineSheetOptions(cmd, job.ExitCodes(), job.Store(), job.LangExt(), *sheet);
+        job.SetThreadCount(program.ThreadCount);
+        ApplyCommandLineProgramOptions(program, job.Options(), job.Store());
         // The settings in force reach the windows and the sheets, as after OK.
-        Job.ApplyOptionsAsAfterOK();
+        job.ApplyOptionsAsAfterOK();
         if (program.PlacementRemnants1D) {
             // The switch also chooses the result of this line's own solve.
             sheet->Options.PlacementPriority1D = *program.PlacementRemnants1D ? lrRemnants : lrProcesses;
@@ -256,39 +256,39 @@ void ApplyCommandLine(ICommandLineJob& Job) {
         }
 
         // Column sets, then the list files, then the settings back into the sheet and its tab.
-        Job.SetBoardSizeSetFrameMode(sheet);
-        LoadCommandLineLists(cmd, Job.ExitCodes(), book);
+        job.SetBoardSizeSetFrameMode(sheet);
+        LoadCommandLineLists(cmd, job.ExitCodes(), book);
         book.SaveGridData(sheet);
         if (!book.Tabs().empty()) {
             book.SetTabCaption(0, GetSheetName(sheet));
-            Job.TabsChanged();
+            job.TabsChanged();
         }
     }
 
-    Job.OpenProjectArgument();
+    job.OpenProjectArgument();
     book.SetEdited(false);
 
     if (cmd.HasSwitch(SwitchRun) && run.ToolSolveEnabled()) run.ToolSolveExecute();
 
     const bool active = run.RunActive();
     const bool runOrPrint = cmd.HasSwitch(SwitchRun) || cmd.HasSwitch(SwitchPrint);
-    if (!active && (runOrPrint || Job.BatchList())) run.CMDLineFinish();
+    if (!active && (runOrPrint || job.BatchList())) run.CMDLineFinish();
 
-    RestoreCommandLineSettings(backup, Job.Store().Store());
+    RestoreCommandLineSettings(backup, job.Store().Store());
 
-    if (Job.BatchList() && !active) Job.QueueBatchStep();
+    if (job.BatchList() && !active) job.QueueBatchStep();
 }
 
-void BatchStep(ICommandLineJob& Job) {
-    std::optional<QStringList>& batch = Job.BatchList();
+void BatchStep(ICommandLineJob& job) {
+    std::optional<QStringList>& batch = job.BatchList();
     if (batch && !batch->isEmpty()) {
-        Job.Book().RectPackingFree();
-        Job.CommandLine().CMDParamLine = batch->takeFirst();
-        ApplyCommandLine(Job);
+        job.Book().RectPackingFree();
+        job.CommandLine().CMDParamLine = batch->takeFirst();
+        ApplyCommandLine(job);
         return;
     }
     batch.reset();
-    Job.CommandLine().CMDParamLine.clear();
+    job.CommandLine().CMDParamLine.clear();
     RequestApplicationEnd();
 }
 

@@ -17,40 +17,40 @@ QString AsciiUpper(const QString& s) {
     return r;
 }
 
-bool MatchesSwitch(const QString& arg, const QString& Switch, const QString& Chars, bool IgnoreCase) {
-    if (!Chars.isEmpty() && (arg.isEmpty() || !Chars.contains(arg.at(0)))) return false;
+bool MatchesSwitch(const QString& arg, const QString& aSwitch, const QString& chars, bool ignoreCase) {
+    if (!chars.isEmpty() && (arg.isEmpty() || !chars.contains(arg.at(0)))) return false;
     const QString rest = arg.mid(1);
-    return IgnoreCase ? rest.compare(Switch, Qt::CaseInsensitive) == 0 : rest == Switch;
+    return ignoreCase ? rest.compare(aSwitch, Qt::CaseInsensitive) == 0 : rest == aSwitch;
 }
 
 } // namespace
 
-qsizetype GetCmdToken(const QString& Text, qsizetype P, QString& Token) {
-    const qsizetype n = Text.size();
-    Token.clear();
+qsizetype GetCmdToken(const QString& text, qsizetype p, QString& token) {
+    const qsizetype n = text.size();
+    token.clear();
     for (;;) {
-        while (P < n && Text.at(P).unicode() >= 1 && Text.at(P).unicode() <= 32)
-            ++P;
-        if (P + 1 < n && Text.at(P) == u'"' && Text.at(P + 1) == u'"')
-            P += 2;
+        while (p < n && text.at(p).unicode() >= 1 && text.at(p).unicode() <= 32)
+            ++p;
+        if (p + 1 < n && text.at(p) == u'"' && text.at(p + 1) == u'"')
+            p += 2;
         else
             break;
     }
-    while (P < n && Text.at(P).unicode() > 32) {
-        if (Text.at(P) == u'"') {
-            ++P;
-            while (P < n && Text.at(P) != u'"')
-                Token += Text.at(P++);
-            if (P < n) ++P;
+    while (p < n && text.at(p).unicode() > 32) {
+        if (text.at(p) == u'"') {
+            ++p;
+            while (p < n && text.at(p) != u'"')
+                token += text.at(p++);
+            if (p < n) ++p;
         } else {
-            Token += Text.at(P++);
+            token += text.at(p++);
         }
     }
-    return P;
+    return p;
 }
 
-TCommandLine::TCommandLine(QStringList ProcessArgs, QString ModuleFileName)
-    : FProcessArgs(std::move(ProcessArgs)), FModuleFileName(std::move(ModuleFileName)) {
+TCommandLine::TCommandLine(QStringList processArgs, QString moduleFileName)
+    : FProcessArgs(std::move(processArgs)), FModuleFileName(std::move(moduleFileName)) {
     if (FModuleFileName.isEmpty()) FModuleFileName = FProcessArgs.value(0);
 }
 
@@ -66,23 +66,23 @@ int TCommandLine::CmdParamCount() const {
     }
 }
 
-QString TCommandLine::CmdParamStr(int Index) const {
-    if (CMDParamLine.isEmpty()) return FProcessArgs.value(Index);
-    if (Index == 0) return FModuleFileName;
-    if (Index < 0) return {};
+QString TCommandLine::CmdParamStr(int index) const {
+    if (CMDParamLine.isEmpty()) return FProcessArgs.value(index);
+    if (index == 0) return FModuleFileName;
+    if (index < 0) return {};
     QString token;
     qsizetype p = 0;
-    for (int i = 0; i <= Index; ++i) {
+    for (int i = 0; i <= index; ++i) {
         p = GetCmdToken(CMDParamLine, p, token);
         if (token.isEmpty()) return {};
     }
     return token;
 }
 
-bool TCommandLine::FindCmdLineSwitchEx(const QString& Switch, const QString& Chars, bool IgnoreCase) const {
+bool TCommandLine::FindCmdLineSwitchEx(const QString& aSwitch, const QString& chars, bool ignoreCase) const {
     const int count = CmdParamCount();
     for (int i = 1; i <= count; ++i) {
-        if (MatchesSwitch(CmdParamStr(i), Switch, Chars, IgnoreCase)) return true;
+        if (MatchesSwitch(CmdParamStr(i), aSwitch, chars, ignoreCase)) return true;
     }
     return false;
 }
@@ -97,19 +97,19 @@ QString TCommandLine::GetOptionStr(const QString& opStr) const {
     return {};
 }
 
-QString FindBatchFileArgument(const QStringList& ProcessArgs) {
-    for (qsizetype i = 1; i < ProcessArgs.size(); ++i) {
-        const QFileInfo info(ProcessArgs.at(i));
+QString FindBatchFileArgument(const QStringList& processArgs) {
+    for (qsizetype i = 1; i < processArgs.size(); ++i) {
+        const QFileInfo info(processArgs.at(i));
         if (info.suffix().compare(QStringLiteral("tvmbat"), Qt::CaseInsensitive) == 0)
-            return ProcessArgs.at(i);
+            return processArgs.at(i);
     }
     return {};
 }
 
-bool IsUnattendedCommandLine(const QStringList& ProcessArgs) {
-    const TCommandLine cmd(ProcessArgs);
+bool IsUnattendedCommandLine(const QStringList& processArgs) {
+    const TCommandLine cmd(processArgs);
     return cmd.HasSwitch(SwitchRun) || cmd.HasSwitch(SwitchPrint) ||
-           !FindBatchFileArgument(ProcessArgs).isEmpty();
+           !FindBatchFileArgument(processArgs).isEmpty();
 }
 
 } // namespace tvm

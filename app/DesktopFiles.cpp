@@ -5,12 +5,12 @@
 namespace tvm {
 
 // The files of app/desktop and the icon sizes made from the SVG, built in by the build.
-QByteArray EmbeddedDesktopFile(const QString& Name);
+QByteArray EmbeddedDesktopFile(const QString& name);
 
 namespace {
 
-QByteArray Resource(const QString& Name) {
-    return EmbeddedDesktopFile(Name);
+QByteArray Resource(const QString& name) {
+    return EmbeddedDesktopFile(name);
 }
 
 QString AppId() {
@@ -23,9 +23,9 @@ QList<int> ProgramIconSizes() {
     return {16, 22, 24, 32, 48, 64, 128, 256};
 }
 
-QByteArray ProgramIconPng(int Size) {
-    if (!ProgramIconSizes().contains(Size)) return {};
-    return Resource(QStringLiteral("icons/%1.png").arg(Size));
+QByteArray ProgramIconPng(int size) {
+    if (!ProgramIconSizes().contains(size)) return {};
+    return Resource(QStringLiteral("icons/%1.png").arg(size));
 }
 
 QByteArray ProgramIconSvg() {
@@ -51,10 +51,10 @@ QByteArray MimeTypesXml() {
     return Resource(AppId() + QStringLiteral(".xml"));
 }
 
-QByteArray DesktopEntry(const QString& Exec) {
+QByteArray DesktopEntry(const QString& exec) {
     QStringList lines = QString::fromUtf8(Resource(AppId() + QStringLiteral(".desktop"))).split(u'\n');
     for (QString& line : lines)
-        if (line.startsWith(QLatin1String("Exec="))) line = QStringLiteral("Exec=") + Exec;
+        if (line.startsWith(QLatin1String("Exec="))) line = QStringLiteral("Exec=") + exec;
     return lines.join(u'\n').toUtf8();
 }
 

@@ -17,7 +17,7 @@ inline constexpr const char* DesktopAppId = "org.tavelmorin.Tavelmorin";
 // The sizes the icon is made in (square, pixels).
 QList<int> ProgramIconSizes();
 // The icon in one of those sizes as PNG bytes; empty for another size.
-QByteArray ProgramIconPng(int Size);
+QByteArray ProgramIconPng(int size);
 // The icon as SVG bytes.
 QByteArray ProgramIconSvg();
 // Every size of the icon, for the windows of the program.
@@ -27,7 +27,7 @@ QIcon ProgramIcon();
 QStringList MimeTypeIconNames();
 // The MIME types of the project, older project and batch files (shared MIME-info XML).
 QByteArray MimeTypesXml();
-// The desktop entry with Exec as its command (the value as the file holds it, escaped).
-QByteArray DesktopEntry(const QString& Exec);
+// The desktop entry with exec as its command (the value as the file holds it, escaped).
+QByteArray DesktopEntry(const QString& exec);
 
 } // namespace tvm

@@ -7,14 +7,14 @@ namespace tvm {
 
 namespace {
 
-QString Tr(const char* Text) {
-    return QCoreApplication::translate("DocumentFiles", Text);
+QString Tr(const char* text) {
+    return QCoreApplication::translate("DocumentFiles", text);
 }
 
 } // namespace
 
-TDocumentKind DocumentKindOf(const QString& File) {
-    const QString ext = QFileInfo(File).suffix().toLower();
+TDocumentKind DocumentKindOf(const QString& file) {
+    const QString ext = QFileInfo(file).suffix().toLower();
     if (ext == QLatin1String(ProjectExtension)) return TDocumentKind::Project;
     if (ext == QLatin1String("xml")) return TDocumentKind::SheetDocument;
     if (ext == QLatin1String("tvmp")) return TDocumentKind::LegacyProject;
@@ -31,8 +31,8 @@ QString UnreadableTextFileText() {
     return Tr(QT_TRANSLATE_NOOP("DocumentFiles", "読み込めないか、文字コードが無効です."));
 }
 
-std::optional<QString> OpenProblem(const QString& File) {
-    const QFileInfo info(File);
+std::optional<QString> OpenProblem(const QString& file) {
+    const QFileInfo info(file);
     if (!info.exists()) return Tr(QT_TRANSLATE_NOOP("DocumentFiles", "ファイルが見つかりません."));
     if (info.isDir()) return Tr(QT_TRANSLATE_NOOP("DocumentFiles", "フォルダーは開けません."));
     if (!info.isFile()) return NotARegularFileText();
@@ -41,10 +41,10 @@ std::optional<QString> OpenProblem(const QString& File) {
     return std::nullopt;
 }
 
-TDropAction DropActionOf(const QStringList& Files, bool SolveActive) {
-    if (SolveActive || Files.isEmpty()) return TDropAction::Ignored;
-    if (Files.size() > 1) return TDropAction::TooManyFiles;
-    switch (DocumentKindOf(Files.front())) {
+TDropAction DropActionOf(const QStringList& files, bool solveActive) {
+    if (solveActive || files.isEmpty()) return TDropAction::Ignored;
+    if (files.size() > 1) return TDropAction::TooManyFiles;
+    switch (DocumentKindOf(files.front())) {
     case TDocumentKind::Project:
     case TDocumentKind::SheetDocument:
     case TDocumentKind::LegacyProject:
@@ -57,35 +57,35 @@ TDropAction DropActionOf(const QStringList& Files, bool SolveActive) {
     return TDropAction::NotImportable;
 }
 
-TDropTarget DropTargetOf(TDropTarget ActiveFrame, QPoint Point, QRect StockRect, QRect FirstUsageStockRect,
-                         bool MemoPageShown) {
-    switch (ActiveFrame) {
+TDropTarget DropTargetOf(TDropTarget activeFrame, QPoint point, QRect stockRect, QRect firstUsageStockRect,
+                         bool memoPageShown) {
+    switch (activeFrame) {
     case TDropTarget::Parts:
         return TDropTarget::Parts;
     case TDropTarget::Stock:
     case TDropTarget::FirstUsageStock:
-        if (FirstUsageStockRect.contains(Point)) return TDropTarget::FirstUsageStock;
-        if (StockRect.contains(Point)) return TDropTarget::Stock;
-        return ActiveFrame;
+        if (firstUsageStockRect.contains(point)) return TDropTarget::FirstUsageStock;
+        if (stockRect.contains(point)) return TDropTarget::Stock;
+        return activeFrame;
     case TDropTarget::Memo:
         return TDropTarget::Memo;
     case TDropTarget::None:
         break;
     }
-    return MemoPageShown ? TDropTarget::Memo : TDropTarget::None;
+    return memoPageShown ? TDropTarget::Memo : TDropTarget::None;
 }
 
-QString ProjectSaveName(const QString& Name) {
-    if (QFileInfo(Name).suffix().compare(QLatin1String(ProjectExtension), Qt::CaseInsensitive) == 0)
-        return Name;
-    return Name + QLatin1Char('.') + QLatin1String(ProjectExtension);
+QString ProjectSaveName(const QString& name) {
+    if (QFileInfo(name).suffix().compare(QLatin1String(ProjectExtension), Qt::CaseInsensitive) == 0)
+        return name;
+    return name + QLatin1Char('.') + QLatin1String(ProjectExtension);
 }
 
-int AskFileSave(const TSaveQuestion& State, const std::function<int()>& Ask,
-                const std::function<bool()>& Save) {
-    if (!State.SaveEnabled || !(State.Edited || State.MemoModified)) return saNotAsked;
-    const int answer = Ask();
-    if (answer == saYes && !Save()) return saCancel;
+int AskFileSave(const TSaveQuestion& state, const std::function<int()>& ask,
+                const std::function<bool()>& save) {
+    if (!state.SaveEnabled || !(state.Edited || state.MemoModified)) return saNotAsked;
+    const int answer = ask();
+    if (answer == saYes && !save()) return saCancel;
     return answer;
 }
 

@@ -23,11 +23,11 @@ enum class TDocumentKind {
     ListFile,      // ".csv", ".txt", ".text": a list for a grid or the memo
     Other,
 };
-TDocumentKind DocumentKindOf(const QString& File);
+TDocumentKind DocumentKindOf(const QString& file);
 
-// Why File cannot be opened (missing, a folder, a device or pipe, not
+// Why file cannot be opened (missing, a folder, a device or pipe, not
 // readable); nothing when it is a readable regular file.
-std::optional<QString> OpenProblem(const QString& File);
+std::optional<QString> OpenProblem(const QString& file);
 // Two of the reasons a file is refused, also given by the command line and the error log.
 QString NotARegularFileText();    // "通常のファイルではありません."
 QString UnreadableTextFileText(); // "読み込めないか、文字コードが無効です."
@@ -40,22 +40,22 @@ enum class TDropAction {
     LoadList,      // a list file: loaded into the target below
     NotImportable, // any other file
 };
-TDropAction DropActionOf(const QStringList& Files, bool SolveActive);
+TDropAction DropActionOf(const QStringList& files, bool solveActive);
 
 // The list frames and the memo as targets of a dropped list file.
 enum class TDropTarget { None, Parts, Stock, FirstUsageStock, Memo };
 
-// Where a list dropped at Point goes. ActiveFrame is the active grid frame
+// Where a list dropped at point goes. activeFrame is the active grid frame
 // (None when no grid page is shown); with the stock or first-usage stock
 // frame active the point chooses between the two (rectangles in the
-// coordinates of Point); without an active frame only a shown memo page takes
+// coordinates of point); without an active frame only a shown memo page takes
 // it.
-TDropTarget DropTargetOf(TDropTarget ActiveFrame, QPoint Point, QRect StockRect, QRect FirstUsageStockRect,
-                         bool MemoPageShown);
+TDropTarget DropTargetOf(TDropTarget activeFrame, QPoint point, QRect stockRect, QRect firstUsageStockRect,
+                         bool memoPageShown);
 
-// The name a project is written under: Name itself when it ends in ".tvmx"
-// (any letter case), else Name with ".tvmx" appended.
-QString ProjectSaveName(const QString& Name);
+// The name a project is written under: name itself when it ends in ".tvmx"
+// (any letter case), else name with ".tvmx" appended.
+QString ProjectSaveName(const QString& name);
 
 // The answers of the save question, as the message boxes return them.
 enum TSaveAnswer : int { saNotAsked = 0, saCancel = 2, saYes = 6, saNo = 7 };
@@ -69,7 +69,7 @@ struct TSaveQuestion {
     bool Edited = false;
     bool MemoModified = false;
 };
-int AskFileSave(const TSaveQuestion& State, const std::function<int()>& Ask,
-                const std::function<bool()>& Save);
+int AskFileSave(const TSaveQuestion& state, const std::function<int()>& ask,
+                const std::function<bool()>& save);
 
 } // namespace tvm

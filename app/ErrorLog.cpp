@@ -21,60 +21,60 @@ QStringList SplitTextLines(const QString& text) {
 
 } // namespace
 
-TTextEncoding GetOutputEncoding(const TCommandLine& CmdLine, TExitCodes& Codes) {
-    const QString value = CmdLine.GetOptionStr(QStringLiteral("/Encoding="));
+TTextEncoding GetOutputEncoding(const TCommandLine& cmdLine, TExitCodes& codes) {
+    const QString value = cmdLine.GetOptionStr(QStringLiteral("/Encoding="));
     if (value.isEmpty()) return TTextEncoding::Ansi;
     if (const std::optional<TTextEncoding> e = EncodingFromOptionName(value)) return *e;
-    Codes.AddExitCode(ecEncoding);
+    codes.AddExitCode(ecEncoding);
     return TTextEncoding::Ansi;
 }
 
-std::optional<QStringList> ReadTextFileLines(const QString& FileName) {
+std::optional<QStringList> ReadTextFileLines(const QString& fileName) {
     try {
-        return SplitTextLines(ReadTextFile(FileName, TTextEncoding::Ansi));
+        return SplitTextLines(ReadTextFile(fileName, TTextEncoding::Ansi));
     } catch (const std::exception&) {
         return std::nullopt;
     }
 }
 
-bool IsDroppedBatchLine(const QString& Line) {
-    const std::string text = Line.toStdString();
+bool IsDroppedBatchLine(const QString& line) {
+    const std::string text = line.toStdString();
     const std::string_view t = TrimControls(text);
     return t.empty() || (t.size() >= 4 && SameTextAscii(t.substr(0, 4), "REM "));
 }
 
-void WriteErrorLog(const TCommandLine& CmdLine, TExitCodes& Codes, const QDateTime& Now) {
-    const QString fileName = CmdLine.GetOptionStr(QStringLiteral("/ErrorLog="));
-    if (Codes.IsEmpty() || fileName.isEmpty()) return;
-    Codes.SortAscending();
-    const std::vector<int> sorted = Codes.Codes();
+void WriteErrorLog(const TCommandLine& cmdLine, TExitCodes& codes, const QDateTime& now) {
+    const QString fileName = cmdLine.GetOptionStr(QStringLiteral("/ErrorLog="));
+    if (codes.IsEmpty() || fileName.isEmpty()) return;
+    codes.SortAscending();
+    const std::vector<int> sorted = codes.Codes();
 
     QStringList lines;
     if (QFileInfo::exists(fileName)) {
         std::optional<QStringList> earlier = ReadTextFileLines(fileName);
         if (!earlier) {
-            Codes.SetExitCode(ecErrorLog);
-            Codes.Clear();
+            codes.SetExitCode(ecErrorLog);
+            codes.Clear();
             return;
         }
         lines = *earlier;
     }
     const QLocale locale;
-    lines << locale.toString(Now.date(), QLocale::ShortFormat) + u' ' + LongTimeText(locale, Now.time());
+    lines << locale.toString(now.date(), QLocale::ShortFormat) + u' ' + LongTimeText(locale, now.time());
     for (int code : sorted)
         lines << QString::number(code) + u',' +
-                     QString::fromStdString(OneLineText(Codes.Text(code).toStdString()));
+                     QString::fromStdString(OneLineText(codes.Text(code).toStdString()));
 
-    const TTextEncoding encoding = GetOutputEncoding(CmdLine, Codes);
+    const TTextEncoding encoding = GetOutputEncoding(cmdLine, codes);
     QString text;
     for (const QString& line : lines)
         text += line + QStringLiteral("\r\n");
     try {
         WriteTextFile(fileName, text, encoding, TUnencodable::Question);
     } catch (const std::exception&) {
-        Codes.SetExitCode(ecErrorLog);
+        codes.SetExitCode(ecErrorLog);
     }
-    Codes.Clear();
+    codes.Clear();
 }
 
 } // namespace tvm

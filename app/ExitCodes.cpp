@@ -10,31 +10,31 @@ TExitCodes& ProcessExitCodes() {
     return codes;
 }
 
-void TExitCodes::AddExitCode(int Code) {
+void TExitCodes::AddExitCode(int code) {
     const std::lock_guard<std::mutex> guard(FLock);
-    if (Code > 0 && std::find(FList.begin(), FList.end(), Code) == FList.end()) FList.push_back(Code);
-    FExitCode.store(Code);
+    if (code > 0 && std::find(FList.begin(), FList.end(), code) == FList.end()) FList.push_back(code);
+    FExitCode.store(code);
 }
 
-void TExitCodes::AddExitCode(int Code, const QString& Text) {
+void TExitCodes::AddExitCode(int code, const QString& text) {
     {
         const std::lock_guard<std::mutex> guard(FLock);
-        if (Code > 0) FTexts.try_emplace(Code, Text);
+        if (code > 0) FTexts.try_emplace(code, text);
     }
-    AddExitCode(Code);
+    AddExitCode(code);
 }
 
-QString TExitCodes::Text(int Code) const {
+QString TExitCodes::Text(int code) const {
     {
         const std::lock_guard<std::mutex> guard(FLock);
-        if (auto it = FTexts.find(Code); it != FTexts.end()) return it->second;
+        if (auto it = FTexts.find(code); it != FTexts.end()) return it->second;
     }
-    return GetExitCodeMessage(Code);
+    return GetExitCodeMessage(code);
 }
 
-void TExitCodes::Append(int Code) {
+void TExitCodes::Append(int code) {
     const std::lock_guard<std::mutex> guard(FLock);
-    if (Code > 0 && std::find(FList.begin(), FList.end(), Code) == FList.end()) FList.push_back(Code);
+    if (code > 0 && std::find(FList.begin(), FList.end(), code) == FList.end()) FList.push_back(code);
 }
 
 std::vector<int> TExitCodes::Codes() const {
@@ -119,23 +119,23 @@ constexpr TExitCodeText kExitCodeTexts[] = {
 
 } // namespace
 
-QString GetExitCodeMessage(int Code) {
+QString GetExitCodeMessage(int code) {
     for (const TExitCodeText& e : kExitCodeTexts)
-        if (e.Code == Code) return QCoreApplication::translate("ExitCode", e.Text);
+        if (e.Code == code) return QCoreApplication::translate("ExitCode", e.Text);
     return {};
 }
 
-QString ExitCodeMessageWith(int Code, const QString& Detail) {
-    QString oneLine = Detail;
+QString ExitCodeMessageWith(int code, const QString& detail) {
+    QString oneLine = detail;
     oneLine.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
     oneLine = oneLine.trimmed();
-    const QString text = GetExitCodeMessage(Code);
+    const QString text = GetExitCodeMessage(code);
     if (oneLine.isEmpty()) return text;
     return text.isEmpty() ? oneLine : text + u' ' + oneLine;
 }
 
-int ProcessExitStatus(int Code) {
-    return Code >= 0 && Code <= 255 ? Code : 255;
+int ProcessExitStatus(int code) {
+    return code >= 0 && code <= 255 ? code : 255;
 }
 
 } // namespace tvm

@@ -22,17 +22,17 @@ QString Value() {
 
 } // namespace
 
-QByteArray EncodeFileHistory(const QStringList& Files) {
+QByteArray EncodeFileHistory(const QStringList& files) {
     QByteArray bytes = Utf8Bom;
-    for (const QString& file : Files) {
+    for (const QString& file : files) {
         bytes += file.toUtf8();
         bytes += "\r\n";
     }
     return bytes;
 }
 
-std::optional<QStringList> DecodeFileHistory(const QByteArray& Bytes) {
-    QByteArray body = Bytes.startsWith(Utf8Bom) ? Bytes.mid(Utf8Bom.size()) : Bytes;
+std::optional<QStringList> DecodeFileHistory(const QByteArray& bytes) {
+    QByteArray body = bytes.startsWith(Utf8Bom) ? bytes.mid(Utf8Bom.size()) : bytes;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(body);
     if (decoder.hasError()) return std::nullopt;
@@ -44,51 +44,51 @@ std::optional<QStringList> DecodeFileHistory(const QByteArray& Bytes) {
     return files;
 }
 
-QStringList ReadFileHistory(const TSettingsIniFile& RI) {
-    const std::optional<QByteArray> bytes = RI.ReadBinaryStream(Section(), Value());
+QStringList ReadFileHistory(const TSettingsIniFile& ri) {
+    const std::optional<QByteArray> bytes = ri.ReadBinaryStream(Section(), Value());
     if (!bytes) return {};
     return DecodeFileHistory(*bytes).value_or(QStringList());
 }
 
-void WriteFileHistory(TSettingsIniFile& RI, const QStringList& Files) {
-    RI.WriteBinaryStream(Section(), Value(), EncodeFileHistory(Files));
+void WriteFileHistory(TSettingsIniFile& ri, const QStringList& files) {
+    ri.WriteBinaryStream(Section(), Value(), EncodeFileHistory(files));
 }
 
-QStringList CutFileHistory(QStringList Files, int Limit) {
-    const qsizetype keep = Limit < 0 ? 0 : Limit;
-    if (Files.size() > keep) Files.resize(keep);
-    return Files;
+QStringList CutFileHistory(QStringList files, int limit) {
+    const qsizetype keep = limit < 0 ? 0 : limit;
+    if (files.size() > keep) files.resize(keep);
+    return files;
 }
 
-QStringList AddedToFileHistory(QStringList Files, const QString& File, int Limit) {
-    Files.removeAll(File);
-    Files.prepend(File);
-    return CutFileHistory(std::move(Files), Limit);
+QStringList AddedToFileHistory(QStringList files, const QString& file, int limit) {
+    files.removeAll(file);
+    files.prepend(file);
+    return CutFileHistory(std::move(files), limit);
 }
 
-QStringList RemovedFromFileHistory(QStringList Files, const QString& File) {
-    Files.removeAll(File);
-    return Files;
+QStringList RemovedFromFileHistory(QStringList files, const QString& file) {
+    files.removeAll(file);
+    return files;
 }
 
-bool RemembersFile(const QString& File, const QString& TempFolder) {
-    if (File.isEmpty()) return false;
-    if (TempFolder.isEmpty()) return true;
+bool RemembersFile(const QString& file, const QString& tempFolder) {
+    if (file.isEmpty()) return false;
+    if (tempFolder.isEmpty()) return true;
     // Compare the real folders, so a link to the temporary folder counts as it.
-    const auto real = [](const QString& Path) {
-        const QFileInfo info(Path);
+    const auto real = [](const QString& path) {
+        const QFileInfo info(path);
         const QString canonical = info.canonicalFilePath();
         return QDir::cleanPath(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
     };
-    const QString folder = real(QFileInfo(File).absolutePath());
-    const QString temp = real(TempFolder);
+    const QString folder = real(QFileInfo(file).absolutePath());
+    const QString temp = real(tempFolder);
     return folder != temp && !folder.startsWith(temp + QLatin1Char('/'));
 }
 
-QString FileHistoryCaption(int Index, const QString& File, bool FullPath) {
-    QString name = FullPath ? File : QFileInfo(File).fileName();
+QString FileHistoryCaption(int index, const QString& file, bool fullPath) {
+    QString name = fullPath ? file : QFileInfo(file).fileName();
     name.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    if (Index < 10) return QStringLiteral("&%1 ").arg(Index + 1) + name;
+    if (index < 10) return QStringLiteral("&%1 ").arg(index + 1) + name;
     return name;
 }
 

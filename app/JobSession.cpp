@@ -45,19 +45,19 @@ namespace tvm {
 // code goes to the error log with its text.
 class TJobSession::TMessages : public IMessageService {
 public:
-    explicit TMessages(TJobSession& Session) : FSession(Session) {}
-    void Tell(TMessageIcon Icon, const QString& Text, const QString& Caption, int ExitCode) override {
-        TellWithDetails(Icon, Text, {}, Caption, ExitCode);
+    explicit TMessages(TJobSession& session) : FSession(session) {}
+    void Tell(TMessageIcon icon, const QString& text, const QString& caption, int exitCode) override {
+        TellWithDetails(icon, text, {}, caption, exitCode);
     }
-    void TellWithDetails(TMessageIcon, const QString& Text, const QString& Details, const QString&,
-                         int ExitCode) override {
-        if (ExitCode > 0)
-            FSession.RecordMessage(ExitCode,
-                                   Details.isEmpty() ? Text : Text + QStringLiteral("\r\n") + Details);
+    void TellWithDetails(TMessageIcon, const QString& text, const QString& details, const QString&,
+                         int exitCode) override {
+        if (exitCode > 0)
+            FSession.RecordMessage(exitCode,
+                                   details.isEmpty() ? text : text + QStringLiteral("\r\n") + details);
     }
     TMessageButton Ask(TMessageIcon, const QString&, const QString&, unsigned,
-                       TMessageButton Unattended) override {
-        return Unattended;
+                       TMessageButton unattended) override {
+        return unattended;
     }
 
 private:
@@ -67,7 +67,7 @@ private:
 // The result services the sheets call: the run's state and the shown result's lists.
 class TJobSession::TResults : public TResultServices {
 public:
-    explicit TResults(TJobSession& Session) : FSession(Session) {}
+    explicit TResults(TJobSession& session) : FSession(session) {}
     bool RunActive() const override { return FSession.RunActive(); }
     void ZKPDone() override {
         if (FSession.FRunLifecycle) FSession.FRunLifecycle->ZKPDone();
@@ -92,23 +92,23 @@ private:
 // colours since no window shows it.
 class TJobSession::TRun : public IRunObserver, public IRunHost {
 public:
-    explicit TRun(TJobSession& Session) : S(Session) {}
+    explicit TRun(TJobSession& session) : S(session) {}
 
     void ClearResultViews() override { ClearResultLists(*S.FSheets); }
-    void ShowResult(TSheet& Sheet) override { PutShownResult(*S.FSheets, Sheet, &S.FOptions->Options()); }
+    void ShowResult(TSheet& sheet) override { PutShownResult(*S.FSheets, sheet, &S.FOptions->Options()); }
     void ColourParts() override { S.ColourAllSheets(); }
     void RunFinished() override {
         if (S.FBatchList) S.QueueBatchExecute();
     }
 
     TRunOptionValues Options() override { return S.RunOptions(); }
-    std::unique_ptr<ISolverRun> CreateSolver(const TRunInputs& In) override {
-        return CreateSolverRun(*S.FSheets, *S.FRunShell, &S, In, [this](const QString& Text, bool StopLabel) {
-            S.FRunLifecycle->HandOverFailure(Text, StopLabel);
+    std::unique_ptr<ISolverRun> CreateSolver(const TRunInputs& in) override {
+        return CreateSolverRun(*S.FSheets, *S.FRunShell, &S, in, [this](const QString& text, bool stopLabel) {
+            S.FRunLifecycle->HandOverFailure(text, stopLabel);
         });
     }
-    void EnableTimer(bool On) override {
-        if (On)
+    void EnableTimer(bool on) override {
+        if (on)
             S.FTimer->start();
         else
             S.FTimer->stop();
@@ -116,15 +116,15 @@ public:
     std::uint64_t TickCount() override { return TickCount64(); }
     std::size_t ProcessMemory() override { return static_cast<std::size_t>(ResidentSetSize()); }
     QString TempFolder() override { return RecoveryFolder(); }
-    void SaveRecoveryCopy(const QString& File) override {
+    void SaveRecoveryCopy(const QString& file) override {
         TSheetBookContainerHost container(S.ProjectFiles());
         // A recovery copy serves a run cut short, by a kill or by a power cut: it is on disk before the
         // run starts, and it is removed when the run ends.
-        SaveToFile(container, File.toStdString());
+        SaveToFile(container, file.toStdString());
     }
-    void CalcPartsUnitCost(TSheet& Sheet) override {
+    void CalcPartsUnitCost(TSheet& sheet) override {
         tvm::CalcPartsUnitCost(
-            Sheet, S.FRI->ReadBool(QStringLiteral("Print"), QStringLiteral("UnitDivYieldCheck"), false));
+            sheet, S.FRI->ReadBool(QStringLiteral("Print"), QStringLiteral("UnitDivYieldCheck"), false));
     }
     bool BatchLinesRemain() override { return S.FBatchList && !S.FBatchList->isEmpty(); }
     void RequestEnd() override { RequestApplicationEnd(); }
@@ -134,10 +134,10 @@ private:
     TJobSession& S;
 };
 
-TJobSession::TJobSession(const QStringList& ProcessArgs, TExitCodes& Codes, QStringList StyleNames)
-    : FCommandLine(ProcessArgs,
+TJobSession::TJobSession(const QStringList& processArgs, TExitCodes& codes, QStringList styleNames)
+    : FCommandLine(processArgs,
                    QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString()),
-      FCodes(Codes), FMessages(std::make_unique<TMessages>(*this)) {
+      FCodes(codes), FMessages(std::make_unique<TMessages>(*this)) {
     FBatchFileRun = !FindBatchFileArgument(FCommandLine.ProcessArgs()).isEmpty();
     FLangExt = LanguageInForce();
     FCodes.SetExitCode(ecNone);
@@ -145,7 +145,7 @@ TJobSession::TJobSession(const QStringList& ProcessArgs, TExitCodes& Codes, QStr
     FCommandLine.CMDParamLine.clear();
     FRI = std::make_unique<TSettingsIniFile>();
     FOptions = std::make_unique<TOptionsService>(*FRI, FCommandLine.HasSwitch(SwitchDebugMode),
-                                                 std::move(StyleNames));
+                                                 std::move(styleNames));
     FShellServices = std::make_unique<TAppShellServices>(FCommandLine, FOptions->Options(), this);
     FResults = std::make_unique<TResults>(*this);
     FSheets = std::make_unique<TSheetBook>(*FRI, *FShellServices, *FResults);
@@ -193,12 +193,12 @@ bool TJobSession::RunActive() const {
     return FRunLifecycle && FRunLifecycle->RunActive();
 }
 
-void TJobSession::RecordMessage(int Code, const QString& Text) {
+void TJobSession::RecordMessage(int code, const QString& text) {
     // The error log line carries the message's text.
-    if (Text.isEmpty() || Text == GetExitCodeMessage(Code))
-        FCodes.AddExitCode(Code);
+    if (text.isEmpty() || text == GetExitCodeMessage(code))
+        FCodes.AddExitCode(code);
     else
-        FCodes.AddExitCode(Code, ExitCodeMessageWith(Code, Text));
+        FCodes.AddExitCode(code, ExitCodeMessageWith(code, text));
 }
 
 void TJobSession::CreateFirstSheet() {
@@ -217,7 +217,7 @@ void TJobSession::ReadBatchFile() {
 void TJobSession::StartPrintModels() {
     FPageSetUpHost = std::make_unique<TPageSetUpHost>(*FRI, FCommandLine, FCodes, *FSheets, *FMessages);
     FPageSetUp.SetHost(*FPageSetUpHost);
-    const auto report = [this](const QString& Text) { FMessages->Error(Text, {}, ecFileOpen); };
+    const auto report = [this](const QString& text) { FMessages->Error(text, {}, ecFileOpen); };
     StartColorList(FColours, FRI.get(), report);
     FBlocks = std::make_unique<TPrintDocumentBlocks>(FPageSetUp.Settings(), FColours, *FRI);
 }
@@ -226,8 +226,8 @@ void TJobSession::StorePrinterUnlessPrinting() {
     if (!FCommandLine.HasSwitch(SwitchPrint)) FPageSetUp.StorePrinter();
 }
 
-void TJobSession::ColourSheet(PSheet Sheet) {
-    tvm::ColourSheet(Sheet, FColours, FOptions->Options());
+void TJobSession::ColourSheet(PSheet sheet) {
+    tvm::ColourSheet(sheet, FColours, FOptions->Options());
 }
 
 void TJobSession::ColourAllSheets() {
@@ -238,22 +238,22 @@ void TJobSession::ColourAllSheets() {
 // The messages, the part colours and the print blocks of the project files in the session.
 class TJobSession::TFilesWindow : public TProjectFilesWindow {
 public:
-    explicit TFilesWindow(TJobSession& Session) : S(Session) {}
+    explicit TFilesWindow(TJobSession& session) : S(session) {}
 
-    void ShowMessage(const std::string& Text, TMessageIcon Icon) override {
-        S.FMessages->Tell(Icon, QString::fromStdString(Text));
+    void ShowMessage(const std::string& text, TMessageIcon icon) override {
+        S.FMessages->Tell(icon, QString::fromStdString(text));
     }
-    void ShowMessageWithDetails(const std::string& Text, const std::string& Details,
-                                TMessageIcon Icon) override {
-        S.FMessages->TellWithDetails(Icon, QString::fromStdString(Text), QString::fromStdString(Details));
+    void ShowMessageWithDetails(const std::string& text, const std::string& details,
+                                TMessageIcon icon) override {
+        S.FMessages->TellWithDetails(icon, QString::fromStdString(text), QString::fromStdString(details));
     }
-    void LoadPartsColorList(std::string_view Bytes) override {
-        S.FColours.LoadToStream(Bytes, [this](const QString& t) { S.FMessages->Error(t, {}, ecFileOpen); });
+    void LoadPartsColorList(std::string_view bytes) override {
+        S.FColours.LoadToStream(bytes, [this](const QString& t) { S.FMessages->Error(t, {}, ecFileOpen); });
     }
     void SetDefaultPartsColorList() override {
         S.FColours.SetDefaultColor([this](const QString& t) { S.FMessages->Error(t, {}, ecFileOpen); });
     }
-    void SetPartsStyle(PSheet Sheet) override { S.ColourSheet(Sheet); }
+    void SetPartsStyle(PSheet sheet) override { S.ColourSheet(sheet); }
     ISheetDocumentBlocks* DocumentBlocks() override { return S.FBlocks.get(); }
 
 private:
@@ -299,18 +299,18 @@ void TJobSession::CreateRunLifecycle() {
     s.Observer = FRun.get();
     s.Messages = FMessages.get();
     TUnattendedOutput out;
-    out.SaveProject = [this](const QString& File) {
+    out.SaveProject = [this](const QString& file) {
         TProjectFilesHost& host = ProjectFiles();
         FSheets->SaveGridData(FSheets->ActiveSheet);
         TSheetBookContainerHost container(host);
-        SaveToFile(container, File.toStdString());
-        FSheets->FileName = File.toStdString();
+        SaveToFile(container, file.toStdString());
+        FSheets->FileName = file.toStdString();
         FSheets->SetEdited(false);
     };
-    out.SaveSheetDocument = [this](const QString& File, int Tab) {
+    out.SaveSheetDocument = [this](const QString& file, int tab) {
         TProjectFilesHost& host = ProjectFiles();
         FSheets->SaveGridData(FSheets->ActiveSheet);
-        SaveToXML(host, File.toStdString(), Tab);
+        SaveToXML(host, file.toStdString(), tab);
     };
     out.Print = [this] {
         return TUnattendedPrint(FPageSetUp, *FSheets, FOptions->Options(), FLangExt, *FMessages)
@@ -345,18 +345,18 @@ void TJobSession::ShowActiveSheet() {
     FRunLifecycle->ZKPDone();
 }
 
-bool TJobSession::OpenDocument(const QString& Name) {
+bool TJobSession::OpenDocument(const QString& name) {
     if (RunActive()) return false;
     // Nothing of the open document is given up for a file that cannot be read at all; the error log
     // names the file and the reason.
-    const auto record = [&](const QString& Why) {
-        FCodes.AddExitCode(ecFileOpen, ExitCodeMessageWith(ecFileOpen, Name + QStringLiteral(": ") + Why));
+    const auto record = [&](const QString& why) {
+        FCodes.AddExitCode(ecFileOpen, ExitCodeMessageWith(ecFileOpen, name + QStringLiteral(": ") + why));
     };
-    if (const std::optional<QString> problem = OpenProblem(Name)) {
+    if (const std::optional<QString> problem = OpenProblem(name)) {
         record(*problem);
         return false;
     }
-    const TDocumentKind kind = DocumentKindOf(Name);
+    const TDocumentKind kind = DocumentKindOf(name);
     if (kind != TDocumentKind::Project && kind != TDocumentKind::SheetDocument &&
         kind != TDocumentKind::LegacyProject) {
         record(QCoreApplication::translate("TDocumentCommands", "開けないファイル形式です."));
@@ -375,18 +375,18 @@ bool TJobSession::OpenDocument(const QString& Name) {
     FSheets->FreeAllSheets();
 
     const TSheetBook::TTabsBatch batch(*FSheets);
-    const bool opened = ReadDocumentIntoBook(host, Name, kind);
+    const bool opened = ReadDocumentIntoBook(host, name, kind);
     // An older project put its settings into the options: they apply as after OK.
     if (kind == TDocumentKind::LegacyProject) ApplyOptionsAsAfterOK();
     // Stored results in the layout orders of the options.
     SortAllRectPacking(*FSheets, FOptions->Options());
     // Only a project read whole becomes the document's file.
-    if (opened && kind == TDocumentKind::Project) FSheets->FileName = Name.toStdString();
-    if (!FSheets->FileName.empty() && RemembersFile(Name, RecoveryFolder())) {
-        FRI->WriteString(QStringLiteral("SavedDir"), QString(), QFileInfo(Name).absolutePath());
+    if (opened && kind == TDocumentKind::Project) FSheets->FileName = name.toStdString();
+    if (!FSheets->FileName.empty() && RemembersFile(name, RecoveryFolder())) {
+        FRI->WriteString(QStringLiteral("SavedDir"), QString(), QFileInfo(name).absolutePath());
         const int length = FOptions->Options().FileHistoryUpDown;
         WriteFileHistory(*FRI, AddedToFileHistory(CutFileHistory(ReadFileHistory(*FRI), length),
-                                                  QFileInfo(Name).absoluteFilePath(), length));
+                                                  QFileInfo(name).absoluteFilePath(), length));
     }
     host.Progress().SumPanelSawCount = 0;
     host.Progress().ProcessedPanelSawCount = 0;
@@ -408,7 +408,7 @@ void TJobSession::ApplyOptionsAsAfterOK() {
     PrepareOptions(FSheets.get(), options);
     // The visual style belongs to the windows.
     CommitOptions(FSheets.get(), FRI.get(), options, TReCalcOptions{},
-                  [this](PSheet Sheet) { ProjectFiles().SetBoardSizeSetFrameMode(Sheet); });
+                  [this](PSheet sheet) { ProjectFiles().SetBoardSizeSetFrameMode(sheet); });
     FOptions->Apply();
     // The shown result is rebuilt with the new settings (not while a run goes on).
     if (!RunActive()) FRunLifecycle->ZKPDone();
@@ -424,7 +424,7 @@ void TJobSession::Begin() {
 // The session's share of a command line's steps.
 class TJobSession::TCommandLineJob : public ICommandLineJob {
 public:
-    explicit TCommandLineJob(TJobSession& Session) : S(Session) {}
+    explicit TCommandLineJob(TJobSession& session) : S(session) {}
     TCommandLine& CommandLine() override { return S.FCommandLine; }
     TExitCodes& ExitCodes() override { return S.FCodes; }
     TSettingsIniFile& Store() override { return *S.FRI; }
@@ -433,9 +433,9 @@ public:
     TRunLifecycle& Run() override { return *S.FRunLifecycle; }
     QString LangExt() override { return S.FLangExt; }
     std::optional<QStringList>& BatchList() override { return S.FBatchList; }
-    void SetThreadCount(int Count) override { S.FThreadCount = Count; }
+    void SetThreadCount(int count) override { S.FThreadCount = count; }
     void ApplyOptionsAsAfterOK() override { S.ApplyOptionsAsAfterOK(); }
-    void SetBoardSizeSetFrameMode(PSheet Sheet) override { S.ProjectFiles().SetBoardSizeSetFrameMode(Sheet); }
+    void SetBoardSizeSetFrameMode(PSheet sheet) override { S.ProjectFiles().SetBoardSizeSetFrameMode(sheet); }
     void OpenProjectArgument() override { S.OpenProjectArgument(); }
     void QueueBatchStep() override { S.QueueBatchExecute(); }
 

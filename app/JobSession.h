@@ -33,10 +33,10 @@ class TUnattendedFinish;
 class TJobSession : public QObject, public IUserPresence {
     Q_OBJECT
 public:
-    // ProcessArgs: the process's arguments; Codes: the process's exit codes. StyleNames: the visual
+    // processArgs: the process's arguments; codes: the process's exit codes. styleNames: the visual
     // styles the program offers. Opens the settings store, reads the options, the page setup and the
     // part colours, makes the first sheet and reads a batch file named among the arguments.
-    TJobSession(const QStringList& ProcessArgs, TExitCodes& Codes, QStringList StyleNames);
+    TJobSession(const QStringList& processArgs, TExitCodes& codes, QStringList styleNames);
     // Writes the error log of the program's own command line, then frees the run and the sheets.
     ~TJobSession() override;
     TJobSession(const TJobSession&) = delete;
@@ -75,16 +75,16 @@ private:
     void CreateRunLifecycle();
     void StartPrintModels();
     void OpenProjectArgument();
-    bool OpenDocument(const QString& Name);
+    bool OpenDocument(const QString& name);
     void ShowActiveSheet();
     void ClearEditedMarks();
     // The options applied to the sheets as the options dialog's OK applies them.
     void ApplyOptionsAsAfterOK();
-    void ColourSheet(PSheet Sheet);
+    void ColourSheet(PSheet sheet);
     void ColourAllSheets();
     TProjectFilesHost& ProjectFiles();
     bool RunActive() const;
-    void RecordMessage(int Code, const QString& Text);
+    void RecordMessage(int code, const QString& text);
     TRunOptionValues RunOptions() const;
 
     TCommandLine FCommandLine;

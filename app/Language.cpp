@@ -17,13 +17,13 @@ namespace {
 constexpr const char* LanguageFileBase = "tavelmorin";
 constexpr qint64 OverrideFileLimit = 1 << 20;
 
-bool IsStoredCode(const QString& Code) {
+bool IsStoredCode(const QString& code) {
     static const QRegularExpression pattern(QStringLiteral("^[A-Z]{2,3}$"));
-    return pattern.match(Code).hasMatch();
+    return pattern.match(code).hasMatch();
 }
 
-QString ProgramPathOr(const QString& ProgramPath) {
-    return ProgramPath.isEmpty() ? QCoreApplication::applicationFilePath() : ProgramPath;
+QString ProgramPathOr(const QString& programPath) {
+    return programPath.isEmpty() ? QCoreApplication::applicationFilePath() : programPath;
 }
 
 // The lines of the override file as path and code.
@@ -43,9 +43,9 @@ QList<std::pair<QString, QString>> ReadOverrides() {
     return entries;
 }
 
-const TLanguageCode* FindKnown(const QString& Code) {
+const TLanguageCode* FindKnown(const QString& code) {
     for (const TLanguageCode& l : KnownLanguages())
-        if (Code == QLatin1String(l.Code)) return &l;
+        if (code == QLatin1String(l.Code)) return &l;
     return nullptr;
 }
 
@@ -92,12 +92,12 @@ QString GetUserLocaleName() {
     return name.left(85);
 }
 
-QString DefaultLangForLocale(const QString& LocaleName) {
-    if (LocaleName.contains(QLatin1String("ja")) || LocaleName.contains(QLatin1String("jp")))
+QString DefaultLangForLocale(const QString& localeName) {
+    if (localeName.contains(QLatin1String("ja")) || localeName.contains(QLatin1String("jp")))
         return QStringLiteral("JA");
-    if (LocaleName.contains(QLatin1String("de"))) return QStringLiteral("DEU");
-    if (LocaleName.contains(QLatin1String("fr"))) return QStringLiteral("FRA");
-    if (LocaleName.contains(QLatin1String("es"))) return QStringLiteral("ESP");
+    if (localeName.contains(QLatin1String("de"))) return QStringLiteral("DEU");
+    if (localeName.contains(QLatin1String("fr"))) return QStringLiteral("FRA");
+    if (localeName.contains(QLatin1String("es"))) return QStringLiteral("ESP");
     return QStringLiteral("ENU");
 }
 
@@ -105,22 +105,22 @@ QString LocaleOverrideFileName() {
     return SettingsFolder() + QStringLiteral("/Locales");
 }
 
-QString GetLocaleOverrideL(const QString& ProgramPath) {
-    const QString program = ProgramPathOr(ProgramPath);
+QString GetLocaleOverrideL(const QString& programPath) {
+    const QString program = ProgramPathOr(programPath);
     QString code;
     for (const auto& [path, stored] : ReadOverrides())
         if (path == program) code = stored;
     return IsStoredCode(code) ? code : QString();
 }
 
-void SetLocaleOverrideL(const QString& LocaleOverride, const QString& ProgramPath) {
-    if (!IsStoredCode(LocaleOverride)) return;
-    const QString program = ProgramPathOr(ProgramPath);
+void SetLocaleOverrideL(const QString& localeOverride, const QString& programPath) {
+    if (!IsStoredCode(localeOverride)) return;
+    const QString program = ProgramPathOr(programPath);
     if (program.contains(u'\n') || program.contains(u'\t')) return;
     QString text;
     for (const auto& [path, stored] : ReadOverrides())
         if (path != program) text += path + u'\t' + stored + u'\n';
-    text += program + u'\t' + LocaleOverride + u'\n';
+    text += program + u'\t' + localeOverride + u'\n';
     try {
         MakeSettingsFolderPrivate(SettingsFolder());
         AtomicWriteFile(FsPath(LocaleOverrideFileName()), text.toStdString(), TWriteFlush::ToDisk,
@@ -145,24 +145,24 @@ QStringList LanguageFolders() {
     return {dir, QDir::cleanPath(dir + QStringLiteral("/../share/tavelmorin"))};
 }
 
-bool LanguageFileExists(const QString& Ext, QString& FileName, const QStringList& Folders) {
-    const QString name = QString::fromLatin1(LanguageFileBase) + Ext;
-    FileName.clear();
-    for (const QString& folder : Folders) {
+bool LanguageFileExists(const QString& ext, QString& fileName, const QStringList& folders) {
+    const QString name = QString::fromLatin1(LanguageFileBase) + ext;
+    fileName.clear();
+    for (const QString& folder : folders) {
         const QString candidate = QDir(folder).filePath(name);
-        if (FileName.isEmpty()) FileName = candidate;
+        if (fileName.isEmpty()) fileName = candidate;
         if (QFileInfo(candidate).isFile()) {
-            FileName = candidate;
+            fileName = candidate;
             return true;
         }
     }
     return false;
 }
 
-QStringList AvailableLanguageCodes(const QStringList& Folders) {
+QStringList AvailableLanguageCodes(const QStringList& folders) {
     QStringList codes{QStringLiteral("JPN")};
     const QString prefix = QString::fromLatin1(LanguageFileBase) + u'.';
-    for (const QString& folder : Folders) {
+    for (const QString& folder : folders) {
         for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
             const QString name = file.fileName();
             if (!name.startsWith(prefix) || name.size() != prefix.size() + 3) continue;
@@ -175,13 +175,13 @@ QStringList AvailableLanguageCodes(const QStringList& Folders) {
     return codes;
 }
 
-TLanguageMenu BuildLanguageMenu(const QString& Override, const QStringList& AvailableCodes) {
-    const QString wanted = Override == QLatin1String("JA") ? QStringLiteral("JPN") : Override;
+TLanguageMenu BuildLanguageMenu(const QString& override, const QStringList& availableCodes) {
+    const QString wanted = override == QLatin1String("JA") ? QStringLiteral("JPN") : override;
     TLanguageMenu menu;
     int overrideItem = -1, japaneseItem = -1, englishItem = -1;
     for (const TLanguageCode& l : KnownLanguages()) {
         const QString code = QString::fromLatin1(l.Code);
-        if (!AvailableCodes.contains(code)) continue;
+        if (!availableCodes.contains(code)) continue;
         const int index = static_cast<int>(menu.Items.size());
         menu.Items << code + QStringLiteral(": ") + QLocale::languageToString(l.Language) +
                           QStringLiteral(" (") + QLocale::territoryToString(l.Territory) + u')';
@@ -202,18 +202,18 @@ TLanguageMenu BuildLanguageMenu(const QString& Override, const QStringList& Avai
     return menu;
 }
 
-QString LanguageCodeToStore(const QString& ItemText) {
-    if (ItemText.size() <= 3) return {};
-    const QString code = ItemText.left(3);
+QString LanguageCodeToStore(const QString& itemText) {
+    if (itemText.size() <= 3) return {};
+    const QString code = itemText.left(3);
     return code == QLatin1String("JPN") ? QStringLiteral("JA") : code;
 }
 
-QString MissingLanguageFilesMessage(const QString& LocaleName, const QStringList& Folders) {
-    if (LocaleName.contains(QLatin1String("ja")) || LocaleName.contains(QLatin1String("jp"))) return {};
+QString MissingLanguageFilesMessage(const QString& localeName, const QStringList& folders) {
+    if (localeName.contains(QLatin1String("ja")) || localeName.contains(QLatin1String("jp"))) return {};
     QString missing;
     for (const QString& code : ShippedLanguageCodes()) {
         QString name;
-        if (!LanguageFileExists(u'.' + code, name, Folders)) missing += name + QStringLiteral("\r\n");
+        if (!LanguageFileExists(u'.' + code, name, folders)) missing += name + QStringLiteral("\r\n");
     }
     if (missing.isEmpty()) return {};
     return QStringLiteral("Language file not found.\r\n"
@@ -222,24 +222,24 @@ QString MissingLanguageFilesMessage(const QString& LocaleName, const QStringList
            missing;
 }
 
-QString InstallUserInterfaceLanguage(QCoreApplication& App, bool Unattended,
-                                     const std::function<void(const QString&)>& ShowError,
-                                     const QStringList& Folders) {
+QString InstallUserInterfaceLanguage(QCoreApplication& app, bool unattended,
+                                     const std::function<void(const QString&)>& showError,
+                                     const QStringList& folders) {
     SetDefaultLang();
-    auto report = [&](const QString& Text) {
-        if (!Unattended && ShowError && !Text.isEmpty()) ShowError(Text);
+    auto report = [&](const QString& text) {
+        if (!unattended && showError && !text.isEmpty()) showError(text);
     };
-    report(MissingLanguageFilesMessage(GetUserLocaleName(), Folders));
+    report(MissingLanguageFilesMessage(GetUserLocaleName(), folders));
 
     QString shown = QStringLiteral("JPN");
     QString code = LanguageInForce();
     QString fileName;
     // A chosen language whose file is not there is shown in English, the one shipped.
-    if (code != shown && !LanguageFileExists(u'.' + code, fileName, Folders)) code = QStringLiteral("ENU");
+    if (code != shown && !LanguageFileExists(u'.' + code, fileName, folders)) code = QStringLiteral("ENU");
     if (code != shown) {
-        if (LanguageFileExists(u'.' + code, fileName, Folders)) {
-            auto* translator = new QTranslator(&App);
-            if (translator->load(fileName) && App.installTranslator(translator)) {
+        if (LanguageFileExists(u'.' + code, fileName, folders)) {
+            auto* translator = new QTranslator(&app);
+            if (translator->load(fileName) && app.installTranslator(translator)) {
                 shown = code;
             } else {
                 delete translator;
@@ -249,11 +249,11 @@ QString InstallUserInterfaceLanguage(QCoreApplication& App, bool Unattended,
     }
     // Qt's own texts (standard buttons, dialogs) in the same language.
     const TLanguageCode* language = FindKnown(shown);
-    auto* qtTexts = new QTranslator(&App);
+    auto* qtTexts = new QTranslator(&app);
     if (language && language->Language != QLocale::English &&
         qtTexts->load(QLocale(language->Language, language->Territory), QStringLiteral("qtbase"),
                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        App.installTranslator(qtTexts);
+        app.installTranslator(qtTexts);
     else
         delete qtTexts;
     return shown;

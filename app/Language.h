@@ -32,17 +32,17 @@ QString GetUserLocaleName();
 // The stored choice for a locale name: "ja" or "jp" anywhere gives "JA",
 // then "de" "DEU", "fr" "FRA", "es" "ESP", anything else "ENU" (letter case
 // counts).
-QString DefaultLangForLocale(const QString& LocaleName);
+QString DefaultLangForLocale(const QString& localeName);
 
 // The file that keeps the stored choice, in the settings folder. One line per
 // program file: its full path, a tab, the stored code.
 QString LocaleOverrideFileName();
-// The stored choice of the program file ProgramPath (default: this program);
+// The stored choice of the program file programPath (default: this program);
 // empty when none, or when what is stored is no code (two or three letters).
-QString GetLocaleOverrideL(const QString& ProgramPath = QString());
+QString GetLocaleOverrideL(const QString& programPath = QString());
 // Stores the choice; does nothing when the file cannot be written or the
 // text is no code.
-void SetLocaleOverrideL(const QString& LocaleOverride, const QString& ProgramPath = QString());
+void SetLocaleOverrideL(const QString& localeOverride, const QString& programPath = QString());
 // On the first start (nothing stored), stores the choice for the user's locale.
 void SetDefaultLang();
 // The language code in force: the stored one, "JA" (or nothing) read as "JPN".
@@ -54,11 +54,11 @@ QStringList LanguageFolders();
 // Takes an extension with its dot (".DEU") and gives back the full name of the
 // language file for it (the first found, else the one beside the program)
 // and whether it exists.
-bool LanguageFileExists(const QString& Ext, QString& FileName,
-                        const QStringList& Folders = LanguageFolders());
+bool LanguageFileExists(const QString& ext, QString& fileName,
+                        const QStringList& folders = LanguageFolders());
 // The codes of the language files found ("tavelmorin." and three characters
 // none of which is a lower-case letter), with "JPN", sorted.
-QStringList AvailableLanguageCodes(const QStringList& Folders = LanguageFolders());
+QStringList AvailableLanguageCodes(const QStringList& folders = LanguageFolders());
 
 // The options dialog's language list (SetLangMenu): "DEU: German (Germany)"
 // items for the available codes the program knows, in the system's order,
@@ -68,25 +68,25 @@ struct TLanguageMenu {
     int Selected = -1;
     QString Code; // of the selected item
 };
-TLanguageMenu BuildLanguageMenu(const QString& Override, const QStringList& AvailableCodes);
+TLanguageMenu BuildLanguageMenu(const QString& override, const QStringList& availableCodes);
 // The code stored for a chosen item: its first three characters, "JPN" as
 // "JA"; empty when the text has three characters or fewer.
-QString LanguageCodeToStore(const QString& ItemText);
+QString LanguageCodeToStore(const QString& itemText);
 
 // The start-up warning about missing language files; empty when the locale is
 // Japanese or none is missing.
-QString MissingLanguageFilesMessage(const QString& LocaleName,
-                                    const QStringList& Folders = LanguageFolders());
+QString MissingLanguageFilesMessage(const QString& localeName,
+                                    const QStringList& folders = LanguageFolders());
 
 // Sets the default on the first start, warns about missing files (through
-// ShowError, unless Unattended) and installs the translation of the language
+// showError, unless unattended) and installs the translation of the language
 // in force together with Qt's own. A file that is no translation file is
 // reported the same way and the built-in texts stay. A chosen language other
 // than Japanese whose file is missing is shown in English when that file is
 // there (the choice stays stored). Returns the language
 // code whose texts are shown ("JPN" when built in).
-QString InstallUserInterfaceLanguage(QCoreApplication& App, bool Unattended,
-                                     const std::function<void(const QString&)>& ShowError,
-                                     const QStringList& Folders = LanguageFolders());
+QString InstallUserInterfaceLanguage(QCoreApplication& app, bool unattended,
+                                     const std::function<void(const QString&)>& showError,
+                                     const QStringList& folders = LanguageFolders());
 
 } // namespace tvm

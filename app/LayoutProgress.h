@@ -13,7 +13,7 @@ public:
     virtual bool ProgressPanelVisible() const = 0;
     virtual void ShowProgressPanel() = 0;
     virtual int ProgressBarMax() const = 0;
-    virtual void SetProgressBarPosition(int Position) = 0;
+    virtual void SetProgressBarPosition(int position) = 0;
     // Lets the main thread process pending window messages.
     virtual void ProcessMessages() = 0;
     // Milliseconds of a monotonic clock.
@@ -28,8 +28,8 @@ public:
     // The recovery copy being written; no progress is shown meanwhile.
     std::string PreSaveFileName;
 
-    // One layout written (Writer) or one result list child read.
-    void Step(ILayoutProgressView& View, bool Writer);
+    // One layout written (writer) or one result list child read.
+    void Step(ILayoutProgressView& view, bool writer);
 };
 
 // A view that shows nothing: for documents written or read without a window.

@@ -16,7 +16,7 @@ namespace {
 // bytes go, and never read past the end.
 class TByteReader {
 public:
-    explicit TByteReader(std::string_view Bytes) : FBytes(Bytes) {}
+    explicit TByteReader(std::string_view bytes) : FBytes(bytes) {}
     std::size_t Position() const { return FPos; }
     std::uint64_t Remaining() const { return FBytes.size() - FPos; }
     template <typename T> T ReadPartial() {
@@ -85,13 +85,13 @@ int TTvmpHeader::RotateRadioGroupIndex() const {
     }
 }
 
-TTvmpFile ParseTvmp(std::string_view Bytes) {
+TTvmpFile ParseTvmp(std::string_view bytes) {
     static_assert(std::endian::native == std::endian::little);
-    if (Bytes.size() < 10 || Bytes.substr(0, 10) != "Tavelmorin")
+    if (bytes.size() < 10 || bytes.substr(0, 10) != "Tavelmorin")
         throw ETvmpAbort("Not a Tavelmorin project file.");
     TTvmpFile f;
     TTvmpHeader& h = f.Header;
-    const std::string_view header = Bytes.substr(0, TvmpHeaderSize);
+    const std::string_view header = bytes.substr(0, TvmpHeaderSize);
     TByteReader hr(header);
     hr.Skip(10);
     h.Version = hr.ReadPartial<std::int32_t>();
@@ -108,7 +108,7 @@ TTvmpFile ParseTvmp(std::string_view Bytes) {
     hr.Skip(2);
     h.StoredMaxCutLength = hr.ReadPartial<std::uint16_t>();
 
-    TByteReader in(Bytes);
+    TByteReader in(bytes);
     in.Skip(TvmpHeaderSize);
     if (h.Version == 6) in.Skip(4);
     f.PartsBlock = ReadBlock(in, "parts list");
@@ -155,12 +155,12 @@ void LoadList(const TTvmpFile& f, const std::string& block, std::int32_t rows, T
 
 } // namespace
 
-void LoadFromTvmp(ILegacyProjectHost& Host, std::string_view Bytes, PSheet Sheet) {
-    TSheetBook& book = Host.Book();
+void LoadFromTvmp(ILegacyProjectHost& host, std::string_view bytes, PSheet sheet) {
+    TSheetBook& book = host.Book();
     book.RectPackingFree();
-    const TTvmpFile f = ParseTvmp(Bytes);
+    const TTvmpFile f = ParseTvmp(bytes);
     const TTvmpHeader& h = f.Header;
-    TSheet& s = *Sheet;
+    TSheet& s = *sheet;
     TRectPackingOptions& o = s.Options;
     s.Name1 = book.GetUniqueTabCaption(DefaultSheetName());
     s.Name2.clear();
@@ -172,16 +172,16 @@ void LoadFromTvmp(ILegacyProjectHost& Host, std::string_view Bytes, PSheet Sheet
     o.LineMode = false;
     o.KerfSize = h.KerfSize();
     s.StrKerfSize = book.ValueToStr(o, o.KerfSize, "0.#");
-    if (h.Alignment <= paLowerRight) Host.SetPartsAlignment2DIndex(h.Alignment);
+    if (h.Alignment <= paLowerRight) host.SetPartsAlignment2DIndex(h.Alignment);
     o.MaxCutLength = h.MaxCutLength();
     s.StrMaxCutLength =
         o.MaxCutLength == NoCutLengthLimit ? std::string() : book.ValueToStr(o, o.MaxCutLength, "0.#");
-    Host.ApplyOptionDialog();
+    host.ApplyOptionDialog();
 
     // The lists go into the column sets of a 2D sheet, whatever sheet the frames showed before, and the
     // sheet keeps those sets: its lists are read and written through them.
     if (const int rotate = h.RotateRadioGroupIndex(); rotate >= 0) s.RotateRadioGroupIndex = rotate;
-    Host.SetBoardSizeSetFrameMode(&s);
+    host.SetBoardSizeSetFrameMode(&s);
     LoadList(f, f.PartsBlock, h.PartsRowCount, book.PartsBoardSizeSetFrame, s.PartsGridData, true);
     LoadList(f, f.StocksBlock, h.StocksRowCount, book.SourceBoardSizeSetFrame, s.StocksGridData, false);
     book.StockBoardSizeSetFrame.Clear();
@@ -206,24 +206,24 @@ void LoadFromTvmp(ILegacyProjectHost& Host, std::string_view Bytes, PSheet Sheet
             return;
         }
         if (o.Parts.empty() || o.Source.empty()) return;
-        Host.SetExecutionTime(h.ExecutionTime < 0 ? 0u : static_cast<std::uint32_t>(h.ExecutionTime));
+        host.SetExecutionTime(h.ExecutionTime < 0 ? 0u : static_cast<std::uint32_t>(h.ExecutionTime));
     }
     if (f.HasColorList)
-        Host.LoadPartsColorList(f.ColorList);
+        host.LoadPartsColorList(f.ColorList);
     else
-        Host.SetDefaultPartsColorList();
-    Host.SetPartsStyle(&s);
-    Host.WriteOptionSettings();
+        host.SetDefaultPartsColorList();
+    host.SetPartsStyle(&s);
+    host.WriteOptionSettings();
 }
 
-void LoadFromTvmp(ILegacyProjectHost& Host, const std::filesystem::path& OpenFileName, PSheet Sheet) {
+void LoadFromTvmp(ILegacyProjectHost& host, const std::filesystem::path& openFileName, PSheet sheet) {
     std::string bytes;
     try {
-        bytes = ReadWholeFile(OpenFileName, TvmpMaxFileSize);
+        bytes = ReadWholeFile(openFileName, TvmpMaxFileSize);
     } catch (const std::exception& e) {
         throw ETvmpReadError(e.what());
     }
-    LoadFromTvmp(Host, std::string_view(bytes), Sheet);
+    LoadFromTvmp(host, std::string_view(bytes), sheet);
 }
 
 } // namespace tvm

@@ -68,29 +68,29 @@ inline constexpr std::uint64_t TvmpMaxFileSize = std::uint64_t(1) << 30;
 // past the end of the file, a list block holding a column record that runs past the block's end, or a
 // list or memo text that does not decode; a block of a non-empty list of version 5 or later throws
 // ETvmpUnsupported.
-TTvmpFile ParseTvmp(std::string_view Bytes);
+TTvmpFile ParseTvmp(std::string_view bytes);
 
 // What the older project reader needs of the main window besides the sheet documents' services.
 class ILegacyProjectHost : public ISheetXmlHost {
 public:
     // Selects the entry of the options dialog's 2D alignment list.
-    virtual void SetPartsAlignment2DIndex(int Index) = 0;
+    virtual void SetPartsAlignment2DIndex(int index) = 0;
     // Applies the options dialog to the program as its OK button does.
     virtual void ApplyOptionDialog() = 0;
     // The main window's run time of the shown result.
-    virtual void SetExecutionTime(std::uint32_t Milliseconds) = 0;
+    virtual void SetExecutionTime(std::uint32_t milliseconds) = 0;
     // The part colour list: from an embedded colour list file, or the default list.
-    virtual void LoadPartsColorList(std::string_view ColorListFile) = 0;
+    virtual void LoadPartsColorList(std::string_view colorListFile) = 0;
     virtual void SetDefaultPartsColorList() = 0;
     // Gives the sheet's shown result the colour list's part styles.
-    virtual void SetPartsStyle(PSheet Sheet) = 0;
+    virtual void SetPartsStyle(PSheet sheet) = 0;
 };
 
-// Reads an older project file into Sheet, a new sheet that is the active sheet of its own tab. The
+// Reads an older project file into sheet, a new sheet that is the active sheet of its own tab. The
 // whole file is checked before anything changes: a wrong magic throws ETvmpAbort, a block or column
 // record running past its end or an undecodable text ETvmpReadError, lists of format version 5 and
 // later ETvmpUnsupported.
-void LoadFromTvmp(ILegacyProjectHost& Host, const std::filesystem::path& OpenFileName, PSheet Sheet);
-void LoadFromTvmp(ILegacyProjectHost& Host, std::string_view Bytes, PSheet Sheet);
+void LoadFromTvmp(ILegacyProjectHost& host, const std::filesystem::path& openFileName, PSheet sheet);
+void LoadFromTvmp(ILegacyProjectHost& host, std::string_view bytes, PSheet sheet);
 
 } // namespace tvm

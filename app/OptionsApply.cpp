@@ -10,33 +10,33 @@
 namespace tvm {
 namespace {
 
-bool IsLineSheet(const TSheet& Sheet) {
-    return Sheet.RectPacking ? Sheet.RectPacking->LineMode() : Sheet.Options.LineMode;
+bool IsLineSheet(const TSheet& sheet) {
+    return sheet.RectPacking ? sheet.RectPacking->LineMode() : sheet.Options.LineMode;
 }
 
-void FreeLayoutPictures(TRectPacking* Result) {
-    if (!Result) return;
-    for (const auto& layout : Result->PanelSawList)
+void FreeLayoutPictures(TRectPacking* result) {
+    if (!result) return;
+    for (const auto& layout : result->PanelSawList)
         layout->Bitmap.reset();
 }
 
 } // namespace
 
-TReCalcOptions TReCalcOptions::Of(const TOptionsModel& Options, const QString& LangExt) {
+TReCalcOptions TReCalcOptions::Of(const TOptionsModel& options, const QString& langExt) {
     TReCalcOptions r;
-    r.ropSplitDrawing = Options.SplitDrawingCheckBox;
-    r.ropLangExt = LangExt;
-    r.ropFigureSortOrder1DComboBoxItemIndex = Options.FigureSortOrder1DComboBox;
-    r.ropFigureSortOrder2DComboBoxItemIndex = Options.FigureSortOrder2DComboBox;
+    r.ropSplitDrawing = options.SplitDrawingCheckBox;
+    r.ropLangExt = langExt;
+    r.ropFigureSortOrder1DComboBoxItemIndex = options.FigureSortOrder1DComboBox;
+    r.ropFigureSortOrder2DComboBoxItemIndex = options.FigureSortOrder2DComboBox;
     return r;
 }
 
-void SortAllRectPacking(TSheetBook& Book, const TOptionsModel& Options) {
-    for (const TSheetTab& tab : Book.Tabs()) {
+void SortAllRectPacking(TSheetBook& book, const TOptionsModel& options) {
+    for (const TSheetTab& tab : book.Tabs()) {
         TSheet* sheet = tab.Sheet;
         if (!sheet || !sheet->RectPacking) continue;
         if (IsLineSheet(*sheet)) {
-            const TSortType order = Options.FigureSortOrder1D();
+            const TSortType order = options.FigureSortOrder1D();
             if (sheet->ProcessNumberPriorityRP || sheet->RemnantsLengthPriorityRP) {
                 for (TRectPacking* rp :
                      {sheet->ProcessNumberPriorityRP.get(), sheet->RemnantsLengthPriorityRP.get()})
@@ -45,7 +45,7 @@ void SortAllRectPacking(TSheetBook& Book, const TOptionsModel& Options) {
                 sheet->RectPacking->Sort(order);
             }
         } else {
-            const TSortType order = Options.FigureSortOrder2D();
+            const TSortType order = options.FigureSortOrder2D();
             if (!sheet->RectPackingList.empty()) {
                 for (const std::unique_ptr<TRectPacking>& rp : sheet->RectPackingList)
                     rp->Sort(order);
@@ -56,45 +56,45 @@ void SortAllRectPacking(TSheetBook& Book, const TOptionsModel& Options) {
     }
 }
 
-bool ApplyOptionsToSheets(TSheetBook& Book, const TOptionsModel& Options, const TReCalcOptions& Shown,
-                          bool StoredSwapXY) {
+bool ApplyOptionsToSheets(TSheetBook& book, const TOptionsModel& options, const TReCalcOptions& shown,
+                          bool storedSwapXy) {
     // Alignment of the active sheet's result.
-    if (TSheet* active = Book.ActiveSheet; active && active->RectPacking)
-        active->RectPacking->SetPartsAlignment(IsLineSheet(*active) ? Options.PartsAlignment1D()
-                                                                    : Options.PartsAlignment2D());
+    if (TSheet* active = book.ActiveSheet; active && active->RectPacking)
+        active->RectPacking->SetPartsAlignment(IsLineSheet(*active) ? options.PartsAlignment1D()
+                                                                    : options.PartsAlignment2D());
 
     // Display settings into every sheet, and into its shown result so drawings follow at once.
-    for (const TSheetTab& tab : Book.Tabs()) {
+    for (const TSheetTab& tab : book.Tabs()) {
         TSheet* sheet = tab.Sheet;
         if (!sheet) continue;
         TRectPackingOptions& o = sheet->Options;
-        o.ShowPanelNumber = Options.ShowPanelNumberCheckBox;
-        o.YieldIncSawTrimming = Options.YieldIncSawTrimmingCheckBox;
-        o.DrawRotationsNumberLimit = Options.RotationsNumberUpDown;
-        o.QuantityIndication = Options.QuantityIndicationRadioGroup;
-        o.ShowTrimming = Options.ShowTrimmingCheckBox;
-        o.SwapXY = StoredSwapXY;
+        o.ShowPanelNumber = options.ShowPanelNumberCheckBox;
+        o.YieldIncSawTrimming = options.YieldIncSawTrimmingCheckBox;
+        o.DrawRotationsNumberLimit = options.RotationsNumberUpDown;
+        o.QuantityIndication = options.QuantityIndicationRadioGroup;
+        o.ShowTrimming = options.ShowTrimmingCheckBox;
+        o.SwapXY = storedSwapXy;
         if (sheet->RectPacking) sheet->RectPacking->Options = o;
     }
 
     // Split drawing switched: 2D results are drawn anew from a new solve.
     bool discarded = false;
-    if (Options.SplitDrawingCheckBox != Shown.ropSplitDrawing) {
-        for (const TSheetTab& tab : Book.Tabs()) {
+    if (options.SplitDrawingCheckBox != shown.ropSplitDrawing) {
+        for (const TSheetTab& tab : book.Tabs()) {
             TSheet* sheet = tab.Sheet;
             if (!sheet || !sheet->RectPacking || IsLineSheet(*sheet)) continue;
-            Book.RectPackingFreeSub(sheet);
+            book.RectPackingFreeSub(sheet);
             // Marked edited without freeing the active sheet's results: a 1D one stays.
-            Book.SetEditedNoRectPackingFree(true);
+            book.SetEditedNoRectPackingFree(true);
             discarded = true;
         }
     }
 
-    if (Options.FigureSortOrder1DComboBox != Shown.ropFigureSortOrder1DComboBoxItemIndex ||
-        Options.FigureSortOrder2DComboBox != Shown.ropFigureSortOrder2DComboBoxItemIndex)
-        SortAllRectPacking(Book, Options);
+    if (options.FigureSortOrder1DComboBox != shown.ropFigureSortOrder1DComboBoxItemIndex ||
+        options.FigureSortOrder2DComboBox != shown.ropFigureSortOrder2DComboBoxItemIndex)
+        SortAllRectPacking(book, options);
 
-    if (TSheet* active = Book.ActiveSheet; active && active->RectPacking) {
+    if (TSheet* active = book.ActiveSheet; active && active->RectPacking) {
         FreeLayoutPictures(active->RectPacking);
         for (const std::unique_ptr<TRectPacking>& rp : active->RectPackingList)
             FreeLayoutPictures(rp.get());
@@ -102,33 +102,33 @@ bool ApplyOptionsToSheets(TSheetBook& Book, const TOptionsModel& Options, const 
     return discarded;
 }
 
-QString SizeOrderCaption(const TOptionsModel& Options, bool On) {
-    QString h = Options.HorizontalLabeledEdit.trimmed();
-    QString v = Options.VerticalLabeledEdit.trimmed();
+QString SizeOrderCaption(const TOptionsModel& options, bool on) {
+    QString h = options.HorizontalLabeledEdit.trimmed();
+    QString v = options.VerticalLabeledEdit.trimmed();
     if (h.isEmpty()) h = QString::fromStdString(DefaultWidthCaption());
     if (v.isEmpty()) v = QString::fromStdString(DefaultHeightCaption());
-    return On ? v + u'-' + h : h + u'-' + v;
+    return on ? v + u'-' + h : h + u'-' + v;
 }
 
-void PrepareOptions(TSheetBook* Book, TOptionsModel& Options) {
-    Options.UpdateLineStyles();
-    Options.AddLineStyle.Level = Options.AdditionalLineCheckBox ? 3 : 0;
-    if (TSheet* active = Book ? Book->ActiveSheet : nullptr) {
+void PrepareOptions(TSheetBook* book, TOptionsModel& options) {
+    options.UpdateLineStyles();
+    options.AddLineStyle.Level = options.AdditionalLineCheckBox ? 3 : 0;
+    if (TSheet* active = book ? book->ActiveSheet : nullptr) {
         active->DescriptionTitle.clear();
-        for (const QString& t : Options.DescriptionTitleLabeledEdit)
+        for (const QString& t : options.DescriptionTitleLabeledEdit)
             active->DescriptionTitle.push_back(t.trimmed().toStdString());
     }
 }
 
-void CommitOptions(TSheetBook* Book, TSettingsIniFile* RI, const TOptionsModel& Options,
-                   const TReCalcOptions& Shown, const std::function<void(PSheet)>& SetFrameMode) {
-    if (RI) Options.WriteReg(*RI);
-    if (!Book) return;
+void CommitOptions(TSheetBook* book, TSettingsIniFile* ri, const TOptionsModel& options,
+                   const TReCalcOptions& shown, const std::function<void(PSheet)>& setFrameMode) {
+    if (ri) options.WriteReg(*ri);
+    if (!book) return;
     // The list frames take their column sets from the active sheet again.
-    if (Book->ActiveSheet && SetFrameMode) SetFrameMode(Book->ActiveSheet);
+    if (book->ActiveSheet && setFrameMode) setFrameMode(book->ActiveSheet);
     const bool storedSwap =
-        RI ? RI->ReadBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), false) : false;
-    ApplyOptionsToSheets(*Book, Options, Shown, storedSwap);
+        ri ? ri->ReadBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), false) : false;
+    ApplyOptionsToSheets(*book, options, shown, storedSwap);
 }
 
 } // namespace tvm

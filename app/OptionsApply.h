@@ -26,30 +26,30 @@ struct TReCalcOptions {
     int ropFigureSortOrder1DComboBoxItemIndex = 0;
     int ropFigureSortOrder2DComboBoxItemIndex = 0;
 
-    static TReCalcOptions Of(const TOptionsModel& Options, const QString& LangExt);
+    static TReCalcOptions Of(const TOptionsModel& options, const QString& langExt);
 };
 
 // Re-sorts the layouts of every stored result by the two layout orders: a 1D
 // sheet its two 1D results (else its shown one), a 2D sheet every candidate
 // (else its shown result).
-void SortAllRectPacking(TSheetBook& Book, const TOptionsModel& Options);
+void SortAllRectPacking(TSheetBook& book, const TOptionsModel& options);
 
-// The sheet side of OK. StoredSwapXY is the stored size order (a changed switch
+// The sheet side of OK. storedSwapXy is the stored size order (a changed switch
 // acts only after the next start). Returns whether any result was discarded.
-bool ApplyOptionsToSheets(TSheetBook& Book, const TOptionsModel& Options, const TReCalcOptions& Shown,
-                          bool StoredSwapXY);
+bool ApplyOptionsToSheets(TSheetBook& book, const TOptionsModel& options, const TReCalcOptions& shown,
+                          bool storedSwapXy);
 
 // The first part of OK on the models: the line styles of the options and the comment titles of the
 // book's active sheet (no book: the options alone).
-void PrepareOptions(TSheetBook* Book, TOptionsModel& Options);
+void PrepareOptions(TSheetBook* book, TOptionsModel& options);
 // The rest of OK on the models: the options into the store (if any), the list frames' column sets
-// from the active sheet (SetFrameMode) and the options into the sheets (ApplyOptionsToSheets, with
+// from the active sheet (setFrameMode) and the options into the sheets (ApplyOptionsToSheets, with
 // the stored size order).
-void CommitOptions(TSheetBook* Book, TSettingsIniFile* RI, const TOptionsModel& Options,
-                   const TReCalcOptions& Shown, const std::function<void(PSheet)>& SetFrameMode);
+void CommitOptions(TSheetBook* book, TSettingsIniFile* ri, const TOptionsModel& options,
+                   const TReCalcOptions& shown, const std::function<void(PSheet)>& setFrameMode);
 
 // The state captions of the size-order switch: "H-V" off, "V-H" on, where H and
 // V are the trimmed size captions or, when empty, "横" and "縦".
-QString SizeOrderCaption(const TOptionsModel& Options, bool On);
+QString SizeOrderCaption(const TOptionsModel& options, bool on);
 
 } // namespace tvm

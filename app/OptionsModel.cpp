@@ -19,8 +19,8 @@ const QString OptionDXF = QStringLiteral("Option\\DXF");
 constexpr TSortType SortOrder1D[] = {sotRemnantsSize, sotPartsValue, sotDrawingsQty};
 constexpr TSortType SortOrder2D[] = {sotSourceSize, sotPartsStraddlingPoint, sotRatio};
 
-std::int32_t ReadIndex(const TSettingsIniFile& RI, const QString& ident, std::int32_t def, int items) {
-    const std::int32_t v = RI.ReadInteger(Option, ident, def);
+std::int32_t ReadIndex(const TSettingsIniFile& ri, const QString& ident, std::int32_t def, int items) {
+    const std::int32_t v = ri.ReadInteger(Option, ident, def);
     return v >= 0 && v < items ? v : def;
 }
 
@@ -39,10 +39,10 @@ QString SortIndexToIdent(std::int32_t index, const TSortType (&order)[3]) {
 
 } // namespace
 
-QString StrictDelimitedText(const QStringList& Items) {
-    if (Items.size() == 1 && Items.front().isEmpty()) return QStringLiteral("\"\"");
+QString StrictDelimitedText(const QStringList& items) {
+    if (items.size() == 1 && items.front().isEmpty()) return QStringLiteral("\"\"");
     QStringList fields;
-    for (const QString& item : Items) {
+    for (const QString& item : items) {
         if (item.contains(u',') || item.contains(u'"') || item.contains(QChar(0))) {
             QString quoted = item;
             quoted.replace(u'"', QStringLiteral("\"\""));
@@ -54,18 +54,18 @@ QString StrictDelimitedText(const QStringList& Items) {
     return fields.join(u',');
 }
 
-QStringList SplitStrictDelimited(const QString& Text) {
+QStringList SplitStrictDelimited(const QString& text) {
     QStringList items;
-    if (Text.isEmpty()) return items;
+    if (text.isEmpty()) return items;
     qsizetype p = 0;
-    const qsizetype n = Text.size();
+    const qsizetype n = text.size();
     for (;;) {
         QString field;
-        if (p < n && Text.at(p) == u'"') {
+        if (p < n && text.at(p) == u'"') {
             ++p;
             while (p < n) {
-                if (Text.at(p) == u'"') {
-                    if (p + 1 < n && Text.at(p + 1) == u'"') {
+                if (text.at(p) == u'"') {
+                    if (p + 1 < n && text.at(p + 1) == u'"') {
                         field += u'"';
                         p += 2;
                         continue;
@@ -73,11 +73,11 @@ QStringList SplitStrictDelimited(const QString& Text) {
                     ++p;
                     break;
                 }
-                field += Text.at(p++);
+                field += text.at(p++);
             }
         }
-        while (p < n && Text.at(p) != u',')
-            field += Text.at(p++);
+        while (p < n && text.at(p) != u',')
+            field += text.at(p++);
         items << field;
         if (p >= n) break;
         ++p; // the comma
@@ -85,8 +85,8 @@ QStringList SplitStrictDelimited(const QString& Text) {
     return items;
 }
 
-TPenStyle ComboIndexToPenStyle(std::int32_t Index) {
-    switch (Index) {
+TPenStyle ComboIndexToPenStyle(std::int32_t index) {
+    switch (index) {
     case 1:
         return psDash;
     case 2:
@@ -121,10 +121,10 @@ TPartsAlignment TOptionsModel::PartsAlignment2D() const {
     return IntToEnum<TPartsAlignment>(PartsAlignment2DComboBox).value_or(paUpperLeft);
 }
 
-QString TOptionsModel::CheckedMinSize(const QString& Text, TLengthFormat Format, std::int32_t Precision) {
-    const QString t = Text.trimmed();
+QString TOptionsModel::CheckedMinSize(const QString& text, TLengthFormat format, std::int32_t precision) {
+    const QString t = text.trimmed();
     std::int32_t value = 0;
-    if (t.isEmpty() || !TryStrToLengthValue(t.toStdString(), Format, Precision, value, false)) return {};
+    if (t.isEmpty() || !TryStrToLengthValue(t.toStdString(), format, precision, value, false)) return {};
     return t;
 }
 
@@ -137,181 +137,181 @@ void TOptionsModel::UpdateLineStyles() {
     FlameLineStyle.Color = FlameLineColorBox;
 }
 
-void TOptionsModel::ASetFont(const TSettingsIniFile& RI) {
-    FontName = RI.ReadString(OptionFont, QStringLiteral("Name"), UIFontName());
-    FontSize = RI.ReadInteger(OptionFont, QStringLiteral("Size"), 10);
-    FontCharset = FontCharsetLimits.Clamp(RI.ReadInteger(OptionFont, QStringLiteral("Charset"), 1));
-    FontStyle = TextToFontStyles(RI.ReadString(OptionFont, QStringLiteral("Style"), QStringLiteral("[]")))
+void TOptionsModel::ASetFont(const TSettingsIniFile& ri) {
+    FontName = ri.ReadString(OptionFont, QStringLiteral("Name"), UIFontName());
+    FontSize = ri.ReadInteger(OptionFont, QStringLiteral("Size"), 10);
+    FontCharset = FontCharsetLimits.Clamp(ri.ReadInteger(OptionFont, QStringLiteral("Charset"), 1));
+    FontStyle = TextToFontStyles(ri.ReadString(OptionFont, QStringLiteral("Style"), QStringLiteral("[]")))
                     .value_or(0);
 }
 
-void TOptionsModel::ReadReg(const TSettingsIniFile& RI, bool DebugMode, const QStringList& AvailableStyles) {
+void TOptionsModel::ReadReg(const TSettingsIniFile& ri, bool debugMode, const QStringList& availableStyles) {
     // "全般": style and font first.
     const QString style =
-        RI.ReadString(Option, QStringLiteral("VCLStyle"), QStringLiteral("Windows")).trimmed();
+        ri.ReadString(Option, QStringLiteral("VCLStyle"), QStringLiteral("Windows")).trimmed();
     StyleComboBox = QStringLiteral("Windows");
-    for (const QString& name : AvailableStyles) {
+    for (const QString& name : availableStyles) {
         if (name == style) StyleComboBox = name;
     }
-    ASetFont(RI);
+    ASetFont(ri);
 
     // "表示"
-    ViewMemoCheckBox = RI.ReadBool(Option, QStringLiteral("ViewMemo"), false);
-    ViewSPListCheckBox = RI.ReadBool(Option, QStringLiteral("ViewSP"), false);
-    DecimalsMinSpWidthEdit = RI.ReadString(Option, QStringLiteral("MinSpWidth_Dec"), {});
-    DecimalsMinSpAreaEdit = RI.ReadString(Option, QStringLiteral("MinSpArea_Dec"), {});
-    DecimalInchesMinSpWidthEdit = RI.ReadString(Option, QStringLiteral("MinSpWidth_FeetDecInch"), {});
-    DecimalInchesMinSpAreaEdit = RI.ReadString(Option, QStringLiteral("MinSpArea_FeetDecInch"), {});
-    FactionalInchesMinSpWidthEdit = RI.ReadString(Option, QStringLiteral("MinSpWidth_FeetFractInch"), {});
-    FactionalInchesMinSpAreaEdit = RI.ReadString(Option, QStringLiteral("MinSpArea_FeetFractInch"), {});
-    YieldPerStocksCheckBox = RI.ReadBool(Option, QStringLiteral("YieldPerStocks"), false);
-    DuplicateSizeColorBox = RI.ReadInteger(Option, QStringLiteral("DuplicateSizeColor"), 0xFF0000);
-    CannotConvertNumberColorBox = RI.ReadInteger(Option, QStringLiteral("CannotConvertNumberColor"), 255);
-    HorizontalLabeledEdit = RI.ReadString(Option, QStringLiteral("HorizontalLabeledEdit"), {});
-    VerticalLabeledEdit = RI.ReadString(Option, QStringLiteral("VerticalLabeledEdit"), {});
-    Classifier1DLabeledEdit = RI.ReadString(OptionClassifier, QStringLiteral("1D"), {});
-    Classifier2DLabeledEdit = RI.ReadString(OptionClassifier, QStringLiteral("2D"), {});
+    ViewMemoCheckBox = ri.ReadBool(Option, QStringLiteral("ViewMemo"), false);
+    ViewSPListCheckBox = ri.ReadBool(Option, QStringLiteral("ViewSP"), false);
+    DecimalsMinSpWidthEdit = ri.ReadString(Option, QStringLiteral("MinSpWidth_Dec"), {});
+    DecimalsMinSpAreaEdit = ri.ReadString(Option, QStringLiteral("MinSpArea_Dec"), {});
+    DecimalInchesMinSpWidthEdit = ri.ReadString(Option, QStringLiteral("MinSpWidth_FeetDecInch"), {});
+    DecimalInchesMinSpAreaEdit = ri.ReadString(Option, QStringLiteral("MinSpArea_FeetDecInch"), {});
+    FactionalInchesMinSpWidthEdit = ri.ReadString(Option, QStringLiteral("MinSpWidth_FeetFractInch"), {});
+    FactionalInchesMinSpAreaEdit = ri.ReadString(Option, QStringLiteral("MinSpArea_FeetFractInch"), {});
+    YieldPerStocksCheckBox = ri.ReadBool(Option, QStringLiteral("YieldPerStocks"), false);
+    DuplicateSizeColorBox = ri.ReadInteger(Option, QStringLiteral("DuplicateSizeColor"), 0xFF0000);
+    CannotConvertNumberColorBox = ri.ReadInteger(Option, QStringLiteral("CannotConvertNumberColor"), 255);
+    HorizontalLabeledEdit = ri.ReadString(Option, QStringLiteral("HorizontalLabeledEdit"), {});
+    VerticalLabeledEdit = ri.ReadString(Option, QStringLiteral("VerticalLabeledEdit"), {});
+    Classifier1DLabeledEdit = ri.ReadString(OptionClassifier, QStringLiteral("1D"), {});
+    Classifier2DLabeledEdit = ri.ReadString(OptionClassifier, QStringLiteral("2D"), {});
     const QStringList titles =
-        SplitStrictDelimited(RI.ReadString(Option, QStringLiteral("DiscriptionTitle"), {}));
+        SplitStrictDelimited(ri.ReadString(Option, QStringLiteral("DiscriptionTitle"), {}));
     for (int i = 0; i < 3 && i < titles.size(); ++i)
         DescriptionTitleLabeledEdit[i] = titles.at(i);
 
     // "木取り図"
-    ShowPanelNumberCheckBox = RI.ReadBool(Option, QStringLiteral("ShowPanelNumberCheckBox"), false);
-    AdditionalLineCheckBox = RI.ReadBool(Option, QStringLiteral("AddLineVisible"), true);
-    AdditionalLineComboBox = ReadIndex(RI, QStringLiteral("AddLineStyle"), 0, LineStyleItems);
-    AdditionalLineColorBox = RI.ReadInteger(Option, QStringLiteral("AddLineColor"), 255);
+    ShowPanelNumberCheckBox = ri.ReadBool(Option, QStringLiteral("ShowPanelNumberCheckBox"), false);
+    AdditionalLineCheckBox = ri.ReadBool(Option, QStringLiteral("AddLineVisible"), true);
+    AdditionalLineComboBox = ReadIndex(ri, QStringLiteral("AddLineStyle"), 0, LineStyleItems);
+    AdditionalLineColorBox = ri.ReadInteger(Option, QStringLiteral("AddLineColor"), 255);
     AdditionalLineUpDown =
-        AddLineWidthLimits.Clamp(RI.ReadInteger(Option, QStringLiteral("AddLineWidth"), 4));
-    SetPartsColorComboBox = ReadIndex(RI, QStringLiteral("SetPartsColor"), 1, SetPartsColorItems);
-    CirculationColorCheckBox = RI.ReadBool(Option, QStringLiteral("CirculationColor"), false);
+        AddLineWidthLimits.Clamp(ri.ReadInteger(Option, QStringLiteral("AddLineWidth"), 4));
+    SetPartsColorComboBox = ReadIndex(ri, QStringLiteral("SetPartsColor"), 1, SetPartsColorItems);
+    CirculationColorCheckBox = ri.ReadBool(Option, QStringLiteral("CirculationColor"), false);
     QuantityIndicationRadioGroup =
         IdentToEnum<TQuantityIndication>(
-            RI.ReadString(Option, QStringLiteral("QuantityIndication"), QStringLiteral("qiNone"))
+            ri.ReadString(Option, QStringLiteral("QuantityIndication"), QStringLiteral("qiNone"))
                 .toStdString(),
             true)
             .value_or(qiNone);
     FigureSortOrder1DComboBox = SortIdentToIndex(
-        RI.ReadString(Option, QStringLiteral("FigureSortOrder1D"), QStringLiteral("sotRemnantsSize")),
+        ri.ReadString(Option, QStringLiteral("FigureSortOrder1D"), QStringLiteral("sotRemnantsSize")),
         SortOrder1D);
     FigureSortOrder2DComboBox = SortIdentToIndex(
-        RI.ReadString(Option, QStringLiteral("FigureSortOrder2D"), QStringLiteral("sotSourceSize")),
+        ri.ReadString(Option, QStringLiteral("FigureSortOrder2D"), QStringLiteral("sotSourceSize")),
         SortOrder2D);
-    PartsAlignment1DComboBox = ReadIndex(RI, QStringLiteral("PartsAlignment1D"), 0, PartsAlignment1DItems);
-    PartsAlignment2DComboBox = ReadIndex(RI, QStringLiteral("PartsAlignment"), 0, PartsAlignment2DItems);
-    ShowTrimmingCheckBox = RI.ReadBool(Option, QStringLiteral("ShowTrimming"), true);
-    FrameLineComboBox = ReadIndex(RI, QStringLiteral("FrameLineStyle"), 0, LineStyleItems);
-    FrameLineUpDown = FrameLineWidthLimits.Clamp(RI.ReadInteger(Option, QStringLiteral("FrameLineWidth"), 1));
-    FlameLineColorBox = RI.ReadInteger(Option, QStringLiteral("FrameLineColor"), 0);
+    PartsAlignment1DComboBox = ReadIndex(ri, QStringLiteral("PartsAlignment1D"), 0, PartsAlignment1DItems);
+    PartsAlignment2DComboBox = ReadIndex(ri, QStringLiteral("PartsAlignment"), 0, PartsAlignment2DItems);
+    ShowTrimmingCheckBox = ri.ReadBool(Option, QStringLiteral("ShowTrimming"), true);
+    FrameLineComboBox = ReadIndex(ri, QStringLiteral("FrameLineStyle"), 0, LineStyleItems);
+    FrameLineUpDown = FrameLineWidthLimits.Clamp(ri.ReadInteger(Option, QStringLiteral("FrameLineWidth"), 1));
+    FlameLineColorBox = ri.ReadInteger(Option, QStringLiteral("FrameLineColor"), 0);
 
     // "タブ名候補リスト"
-    MaterialMemo = RI.ReadString(Option, QStringLiteral("MaterialList"), {});
-    ThicknessMemo = RI.ReadString(Option, QStringLiteral("ThicknessList"), {});
-    DropDownListOnlyCheckBox = RI.ReadBool(Option, QStringLiteral("DropDownListOnly"), false);
+    MaterialMemo = ri.ReadString(Option, QStringLiteral("MaterialList"), {});
+    ThicknessMemo = ri.ReadString(Option, QStringLiteral("ThicknessList"), {});
+    DropDownListOnlyCheckBox = ri.ReadBool(Option, QStringLiteral("DropDownListOnly"), false);
 
     // "全般"
     VersionCeckIntervalComboBox =
-        ReadIndex(RI, QStringLiteral("VersionCheckInterval"), 0, VersionCheckIntervalItems);
+        ReadIndex(ri, QStringLiteral("VersionCheckInterval"), 0, VersionCheckIntervalItems);
     FileHistoryUpDown =
-        FileHistoryLimits.Clamp(RI.ReadInteger(Option, QStringLiteral("NumberOfFileHistory"), 5));
-    ShowFullPathFileHistoryCheckBox = RI.ReadBool(Option, QStringLiteral("ShowFullPathFileHistory"), false);
-    ColumOrderCheckBox = RI.ReadBool(Option, QStringLiteral("HeaderControlDragReorder"), false);
-    const double height = RI.ReadFloat(OptionDXF, QStringLiteral("TextHeight"), 10.0);
+        FileHistoryLimits.Clamp(ri.ReadInteger(Option, QStringLiteral("NumberOfFileHistory"), 5));
+    ShowFullPathFileHistoryCheckBox = ri.ReadBool(Option, QStringLiteral("ShowFullPathFileHistory"), false);
+    ColumOrderCheckBox = ri.ReadBool(Option, QStringLiteral("HeaderControlDragReorder"), false);
+    const double height = ri.ReadFloat(OptionDXF, QStringLiteral("TextHeight"), 10.0);
     DXF_TextHeightNumberBox =
         std::isfinite(height)
             ? std::round(std::clamp(height, DXFTextHeightMin, DXFTextHeightMax) * 10.0) / 10.0
             : 10.0;
-    DXF_SpaceDrawCheckBox = RI.ReadBool(OptionDXF, QStringLiteral("SpaceDraw"), false);
-    const std::int32_t encoding = RI.ReadInteger(OptionDXF, QStringLiteral("Encoding"), 2);
+    DXF_SpaceDrawCheckBox = ri.ReadBool(OptionDXF, QStringLiteral("SpaceDraw"), false);
+    const std::int32_t encoding = ri.ReadInteger(OptionDXF, QStringLiteral("Encoding"), 2);
     DXF_EncodingComboBox = encoding >= 0 && encoding < DXFEncodingItems ? encoding : 2;
 
     // "デバッグ"
     RotationsNumberUpDown =
-        RotationsNumberLimits.Clamp(RI.ReadInteger(Option, QStringLiteral("ShowRotationsNumberLimit"), 0));
-    SplitDrawingCheckBox = RI.ReadBool(Option, QStringLiteral("SplitDrawing"), false);
-    TestAlgorithmCheckBox = DebugMode && RI.ReadBool(Option, QStringLiteral("TestAlgorithm"), false);
-    NoReCalcCheckBox = DebugMode && RI.ReadBool(Option, QStringLiteral("NoReCalc"), false);
+        RotationsNumberLimits.Clamp(ri.ReadInteger(Option, QStringLiteral("ShowRotationsNumberLimit"), 0));
+    SplitDrawingCheckBox = ri.ReadBool(Option, QStringLiteral("SplitDrawing"), false);
+    TestAlgorithmCheckBox = debugMode && ri.ReadBool(Option, QStringLiteral("TestAlgorithm"), false);
+    NoReCalcCheckBox = debugMode && ri.ReadBool(Option, QStringLiteral("NoReCalc"), false);
     YieldIncSawTrimmingCheckBox =
-        DebugMode && RI.ReadBool(Option, QStringLiteral("YieldIncSawTrimming"), false);
+        debugMode && ri.ReadBool(Option, QStringLiteral("YieldIncSawTrimming"), false);
 
     UpdateLineStyles();
 }
 
-void TOptionsModel::WriteReg(TSettingsIniFile& RI) const {
+void TOptionsModel::WriteReg(TSettingsIniFile& ri) const {
     // One save of the store for all the values below.
-    const TSettingsBatch batch(RI);
-    RI.WriteBool(Option, QStringLiteral("ViewMemo"), ViewMemoCheckBox);
-    RI.WriteBool(Option, QStringLiteral("ViewSP"), ViewSPListCheckBox);
-    RI.WriteString(Option, QStringLiteral("MinSpWidth_Dec"),
+    const TSettingsBatch batch(ri);
+    ri.WriteBool(Option, QStringLiteral("ViewMemo"), ViewMemoCheckBox);
+    ri.WriteBool(Option, QStringLiteral("ViewSP"), ViewSPListCheckBox);
+    ri.WriteString(Option, QStringLiteral("MinSpWidth_Dec"),
                    CheckedMinSize(DecimalsMinSpWidthEdit, ftDecimals, 2));
-    RI.WriteString(Option, QStringLiteral("MinSpArea_Dec"),
+    ri.WriteString(Option, QStringLiteral("MinSpArea_Dec"),
                    CheckedMinSize(DecimalsMinSpAreaEdit, ftDecimals, 2));
-    RI.WriteString(Option, QStringLiteral("MinSpWidth_FeetDecInch"),
+    ri.WriteString(Option, QStringLiteral("MinSpWidth_FeetDecInch"),
                    CheckedMinSize(DecimalInchesMinSpWidthEdit, ftFeetDecimalInches, 3));
-    RI.WriteString(Option, QStringLiteral("MinSpArea_FeetDecInch"),
+    ri.WriteString(Option, QStringLiteral("MinSpArea_FeetDecInch"),
                    CheckedMinSize(DecimalInchesMinSpAreaEdit, ftFeetDecimalInches, 3));
-    RI.WriteString(Option, QStringLiteral("MinSpWidth_FeetFractInch"),
+    ri.WriteString(Option, QStringLiteral("MinSpWidth_FeetFractInch"),
                    CheckedMinSize(FactionalInchesMinSpWidthEdit, ftFractionalInches, 128));
-    RI.WriteString(Option, QStringLiteral("MinSpArea_FeetFractInch"),
+    ri.WriteString(Option, QStringLiteral("MinSpArea_FeetFractInch"),
                    CheckedMinSize(FactionalInchesMinSpAreaEdit, ftFractionalInches, 128));
-    RI.WriteBool(Option, QStringLiteral("YieldPerStocks"), YieldPerStocksCheckBox);
-    RI.WriteInteger(Option, QStringLiteral("DuplicateSizeColor"), DuplicateSizeColorBox);
-    RI.WriteInteger(Option, QStringLiteral("CannotConvertNumberColor"), CannotConvertNumberColorBox);
-    RI.WriteString(Option, QStringLiteral("HorizontalLabeledEdit"), HorizontalLabeledEdit);
-    RI.WriteString(Option, QStringLiteral("VerticalLabeledEdit"), VerticalLabeledEdit);
-    RI.WriteString(OptionClassifier, QStringLiteral("1D"), Classifier1DLabeledEdit.trimmed());
-    RI.WriteString(OptionClassifier, QStringLiteral("2D"), Classifier2DLabeledEdit.trimmed());
-    RI.WriteString(Option, QStringLiteral("DiscriptionTitle"),
+    ri.WriteBool(Option, QStringLiteral("YieldPerStocks"), YieldPerStocksCheckBox);
+    ri.WriteInteger(Option, QStringLiteral("DuplicateSizeColor"), DuplicateSizeColorBox);
+    ri.WriteInteger(Option, QStringLiteral("CannotConvertNumberColor"), CannotConvertNumberColorBox);
+    ri.WriteString(Option, QStringLiteral("HorizontalLabeledEdit"), HorizontalLabeledEdit);
+    ri.WriteString(Option, QStringLiteral("VerticalLabeledEdit"), VerticalLabeledEdit);
+    ri.WriteString(OptionClassifier, QStringLiteral("1D"), Classifier1DLabeledEdit.trimmed());
+    ri.WriteString(OptionClassifier, QStringLiteral("2D"), Classifier2DLabeledEdit.trimmed());
+    ri.WriteString(Option, QStringLiteral("DiscriptionTitle"),
                    StrictDelimitedText({DescriptionTitleLabeledEdit[0].trimmed(),
                                         DescriptionTitleLabeledEdit[1].trimmed(),
                                         DescriptionTitleLabeledEdit[2].trimmed()}));
 
-    RI.WriteBool(Option, QStringLiteral("ShowPanelNumberCheckBox"), ShowPanelNumberCheckBox);
-    RI.WriteBool(Option, QStringLiteral("AddLineVisible"), AdditionalLineCheckBox);
-    RI.WriteInteger(Option, QStringLiteral("AddLineStyle"), AdditionalLineComboBox);
-    RI.WriteInteger(Option, QStringLiteral("AddLineColor"), AdditionalLineColorBox);
-    RI.WriteInteger(Option, QStringLiteral("AddLineWidth"), AdditionalLineUpDown);
-    RI.WriteInteger(Option, QStringLiteral("SetPartsColor"), SetPartsColorComboBox);
-    RI.WriteBool(Option, QStringLiteral("CirculationColor"), CirculationColorCheckBox);
+    ri.WriteBool(Option, QStringLiteral("ShowPanelNumberCheckBox"), ShowPanelNumberCheckBox);
+    ri.WriteBool(Option, QStringLiteral("AddLineVisible"), AdditionalLineCheckBox);
+    ri.WriteInteger(Option, QStringLiteral("AddLineStyle"), AdditionalLineComboBox);
+    ri.WriteInteger(Option, QStringLiteral("AddLineColor"), AdditionalLineColorBox);
+    ri.WriteInteger(Option, QStringLiteral("AddLineWidth"), AdditionalLineUpDown);
+    ri.WriteInteger(Option, QStringLiteral("SetPartsColor"), SetPartsColorComboBox);
+    ri.WriteBool(Option, QStringLiteral("CirculationColor"), CirculationColorCheckBox);
     const std::string_view qi = EnumToIdent(QuantityIndicationRadioGroup);
-    RI.WriteString(Option, QStringLiteral("QuantityIndication"),
+    ri.WriteString(Option, QStringLiteral("QuantityIndication"),
                    qi.empty() ? QStringLiteral("qiNone")
                               : QString::fromLatin1(qi.data(), qsizetype(qi.size())));
-    RI.WriteString(Option, QStringLiteral("FigureSortOrder1D"),
+    ri.WriteString(Option, QStringLiteral("FigureSortOrder1D"),
                    SortIndexToIdent(FigureSortOrder1DComboBox, SortOrder1D));
-    RI.WriteString(Option, QStringLiteral("FigureSortOrder2D"),
+    ri.WriteString(Option, QStringLiteral("FigureSortOrder2D"),
                    SortIndexToIdent(FigureSortOrder2DComboBox, SortOrder2D));
-    RI.WriteInteger(Option, QStringLiteral("PartsAlignment1D"), PartsAlignment1DComboBox);
-    RI.WriteInteger(Option, QStringLiteral("PartsAlignment"), PartsAlignment2DComboBox);
-    RI.WriteBool(Option, QStringLiteral("ShowTrimming"), ShowTrimmingCheckBox);
-    RI.WriteInteger(Option, QStringLiteral("FrameLineStyle"), FrameLineComboBox);
-    RI.WriteInteger(Option, QStringLiteral("FrameLineWidth"), FrameLineUpDown);
-    RI.WriteInteger(Option, QStringLiteral("FrameLineColor"), FlameLineColorBox);
+    ri.WriteInteger(Option, QStringLiteral("PartsAlignment1D"), PartsAlignment1DComboBox);
+    ri.WriteInteger(Option, QStringLiteral("PartsAlignment"), PartsAlignment2DComboBox);
+    ri.WriteBool(Option, QStringLiteral("ShowTrimming"), ShowTrimmingCheckBox);
+    ri.WriteInteger(Option, QStringLiteral("FrameLineStyle"), FrameLineComboBox);
+    ri.WriteInteger(Option, QStringLiteral("FrameLineWidth"), FrameLineUpDown);
+    ri.WriteInteger(Option, QStringLiteral("FrameLineColor"), FlameLineColorBox);
 
-    RI.WriteString(Option, QStringLiteral("MaterialList"), MaterialMemo);
-    RI.WriteString(Option, QStringLiteral("ThicknessList"), ThicknessMemo);
-    RI.WriteBool(Option, QStringLiteral("DropDownListOnly"), DropDownListOnlyCheckBox);
+    ri.WriteString(Option, QStringLiteral("MaterialList"), MaterialMemo);
+    ri.WriteString(Option, QStringLiteral("ThicknessList"), ThicknessMemo);
+    ri.WriteBool(Option, QStringLiteral("DropDownListOnly"), DropDownListOnlyCheckBox);
 
-    RI.WriteString(Option, QStringLiteral("VCLStyle"), StyleComboBox);
-    RI.WriteInteger(Option, QStringLiteral("VersionCheckInterval"), VersionCeckIntervalComboBox);
-    RI.WriteInteger(Option, QStringLiteral("NumberOfFileHistory"), FileHistoryUpDown);
-    RI.WriteBool(Option, QStringLiteral("ShowFullPathFileHistory"), ShowFullPathFileHistoryCheckBox);
-    RI.WriteString(OptionFont, QStringLiteral("Name"), FontName);
-    RI.WriteInteger(OptionFont, QStringLiteral("Size"), FontSize);
-    RI.WriteInteger(OptionFont, QStringLiteral("Charset"), FontCharset);
-    RI.WriteString(OptionFont, QStringLiteral("Style"), FontStylesToText(FontStyle));
-    RI.WriteBool(Option, QStringLiteral("HeaderControlDragReorder"), ColumOrderCheckBox);
-    RI.WriteFloat(OptionDXF, QStringLiteral("TextHeight"), DXF_TextHeightNumberBox);
-    RI.WriteBool(OptionDXF, QStringLiteral("SpaceDraw"), DXF_SpaceDrawCheckBox);
-    RI.WriteInteger(OptionDXF, QStringLiteral("Encoding"), DXF_EncodingComboBox);
+    ri.WriteString(Option, QStringLiteral("VCLStyle"), StyleComboBox);
+    ri.WriteInteger(Option, QStringLiteral("VersionCheckInterval"), VersionCeckIntervalComboBox);
+    ri.WriteInteger(Option, QStringLiteral("NumberOfFileHistory"), FileHistoryUpDown);
+    ri.WriteBool(Option, QStringLiteral("ShowFullPathFileHistory"), ShowFullPathFileHistoryCheckBox);
+    ri.WriteString(OptionFont, QStringLiteral("Name"), FontName);
+    ri.WriteInteger(OptionFont, QStringLiteral("Size"), FontSize);
+    ri.WriteInteger(OptionFont, QStringLiteral("Charset"), FontCharset);
+    ri.WriteString(OptionFont, QStringLiteral("Style"), FontStylesToText(FontStyle));
+    ri.WriteBool(Option, QStringLiteral("HeaderControlDragReorder"), ColumOrderCheckBox);
+    ri.WriteFloat(OptionDXF, QStringLiteral("TextHeight"), DXF_TextHeightNumberBox);
+    ri.WriteBool(OptionDXF, QStringLiteral("SpaceDraw"), DXF_SpaceDrawCheckBox);
+    ri.WriteInteger(OptionDXF, QStringLiteral("Encoding"), DXF_EncodingComboBox);
 
-    RI.WriteInteger(Option, QStringLiteral("ShowRotationsNumberLimit"), RotationsNumberUpDown);
-    RI.WriteBool(Option, QStringLiteral("SplitDrawing"), SplitDrawingCheckBox);
-    RI.WriteBool(Option, QStringLiteral("TestAlgorithm"), TestAlgorithmCheckBox);
-    RI.WriteBool(Option, QStringLiteral("NoReCalc"), NoReCalcCheckBox);
-    RI.WriteBool(Option, QStringLiteral("YieldIncSawTrimming"), YieldIncSawTrimmingCheckBox);
+    ri.WriteInteger(Option, QStringLiteral("ShowRotationsNumberLimit"), RotationsNumberUpDown);
+    ri.WriteBool(Option, QStringLiteral("SplitDrawing"), SplitDrawingCheckBox);
+    ri.WriteBool(Option, QStringLiteral("TestAlgorithm"), TestAlgorithmCheckBox);
+    ri.WriteBool(Option, QStringLiteral("NoReCalc"), NoReCalcCheckBox);
+    ri.WriteBool(Option, QStringLiteral("YieldIncSawTrimming"), YieldIncSawTrimmingCheckBox);
 
-    RI.UpdateFile();
+    ri.UpdateFile();
 }
 
 } // namespace tvm

@@ -18,12 +18,12 @@ class TSettingsIniFile;
 // A comma-delimited text with strict delimiting: only commas separate; a
 // field holding a comma, a double quote or a NUL is quoted with inner quotes
 // doubled; a single empty field is written as "".
-QString StrictDelimitedText(const QStringList& Items);
-QStringList SplitStrictDelimited(const QString& Text);
+QString StrictDelimitedText(const QStringList& items);
+QStringList SplitStrictDelimited(const QString& text);
 
 // The pen style of a line-style combo item: 0 solid, 1 dash, 2 dot,
 // 3 dash-dot, 4 dash-dot-dot, any other value solid.
-TPenStyle ComboIndexToPenStyle(std::int32_t Index);
+TPenStyle ComboIndexToPenStyle(std::int32_t index);
 
 struct TIntLimits {
     std::int32_t Min;
@@ -121,15 +121,15 @@ public:
 
     TOptionsModel();
 
-    // Loads every setting with its default and fallbacks. Without DebugMode
+    // Loads every setting with its default and fallbacks. Without debugMode
     // the three debug check boxes read as off whatever is stored.
-    // AvailableStyles are the style names the program offers.
-    void ReadReg(const TSettingsIniFile& RI, bool DebugMode,
-                 const QStringList& AvailableStyles = {QStringLiteral("Windows")});
+    // availableStyles are the style names the program offers.
+    void ReadReg(const TSettingsIniFile& ri, bool debugMode,
+                 const QStringList& availableStyles = {QStringLiteral("Windows")});
     // Stores every setting but SwapXY and flushes the store.
-    void WriteReg(TSettingsIniFile& RI) const;
+    void WriteReg(TSettingsIniFile& ri) const;
     // The font of Option\Font.
-    void ASetFont(const TSettingsIniFile& RI);
+    void ASetFont(const TSettingsIniFile& ri);
     // Style, width and colour of the two pens from their controls.
     void UpdateLineStyles();
 
@@ -143,7 +143,7 @@ public:
 
     // A minimum-size text as stored: trimmed when it reads as a non-negative
     // length of that format, else empty.
-    static QString CheckedMinSize(const QString& Text, TLengthFormat Format, std::int32_t Precision);
+    static QString CheckedMinSize(const QString& text, TLengthFormat format, std::int32_t precision);
 };
 
 } // namespace tvm

@@ -6,15 +6,15 @@
 
 namespace tvm {
 
-TOptionsService::TOptionsService(TSettingsIniFile& RI, bool DebugMode, QStringList StyleNames)
-    : FRI(RI), FDebugMode(DebugMode), FStyleNames(std::move(StyleNames)) {
-    FOptions.SwapXYToggleSwitch = RI.ReadBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), false);
+TOptionsService::TOptionsService(TSettingsIniFile& ri, bool debugMode, QStringList styleNames)
+    : FRI(ri), FDebugMode(debugMode), FStyleNames(std::move(styleNames)) {
+    FOptions.SwapXYToggleSwitch = ri.ReadBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), false);
     FSwapXYAtStart = FOptions.SwapXYToggleSwitch;
     ReadReg();
 }
 
-void TOptionsService::Commit(const TOptionsModel& Edited) {
-    FOptions = Edited;
+void TOptionsService::Commit(const TOptionsModel& edited) {
+    FOptions = edited;
     Apply();
 }
 

@@ -14,10 +14,10 @@ class TSettingsIniFile;
 class TOptionsService : public QObject {
     Q_OBJECT
 public:
-    // Reads every setting from the store (SwapXY included). StyleNames are the visual styles the
+    // Reads every setting from the store (SwapXY included). styleNames are the visual styles the
     // program offers.
-    TOptionsService(TSettingsIniFile& RI, bool DebugMode,
-                    QStringList StyleNames = {QStringLiteral("Windows")});
+    TOptionsService(TSettingsIniFile& ri, bool debugMode,
+                    QStringList styleNames = {QStringLiteral("Windows")});
 
     const TOptionsModel& Options() const { return FOptions; }
     // The options changed in place by the program's own steps (a project being
@@ -25,7 +25,7 @@ public:
     TOptionsModel& Model() { return FOptions; }
 
     // An edited copy becomes the options.
-    void Commit(const TOptionsModel& Edited);
+    void Commit(const TOptionsModel& edited);
     // Tells the windows that the options changed (the dialog's OK, a project read).
     void Apply() { emit Changed(); }
 

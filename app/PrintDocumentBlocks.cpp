@@ -56,11 +56,11 @@ std::optional<TDocumentElement> TPrintDocumentBlocks::PartsColorList() const {
     return list;
 }
 
-std::optional<TDocumentElement> TPrintDocumentBlocks::PrintSetUp(const TSheet& Sheet) const {
+std::optional<TDocumentElement> TPrintDocumentBlocks::PrintSetUp(const TSheet& sheet) const {
     const TPrintSetUpModel& p = FPrintSetUp;
     const auto text = [](const QString& s) { return s.toStdString(); };
     TDocumentElement e{"PrintSetUp",
-                       {{"PrintingTarget", BoolToText(Sheet.PrintingTarget)},
+                       {{"PrintingTarget", BoolToText(sheet.PrintingTarget)},
                         {"Unit", UnitTexts[p.Unit == 1 ? 1 : 0]},
                         {"FixedRatio", BoolToLowerText(p.FixedRatio)},
                         {"PrintPartsList", BoolToLowerText(p.PartsListPrint)},
@@ -90,14 +90,14 @@ std::optional<TDocumentElement> TPrintDocumentBlocks::PrintSetUp(const TSheet& S
     return e;
 }
 
-void TPrintDocumentBlocks::ReadPartsColorList(const TDocumentElement* Element) {
+void TPrintDocumentBlocks::ReadPartsColorList(const TDocumentElement* element) {
     FColors.Clear();
-    if (!Element) {
+    if (!element) {
         FColors.SetDefaultColor({});
         return;
     }
     TPartsColorList list;
-    for (const TDocumentElement& c : Element->Children) {
+    for (const TDocumentElement& c : element->Children) {
         if (c.Name != "PartsColor") continue;
         TPartsBrushStyle s;
         bool ok = true;
@@ -125,17 +125,17 @@ void TPrintDocumentBlocks::ReadPartsColorList(const TDocumentElement* Element) {
     FColors.Assign(std::move(list));
 }
 
-void TPrintDocumentBlocks::ReadPrintSetUp(const TDocumentElement* Element, TSheet& Sheet,
-                                          const TFormatSettings& Doc) {
-    if (!Element) return;
-    const TDocumentElement& e = *Element;
+void TPrintDocumentBlocks::ReadPrintSetUp(const TDocumentElement* element, TSheet& sheet,
+                                          const TFormatSettings& doc) {
+    if (!element) return;
+    const TDocumentElement& e = *element;
     TPrintSetUpModel& p = FPrintSetUp;
     const auto boolean = [&](std::string_view name) { return BoolText(Attr(e, name)); };
     const auto integer = [&](const TDocumentElement& of, std::string_view name, std::int32_t def) {
         return IntText(Attr(of, name)).value_or(def);
     };
 
-    Sheet.PrintingTarget = boolean("PrintingTarget").value_or(true);
+    sheet.PrintingTarget = boolean("PrintingTarget").value_or(true);
     const std::string unit = Attr(e, "Unit");
     p.ChangeUnit(SameTextAscii(unit, UnitTexts[1]) ? 1 : 0);
     if (const std::optional<bool> v = boolean("FixedRatio")) p.FixedRatio = *v;
@@ -148,7 +148,7 @@ void TPrintDocumentBlocks::ReadPrintSetUp(const TDocumentElement* Element, TShee
 
     const auto length = [&](const TDocumentElement& of, std::string_view name) {
         double v = 0;
-        return TryStrToFloat(Attr(of, name), v, Doc) ? v : p.UnitDefaultLength();
+        return TryStrToFloat(Attr(of, name), v, doc) ? v : p.UnitDefaultLength();
     };
     for (const TDocumentElement& c : e.Children) {
         if (c.Name == "Columns") {

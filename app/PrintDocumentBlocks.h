@@ -12,20 +12,20 @@ class TSettingsIniFile;
 
 class TPrintDocumentBlocks : public ISheetDocumentBlocks {
 public:
-    TPrintDocumentBlocks(TPrintSetUpModel& PrintSetUp, TPartsColorListModel& Colors, TSettingsIniFile& RI)
-        : FPrintSetUp(PrintSetUp), FColors(Colors), FRI(RI) {}
+    TPrintDocumentBlocks(TPrintSetUpModel& printSetUp, TPartsColorListModel& colors, TSettingsIniFile& ri)
+        : FPrintSetUp(printSetUp), FColors(colors), FRI(ri) {}
 
     // "PartsColorList": one "PartsColor" per item, system colours stored as the style shows them.
     std::optional<TDocumentElement> PartsColorList() const override;
     // "PrintSetUp": the sheet's printing target, the page setup's values as shown, lengths in the
     // user's number format.
-    std::optional<TDocumentElement> PrintSetUp(const TSheet& Sheet) const override;
+    std::optional<TDocumentElement> PrintSetUp(const TSheet& sheet) const override;
     // Replaces the colour list: the document's, or the default list when it has none or one that
     // cannot be read.
-    void ReadPartsColorList(const TDocumentElement* Element) override;
+    void ReadPartsColorList(const TDocumentElement* element) override;
     // Puts a document's page setup into the page setup and the store; nothing without one.
-    void ReadPrintSetUp(const TDocumentElement* Element, TSheet& Sheet,
-                        const TFormatSettings& DocumentSettings) override;
+    void ReadPrintSetUp(const TDocumentElement* element, TSheet& sheet,
+                        const TFormatSettings& documentSettings) override;
 
 private:
     TPrintSetUpModel& FPrintSetUp;

@@ -20,22 +20,22 @@ class TPrintSetUpModel;
 class TSheetBook;
 
 // The options of the options dialog that the print pages read.
-TPrintComposeOptions PrintComposeOptions(const TOptionsModel& Options, const QString& LangExt);
+TPrintComposeOptions PrintComposeOptions(const TOptionsModel& options, const QString& langExt);
 // The options' minimum remnant sizes, as texts, for the result grids and the printed pages.
-TMinRemnantTexts MinRemnantTexts(const TOptionsModel& Options);
+TMinRemnantTexts MinRemnantTexts(const TOptionsModel& options);
 
 // Colours the shown result of a sheet from the list by the options' mode; a list without the
 // three fixed looks is first replaced by the default list.
-void ColourSheet(TSheet* Sheet, TPartsColorListModel& List, const TOptionsModel& Options);
+void ColourSheet(TSheet* sheet, TPartsColorListModel& list, const TOptionsModel& options);
 
 // The tabs in tab order, each printable when marked for printing and holding layouts.
-std::vector<TPrintSheetEntry> PrintSheetEntries(const TSheetBook& Book);
+std::vector<TPrintSheetEntry> PrintSheetEntries(const TSheetBook& book);
 // The tabs as the page setup lists them, each with whether it holds layouts.
-std::vector<TPrintSheetChoice> PrintSheetChoices(const TSheetBook& Book);
+std::vector<TPrintSheetChoice> PrintSheetChoices(const TSheetBook& book);
 
 // The pages of a sheet for the page setup on a paper (0.1 mm). When the page setup cannot lay out
-// a page there are none, and the reason goes to Messages with the printing code.
-TPrintPages ComposeSheetPages(const TSheet& Sheet, const TPrintSetUpModel& SetUp, QSize Paper,
-                              const TPrintComposeOptions& Options, IMessageService& Messages);
+// a page there are none, and the reason goes to messages with the printing code.
+TPrintPages ComposeSheetPages(const TSheet& sheet, const TPrintSetUpModel& setUp, QSize paper,
+                              const TPrintComposeOptions& options, IMessageService& messages);
 
 } // namespace tvm

@@ -12,8 +12,8 @@
 namespace tvm {
 namespace {
 
-std::string Tr(const char* Text) {
-    return QCoreApplication::translate("ProjectFiles", Text).toStdString();
+std::string Tr(const char* text) {
+    return QCoreApplication::translate("ProjectFiles", text).toStdString();
 }
 
 std::string EmptyFile() {
@@ -58,10 +58,10 @@ TZipReadLimits ProjectReadLimits() {
     return limits;
 }
 
-std::vector<std::string> SheetEntryNames(const std::vector<std::string>& Captions) {
+std::vector<std::string> SheetEntryNames(const std::vector<std::string>& captions) {
     std::vector<std::string> names;
     std::set<std::string> taken;
-    for (const std::string& caption : Captions) {
+    for (const std::string& caption : captions) {
         const std::string stem = SafeEntryStem(caption);
         std::string name = stem + ".xml";
         for (int n = 2; taken.count(AsciiLower(name)); ++n)
@@ -72,16 +72,16 @@ std::vector<std::string> SheetEntryNames(const std::vector<std::string>& Caption
     return names;
 }
 
-std::string FileHeaderText(long long TotalSumPanelSawCount) {
-    return "[Header]\r\nTotalSumPanelSawCount=" + std::to_string(TotalSumPanelSawCount) + "\r\n";
+std::string FileHeaderText(long long totalSumPanelSawCount) {
+    return "[Header]\r\nTotalSumPanelSawCount=" + std::to_string(totalSumPanelSawCount) + "\r\n";
 }
 
-long long ReadTotalSumPanelSawCount(std::string_view IniText) {
+long long ReadTotalSumPanelSawCount(std::string_view iniText) {
     bool inHeader = false;
-    while (!IniText.empty()) {
-        const std::size_t eol = IniText.find_first_of("\r\n");
-        std::string_view line = TrimControls(IniText.substr(0, eol));
-        IniText = eol == std::string_view::npos ? std::string_view{} : IniText.substr(eol + 1);
+    while (!iniText.empty()) {
+        const std::size_t eol = iniText.find_first_of("\r\n");
+        std::string_view line = TrimControls(iniText.substr(0, eol));
+        iniText = eol == std::string_view::npos ? std::string_view{} : iniText.substr(eol + 1);
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             inHeader = SameTextAscii(TrimControls(line.substr(1, line.size() - 2)), "header");
             continue;
@@ -100,35 +100,35 @@ long long ReadTotalSumPanelSawCount(std::string_view IniText) {
     return 0;
 }
 
-void SaveToFile(IProjectContainerHost& Host, const std::filesystem::path& FileName, TWriteFlush Flush) {
-    if (!EndsWithNoCase(FileName.filename().string(), ".tvmx")) return;
+void SaveToFile(IProjectContainerHost& host, const std::filesystem::path& fileName, TWriteFlush flush) {
+    if (!EndsWithNoCase(fileName.filename().string(), ".tvmx")) return;
     long long total = 0;
     std::vector<int> tabs;
     std::vector<std::string> captions;
-    for (int i = 0; i < Host.TabCount(); ++i) {
-        if (!Host.TabHasSheet(i)) continue;
-        total += Host.SumPanelSawCount(i);
+    for (int i = 0; i < host.TabCount(); ++i) {
+        if (!host.TabHasSheet(i)) continue;
+        total += host.SumPanelSawCount(i);
         tabs.push_back(i);
-        captions.push_back(Host.TabCaption(i));
+        captions.push_back(host.TabCaption(i));
     }
     std::vector<TZipEntryData> entries;
     entries.push_back({FileHeaderEntryName, FileHeaderText(total)});
     const std::vector<std::string> names = SheetEntryNames(captions);
     for (std::size_t k = 0; k < tabs.size(); ++k)
-        entries.push_back({names[k], Host.SaveSheetDocument(tabs[k])});
-    AtomicWriteFile(FileName, BuildZipArchive(entries), Flush);
+        entries.push_back({names[k], host.SaveSheetDocument(tabs[k])});
+    AtomicWriteFile(fileName, BuildZipArchive(entries), flush);
 }
 
 std::string OpeningFileText() {
     return Tr(QT_TRANSLATE_NOOP("ProjectFiles", "ファイル オープン中..."));
 }
 
-bool LoadFromZipFile(IProjectContainerHost& Host, const std::filesystem::path& FileName) {
-    Host.SetProgressLabel(OpeningFileText());
-    Host.Progress().SumPanelSawCount = 0;
-    Host.Progress().ProcessedPanelSawCount = 0;
-    Host.SuspendTabDrawing(true);
-    const std::string fileText = FileName.string();
+bool LoadFromZipFile(IProjectContainerHost& host, const std::filesystem::path& fileName) {
+    host.SetProgressLabel(OpeningFileText());
+    host.Progress().SumPanelSawCount = 0;
+    host.Progress().ProcessedPanelSawCount = 0;
+    host.SuspendTabDrawing(true);
+    const std::string fileText = fileName.string();
     const std::string openError = GetExitCodeMessage(ecFileOpen).toStdString() + "\r\n" + fileText;
     // The message in the user's language; the reason in the words of the code that failed.
     std::string message, details;
@@ -136,7 +136,7 @@ bool LoadFromZipFile(IProjectContainerHost& Host, const std::filesystem::path& F
     try {
         // The archive's directory is checked before any sheet is made; the entries are then read and
         // made into sheets one at a time, so only one entry's bytes are held at once.
-        TZipReader zip(FileName, ProjectReadLimits());
+        TZipReader zip(fileName, ProjectReadLimits());
         if (zip.Count() == 0) throw ESheetDocumentError(EmptyFile());
         std::vector<std::uint64_t> documents;
         bool headerSeen = false;
@@ -147,7 +147,7 @@ bool LoadFromZipFile(IProjectContainerHost& Host, const std::filesystem::path& F
                     headerSeen = true;
                     const std::string ini = zip.Read(i, MaxHeaderEntrySize);
                     const long long total = ReadTotalSumPanelSawCount(ini);
-                    Host.Progress().SumPanelSawCount =
+                    host.Progress().SumPanelSawCount =
                         total < 0 || total > 0x7FFFFFFF ? 0 : static_cast<int>(total);
                 }
             } else if (EndsWithNoCase(name, ".xml")) {
@@ -160,7 +160,7 @@ bool LoadFromZipFile(IProjectContainerHost& Host, const std::filesystem::path& F
             const std::string doc = zip.Read(i); // a damaged entry ends the open (a failure)
             // The other sheets are still read; the file as a whole counts as failed.
             try {
-                Host.AppendSheetFromDocument(doc);
+                host.AppendSheetFromDocument(doc);
             } catch (const ESheetDocumentError& e) {
                 if (firstSheetError.empty()) {
                     firstSheetError = e.Text();
@@ -185,13 +185,13 @@ bool LoadFromZipFile(IProjectContainerHost& Host, const std::filesystem::path& F
         message = openError;
         details = e.what();
     }
-    if (Host.TabCount() == 0)
-        Host.AppendDefaultSheet();
+    if (host.TabCount() == 0)
+        host.AppendDefaultSheet();
     else if (!ok)
-        Host.ActivateTab(0);
-    if (!message.empty()) Host.ReportOpenFailure(message, details);
-    Host.SuspendTabDrawing(false);
-    Host.RenumberTabIndexes();
+        host.ActivateTab(0);
+    if (!message.empty()) host.ReportOpenFailure(message, details);
+    host.SuspendTabDrawing(false);
+    host.RenumberTabIndexes();
     return ok;
 }
 

@@ -17,8 +17,8 @@ namespace tvm {
 // user's language; Details, where given, is the parser's or the system's own wording.
 class ESheetDocumentError : public std::runtime_error {
 public:
-    explicit ESheetDocumentError(const std::string& Text, const std::string& Details = {})
-        : std::runtime_error(Details.empty() ? Text : Text + "\n" + Details), FText(Text), FDetails(Details) {
+    explicit ESheetDocumentError(const std::string& text, const std::string& details = {})
+        : std::runtime_error(details.empty() ? text : text + "\n" + details), FText(text), FDetails(details) {
     }
     const std::string& Text() const { return FText; }
     const std::string& Details() const { return FDetails; }
@@ -34,29 +34,29 @@ public:
     virtual ~IProjectContainerHost() = default;
 
     virtual int TabCount() const = 0;
-    virtual std::string TabCaption(int TabIndex) const = 0;
-    virtual bool TabHasSheet(int TabIndex) const = 0;
+    virtual std::string TabCaption(int tabIndex) const = 0;
+    virtual bool TabHasSheet(int tabIndex) const = 0;
     // GetSumPanelSawCount of the tab's sheet.
-    virtual int SumPanelSawCount(int TabIndex) const = 0;
+    virtual int SumPanelSawCount(int tabIndex) const = 0;
     // The tab's sheet document (SaveToXML into memory).
-    virtual std::string SaveSheetDocument(int TabIndex) = 0;
+    virtual std::string SaveSheetDocument(int tabIndex) = 0;
 
-    // Appends a new sheet and its tab, makes it the active sheet, reads Document into it and sets the
+    // Appends a new sheet and its tab, makes it the active sheet, reads document into it and sets the
     // tab caption from the sheet's name. When the document cannot be read the new sheet and tab are
     // removed again and ESheetDocumentError (or another exception) is thrown.
-    virtual void AppendSheetFromDocument(std::string_view Document) = 0;
+    virtual void AppendSheetFromDocument(std::string_view document) = 0;
     // Appends the sheet "Sheet1" (the untitled first sheet) when no tab exists, selected and active.
     virtual void AppendDefaultSheet() = 0;
     // Sets every sheet's TabIndex to its tab's position.
     virtual void RenumberTabIndexes() = 0;
     // Selects the tab and makes its sheet the active sheet.
-    virtual void ActivateTab(int TabIndex) = 0;
-    virtual void SuspendTabDrawing(bool Suspend) = 0;
-    virtual void SetProgressLabel(const std::string& Text) = 0;
+    virtual void ActivateTab(int tabIndex) = 0;
+    virtual void SuspendTabDrawing(bool suspend) = 0;
+    virtual void SetProgressLabel(const std::string& text) = 0;
 
-    // A failed open: a message box with an error icon, or exit code 100 under "Run". Details: the
+    // A failed open: a message box with an error icon, or exit code 100 under "Run". details: the
     // reason in the words of the code that failed, which the box keeps under its details.
-    virtual void ReportOpenFailure(const std::string& Message, const std::string& Details = {}) = 0;
+    virtual void ReportOpenFailure(const std::string& message, const std::string& details = {}) = 0;
 
     virtual TLayoutProgress& Progress() = 0;
     virtual ILayoutProgressView& ProgressView() = 0;
@@ -69,17 +69,17 @@ TZipReadLimits ProjectReadLimits();
 
 // Entry names for the sheets: the caption followed by ".xml", with '/', '\\', ':', control characters
 // and ".." replaced, made distinct without regard to letter case.
-std::vector<std::string> SheetEntryNames(const std::vector<std::string>& Captions);
+std::vector<std::string> SheetEntryNames(const std::vector<std::string>& captions);
 
 // The header entry's text and its reading (0 when the value is missing or not an integer).
-std::string FileHeaderText(long long TotalSumPanelSawCount);
-long long ReadTotalSumPanelSawCount(std::string_view IniText);
+std::string FileHeaderText(long long totalSumPanelSawCount);
+long long ReadTotalSumPanelSawCount(std::string_view iniText);
 
-// Writes the project when FileName's extension is ".tvmx" (any letter case); any other name writes
+// Writes the project when fileName's extension is ".tvmx" (any letter case); any other name writes
 // nothing. The container is built in memory and replaces the file only when complete; failures throw
-// and leave an existing file untouched. Flush as for AtomicWriteFile.
-void SaveToFile(IProjectContainerHost& Host, const std::filesystem::path& FileName,
-                TWriteFlush Flush = TWriteFlush::ToDisk);
+// and leave an existing file untouched. flush as for AtomicWriteFile.
+void SaveToFile(IProjectContainerHost& host, const std::filesystem::path& fileName,
+                TWriteFlush flush = TWriteFlush::ToDisk);
 
 // Appends the container's sheets after the existing tabs. Returns false after reporting a failure
 // (the file is not a readable archive, holds no sheet, or a sheet document cannot be read); the
@@ -87,6 +87,6 @@ void SaveToFile(IProjectContainerHost& Host, const std::filesystem::path& FileNa
 // a tab gets "Sheet1".
 // The progress text while a project opens.
 std::string OpeningFileText();
-bool LoadFromZipFile(IProjectContainerHost& Host, const std::filesystem::path& FileName);
+bool LoadFromZipFile(IProjectContainerHost& host, const std::filesystem::path& fileName);
 
 } // namespace tvm

@@ -7,20 +7,20 @@
 
 namespace tvm {
 
-TProjectFilesHost::TProjectFilesHost(TSheetBook& Book, TOptionsModel& Options, TSettingsIniFile& RI,
-                                     std::unique_ptr<TProjectFilesWindow> Window, std::string ExeFileVersion,
-                                     std::string WindowsVersion)
-    : FBook(Book), FOptions(Options), FRI(RI),
-      FWindow(Window ? std::move(Window) : std::make_unique<TProjectFilesWindow>()),
-      FExeFileVersion(std::move(ExeFileVersion)), FWindowsVersion(std::move(WindowsVersion)) {}
+TProjectFilesHost::TProjectFilesHost(TSheetBook& book, TOptionsModel& options, TSettingsIniFile& ri,
+                                     std::unique_ptr<TProjectFilesWindow> window, std::string exeFileVersion,
+                                     std::string windowsVersion)
+    : FBook(book), FOptions(options), FRI(ri),
+      FWindow(window ? std::move(window) : std::make_unique<TProjectFilesWindow>()),
+      FExeFileVersion(std::move(exeFileVersion)), FWindowsVersion(std::move(windowsVersion)) {}
 
-void TProjectFilesHost::SetDescriptionTitle(int Number, const std::string& Title) {
-    if (Number >= 1 && Number <= 3)
-        FOptions.DescriptionTitleLabeledEdit[Number - 1] = QString::fromStdString(Title);
+void TProjectFilesHost::SetDescriptionTitle(int number, const std::string& title) {
+    if (number >= 1 && number <= 3)
+        FOptions.DescriptionTitleLabeledEdit[number - 1] = QString::fromStdString(title);
 }
 
-int TProjectFilesHost::FigureSortOrderIndex(bool LineMode) const {
-    return LineMode ? FOptions.FigureSortOrder1DComboBox : FOptions.FigureSortOrder2DComboBox;
+int TProjectFilesHost::FigureSortOrderIndex(bool lineMode) const {
+    return lineMode ? FOptions.FigureSortOrder1DComboBox : FOptions.FigureSortOrder2DComboBox;
 }
 
 void TProjectFilesHost::WriteOptionSettings() {
@@ -32,20 +32,20 @@ void TProjectFilesHost::RefreshTabColors() {
     FWindow->RefreshTabColors();
 }
 
-void TProjectFilesHost::SetBoardSizeSetFrameMode(PSheet Sheet) {
-    if (!Sheet) return;
-    const bool line = Sheet->Options.LineMode;
-    const bool edge = line && Sheet->Options.EdgeProcessing;
+void TProjectFilesHost::SetBoardSizeSetFrameMode(PSheet sheet) {
+    if (!sheet) return;
+    const bool line = sheet->Options.LineMode;
+    const bool edge = line && sheet->Options.EdgeProcessing;
     TBoardSizeSetModel* frames[] = {&FBook.PartsBoardSizeSetFrame, &FBook.SourceBoardSizeSetFrame,
                                     &FBook.StockBoardSizeSetFrame, &FBook.UsedSourceBoardSizeSetFrame,
                                     &FBook.SpaceSetFrame,          &FBook.CanNotArrangementSetFrame};
     for (TBoardSizeSetModel* f : frames)
-        f->SwapXYState = Sheet->Options.SwapXY;
+        f->SwapXYState = sheet->Options.SwapXY;
     FBook.SpaceSetFrame.SetDescriptionCount(1);
     for (TBoardSizeSetModel* f :
          {&FBook.CanNotArrangementSetFrame, &FBook.PartsBoardSizeSetFrame, &FBook.SourceBoardSizeSetFrame,
           &FBook.StockBoardSizeSetFrame, &FBook.UsedSourceBoardSizeSetFrame})
-        f->SetDescriptionCount(Sheet->DescriptionCount);
+        f->SetDescriptionCount(sheet->DescriptionCount);
     if (line) {
         FBook.PartsBoardSizeSetFrame.SetMode(edge ? modeOneSidedProcessing : modeLine);
         FBook.SourceBoardSizeSetFrame.SetMode(edge ? modeOneSidedProcessingSource : modeLineSource);
@@ -55,7 +55,7 @@ void TProjectFilesHost::SetBoardSizeSetFrameMode(PSheet Sheet) {
         FBook.SpaceSetFrame.SetMode(edge ? modeOneSidedProcessing : modeLine);
         FBook.CanNotArrangementSetFrame.SetMode(edge ? modeOneSidedProcessing : modeLine);
     } else {
-        const int rotate = Sheet->RotateRadioGroupIndex;
+        const int rotate = sheet->RotateRadioGroupIndex;
         if (rotate == 0 || rotate == 1)
             FBook.PartsBoardSizeSetFrame.SetMode(modeNoCheck);
         else if (rotate == 2)
@@ -67,21 +67,21 @@ void TProjectFilesHost::SetBoardSizeSetFrameMode(PSheet Sheet) {
         FBook.CanNotArrangementSetFrame.SetMode(FBook.PartsBoardSizeSetFrame.Mode());
     }
     // The switch between the two 1D results serves a 1D sheet that holds both.
-    const bool both = line && Sheet->ProcessNumberPriorityRP && Sheet->RemnantsLengthPriorityRP;
-    FBook.Results.SetPlacementPriority1DSwitch(Sheet->Options.PlacementPriority1D == lrRemnants, both, both);
+    const bool both = line && sheet->ProcessNumberPriorityRP && sheet->RemnantsLengthPriorityRP;
+    FBook.Results.SetPlacementPriority1DSwitch(sheet->Options.PlacementPriority1D == lrRemnants, both, both);
 }
 
-void TProjectFilesHost::ApplyResultFonts(TRectPacking& Result) {
-    FWindow->ApplyResultFonts(Result);
+void TProjectFilesHost::ApplyResultFonts(TRectPacking& result) {
+    FWindow->ApplyResultFonts(result);
 }
 
-void TProjectFilesHost::ShowMessage(const std::string& Text, TMessageIcon Icon) {
-    FWindow->ShowMessage(Text, Icon);
+void TProjectFilesHost::ShowMessage(const std::string& text, TMessageIcon icon) {
+    FWindow->ShowMessage(text, icon);
 }
 
-void TProjectFilesHost::ShowMessageWithDetails(const std::string& Text, const std::string& Details,
-                                               TMessageIcon Icon) {
-    FWindow->ShowMessageWithDetails(Text, Details, Icon);
+void TProjectFilesHost::ShowMessageWithDetails(const std::string& text, const std::string& details,
+                                               TMessageIcon icon) {
+    FWindow->ShowMessageWithDetails(text, details, icon);
 }
 
 ILayoutProgressView& TProjectFilesHost::ProgressView() {
@@ -93,37 +93,37 @@ void TProjectFilesHost::ApplyOptionDialog() {
     FWindow->ApplyOptionDialog();
 }
 
-void TProjectFilesHost::SetExecutionTime(std::uint32_t Milliseconds) {
-    FWindow->SetExecutionTime(Milliseconds);
+void TProjectFilesHost::SetExecutionTime(std::uint32_t milliseconds) {
+    FWindow->SetExecutionTime(milliseconds);
 }
 
-void TProjectFilesHost::LoadPartsColorList(std::string_view ColorListFile) {
-    FWindow->LoadPartsColorList(ColorListFile);
+void TProjectFilesHost::LoadPartsColorList(std::string_view colorListFile) {
+    FWindow->LoadPartsColorList(colorListFile);
 }
 
 void TProjectFilesHost::SetDefaultPartsColorList() {
     FWindow->SetDefaultPartsColorList();
 }
 
-void TProjectFilesHost::SetPartsStyle(PSheet Sheet) {
-    FWindow->SetPartsStyle(Sheet);
+void TProjectFilesHost::SetPartsStyle(PSheet sheet) {
+    FWindow->SetPartsStyle(sheet);
 }
 
-bool ReadDocumentIntoBook(TProjectFilesHost& Host, const QString& Name, TDocumentKind Kind) {
-    TSheetBook& book = Host.Book();
-    TSheetBookContainerHost container(Host);
+bool ReadDocumentIntoBook(TProjectFilesHost& host, const QString& name, TDocumentKind kind) {
+    TSheetBook& book = host.Book();
+    TSheetBookContainerHost container(host);
     bool opened = true;
     try {
-        if (Kind == TDocumentKind::Project) {
-            opened = LoadFromZipFile(container, FsPath(Name));
+        if (kind == TDocumentKind::Project) {
+            opened = LoadFromZipFile(container, FsPath(name));
         } else {
             PSheet sheet = book.CreateSheet();
             book.ActiveSheet = sheet;
             book.AppendTab(TSheetTab{GetSheetName(sheet), sheet->Color, sheet});
-            if (Kind == TDocumentKind::SheetDocument)
-                LoadFromXML(Host, FsPath(Name), sheet);
+            if (kind == TDocumentKind::SheetDocument)
+                LoadFromXML(host, FsPath(name), sheet);
             else
-                LoadFromTvmp(Host, FsPath(Name), sheet);
+                LoadFromTvmp(host, FsPath(name), sheet);
             book.SetTabCaption(static_cast<int>(book.Tabs().size()) - 1, GetSheetName(sheet));
         }
     } catch (const ESheetDocumentError& e) {

@@ -18,24 +18,24 @@ class TSettingsIniFile;
 class TProjectFilesWindow {
 public:
     virtual ~TProjectFilesWindow() = default;
-    virtual void ShowMessage(const std::string& Text, TMessageIcon Icon) {
-        (void)Text;
-        (void)Icon;
+    virtual void ShowMessage(const std::string& text, TMessageIcon icon) {
+        (void)text;
+        (void)icon;
     }
     // The details after the text unless overridden.
-    virtual void ShowMessageWithDetails(const std::string& Text, const std::string& Details,
-                                        TMessageIcon Icon) {
-        ShowMessage(Details.empty() ? Text : Text + "\r\n" + Details, Icon);
+    virtual void ShowMessageWithDetails(const std::string& text, const std::string& details,
+                                        TMessageIcon icon) {
+        ShowMessage(details.empty() ? text : text + "\r\n" + details, icon);
     }
     // After the book's tabs took their sheets' colours.
     virtual void RefreshTabColors() {}
     // The options dialog's OK: applies the options to the program.
     virtual void ApplyOptionDialog() {}
-    virtual void ApplyResultFonts(TRectPacking& Result) { (void)Result; }
-    virtual void SetExecutionTime(std::uint32_t Milliseconds) { (void)Milliseconds; }
-    virtual void LoadPartsColorList(std::string_view ColorListFile) { (void)ColorListFile; }
+    virtual void ApplyResultFonts(TRectPacking& result) { (void)result; }
+    virtual void SetExecutionTime(std::uint32_t milliseconds) { (void)milliseconds; }
+    virtual void LoadPartsColorList(std::string_view colorListFile) { (void)colorListFile; }
     virtual void SetDefaultPartsColorList() {}
-    virtual void SetPartsStyle(PSheet Sheet) { (void)Sheet; }
+    virtual void SetPartsStyle(PSheet sheet) { (void)sheet; }
     // The sheet documents' print blocks; none: documents carry none.
     virtual ISheetDocumentBlocks* DocumentBlocks() { return nullptr; }
     // The progress panel of long opens and saves; none: no panel.
@@ -44,35 +44,35 @@ public:
 
 class TProjectFilesHost : public ILegacyProjectHost {
 public:
-    TProjectFilesHost(TSheetBook& Book, TOptionsModel& Options, TSettingsIniFile& RI,
-                      std::unique_ptr<TProjectFilesWindow> Window, std::string ExeFileVersion,
-                      std::string WindowsVersion);
+    TProjectFilesHost(TSheetBook& book, TOptionsModel& options, TSettingsIniFile& ri,
+                      std::unique_ptr<TProjectFilesWindow> window, std::string exeFileVersion,
+                      std::string windowsVersion);
 
     TSheetBook& Book() override { return FBook; }
     int PartsColorListType() const override { return FOptions.SetPartsColorComboBox; }
-    void SetPartsColorListType(int Index) override { FOptions.SetPartsColorComboBox = Index; }
+    void SetPartsColorListType(int index) override { FOptions.SetPartsColorComboBox = index; }
     int PartsColorListTypeCount() const override { return TOptionsModel::SetPartsColorItems; }
-    void SetDescriptionTitle(int Number, const std::string& Title) override;
-    int FigureSortOrderIndex(bool LineMode) const override;
+    void SetDescriptionTitle(int number, const std::string& title) override;
+    int FigureSortOrderIndex(bool lineMode) const override;
     void WriteOptionSettings() override;
     void RefreshTabColors() override;
     // The six frames take the sheet's kind, rotation setting, end processing and comment count.
-    void SetBoardSizeSetFrameMode(PSheet Sheet) override;
-    void ApplyResultFonts(TRectPacking& Result) override;
-    void ShowMessage(const std::string& Text, TMessageIcon Icon) override;
-    void ShowMessageWithDetails(const std::string& Text, const std::string& Details,
-                                TMessageIcon Icon) override;
+    void SetBoardSizeSetFrameMode(PSheet sheet) override;
+    void ApplyResultFonts(TRectPacking& result) override;
+    void ShowMessage(const std::string& text, TMessageIcon icon) override;
+    void ShowMessageWithDetails(const std::string& text, const std::string& details,
+                                TMessageIcon icon) override;
     std::string ExeFileVersionText() const override { return FExeFileVersion; }
     std::string WindowsVersionText() const override { return FWindowsVersion; }
     TLayoutProgress& Progress() override { return FProgress; }
     ILayoutProgressView& ProgressView() override;
 
-    void SetPartsAlignment2DIndex(int Index) override { FOptions.PartsAlignment2DComboBox = Index; }
+    void SetPartsAlignment2DIndex(int index) override { FOptions.PartsAlignment2DComboBox = index; }
     void ApplyOptionDialog() override;
-    void SetExecutionTime(std::uint32_t Milliseconds) override;
-    void LoadPartsColorList(std::string_view ColorListFile) override;
+    void SetExecutionTime(std::uint32_t milliseconds) override;
+    void LoadPartsColorList(std::string_view colorListFile) override;
     void SetDefaultPartsColorList() override;
-    void SetPartsStyle(PSheet Sheet) override;
+    void SetPartsStyle(PSheet sheet) override;
     ISheetDocumentBlocks* DocumentBlocks() override { return FWindow->DocumentBlocks(); }
 
 private:
@@ -86,10 +86,10 @@ private:
     TNoLayoutProgressView FNoView;
 };
 
-// Reads a project, a sheet document or an older project (Kind) into the host's book in place of its
+// Reads a project, a sheet document or an older project (kind) into the host's book in place of its
 // sheets, which the caller has freed; a file that cannot be read whole is reported through the host
 // and leaves a default sheet. The caller holds a TTabsBatch of the book over the whole open. Returns
 // whether it was read whole.
-bool ReadDocumentIntoBook(TProjectFilesHost& Host, const QString& Name, TDocumentKind Kind);
+bool ReadDocumentIntoBook(TProjectFilesHost& host, const QString& name, TDocumentKind kind);
 
 } // namespace tvm

@@ -11,8 +11,8 @@ namespace tvm {
 
 namespace {
 
-TFontDesc OptionsFont(const TOptionsModel& o, const TFontDesc& Fallback) {
-    TFontDesc f = Fallback;
+TFontDesc OptionsFont(const TOptionsModel& o, const TFontDesc& fallback) {
+    TFontDesc f = fallback;
     if (!o.FontName.isEmpty()) f.Name = o.FontName.toStdString();
     if (o.FontSize > 0) f.Height = -static_cast<std::int32_t>(std::lround(o.FontSize * 96.0 / 72.0));
     f.Style = o.FontStyle;
@@ -21,40 +21,40 @@ TFontDesc OptionsFont(const TOptionsModel& o, const TFontDesc& Fallback) {
 
 } // namespace
 
-TShownResultLists PutShownResult(TSheetBook& Book, TSheet& Sheet, const TOptionsModel* Options) {
-    TRectPacking* rp = Sheet.RectPacking;
+TShownResultLists PutShownResult(TSheetBook& book, TSheet& sheet, const TOptionsModel* options) {
+    TRectPacking* rp = sheet.RectPacking;
     if (!rp) return {};
-    if (Options) {
-        const TFontDesc font = OptionsFont(*Options, rp->TitleFont);
+    if (options) {
+        const TFontDesc font = OptionsFont(*options, rp->TitleFont);
         rp->TitleFont = font;
         rp->PartsFont = font;
     }
-    const TMinRemnantTexts texts = Options ? MinRemnantTexts(*Options) : TMinRemnantTexts{};
+    const TMinRemnantTexts texts = options ? MinRemnantTexts(*options) : TMinRemnantTexts{};
     // The remnant list only when the options show it.
-    const bool remnantList = Options && Options->ViewSPListCheckBox;
+    const bool remnantList = options && options->ViewSPListCheckBox;
     const std::vector<TResultGridRow> remnants =
-        remnantList ? RemnantGridRows(*rp, Sheet.Options, GetMinRemnantSize(Sheet.Options, texts))
+        remnantList ? RemnantGridRows(*rp, sheet.Options, GetMinRemnantSize(sheet.Options, texts))
                     : std::vector<TResultGridRow>{};
-    const auto unplaced = UnplacedPartsGridRows(*rp, Sheet.Options);
-    PutResultGridRows(Book.SpaceSetFrame.Grid, Book.SpaceSetFrame.DataItemColNum, remnants);
-    PutResultGridRows(Book.CanNotArrangementSetFrame.Grid, Book.CanNotArrangementSetFrame.DataItemColNum,
+    const auto unplaced = UnplacedPartsGridRows(*rp, sheet.Options);
+    PutResultGridRows(book.SpaceSetFrame.Grid, book.SpaceSetFrame.DataItemColNum, remnants);
+    PutResultGridRows(book.CanNotArrangementSetFrame.Grid, book.CanNotArrangementSetFrame.DataItemColNum,
                       unplaced);
-    PutUsedSourceRows(Book, Sheet);
+    PutUsedSourceRows(book, sheet);
     return {!remnants.empty(), !unplaced.empty()};
 }
 
-void PutUsedSourceRows(TSheetBook& Book, TSheet& Sheet) {
-    const TRectPacking* rp = Sheet.RectPacking;
+void PutUsedSourceRows(TSheetBook& book, TSheet& sheet) {
+    const TRectPacking* rp = sheet.RectPacking;
     std::vector<TResultGridRow> used;
-    if (rp) used = UsedSourceGridRows(*rp, Sheet.Options, Book.UsedSourceBoardSizeSetFrame.DataItemColNum);
-    PutResultGridRows(Book.UsedSourceBoardSizeSetFrame.Grid, Book.UsedSourceBoardSizeSetFrame.DataItemColNum,
+    if (rp) used = UsedSourceGridRows(*rp, sheet.Options, book.UsedSourceBoardSizeSetFrame.DataItemColNum);
+    PutResultGridRows(book.UsedSourceBoardSizeSetFrame.Grid, book.UsedSourceBoardSizeSetFrame.DataItemColNum,
                       used);
 }
 
-void ClearResultLists(TSheetBook& Book) {
-    PutResultGridRows(Book.SpaceSetFrame.Grid, Book.SpaceSetFrame.DataItemColNum, {});
-    PutResultGridRows(Book.CanNotArrangementSetFrame.Grid, Book.CanNotArrangementSetFrame.DataItemColNum, {});
-    PutResultGridRows(Book.UsedSourceBoardSizeSetFrame.Grid, Book.UsedSourceBoardSizeSetFrame.DataItemColNum,
+void ClearResultLists(TSheetBook& book) {
+    PutResultGridRows(book.SpaceSetFrame.Grid, book.SpaceSetFrame.DataItemColNum, {});
+    PutResultGridRows(book.CanNotArrangementSetFrame.Grid, book.CanNotArrangementSetFrame.DataItemColNum, {});
+    PutResultGridRows(book.UsedSourceBoardSizeSetFrame.Grid, book.UsedSourceBoardSizeSetFrame.DataItemColNum,
                       {});
 }
 

@@ -16,12 +16,12 @@ struct TShownResultLists {
     bool Unplaced = false;
 };
 
-// The fonts and the result lists of the sheet's shown result (none: nothing changes). Options: the
+// The fonts and the result lists of the sheet's shown result (none: nothing changes). options: the
 // options in force, none before they exist.
-TShownResultLists PutShownResult(TSheetBook& Book, TSheet& Sheet, const TOptionsModel* Options);
+TShownResultLists PutShownResult(TSheetBook& book, TSheet& sheet, const TOptionsModel* options);
 // The used-stock rows of the sheet's shown result, or none.
-void PutUsedSourceRows(TSheetBook& Book, TSheet& Sheet);
+void PutUsedSourceRows(TSheetBook& book, TSheet& sheet);
 // Every result list emptied.
-void ClearResultLists(TSheetBook& Book);
+void ClearResultLists(TSheetBook& book);
 
 } // namespace tvm

@@ -23,27 +23,27 @@ void RequestApplicationEnd() {
         QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-TResultTextOptions ResultTextOptions(const TOptionsModel& Options) {
+TResultTextOptions ResultTextOptions(const TOptionsModel& options) {
     TResultTextOptions o;
-    o.HorizontalCaption = Options.HorizontalLabeledEdit.toStdString();
-    o.VerticalCaption = Options.VerticalLabeledEdit.toStdString();
-    o.YieldPerStocks = Options.YieldPerStocksCheckBox;
+    o.HorizontalCaption = options.HorizontalLabeledEdit.toStdString();
+    o.VerticalCaption = options.VerticalLabeledEdit.toStdString();
+    o.YieldPerStocks = options.YieldPerStocksCheckBox;
     return o;
 }
 
-TResultFileBuilders ResultFileBuilders(std::function<TResultTextOptions()> TextOptions) {
+TResultFileBuilders ResultFileBuilders(std::function<TResultTextOptions()> textOptions) {
     TResultFileBuilders b;
-    b.Parts = [](TSheet& Sheet) { return SaveToPartsCSVData(Sheet); };
-    b.Stocks = [](TSheet& Sheet) { return SaveToSourcesCSVData(Sheet); };
-    b.Remnants = [](TSheet& Sheet) { return SaveToSpaceCSVData(Sheet); };
-    b.TextReport = [TextOptions = std::move(TextOptions)](TSheet& Sheet, const QString& File) {
-        return TextReportLines(Sheet, File.toStdString(), TextOptions());
+    b.Parts = [](TSheet& sheet) { return SaveToPartsCSVData(sheet); };
+    b.Stocks = [](TSheet& sheet) { return SaveToSourcesCSVData(sheet); };
+    b.Remnants = [](TSheet& sheet) { return SaveToSpaceCSVData(sheet); };
+    b.TextReport = [TextOptions = std::move(textOptions)](TSheet& sheet, const QString& file) {
+        return TextReportLines(sheet, file.toStdString(), TextOptions());
     };
     return b;
 }
 
-void TAppRunShell::AddExitCode(int Code) {
-    FCodes.AddExitCode(Code);
+void TAppRunShell::AddExitCode(int code) {
+    FCodes.AddExitCode(code);
 }
 
 bool TAppRunShell::RunSwitch() const {
@@ -58,13 +58,13 @@ bool TAppRunShell::PrintSwitch() const {
     return FCmdLine.HasSwitch(SwitchPrint);
 }
 
-TUnattendedFinish::TUnattendedFinish(const TCommandLine& CmdLine, TExitCodes& Codes, TSheetBook& Book,
-                                     TUnattendedOutput Output)
-    : FCmdLine(CmdLine), FCodes(Codes), FBook(Book), FOutput(std::move(Output)) {}
+TUnattendedFinish::TUnattendedFinish(const TCommandLine& cmdLine, TExitCodes& codes, TSheetBook& book,
+                                     TUnattendedOutput output)
+    : FCmdLine(cmdLine), FCodes(codes), FBook(book), FOutput(std::move(output)) {}
 
-void TUnattendedFinish::Finish(TSheet& Active) {
-    SaveProject(Active);
-    WriteResultFiles(Active);
+void TUnattendedFinish::Finish(TSheet& active) {
+    SaveProject(active);
+    WriteResultFiles(active);
     if (FCmdLine.HasSwitch(SwitchPrint)) {
         bool printed = false;
         try {
@@ -76,7 +76,7 @@ void TUnattendedFinish::Finish(TSheet& Active) {
     }
 }
 
-void TUnattendedFinish::SaveProject(TSheet& Active) {
+void TUnattendedFinish::SaveProject(TSheet& active) {
     const QString save = FCmdLine.GetOptionStr(QStringLiteral("/Save="));
     if (save.isEmpty()) return;
     const QString ext = QFileInfo(save).suffix().toLower();
@@ -85,7 +85,7 @@ void TUnattendedFinish::SaveProject(TSheet& Active) {
             FOutput.SaveProject(save);
         } else if (ext == QLatin1String("xml") && FOutput.SaveSheetDocument) {
             const auto tab = std::find_if(FBook.Tabs().begin(), FBook.Tabs().end(),
-                                          [&Active](const TSheetTab& t) { return t.Sheet == &Active; });
+                                          [&active](const TSheetTab& t) { return t.Sheet == &active; });
             FOutput.SaveSheetDocument(save, static_cast<int>(tab - FBook.Tabs().begin()));
         } else {
             FCodes.AddExitCode(ecFileOpen);
@@ -99,7 +99,7 @@ TSheet* TUnattendedFinish::FirstSheet() const {
     return FBook.Tabs().empty() ? nullptr : FBook.Tabs().front().Sheet;
 }
 
-void TUnattendedFinish::WriteResultFiles(TSheet& Active) {
+void TUnattendedFinish::WriteResultFiles(TSheet& active) {
     const TTextEncoding encoding = GetOutputEncoding(FCmdLine, FCodes);
     auto option = [this](std::initializer_list<const char*> names) {
         for (const char* n : names) {
@@ -121,12 +121,12 @@ void TUnattendedFinish::WriteResultFiles(TSheet& Active) {
     const TResultFileBuilders& b = FOutput.Builders;
     write(option({"/SavePartsData="}), b.Parts, FirstSheet(), ecPartsData);
     write(option({"/SaveStocksData=", "/SaveSourceData="}), b.Stocks, FirstSheet(), ecStocksData);
-    write(option({"/SaveRemnantsData=", "/SaveSpaceData="}), b.Remnants, &Active, ecRemnantsData);
+    write(option({"/SaveRemnantsData=", "/SaveSpaceData="}), b.Remnants, &active, ecRemnantsData);
     const QString report = option({"/SaveTextReport="});
     if (!report.isEmpty()) {
         TBuilder builder;
         if (b.TextReport) builder = [&b, &report](TSheet& sheet) { return b.TextReport(sheet, report); };
-        write(report, builder, &Active, ecTextReport);
+        write(report, builder, &active, ecTextReport);
     }
 }
 

@@ -24,8 +24,8 @@ void RequestApplicationEnd();
 // The exit codes and switches of the command line in force.
 class TAppRunShell : public IRunShell {
 public:
-    TAppRunShell(const TCommandLine& CmdLine, TExitCodes& Codes) : FCmdLine(CmdLine), FCodes(Codes) {}
-    void AddExitCode(int Code) override;
+    TAppRunShell(const TCommandLine& cmdLine, TExitCodes& codes) : FCmdLine(cmdLine), FCodes(codes) {}
+    void AddExitCode(int code) override;
     bool RunSwitch() const override;
     bool PrintSwitch() const override;
     bool AnyExitCode() const override;
@@ -44,10 +44,10 @@ struct TResultFileBuilders {
     std::function<std::vector<std::string>(TSheet&, const QString&)> TextReport;
 };
 
-// The result files' builders over the sheets; TextOptions gives the options in force.
-TResultFileBuilders ResultFileBuilders(std::function<TResultTextOptions()> TextOptions);
+// The result files' builders over the sheets; textOptions gives the options in force.
+TResultFileBuilders ResultFileBuilders(std::function<TResultTextOptions()> textOptions);
 // The options of the text report and the result lists.
-TResultTextOptions ResultTextOptions(const TOptionsModel& Options);
+TResultTextOptions ResultTextOptions(const TOptionsModel& options);
 
 // What the unattended finish calls to save and print.
 struct TUnattendedOutput {
@@ -64,13 +64,13 @@ struct TUnattendedOutput {
 // files are written all the same.
 class TUnattendedFinish : public IUnattendedFinish {
 public:
-    TUnattendedFinish(const TCommandLine& CmdLine, TExitCodes& Codes, TSheetBook& Book,
-                      TUnattendedOutput Output);
-    void Finish(TSheet& Active) override;
+    TUnattendedFinish(const TCommandLine& cmdLine, TExitCodes& codes, TSheetBook& book,
+                      TUnattendedOutput output);
+    void Finish(TSheet& active) override;
 
 private:
-    void SaveProject(TSheet& Active);
-    void WriteResultFiles(TSheet& Active);
+    void SaveProject(TSheet& active);
+    void WriteResultFiles(TSheet& active);
     TSheet* FirstSheet() const;
 
     const TCommandLine& FCmdLine;

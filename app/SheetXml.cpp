@@ -22,8 +22,8 @@
 namespace tvm {
 namespace {
 
-std::string Tr(const char* Text) {
-    return QCoreApplication::translate("SheetXml", Text).toStdString();
+std::string Tr(const char* text) {
+    return QCoreApplication::translate("SheetXml", text).toStdString();
 }
 
 std::string InvalidFormat() {
@@ -36,57 +36,57 @@ std::string OpenErrorHeadline() {
 }
 
 // The plain form of a settings block and back.
-TDocumentElement ToDocumentElement(pugi::xml_node Node, int Depth = 0) {
+TDocumentElement ToDocumentElement(pugi::xml_node node, int depth = 0) {
     TDocumentElement e;
-    e.Name = Node.name();
-    for (pugi::xml_attribute a = Node.first_attribute(); a; a = a.next_attribute())
+    e.Name = node.name();
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
         e.Attributes.emplace_back(a.name(), a.value());
-    e.Text = Node.text().get();
-    if (Depth < MaxDocumentBlockDepth)
-        for (pugi::xml_node c = Node.first_child(); c; c = c.next_sibling())
-            if (c.type() == pugi::node_element) e.Children.push_back(ToDocumentElement(c, Depth + 1));
+    e.Text = node.text().get();
+    if (depth < MaxDocumentBlockDepth)
+        for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element) e.Children.push_back(ToDocumentElement(c, depth + 1));
     return e;
 }
 
-void AppendDocumentElement(pugi::xml_node Parent, const TDocumentElement& Element) {
-    pugi::xml_node node = Parent.append_child(Element.Name.c_str());
-    for (const auto& [name, value] : Element.Attributes)
+void AppendDocumentElement(pugi::xml_node parent, const TDocumentElement& element) {
+    pugi::xml_node node = parent.append_child(element.Name.c_str());
+    for (const auto& [name, value] : element.Attributes)
         node.append_attribute(name.c_str()) = value.c_str();
-    if (!Element.Text.empty()) node.text() = Element.Text.c_str();
-    for (const TDocumentElement& child : Element.Children)
+    if (!element.Text.empty()) node.text() = element.Text.c_str();
+    for (const TDocumentElement& child : element.Children)
         AppendDocumentElement(node, child);
 }
 
-void ReadDocumentBlocks(ISheetXmlHost& Host, pugi::xml_node Root, TSheet& Sheet, const TFormatSettings& Doc) {
-    ISheetDocumentBlocks* blocks = Host.DocumentBlocks();
+void ReadDocumentBlocks(ISheetXmlHost& host, pugi::xml_node root, TSheet& sheet, const TFormatSettings& doc) {
+    ISheetDocumentBlocks* blocks = host.DocumentBlocks();
     if (!blocks) return;
-    const pugi::xml_node colors = Root.child("PartsColorList");
+    const pugi::xml_node colors = root.child("PartsColorList");
     const std::optional<TDocumentElement> colorList =
         colors ? std::optional<TDocumentElement>(ToDocumentElement(colors)) : std::nullopt;
     blocks->ReadPartsColorList(colorList ? &*colorList : nullptr);
-    const pugi::xml_node print = Root.child("PrintSetUp");
+    const pugi::xml_node print = root.child("PrintSetUp");
     const std::optional<TDocumentElement> printSetUp =
         print ? std::optional<TDocumentElement>(ToDocumentElement(print)) : std::nullopt;
-    blocks->ReadPrintSetUp(printSetUp ? &*printSetUp : nullptr, Sheet, Doc);
+    blocks->ReadPrintSetUp(printSetUp ? &*printSetUp : nullptr, sheet, doc);
 }
 
 // Whether a name or text of the document is not well-formed UTF-8 (the parser keeps such bytes as
 // they are).
-bool HasInvalidUtf8(pugi::xml_document& Doc) {
+bool HasInvalidUtf8(pugi::xml_document& doc) {
     struct TWalker : pugi::xml_tree_walker {
         bool Bad = false;
-        bool Check(const char* Text) {
-            Bad = FirstInvalidUtf8(Text) != std::string_view::npos;
+        bool Check(const char* text) {
+            Bad = FirstInvalidUtf8(text) != std::string_view::npos;
             return !Bad;
         }
-        bool for_each(pugi::xml_node& Node) override {
-            if (!Check(Node.name()) || !Check(Node.value())) return false;
-            for (pugi::xml_attribute a = Node.first_attribute(); a; a = a.next_attribute())
+        bool for_each(pugi::xml_node& node) override {
+            if (!Check(node.name()) || !Check(node.value())) return false;
+            for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
                 if (!Check(a.name()) || !Check(a.value())) return false;
             return true;
         }
     } walker;
-    Doc.traverse(walker);
+    doc.traverse(walker);
     return walker.Bad;
 }
 
@@ -525,51 +525,51 @@ void ReadResults(TReadState& st, pugi::xml_node root) {
 
 } // namespace
 
-int GetSumPanelSawCount(const TSheet* Sheet) {
-    if (!Sheet || !Sheet->RectPacking) return 0;
-    const TRectPacking* shown = Sheet->RectPacking;
+int GetSumPanelSawCount(const TSheet* sheet) {
+    if (!sheet || !sheet->RectPacking) return 0;
+    const TRectPacking* shown = sheet->RectPacking;
     auto layouts = [](const TRectPacking* r) { return r ? static_cast<int>(r->PanelSawList.size()) : 0; };
     int n = layouts(shown);
-    if (Sheet->Options.LineMode) {
+    if (sheet->Options.LineMode) {
         for (const TRectPacking* r :
-             {Sheet->ProcessNumberPriorityRP.get(), Sheet->RemnantsLengthPriorityRP.get()})
+             {sheet->ProcessNumberPriorityRP.get(), sheet->RemnantsLengthPriorityRP.get()})
             if (r != shown) n += layouts(r);
     } else {
-        for (const std::unique_ptr<TRectPacking>& r : Sheet->RectPackingList)
+        for (const std::unique_ptr<TRectPacking>& r : sheet->RectPackingList)
             if (r.get() != shown) n += layouts(r.get());
     }
     return n;
 }
 
-int GetTotalSumPanelSawCount(const TSheetBook& Book) {
+int GetTotalSumPanelSawCount(const TSheetBook& book) {
     int n = 0;
-    for (const TSheetTab& tab : Book.Tabs())
+    for (const TSheetTab& tab : book.Tabs())
         n += GetSumPanelSawCount(tab.Sheet);
     return n;
 }
 
-std::string SaveToXML(ISheetXmlHost& Host, int TabIndex) {
-    TSheetBook& book = Host.Book();
-    if (TabIndex < 0 || static_cast<std::size_t>(TabIndex) >= book.Tabs().size() ||
-        !book.Tabs()[TabIndex].Sheet)
+std::string SaveToXML(ISheetXmlHost& host, int tabIndex) {
+    TSheetBook& book = host.Book();
+    if (tabIndex < 0 || static_cast<std::size_t>(tabIndex) >= book.Tabs().size() ||
+        !book.Tabs()[tabIndex].Sheet)
         return {};
-    return BuildDocument(Host, *book.Tabs()[TabIndex].Sheet);
+    return BuildDocument(host, *book.Tabs()[tabIndex].Sheet);
 }
 
-void SaveToXML(ISheetXmlHost& Host, const std::filesystem::path& FileName, int TabIndex) {
-    AtomicWriteFile(FileName, SaveToXML(Host, TabIndex));
+void SaveToXML(ISheetXmlHost& host, const std::filesystem::path& fileName, int tabIndex) {
+    AtomicWriteFile(fileName, SaveToXML(host, tabIndex));
 }
 
-std::string LoadFromXML(ISheetXmlHost& Host, std::string_view Document, PSheet Sheet) {
-    TWriteOptionsOnExit writeOptions(Host);
+std::string LoadFromXML(ISheetXmlHost& host, std::string_view document, PSheet sheet) {
+    TWriteOptionsOnExit writeOptions(host);
     // Each element and attribute takes many times its text as a node: too many are refused unbuilt.
     std::size_t markup = 0;
-    for (const char c : Document)
+    for (const char c : document)
         markup += c == '<' || c == '=';
     if (markup > MaxSheetDocumentMarkup) throw ESheetDocumentError(InvalidFormat());
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(
-        Document.data(), Document.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_auto);
+        document.data(), document.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_auto);
     if (!parsed) throw ESheetDocumentError(InvalidFormat(), parsed.description());
     // This program never writes a document type declaration; a document with one is not its own.
     for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
@@ -583,9 +583,9 @@ std::string LoadFromXML(ISheetXmlHost& Host, std::string_view Document, PSheet S
     const pugi::xml_node root = doc.document_element();
     if (std::string_view(root.name()) != "Tavelmorin") throw ESheetDocumentError(InvalidFormat());
 
-    TSheetBook& book = Host.Book();
-    TSheet& s = *Sheet;
-    TReadState st{Host, book, s, GlobalFormatSettings()};
+    TSheetBook& book = host.Book();
+    TSheet& s = *sheet;
+    TReadState st{host, book, s, GlobalFormatSettings()};
     s.Options.SwapXY = book.RI.ReadBool(QStringLiteral("Option"), QStringLiteral("SwapXY"), false);
     if (const pugi::xml_node fs = root.child("FormatSettings")) {
         if (const std::string d = FirstCharacter(Attr(fs, "DecimalSeparator")); !d.empty())
@@ -596,13 +596,13 @@ std::string LoadFromXML(ISheetXmlHost& Host, std::string_view Document, PSheet S
     st.ExeFileVersion = VersionTextValue(Attr(root, "ExeFileVersion"));
     s.FileTypeVersion = VersionTextValue(Attr(root, "FileTypeVersion"));
     if (s.FileTypeVersion > VersionTextValue(SheetFileTypeVersion) && !book.Shell.Unattended())
-        Host.ShowMessage(
+        host.ShowMessage(
             Tr(QT_TRANSLATE_NOOP("SheetXml", "新形式のファイルです. バージョンアップしてください.")),
             TMessageIcon::Information);
 
     if (const pugi::xml_node option = root.child("Option")) ReadOption(st, option);
 
-    Host.SetBoardSizeSetFrameMode(&s);
+    host.SetBoardSizeSetFrameMode(&s);
     s.PartsGridData.clear();
     s.StocksGridData.clear();
     s.FirstUsageStocksGridData.clear();
@@ -629,9 +629,9 @@ std::string LoadFromXML(ISheetXmlHost& Host, std::string_view Document, PSheet S
             s.Memo.emplace_back(line.text().get());
     book.SheetMemo = s.Memo;
 
-    ReadDocumentBlocks(Host, root, s, st.Doc);
+    ReadDocumentBlocks(host, root, s, st.Doc);
 
-    Host.SetBoardSizeSetFrameMode(&s);
+    host.SetBoardSizeSetFrameMode(&s);
     book.SaveColNum(&s);
     book.SaveGridData(&s);
     bool haveInput = true;
@@ -644,46 +644,46 @@ std::string LoadFromXML(ISheetXmlHost& Host, std::string_view Document, PSheet S
     return {};
 }
 
-std::string LoadFromXML(ISheetXmlHost& Host, const std::filesystem::path& FileName, PSheet Sheet) {
+std::string LoadFromXML(ISheetXmlHost& host, const std::filesystem::path& fileName, PSheet sheet) {
     std::string bytes;
     try {
-        bytes = ReadWholeFile(FileName, MaxSheetDocumentSize);
+        bytes = ReadWholeFile(fileName, MaxSheetDocumentSize);
     } catch (const std::exception& e) {
         throw ESheetDocumentError(OpenErrorHeadline(), e.what());
     }
     try {
-        return LoadFromXML(Host, std::string_view(bytes), Sheet);
+        return LoadFromXML(host, std::string_view(bytes), sheet);
     } catch (const ESheetDocumentError& e) {
-        throw ESheetDocumentError(e.Text() + "\n" + FileName.string(), e.Details());
+        throw ESheetDocumentError(e.Text() + "\n" + fileName.string(), e.Details());
     }
 }
 
 // ---- The container on the sheet book ----
 
-TSheetBookContainerHost::TSheetBookContainerHost(ISheetXmlHost& Host)
-    : FHost(Host), FSettingsBatch(Host.Book().RI) {}
+TSheetBookContainerHost::TSheetBookContainerHost(ISheetXmlHost& host)
+    : FHost(host), FSettingsBatch(host.Book().RI) {}
 
 int TSheetBookContainerHost::TabCount() const {
     return static_cast<int>(FHost.Book().Tabs().size());
 }
 
-std::string TSheetBookContainerHost::TabCaption(int TabIndex) const {
-    return FHost.Book().Tabs()[TabIndex].Caption;
+std::string TSheetBookContainerHost::TabCaption(int tabIndex) const {
+    return FHost.Book().Tabs()[tabIndex].Caption;
 }
 
-bool TSheetBookContainerHost::TabHasSheet(int TabIndex) const {
-    return FHost.Book().Tabs()[TabIndex].Sheet != nullptr;
+bool TSheetBookContainerHost::TabHasSheet(int tabIndex) const {
+    return FHost.Book().Tabs()[tabIndex].Sheet != nullptr;
 }
 
-int TSheetBookContainerHost::SumPanelSawCount(int TabIndex) const {
-    return GetSumPanelSawCount(FHost.Book().Tabs()[TabIndex].Sheet);
+int TSheetBookContainerHost::SumPanelSawCount(int tabIndex) const {
+    return GetSumPanelSawCount(FHost.Book().Tabs()[tabIndex].Sheet);
 }
 
-std::string TSheetBookContainerHost::SaveSheetDocument(int TabIndex) {
-    return SaveToXML(FHost, TabIndex);
+std::string TSheetBookContainerHost::SaveSheetDocument(int tabIndex) {
+    return SaveToXML(FHost, tabIndex);
 }
 
-void TSheetBookContainerHost::AppendSheetFromDocument(std::string_view Document) {
+void TSheetBookContainerHost::AppendSheetFromDocument(std::string_view document) {
     TSheetBook& book = FHost.Book();
     PSheet sheet = book.CreateSheet();
     // The caption comes from the document; until then the tab has none.
@@ -693,7 +693,7 @@ void TSheetBookContainerHost::AppendSheetFromDocument(std::string_view Document)
     book.ActiveSheet = sheet;
     const int last = static_cast<int>(book.Tabs().size()) - 1;
     try {
-        LoadFromXML(FHost, Document, sheet);
+        LoadFromXML(FHost, document, sheet);
     } catch (...) {
         book.FreeSheet(last);
         book.ActiveSheet = previous;
@@ -719,25 +719,25 @@ void TSheetBookContainerHost::RenumberTabIndexes() {
         if (book.Tabs()[i].Sheet) book.Tabs()[i].Sheet->TabIndex = static_cast<int>(i);
 }
 
-void TSheetBookContainerHost::ActivateTab(int TabIndex) {
+void TSheetBookContainerHost::ActivateTab(int tabIndex) {
     TSheetBook& book = FHost.Book();
-    if (TabIndex >= 0 && static_cast<std::size_t>(TabIndex) < book.Tabs().size())
-        book.ActiveSheet = book.Tabs()[TabIndex].Sheet;
+    if (tabIndex >= 0 && static_cast<std::size_t>(tabIndex) < book.Tabs().size())
+        book.ActiveSheet = book.Tabs()[tabIndex].Sheet;
 }
 
-void TSheetBookContainerHost::ReportOpenFailure(const std::string& Message, const std::string& Details) {
+void TSheetBookContainerHost::ReportOpenFailure(const std::string& message, const std::string& details) {
     TSheetBook& book = FHost.Book();
     if (book.Shell.Unattended()) {
         // The error log line names the file and the reason; the code's own text leads it already.
         const std::string generic = OpenErrorHeadline();
-        const std::string whole = Details.empty() ? Message : Message + "\r\n" + Details;
+        const std::string whole = details.empty() ? message : message + "\r\n" + details;
         std::string_view detail = whole;
         if (detail.substr(0, generic.size()) == generic) detail.remove_prefix(generic.size());
         book.Shell.AddExitCodeText(
             ecFileOpen,
             ExitCodeMessageWith(ecFileOpen, QString::fromUtf8(detail.data(), detail.size())).toStdString());
     } else
-        FHost.ShowMessageWithDetails(Message, Details, TMessageIcon::Error);
+        FHost.ShowMessageWithDetails(message, details, TMessageIcon::Error);
 }
 
 } // namespace tvm

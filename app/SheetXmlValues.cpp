@@ -133,8 +133,8 @@ std::optional<double> ParseDecimal(std::string_view s) {
 
 } // namespace
 
-std::string ColorToIdentText(TColor Color) {
-    const auto v = static_cast<std::uint32_t>(Color);
+std::string ColorToIdentText(TColor color) {
+    const auto v = static_cast<std::uint32_t>(color);
     for (const TColorIdent& c : ColorIdents)
         if (c.Value == v) return c.Name;
     char buf[16];
@@ -142,53 +142,53 @@ std::string ColorToIdentText(TColor Color) {
     return buf;
 }
 
-std::optional<TColor> IdentTextToColor(std::string_view Text) {
+std::optional<TColor> IdentTextToColor(std::string_view text) {
     for (const TColorIdent& c : ColorIdents)
-        if (SameTextAscii(c.Name, Text)) return static_cast<TColor>(c.Value);
-    const auto v = ParseInteger(Text, true);
+        if (SameTextAscii(c.Name, text)) return static_cast<TColor>(c.Value);
+    const auto v = ParseInteger(text, true);
     if (!v || *v < INT32_MIN || *v > INT32_MAX) return std::nullopt;
     return static_cast<TColor>(*v);
 }
 
-std::optional<bool> BoolText(std::string_view Text) {
-    if (SameTextAscii(Text, "True")) return true;
-    if (SameTextAscii(Text, "False")) return false;
-    if (const auto v = ParseDecimal(Text)) return *v != 0;
+std::optional<bool> BoolText(std::string_view text) {
+    if (SameTextAscii(text, "True")) return true;
+    if (SameTextAscii(text, "False")) return false;
+    if (const auto v = ParseDecimal(text)) return *v != 0;
     return std::nullopt;
 }
 
-std::optional<std::int32_t> IntText(std::string_view Text) {
-    const auto v = ParseInteger(Text, true);
+std::optional<std::int32_t> IntText(std::string_view text) {
+    const auto v = ParseInteger(text, true);
     if (!v || *v < INT32_MIN || *v > INT32_MAX) return std::nullopt;
     return static_cast<std::int32_t>(*v);
 }
 
-std::optional<std::int64_t> Int64Text(std::string_view Text) {
-    return ParseInteger(Text, false);
+std::optional<std::int64_t> Int64Text(std::string_view text) {
+    return ParseInteger(text, false);
 }
 
-std::string XmlNumberText(double Value) {
-    if (std::isnan(Value)) return "NaN";
-    if (std::isinf(Value)) return Value > 0 ? "INF" : "-INF";
+std::string XmlNumberText(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, Value);
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     return ec == std::errc() ? std::string(buf, end) : "0";
 }
 
-std::optional<double> XmlNumberValue(std::string_view Text) {
-    if (SameTextAscii(Text, "NaN")) return std::nan("");
-    if (SameTextAscii(Text, "INF") || SameTextAscii(Text, "+INF")) return HUGE_VAL;
-    if (SameTextAscii(Text, "-INF")) return -HUGE_VAL;
-    return ParseDecimal(Text);
+std::optional<double> XmlNumberValue(std::string_view text) {
+    if (SameTextAscii(text, "NaN")) return std::nan("");
+    if (SameTextAscii(text, "INF") || SameTextAscii(text, "+INF")) return HUGE_VAL;
+    if (SameTextAscii(text, "-INF")) return -HUGE_VAL;
+    return ParseDecimal(text);
 }
 
-double VersionTextValue(std::string_view Text) {
-    return ParseDecimal(Text).value_or(0.0);
+double VersionTextValue(std::string_view text) {
+    return ParseDecimal(text).value_or(0.0);
 }
 
-std::string RectCompTypeToStr(const TComparisonOrder& Order) {
+std::string RectCompTypeToStr(const TComparisonOrder& order) {
     std::string s;
-    for (TRectCompType t : Order) {
+    for (TRectCompType t : order) {
         if (!s.empty()) s += ',';
         s += EnumToIdent(t);
     }

@@ -255,59 +255,59 @@ bool TreeAgreesWithLayout(const TBoardNode* root, pugi::xml_node coordinates, st
 
 } // namespace
 
-TPartsAlignment OptionAlignment(bool LineMode, int PartsAlignment1DIndex, int PartsAlignment2DIndex) {
-    if (LineMode) return PartsAlignment1DIndex == 1 ? paUpperRight : paUpperLeft;
-    return IntToEnum<TPartsAlignment>(PartsAlignment2DIndex).value_or(paUpperLeft);
+TPartsAlignment OptionAlignment(bool lineMode, int partsAlignment1DIndex, int partsAlignment2DIndex) {
+    if (lineMode) return partsAlignment1DIndex == 1 ? paUpperRight : paUpperLeft;
+    return IntToEnum<TPartsAlignment>(partsAlignment2DIndex).value_or(paUpperLeft);
 }
 
-void WriteSourceBoardData(pugi::xml_node Root, const TRectPacking& Result, const TStoredResultsContext& Ctx) {
-    pugi::xml_node list = Root.append_child("SourceBoardData");
-    const auto& rows = Result.SourceList();
+void WriteSourceBoardData(pugi::xml_node root, const TRectPacking& result, const TStoredResultsContext& ctx) {
+    pugi::xml_node list = root.append_child("SourceBoardData");
+    const auto& rows = result.SourceList();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const TBoard& row = rows[i];
         pugi::xml_node b = list.append_child("Board");
         b.append_attribute("Index") = static_cast<long long>(i);
         b.append_attribute("Count") = static_cast<unsigned long long>(row.Count);
         b.append_attribute("Cost") = XmlNumberText(row.Cost).c_str();
-        const std::uint32_t left = i < Result.RemainingSource.size() ? Result.RemainingSource[i] : row.Count;
+        const std::uint32_t left = i < result.RemainingSource.size() ? result.RemainingSource[i] : row.Count;
         b.append_attribute("UsedNumber") = static_cast<unsigned long long>(row.Count - left);
         b.append_attribute("Priority") = row.Priority ? "1" : "0";
         WriteComments(b, row);
-        b.append_attribute("Width") = Ctx.LengthText(row.Size.cx).c_str();
-        if (!Result.LineMode()) b.append_attribute("Height") = Ctx.LengthText(row.Size.cy).c_str();
+        b.append_attribute("Width") = ctx.LengthText(row.Size.cx).c_str();
+        if (!result.LineMode()) b.append_attribute("Height") = ctx.LengthText(row.Size.cy).c_str();
     }
 }
 
-void WritePartsBoardData(pugi::xml_node Root, const TRectPacking& Result, const TStoredResultsContext& Ctx) {
-    pugi::xml_node list = Root.append_child("PartsBoardData");
-    const auto& rows = Result.PartsList();
+void WritePartsBoardData(pugi::xml_node root, const TRectPacking& result, const TStoredResultsContext& ctx) {
+    pugi::xml_node list = root.append_child("PartsBoardData");
+    const auto& rows = result.PartsList();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const TBoard& row = rows[i];
         pugi::xml_node b = list.append_child("Board");
         b.append_attribute("Index") = static_cast<long long>(i);
-        b.append_attribute("Width") = Ctx.LengthText(row.Size.cx).c_str();
+        b.append_attribute("Width") = ctx.LengthText(row.Size.cx).c_str();
         b.append_attribute("Count") = static_cast<unsigned long long>(row.Count);
         b.append_attribute("Cost") = XmlNumberText(row.Cost).c_str();
         WriteComments(b, row);
-        if (!Result.LineMode()) {
-            b.append_attribute("Height") = Ctx.LengthText(row.Size.cy).c_str();
+        if (!result.LineMode()) {
+            b.append_attribute("Height") = ctx.LengthText(row.Size.cy).c_str();
             b.append_attribute("CanRotate") = BoolToLowerText(row.CanRotate);
         }
-        const std::uint32_t left = i < Result.RemainingParts.size() ? Result.RemainingParts[i] : 0;
+        const std::uint32_t left = i < result.RemainingParts.size() ? result.RemainingParts[i] : 0;
         b.append_attribute("CanNotBeArrangedNumber") = static_cast<unsigned long long>(left);
     }
 }
 
-pugi::xml_node WriteResultList(pugi::xml_node Parent, const char* Name, const TRectPacking& Result,
-                               const TStoredResultsContext& Ctx) {
-    pugi::xml_node list = Parent.append_child(Name);
-    list.append_attribute("ExecutionTime") = static_cast<unsigned long long>(Result.ExecutionTime);
-    for (const auto& layout : Result.PanelSawList) {
-        Ctx.Step(true);
+pugi::xml_node WriteResultList(pugi::xml_node parent, const char* name, const TRectPacking& result,
+                               const TStoredResultsContext& ctx) {
+    pugi::xml_node list = parent.append_child(name);
+    list.append_attribute("ExecutionTime") = static_cast<unsigned long long>(result.ExecutionTime);
+    for (const auto& layout : result.PanelSawList) {
+        ctx.Step(true);
         pugi::xml_node p = list.append_child("PanelSaw");
         p.append_attribute("Count") = static_cast<unsigned long long>(layout->Count);
         p.append_attribute("SourceIndex") = layout->SourceIndex;
-        if (Result.LineMode()) {
+        if (result.LineMode()) {
             p.append_attribute("LayoutNumber") = layout->LayoutNumber;
             for (const auto& [row, count] : layout->PartsQtyList) {
                 pugi::xml_node d = p.append_child("LineData");
@@ -319,24 +319,24 @@ pugi::xml_node WriteResultList(pugi::xml_node Parent, const char* Name, const TR
             p.append_attribute("PartitionIndex") = layout->PartitionIndex;
             p.append_attribute("PartitionCount") = layout->PartitionCount;
             p.append_attribute("LayoutNumber") = layout->LayoutNumber;
-            WriteCuttingCoordinates(p.append_child("CuttingCoordinateList"), *layout, Result, Ctx);
+            WriteCuttingCoordinates(p.append_child("CuttingCoordinateList"), *layout, result, ctx);
             if (layout->RootNode) WriteTree(p, layout->RootNode.get());
         }
     }
     return list;
 }
 
-TReadResult ReadResultList(pugi::xml_node Parent, const char* Name, const TRectPackingOptions& SheetOptions,
-                           TPartsAlignment Alignment, const TStoredResultsContext& Ctx) {
+TReadResult ReadResultList(pugi::xml_node parent, const char* name, const TRectPackingOptions& sheetOptions,
+                           TPartsAlignment alignment, const TStoredResultsContext& ctx) {
     TReadResult out;
-    const pugi::xml_node list = Parent.child(Name);
+    const pugi::xml_node list = parent.child(name);
     if (!list) return out;
-    out.Result = std::make_unique<TRectPacking>(SheetOptions, TRectPackingThreadListDynArray{});
+    out.Result = std::make_unique<TRectPacking>(sheetOptions, TRectPackingThreadListDynArray{});
     TRectPacking& r = *out.Result;
     const bool lineMode = r.LineMode();
     std::int32_t running = 0;
     for (pugi::xml_node c = list.first_child(); c; c = c.next_sibling()) {
-        Ctx.Step(false);
+        ctx.Step(false);
         if (c.type() != pugi::node_element || std::string_view(c.name()) != "PanelSaw") continue;
         const auto source = IntText(Attr(c, "SourceIndex"));
         if (!source || *source < 0 || static_cast<std::size_t>(*source) >= r.SourceList().size())
@@ -381,7 +381,7 @@ TReadResult ReadResultList(pugi::xml_node Parent, const char* Name, const TRectP
     r.ExecutionTime = static_cast<std::uint32_t>(*time);
     r.ResetFigures();
     // A result in error is dropped by the caller; its trees are not mirrored.
-    if (!out.Error) r.SetPartsAlignment(Alignment);
+    if (!out.Error) r.SetPartsAlignment(alignment);
     return out;
 }
 

@@ -40,8 +40,8 @@ struct TStoredResultsContext {
     TLayoutProgress* Progress = nullptr;
     ILayoutProgressView* ProgressView = nullptr;
 
-    void Step(bool Writer) const {
-        if (Progress && ProgressView) Progress->Step(*ProgressView, Writer);
+    void Step(bool writer) const {
+        if (Progress && ProgressView) Progress->Step(*ProgressView, writer);
     }
 };
 
@@ -51,15 +51,15 @@ inline std::string CommentAttrName(std::size_t k) {
 }
 
 // The corner the options dialog selects for a result (1D: index 1 is the right-hand side).
-TPartsAlignment OptionAlignment(bool LineMode, int PartsAlignment1DIndex, int PartsAlignment2DIndex);
+TPartsAlignment OptionAlignment(bool lineMode, int partsAlignment1DIndex, int partsAlignment2DIndex);
 
 // Writes the summary of the shown result's stock and part rows (for readers of the file).
-void WriteSourceBoardData(pugi::xml_node Root, const TRectPacking& Result, const TStoredResultsContext& Ctx);
-void WritePartsBoardData(pugi::xml_node Root, const TRectPacking& Result, const TStoredResultsContext& Ctx);
+void WriteSourceBoardData(pugi::xml_node root, const TRectPacking& result, const TStoredResultsContext& ctx);
+void WritePartsBoardData(pugi::xml_node root, const TRectPacking& result, const TStoredResultsContext& ctx);
 
-// Writes one result list element named Name. The result must already be in the upper-left alignment.
-pugi::xml_node WriteResultList(pugi::xml_node Parent, const char* Name, const TRectPacking& Result,
-                               const TStoredResultsContext& Ctx);
+// Writes one result list element named name. The result must already be in the upper-left alignment.
+pugi::xml_node WriteResultList(pugi::xml_node parent, const char* name, const TRectPacking& result,
+                               const TStoredResultsContext& ctx);
 
 struct TReadResult {
     std::unique_ptr<TRectPacking> Result; // nil when the element is missing
@@ -68,10 +68,10 @@ struct TReadResult {
     bool Verified() const { return Result && !Error && Result->Check(); }
 };
 
-// Reads the first child of Parent named Name into a new result with the sheet's options. The result is
-// rebuilt in the upper-left alignment and then set to Alignment (one marked in error stays upper left).
+// Reads the first child of parent named name into a new result with the sheet's options. The result is
+// rebuilt in the upper-left alignment and then set to alignment (one marked in error stays upper left).
 // Throws ECreatePanelSawNodeError or EStoredResultError when it cannot be read.
-TReadResult ReadResultList(pugi::xml_node Parent, const char* Name, const TRectPackingOptions& SheetOptions,
-                           TPartsAlignment Alignment, const TStoredResultsContext& Ctx);
+TReadResult ReadResultList(pugi::xml_node parent, const char* name, const TRectPackingOptions& sheetOptions,
+                           TPartsAlignment alignment, const TStoredResultsContext& ctx);
 
 } // namespace tvm

@@ -14,18 +14,18 @@
 
 namespace tvm {
 
-QString TCommandLinePrintOptions::Option(const QString& Name) const {
-    return FCommandLine.GetOptionStr(Name);
+QString TCommandLinePrintOptions::Option(const QString& name) const {
+    return FCommandLine.GetOptionStr(name);
 }
 
-void TCommandLinePrintOptions::AddExitCode(int Code) {
-    FCodes.AddExitCode(Code);
+void TCommandLinePrintOptions::AddExitCode(int code) {
+    FCodes.AddExitCode(code);
 }
 
-TPageSetUpHost::TPageSetUpHost(TSettingsIniFile& Store, const TCommandLine& CommandLine, TExitCodes& Codes,
-                               const TSheetBook& Sheets, IMessageService& Messages)
-    : FStore(Store), FCommandLine(CommandLine), FOptions(CommandLine, Codes), FSheets(Sheets),
-      FMessages(Messages), FDebug(CommandLine.HasSwitch(SwitchDebugMode)), FFontName(UIFontName()) {}
+TPageSetUpHost::TPageSetUpHost(TSettingsIniFile& store, const TCommandLine& commandLine, TExitCodes& codes,
+                               const TSheetBook& sheets, IMessageService& messages)
+    : FStore(store), FCommandLine(commandLine), FOptions(commandLine, codes), FSheets(sheets),
+      FMessages(messages), FDebug(commandLine.HasSwitch(SwitchDebugMode)), FFontName(UIFontName()) {}
 
 IPrinter& TPageSetUpHost::ThePrinter() {
     return Printer();
@@ -39,45 +39,45 @@ bool TPageSetUpHost::PrintSwitch() {
     return FCommandLine.HasSwitch(SwitchPrint);
 }
 
-QString MainWindowCaption(const std::string& BookCaption, const QString& ApplicationTitle) {
-    if (BookCaption.empty()) return ApplicationTitle;
-    QString caption = QString::fromStdString(BookCaption);
-    const QString prefix = ApplicationTitle + QStringLiteral(" - ");
-    if (QGuiApplication::applicationDisplayName() == ApplicationTitle && caption.startsWith(prefix))
+QString MainWindowCaption(const std::string& bookCaption, const QString& applicationTitle) {
+    if (bookCaption.empty()) return applicationTitle;
+    QString caption = QString::fromStdString(bookCaption);
+    const QString prefix = applicationTitle + QStringLiteral(" - ");
+    if (QGuiApplication::applicationDisplayName() == applicationTitle && caption.startsWith(prefix))
         caption.remove(0, prefix.size());
     return caption;
 }
 
-TUnattendedPrint::TUnattendedPrint(TPrintSetUp& PageSetUp, const TSheetBook& Sheets,
-                                   const TOptionsModel& Options, QString LangExt, IMessageService& Messages)
-    : FPageSetUp(PageSetUp), FSheets(Sheets), FOptions(Options), FLangExt(std::move(LangExt)),
-      FMessages(Messages) {}
+TUnattendedPrint::TUnattendedPrint(TPrintSetUp& pageSetUp, const TSheetBook& sheets,
+                                   const TOptionsModel& options, QString langExt, IMessageService& messages)
+    : FPageSetUp(pageSetUp), FSheets(sheets), FOptions(options), FLangExt(std::move(langExt)),
+      FMessages(messages) {}
 
 std::vector<TPrintSheetEntry> TUnattendedPrint::Sheets() {
     return PrintSheetEntries(FSheets);
 }
 
-TPrintPages TUnattendedPrint::ComposeSheet(const TSheet& Sheet, const TPrintSetUpModel& SetUp, QSize Paper) {
+TPrintPages TUnattendedPrint::ComposeSheet(const TSheet& sheet, const TPrintSetUpModel& setUp, QSize paper) {
     TPrintComposeOptions options = PrintComposeOptions(FOptions, FLangExt);
     options.Drawer = &FDrawer;
-    return ComposeSheetPages(Sheet, SetUp, Paper, options, FMessages);
+    return ComposeSheetPages(sheet, setUp, paper, options, FMessages);
 }
 
 QString TUnattendedPrint::FileName() {
     return QString::fromStdString(FSheets.FileName);
 }
 
-bool TUnattendedPrint::Print(IPrinter& Printer, const QString& Title) {
+bool TUnattendedPrint::Print(IPrinter& printer, const QString& title) {
     IPrintSetUpHost* host = FPageSetUp.Host();
     if (!host) return false;
-    FPrinter = &Printer;
+    FPrinter = &printer;
     IPrintOptionHost& options = host->Options();
     const int code = FileCMDLinePrint(
-        Printer, FPageSetUp.Settings(), options,
-        [this](const TPrintSetUpModel& SetUp, const TPrinterDeviceData& Device) {
-            return ComposePrintDocument(*this, SetUp, Sheets(), Device, QDateTime::currentDateTime()).Pages;
+        printer, FPageSetUp.Settings(), options,
+        [this](const TPrintSetUpModel& setUp, const TPrinterDeviceData& device) {
+            return ComposePrintDocument(*this, setUp, Sheets(), device, QDateTime::currentDateTime()).Pages;
         },
-        Title);
+        title);
     FPrinter = nullptr;
     if (code == 247) return false;
     if (code != 0) options.AddExitCode(code);

@@ -22,10 +22,10 @@ class TSheetBook;
 // The print options of the command line in force; their failures go to its exit codes.
 class TCommandLinePrintOptions : public IPrintOptionHost {
 public:
-    TCommandLinePrintOptions(const TCommandLine& CommandLine, TExitCodes& Codes)
-        : FCommandLine(CommandLine), FCodes(Codes) {}
-    QString Option(const QString& Name) const override;
-    void AddExitCode(int Code) override;
+    TCommandLinePrintOptions(const TCommandLine& commandLine, TExitCodes& codes)
+        : FCommandLine(commandLine), FCodes(codes) {}
+    QString Option(const QString& name) const override;
+    void AddExitCode(int code) override;
 
 private:
     const TCommandLine& FCommandLine;
@@ -39,8 +39,8 @@ private:
 // Everything named outlives the host.
 class TPageSetUpHost : public IPrintSetUpHost {
 public:
-    TPageSetUpHost(TSettingsIniFile& Store, const TCommandLine& CommandLine, TExitCodes& Codes,
-                   const TSheetBook& Sheets, IMessageService& Messages);
+    TPageSetUpHost(TSettingsIniFile& store, const TCommandLine& commandLine, TExitCodes& codes,
+                   const TSheetBook& sheets, IMessageService& messages);
 
     TSettingsIniFile* Store() override { return &FStore; }
     IPrinter& ThePrinter() override;
@@ -65,26 +65,26 @@ private:
 
 // The main window's caption for the book's caption: the program's name is left out where the
 // platform adds it to every title (the application's display name is the program's name).
-QString MainWindowCaption(const std::string& BookCaption, const QString& ApplicationTitle);
+QString MainWindowCaption(const std::string& bookCaption, const QString& applicationTitle);
 
 class TUnattendedPrint : private IPrintDocumentSource {
 public:
     // Everything named is the caller's and outlives this object. The print options are those of
     // the page setup's host, and their codes go there.
-    TUnattendedPrint(TPrintSetUp& PageSetUp, const TSheetBook& Sheets, const TOptionsModel& Options,
-                     QString LangExt, IMessageService& Messages);
+    TUnattendedPrint(TPrintSetUp& pageSetUp, const TSheetBook& sheets, const TOptionsModel& options,
+                     QString langExt, IMessageService& messages);
 
-    // The printer options on Printer, the page setup options over the page setup in force, then
-    // every page of the sheets marked for printing as one job named Title; no dialog, no progress.
+    // The printer options on printer, the page setup options over the page setup in force, then
+    // every page of the sheets marked for printing as one job named title; no dialog, no progress.
     // A bad option records its code and the print goes on. False when nothing was composed or the
     // job failed (or the page setup has no host): the unattended finish records 247 then.
-    bool Print(IPrinter& Printer, const QString& Title);
+    bool Print(IPrinter& printer, const QString& title);
 
 private:
     IPrinter& ThePrinter() override { return *FPrinter; }
     const TPrintSetUpModel& SetUp() override { return FPageSetUp.Settings(); }
     std::vector<TPrintSheetEntry> Sheets() override;
-    TPrintPages ComposeSheet(const TSheet& Sheet, const TPrintSetUpModel& SetUp, QSize Paper) override;
+    TPrintPages ComposeSheet(const TSheet& sheet, const TPrintSetUpModel& setUp, QSize paper) override;
     QString FileName() override;
 
     TPrintSetUp& FPageSetUp;

@@ -21,24 +21,24 @@ QDateTime EarliestDateTime() {
     return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
 }
 
-QString VersionText(double Version) {
-    return QLocale().toString(Version, 'f', 2);
+QString VersionText(double version) {
+    return QLocale().toString(version, 'f', 2);
 }
 
 } // namespace
 
-double ReadVersionNumber(const QString& Text) {
+double ReadVersionNumber(const QString& text) {
     static const QRegularExpression number(QStringLiteral("^(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    if (Text.size() > 32 || !number.match(Text).hasMatch()) return 0;
+    if (text.size() > 32 || !number.match(text).hasMatch()) return 0;
     bool ok = false;
-    const double v = QLocale::c().toDouble(Text, &ok);
+    const double v = QLocale::c().toDouble(text, &ok);
     return ok && std::isfinite(v) ? v : 0;
 }
 
-double ParseServerVersion(const std::string& Bytes) {
+double ParseServerVersion(const std::string& bytes) {
     QString text;
     try {
-        text = QString::fromStdString(DecodeToUtf8(Bytes, TTextEncoding::Ansi));
+        text = QString::fromStdString(DecodeToUtf8(bytes, TTextEncoding::Ansi));
     } catch (const std::exception&) {
         return 0;
     }
@@ -53,19 +53,19 @@ double ParseServerVersion(const std::string& Bytes) {
     return ReadVersionNumber(line.mid(from, to - from));
 }
 
-bool SameVersion(double A, double B) {
-    return std::fabs(A - B) <= 0.0001;
+bool SameVersion(double a, double b) {
+    return std::fabs(a - b) <= 0.0001;
 }
 
 double ProgramVersionNumber() {
     return ReadVersionNumber(GetVersionInfo(QStringLiteral("ProductVersion")));
 }
 
-bool VersionCheckDue(int Interval, qint64 DistanceMs) {
+bool VersionCheckDue(int interval, qint64 distanceMs) {
     constexpr double day = 86'400'000.0;
     constexpr double month = 30.4375 * day;
     double limit = 0;
-    switch (Interval) {
+    switch (interval) {
     case 0:
         limit = day;
         break;
@@ -87,13 +87,13 @@ bool VersionCheckDue(int Interval, qint64 DistanceMs) {
     default:
         return false;
     }
-    return static_cast<double>(DistanceMs < 0 ? -DistanceMs : DistanceMs) >= limit;
+    return static_cast<double>(distanceMs < 0 ? -distanceMs : distanceMs) >= limit;
 }
 
-TInternetAddresses TInternetAddresses::Read(const TSettingsIniFile& RI) {
+TInternetAddresses TInternetAddresses::Read(const TSettingsIniFile& ri) {
     const QString s = QString::fromLatin1(InternetSection);
     auto read = [&](const char* name) {
-        return RI.ReadString(s, QString::fromLatin1(name), QString()).trimmed();
+        return ri.ReadString(s, QString::fromLatin1(name), QString()).trimmed();
     };
     return {read("VersionFileAddress"), read("WebSiteAddress"), read("OnlineHelpAddress"),
             read("SupportMailAddress")};
@@ -107,36 +107,36 @@ QString NoHelpAddressText() {
     return QCoreApplication::translate("THelpCommands", "ヘルプのアドレスが設定されていません.");
 }
 
-bool IsOpenableAddress(const QString& Address) {
-    const QUrl url(Address, QUrl::StrictMode);
+bool IsOpenableAddress(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
     return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
 }
 
-bool OpenInternetAddress(IMessageService& Messages, IBrowser& Browser, const QString& Address,
-                         const QString& MissingText) {
-    if (Address.isEmpty()) {
-        Messages.Information(MissingText);
+bool OpenInternetAddress(IMessageService& messages, IBrowser& browser, const QString& address,
+                         const QString& missingText) {
+    if (address.isEmpty()) {
+        messages.Information(missingText);
         return false;
     }
-    if (!IsOpenableAddress(Address)) {
-        Messages.Warning(QCoreApplication::translate("TVersionCheck", "https: 以外のアドレスは開きません.") +
-                         QStringLiteral("\r\n") + Address);
+    if (!IsOpenableAddress(address)) {
+        messages.Warning(QCoreApplication::translate("TVersionCheck", "https: 以外のアドレスは開きません.") +
+                         QStringLiteral("\r\n") + address);
         return false;
     }
-    if (!Browser.OpenUrl(QUrl(Address, QUrl::StrictMode))) {
-        Messages.Error(
+    if (!browser.OpenUrl(QUrl(address, QUrl::StrictMode))) {
+        messages.Error(
             QCoreApplication::translate("TVersionCheck", "ブラウザーでアドレスを開けませんでした.") +
-            QStringLiteral("\r\n") + Address);
+            QStringLiteral("\r\n") + address);
         return false;
     }
     return true;
 }
 
-TVersionCheck::TVersionCheck(TSettingsIniFile& RI, IMessageService& Messages, IBrowser& Browser,
-                             QObject* Parent)
-    : QObject(Parent), FRI(RI), FMessages(Messages), FBrowser(Browser), FPoll(new QTimer(this)) {
+TVersionCheck::TVersionCheck(TSettingsIniFile& ri, IMessageService& messages, IBrowser& browser,
+                             QObject* parent)
+    : QObject(parent), FRI(ri), FMessages(messages), FBrowser(browser), FPoll(new QTimer(this)) {
     Connected = &IsInternetConnected;
-    Download = [](const std::string& Url) { return StartDownload(Url); };
+    Download = [](const std::string& url) { return StartDownload(url); };
     FPoll->setInterval(20);
     connect(FPoll, &QTimer::timeout, this, &TVersionCheck::Poll);
 }
@@ -147,10 +147,10 @@ TVersionCheck::~TVersionCheck() {
     CancelDownloads();
 }
 
-void TVersionCheck::CheckLatestVersion(bool Asked) {
+void TVersionCheck::CheckLatestVersion(bool asked) {
     if (FRunning) return;
     FRunning = true;
-    FAsked = Asked;
+    FAsked = asked;
     FOwn = OwnVersion();
     const QString address = TInternetAddresses::Read(FRI).VersionFile;
     if (FOwn <= 0 || !IsOpenableAddress(address) || !Connected()) {
@@ -177,15 +177,15 @@ void TVersionCheck::Poll() {
     }
 }
 
-void TVersionCheck::Finish(double Server) {
+void TVersionCheck::Finish(double server) {
     FRunning = false;
     const QString own = QCoreApplication::translate("TVersionCheck", "現在のバージョン:") + VersionText(FOwn);
     const QString crlf = QStringLiteral("\r\n");
     const QString caption = QCoreApplication::translate("TVersionCheck", "バージョンチェック");
-    if (std::fabs(Server) > 1e-12) {
+    if (std::fabs(server) > 1e-12) {
         const QString serverText =
-            QCoreApplication::translate("TVersionCheck", "サーバーのバージョン:") + VersionText(Server);
-        if (Server > FOwn && !SameVersion(Server, FOwn)) {
+            QCoreApplication::translate("TVersionCheck", "サーバーのバージョン:") + VersionText(server);
+        if (server > FOwn && !SameVersion(server, FOwn)) {
             const QString text =
                 QCoreApplication::translate("TVersionCheck", "新バージョンがあります. サイトを開きますか？") +
                 crlf + own + crlf + serverText;
@@ -207,7 +207,7 @@ void TVersionCheck::Finish(double Server) {
             return;
         }
     }
-    emit Finished(Server);
+    emit Finished(server);
 }
 
 void TVersionCheck::AutomaticCheck() {

@@ -22,20 +22,20 @@ QString ApplicationTitle() {
     return QString::fromUtf8(ProductNameText);
 }
 
-QString ProductVersionNumber(const QString& VersionText) {
-    const qsizetype dot = VersionText.indexOf(u'.');
-    QString digits = VersionText;
+QString ProductVersionNumber(const QString& versionText) {
+    const qsizetype dot = versionText.indexOf(u'.');
+    QString digits = versionText;
     digits.remove(u'.');
     digits.insert(dot < 0 ? 0 : dot, u'.');
     return digits;
 }
 
-QString GetVersionInfo(const QString& KeyWord) {
-    if (KeyWord == QLatin1String("ProductVersion"))
+QString GetVersionInfo(const QString& keyWord) {
+    if (keyWord == QLatin1String("ProductVersion"))
         return ProductVersionNumber(QStringLiteral(TAVELMORIN_PRODUCT_VERSION));
-    if (KeyWord == QLatin1String("FileVersion")) return QStringLiteral(TAVELMORIN_PRODUCT_VERSION);
-    if (KeyWord == QLatin1String("ProductName")) return QString::fromUtf8(ProductNameText);
-    if (KeyWord == QLatin1String("LegalCopyright")) return QString::fromUtf8(LegalCopyrightText);
+    if (keyWord == QLatin1String("FileVersion")) return QStringLiteral(TAVELMORIN_PRODUCT_VERSION);
+    if (keyWord == QLatin1String("ProductName")) return QString::fromUtf8(ProductNameText);
+    if (keyWord == QLatin1String("LegalCopyright")) return QString::fromUtf8(LegalCopyrightText);
     return {};
 }
 
@@ -130,9 +130,9 @@ void RunIfPresent(const QString& program, const QStringList& args) {
 
 } // namespace
 
-QString DesktopExecQuote(const QString& Arg) {
+QString DesktopExecQuote(const QString& arg) {
     QString r = QStringLiteral("\"");
-    for (QChar c : Arg) {
+    for (QChar c : arg) {
         if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') r += u'\\';
         if (c == u'%') r += u'%';
         r += c;
@@ -140,18 +140,18 @@ QString DesktopExecQuote(const QString& Arg) {
     return r + u'"';
 }
 
-int RegisterFileType(const QString& ExeName, const QString& Params, const QString& Ext, const QString& ProgID,
-                     const QString& Description) {
-    QString extension = Ext;
+int RegisterFileType(const QString& exeName, const QString& params, const QString& ext, const QString& progId,
+                     const QString& description) {
+    QString extension = ext;
     if (extension.startsWith(u'.')) extension.remove(0, 1);
     if (!extension.isEmpty() && ExtensionRegistered(extension)) return -1;
     static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]*$"));
-    if (extension.isEmpty() || ProgID.isEmpty() || !safeName.match(ProgID).hasMatch() ||
+    if (extension.isEmpty() || progId.isEmpty() || !safeName.match(progId).hasMatch() ||
         !safeName.match(extension).hasMatch())
         return 0;
 
     // The installed MIME package describes the types in its own words, in two languages.
-    Q_UNUSED(Description);
+    Q_UNUSED(description);
     const QString dataHome = DataHome();
     const QString id = QString::fromLatin1(DesktopAppId);
     if (!WriteFile(dataHome + QStringLiteral("/mime/packages/") + id + QStringLiteral(".xml"),
@@ -170,10 +170,11 @@ int RegisterFileType(const QString& ExeName, const QString& Params, const QStrin
                    ProgramIconSvg()))
         return 0;
 
-    QString exec = DesktopExecQuote(ExeName);
-    const QString arguments = Params.trimmed();
+    QString exec = DesktopExecQuote(exeName);
+    const QString arguments = params.trimmed();
     if (!arguments.isEmpty())
-        exec += u' ' + (arguments == QLatin1String("%1") ? QStringLiteral("%f") : DesktopExecQuote(arguments));
+        exec +=
+            u' ' + (arguments == QLatin1String("%1") ? QStringLiteral("%f") : DesktopExecQuote(arguments));
     const QString applications = dataHome + QStringLiteral("/applications");
     if (!WriteFile(applications + u'/' + id + QStringLiteral(".desktop"), DesktopEntry(KeyFileEscaped(exec))))
         return 0;

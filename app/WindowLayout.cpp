@@ -15,93 +15,93 @@ const QString OptionFont = QStringLiteral("Option\\Font");
 
 } // namespace
 
-int KeepBetween(int Value, int Lower, int Upper) {
-    if (Value > Upper) Value = Upper;
-    if (Value < Lower) Value = Lower;
-    return Value;
+int KeepBetween(int value, int lower, int upper) {
+    if (value > upper) value = upper;
+    if (value < lower) value = lower;
+    return value;
 }
 
-int PercentOf(int Extent, double Percent) {
-    return static_cast<int>(std::nearbyint(Extent * Percent / 100.0));
+int PercentOf(int extent, double percent) {
+    return static_cast<int>(std::nearbyint(extent * percent / 100.0));
 }
 
-QPoint PullOntoDesktop(QRect Window, QSize Desktop) {
-    int left = Window.left();
-    int top = Window.top();
-    if (left + Window.width() > Desktop.width()) left = Desktop.width() - Window.width();
-    if (top + Window.height() > Desktop.height()) top = Desktop.height() - Window.height();
+QPoint PullOntoDesktop(QRect window, QSize desktop) {
+    int left = window.left();
+    int top = window.top();
+    if (left + window.width() > desktop.width()) left = desktop.width() - window.width();
+    if (top + window.height() > desktop.height()) top = desktop.height() - window.height();
     return {left < 0 ? 0 : left, top < 0 ? 0 : top};
 }
 
-std::optional<int> SwitchExtent(const QString& Value, int DesktopExtent) {
+std::optional<int> SwitchExtent(const QString& value, int desktopExtent) {
     bool ok = false;
-    const int extent = Value.trimmed().toInt(&ok);
+    const int extent = value.trimmed().toInt(&ok);
     if (!ok || extent <= 1) return std::nullopt;
-    return extent < DesktopExtent ? extent : DesktopExtent;
+    return extent < desktopExtent ? extent : desktopExtent;
 }
 
-TMainWindowLayout TMainWindowLayout::Read(const TSettingsIniFile& RI, const TLayoutMeasures& M) {
+TMainWindowLayout TMainWindowLayout::Read(const TSettingsIniFile& ri, const TLayoutMeasures& m) {
     TMainWindowLayout l;
-    const auto has = [&RI](const QString& Section, const char* Name) {
-        return RI.ValueExists(Section, QString::fromLatin1(Name));
+    const auto has = [&ri](const QString& section, const char* name) {
+        return ri.ValueExists(section, QString::fromLatin1(name));
     };
     if (has(Position, "Left") && has(Position, "Top") && has(Position, "Width") && has(Position, "Height"))
-        l.Place = QRect(RI.ReadInteger(Position, QStringLiteral("Left"), 0),
-                        RI.ReadInteger(Position, QStringLiteral("Top"), 0),
-                        RI.ReadInteger(Position, QStringLiteral("Width"), 0),
-                        RI.ReadInteger(Position, QStringLiteral("Height"), 0));
-    l.WindowState = RI.ReadInteger(Position, QStringLiteral("WindowState"), wsNormal);
+        l.Place = QRect(ri.ReadInteger(Position, QStringLiteral("Left"), 0),
+                        ri.ReadInteger(Position, QStringLiteral("Top"), 0),
+                        ri.ReadInteger(Position, QStringLiteral("Width"), 0),
+                        ri.ReadInteger(Position, QStringLiteral("Height"), 0));
+    l.WindowState = ri.ReadInteger(Position, QStringLiteral("WindowState"), wsNormal);
     if (l.WindowState < wsNormal || l.WindowState > wsMaximized) l.WindowState = wsNormal;
 
     l.BoardEditPageControlWidth =
-        RI.ReadInteger(View, QStringLiteral("BoardEditPageControlWidth"), PercentOf(M.ClientWidth, 38));
-    l.DebugPanelWidth = RI.ReadInteger(View, QStringLiteral("DebugPanelWidth"), PercentOf(M.ClientWidth, 38));
-    l.SourceBoardSizeSetFrameHeight = RI.ReadInteger(View, QStringLiteral("SourceBoardSizeSetFrameHeight"),
-                                                     PercentOf(M.PageClientHeight, 61.8));
-    l.FitWidth = RI.ReadBool(View, QStringLiteral("FitWidth"), true);
-    if (RI.ValueExists(View, QStringLiteral("LineModeMemoHeight")))
-        l.LineModeMemoHeight = RI.ReadInteger(View, QStringLiteral("LineModeMemoHeight"), 0);
+        ri.ReadInteger(View, QStringLiteral("BoardEditPageControlWidth"), PercentOf(m.ClientWidth, 38));
+    l.DebugPanelWidth = ri.ReadInteger(View, QStringLiteral("DebugPanelWidth"), PercentOf(m.ClientWidth, 38));
+    l.SourceBoardSizeSetFrameHeight = ri.ReadInteger(View, QStringLiteral("SourceBoardSizeSetFrameHeight"),
+                                                     PercentOf(m.PageClientHeight, 61.8));
+    l.FitWidth = ri.ReadBool(View, QStringLiteral("FitWidth"), true);
+    if (ri.ValueExists(View, QStringLiteral("LineModeMemoHeight")))
+        l.LineModeMemoHeight = ri.ReadInteger(View, QStringLiteral("LineModeMemoHeight"), 0);
 
     l.MagnifyingRatioTrackBarPosition =
-        RI.ReadInteger(Option, QStringLiteral("MagnifyingRatioTrackBarPosition"), 100);
-    l.View1DText = RI.ReadBool(Option, QStringLiteral("View1DText"), true);
-    l.ViewDebugTreeView = RI.ReadBool(Option, QStringLiteral("ViewDebugTreeView"), false);
+        ri.ReadInteger(Option, QStringLiteral("MagnifyingRatioTrackBarPosition"), 100);
+    l.View1DText = ri.ReadBool(Option, QStringLiteral("View1DText"), true);
+    l.ViewDebugTreeView = ri.ReadBool(Option, QStringLiteral("ViewDebugTreeView"), false);
     l.DebugTreeViewWidth =
-        RI.ReadInteger(Option, QStringLiteral("DebugTreeViewWidth"), PercentOf(M.ClientWidth, 20));
-    l.BoardFontSize = RI.ReadInteger(OptionFont, QStringLiteral("BoardFontSize"), M.BoardFontSize);
+        ri.ReadInteger(Option, QStringLiteral("DebugTreeViewWidth"), PercentOf(m.ClientWidth, 20));
+    l.BoardFontSize = ri.ReadInteger(OptionFont, QStringLiteral("BoardFontSize"), m.BoardFontSize);
     return l;
 }
 
-void TMainWindowLayout::Write(TSettingsIniFile& RI, TWhen When) const {
+void TMainWindowLayout::Write(TSettingsIniFile& ri, TWhen when) const {
     if (WindowState == wsNormal && Place && Place->width() > 30 && Place->height() > 30) {
-        RI.WriteInteger(Position, QStringLiteral("Left"), Place->left());
-        RI.WriteInteger(Position, QStringLiteral("Top"), Place->top());
-        RI.WriteInteger(Position, QStringLiteral("Width"), Place->width());
-        RI.WriteInteger(Position, QStringLiteral("Height"), Place->height());
+        ri.WriteInteger(Position, QStringLiteral("Left"), Place->left());
+        ri.WriteInteger(Position, QStringLiteral("Top"), Place->top());
+        ri.WriteInteger(Position, QStringLiteral("Width"), Place->width());
+        ri.WriteInteger(Position, QStringLiteral("Height"), Place->height());
     }
-    if (When == TWhen::Close)
-        RI.WriteInteger(Option, QStringLiteral("MagnifyingRatioTrackBarPosition"),
+    if (when == TWhen::Close)
+        ri.WriteInteger(Option, QStringLiteral("MagnifyingRatioTrackBarPosition"),
                         MagnifyingRatioTrackBarPosition);
-    RI.WriteInteger(Position, QStringLiteral("WindowState"), WindowState);
-    RI.WriteInteger(View, QStringLiteral("BoardEditPageControlWidth"), BoardEditPageControlWidth);
-    RI.WriteInteger(View, QStringLiteral("DebugPanelWidth"), DebugPanelWidth);
-    RI.WriteInteger(View, QStringLiteral("SourceBoardSizeSetFrameHeight"), SourceBoardSizeSetFrameHeight);
-    RI.WriteBool(View, QStringLiteral("FitWidth"), FitWidth);
-    if (LineModeMemoHeight) RI.WriteInteger(View, QStringLiteral("LineModeMemoHeight"), *LineModeMemoHeight);
-    RI.WriteBool(Option, QStringLiteral("ViewDebugTreeView"), ViewDebugTreeView);
-    RI.WriteInteger(Option, QStringLiteral("DebugTreeViewWidth"), DebugTreeViewWidth);
+    ri.WriteInteger(Position, QStringLiteral("WindowState"), WindowState);
+    ri.WriteInteger(View, QStringLiteral("BoardEditPageControlWidth"), BoardEditPageControlWidth);
+    ri.WriteInteger(View, QStringLiteral("DebugPanelWidth"), DebugPanelWidth);
+    ri.WriteInteger(View, QStringLiteral("SourceBoardSizeSetFrameHeight"), SourceBoardSizeSetFrameHeight);
+    ri.WriteBool(View, QStringLiteral("FitWidth"), FitWidth);
+    if (LineModeMemoHeight) ri.WriteInteger(View, QStringLiteral("LineModeMemoHeight"), *LineModeMemoHeight);
+    ri.WriteBool(Option, QStringLiteral("ViewDebugTreeView"), ViewDebugTreeView);
+    ri.WriteInteger(Option, QStringLiteral("DebugTreeViewWidth"), DebugTreeViewWidth);
 }
 
-int StockGridHeight(int Stored, int PageClientHeight, int SplitterMinSize) {
-    return KeepBetween(Stored, SplitterMinSize, PageClientHeight - SplitterMinSize);
+int StockGridHeight(int stored, int pageClientHeight, int splitterMinSize) {
+    return KeepBetween(stored, splitterMinSize, pageClientHeight - splitterMinSize);
 }
 
-int LeftPanelWidth(int Stored, int ClientWidth, int SplitterMinSize) {
-    return KeepBetween(Stored, SplitterMinSize, ClientWidth - SplitterMinSize);
+int LeftPanelWidth(int stored, int clientWidth, int splitterMinSize) {
+    return KeepBetween(stored, splitterMinSize, clientWidth - splitterMinSize);
 }
 
-int DebugPanelWidth(int Stored, int ClientWidth, int RightSplitterMinSize, int LeftSplitterMinSize) {
-    return KeepBetween(Stored, RightSplitterMinSize, ClientWidth - LeftSplitterMinSize);
+int DebugPanelWidth(int stored, int clientWidth, int rightSplitterMinSize, int leftSplitterMinSize) {
+    return KeepBetween(stored, rightSplitterMinSize, clientWidth - leftSplitterMinSize);
 }
 
 } // namespace tvm

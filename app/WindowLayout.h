@@ -13,21 +13,21 @@ namespace tvm {
 
 class TSettingsIniFile;
 
-// Value lowered to Upper, then raised to Lower: the lower bound wins when the
+// value lowered to upper, then raised to lower: the lower bound wins when the
 // two cross.
-int KeepBetween(int Value, int Lower, int Upper);
+int KeepBetween(int value, int lower, int upper);
 
-// Percent of Extent rounded to whole pixels, halves to the even number.
-int PercentOf(int Extent, double Percent);
+// percent of extent rounded to whole pixels, halves to the even number.
+int PercentOf(int extent, double percent);
 
-// The top-left corner that pulls Window onto a desktop of the given size:
+// The top-left corner that pulls window onto a desktop of the given size:
 // a right or bottom edge beyond it moves the window back, then negative
 // values become 0.
-QPoint PullOntoDesktop(QRect Window, QSize Desktop);
+QPoint PullOntoDesktop(QRect window, QSize desktop);
 
 // The extent "/Width=" or "/Height=" asks for: an integer above 1, at most
 // the desktop's extent; nothing for any other text.
-std::optional<int> SwitchExtent(const QString& Value, int DesktopExtent);
+std::optional<int> SwitchExtent(const QString& value, int desktopExtent);
 
 // The main window's state as stored: 0 normal, 1 minimised, 2 maximised.
 enum TStoredWindowState : int { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
@@ -60,20 +60,20 @@ struct TMainWindowLayout {
 
     // Every value with its default in place; Place is the stored place when
     // all four values exist.
-    static TMainWindowLayout Read(const TSettingsIniFile& RI, const TLayoutMeasures& Measures);
+    static TMainWindowLayout Read(const TSettingsIniFile& ri, const TLayoutMeasures& measures);
 
     // The values written when the window closes; the New command writes the
     // same but the zoom. A place of 30 pixels or less in either direction is
     // not written.
     enum class TWhen { Close, NewWindow };
-    void Write(TSettingsIniFile& RI, TWhen When) const;
+    void Write(TSettingsIniFile& ri, TWhen when) const;
 };
 
 // Extents as the window applies them after reading: the stock grid's height
 // within the page, the left panel's and the debug panel's width within the
 // window, each between a splitter's minimum size and what is left.
-int StockGridHeight(int Stored, int PageClientHeight, int SplitterMinSize);
-int LeftPanelWidth(int Stored, int ClientWidth, int SplitterMinSize);
-int DebugPanelWidth(int Stored, int ClientWidth, int RightSplitterMinSize, int LeftSplitterMinSize);
+int StockGridHeight(int stored, int pageClientHeight, int splitterMinSize);
+int LeftPanelWidth(int stored, int clientWidth, int splitterMinSize);
+int DebugPanelWidth(int stored, int clientWidth, int rightSplitterMinSize, int leftSplitterMinSize);
 
 } // namespace tvm

@@ -34,16 +34,16 @@ std::string_view Trim(std::string_view s) {
 
 } // namespace
 
-TComparisonOrder StrToRectCompType(std::string_view Text) {
-    Text = Trim(Text);
-    if (Text == "rtMultipleCandidates") return DefaultCandidateOrder;
+TComparisonOrder StrToRectCompType(std::string_view text) {
+    text = Trim(text);
+    if (text == "rtMultipleCandidates") return DefaultCandidateOrder;
     std::vector<std::string> fields;
     std::string field;
     bool quoted = false;
-    for (std::size_t i = 0; i < Text.size(); ++i) {
-        const char c = Text[i];
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (c == '"') {
-            if (quoted && i + 1 < Text.size() && Text[i + 1] == '"') {
+            if (quoted && i + 1 < text.size() && text[i + 1] == '"') {
                 field += '"';
                 ++i;
             } else {
@@ -69,11 +69,11 @@ TComparisonOrder StrToRectCompType(std::string_view Text) {
     return order;
 }
 
-std::string ComparisonOrderText(const TComparisonOrder& Order) {
+std::string ComparisonOrderText(const TComparisonOrder& order) {
     std::string s;
-    for (std::size_t i = 0; i < Order.size(); ++i) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
         if (i) s += ',';
-        s += Idents[static_cast<std::size_t>(Order[i])];
+        s += Idents[static_cast<std::size_t>(order[i])];
     }
     return s;
 }
@@ -88,93 +88,93 @@ const char* const CaptionSources[] = {
 };
 const char* const CostCaptionSource = QT_TRANSLATE_NOOP("CandidateList", "資材価格合計");
 
-QString Translated(const char* Source) {
-    return QCoreApplication::translate("CandidateList", Source);
+QString Translated(const char* source) {
+    return QCoreApplication::translate("CandidateList", source);
 }
 
 } // namespace
 
-QString RectCompTypeToColumnCaption(TRectCompType Criterion, bool MinimizeCost) {
-    const auto i = static_cast<std::size_t>(Criterion);
+QString RectCompTypeToColumnCaption(TRectCompType criterion, bool minimizeCost) {
+    const auto i = static_cast<std::size_t>(criterion);
     if (i >= std::size(CaptionSources)) return {};
-    if (Criterion == rtYield && MinimizeCost) return Translated(CostCaptionSource);
+    if (criterion == rtYield && minimizeCost) return Translated(CostCaptionSource);
     return Translated(CaptionSources[i]);
 }
 
-std::optional<TRectCompType> ColumnCaptionToRectCompType(const QString& Caption) {
-    if (Caption.isEmpty()) return std::nullopt;
-    if (Caption == QString::fromUtf8(CostCaptionSource) || Caption == Translated(CostCaptionSource))
+std::optional<TRectCompType> ColumnCaptionToRectCompType(const QString& caption) {
+    if (caption.isEmpty()) return std::nullopt;
+    if (caption == QString::fromUtf8(CostCaptionSource) || caption == Translated(CostCaptionSource))
         return rtYield;
     for (std::size_t i = 0; i < std::size(CaptionSources); ++i)
-        if (Caption == QString::fromUtf8(CaptionSources[i]) || Caption == Translated(CaptionSources[i]))
+        if (caption == QString::fromUtf8(CaptionSources[i]) || caption == Translated(CaptionSources[i]))
             return static_cast<TRectCompType>(i);
     return std::nullopt;
 }
 
-TComparisonOrder ColumnIdsToComparisonOrder(const std::vector<std::optional<TRectCompType>>& Columns) {
+TComparisonOrder ColumnIdsToComparisonOrder(const std::vector<std::optional<TRectCompType>>& columns) {
     TComparisonOrder order;
     order.fill(rtYield);
     std::size_t n = 0;
-    for (const auto& c : Columns) {
+    for (const auto& c : columns) {
         if (n >= order.size()) break;
         if (c) order[n++] = *c;
     }
     return order;
 }
 
-TComparisonOrder ColumnsToComparisonOrder(const std::vector<QString>& Captions) {
+TComparisonOrder ColumnsToComparisonOrder(const std::vector<QString>& captions) {
     std::vector<std::optional<TRectCompType>> ids;
-    for (const QString& c : Captions)
+    for (const QString& c : captions)
         ids.push_back(ColumnCaptionToRectCompType(c));
     return ColumnIdsToComparisonOrder(ids);
 }
 
-QString YieldValueText(double VRatio, const QLocale& Locale) {
-    const double v = VRatio * 100.0;
+QString YieldValueText(double vRatio, const QLocale& locale) {
+    const double v = vRatio * 100.0;
     double rounded = v;
     if (std::isfinite(v) && v != 0) {
         const double mag = std::pow(10.0, 2 - std::floor(std::log10(std::abs(v))));
         rounded = std::round(v * mag) / mag;
     }
-    return Locale.toString(rounded, 'f', 2);
+    return locale.toString(rounded, 'f', 2);
 }
 
-QString CandidateValueText(TRectPacking& R, TRectCompType Criterion, const QLocale& Locale) {
-    switch (Criterion) {
+QString CandidateValueText(TRectPacking& r, TRectCompType criterion, const QLocale& locale) {
+    switch (criterion) {
     case rtYield:
-        if (R.Options.MinimizeCost) {
-            QString s = Locale.toString(R.SumCost(), 'f', 2);
-            const QChar dp = Locale.decimalPoint().at(0);
+        if (r.Options.MinimizeCost) {
+            QString s = locale.toString(r.SumCost(), 'f', 2);
+            const QChar dp = locale.decimalPoint().at(0);
             while (s.contains(dp) && s.endsWith(QLatin1Char('0')))
                 s.chop(1);
             if (s.endsWith(dp)) s.chop(1);
             return s;
         }
-        return YieldValueText(R.VRatio(), Locale) + u'%';
+        return YieldValueText(r.VRatio(), locale) + u'%';
     case rtDrawingsQty:
-        return QString::number(R.PanelSawList.size());
+        return QString::number(r.PanelSawList.size());
     case rtContiPartsArrange:
-        return Locale.toString(R.AvgNumArrayParts(), 'f', 1);
+        return locale.toString(r.AvgNumArrayParts(), 'f', 1);
     case rtPartsStraddlingPoint:
-        return QString::number(R.PanelStraddlingPoint());
+        return QString::number(r.PanelStraddlingPoint());
     case rtRotationalRrocesses:
-        return QString::number(R.SumRotationsNumber());
+        return QString::number(r.SumRotationsNumber());
     case rtMaxRemainingSize: {
-        const auto& src = R.SourceList();
+        const auto& src = r.SourceList();
         const double area = src.empty() ? 0.0 : static_cast<double>(src[0].Size.cx) * src[0].Size.cy;
-        return Locale.toString(area > 0 ? R.RemainingArea() / area * 100.0 : 0.0, 'f', 2) + u'%';
+        return locale.toString(area > 0 ? r.RemainingArea() / area * 100.0 : 0.0, 'f', 2) + u'%';
     }
     }
     return {};
 }
 
-void SetCandidateRanks(const std::vector<TRectPacking*>& Candidates) {
-    for (TRectPacking* c : Candidates) {
+void SetCandidateRanks(const std::vector<TRectPacking*>& candidates) {
+    for (TRectPacking* c : candidates) {
         if (!c) continue;
         TRanks ranks;
         ranks.fill(1);
-        if (Candidates.size() > 1 && !std::isnan(c->Ratio())) {
-            for (TRectPacking* d : Candidates) {
+        if (candidates.size() > 1 && !std::isnan(c->Ratio())) {
+            for (TRectPacking* d : candidates) {
                 if (!d || d == c) continue;
                 for (int k = 0; k < 6; ++k)
                     if (CompareRectPackingBy(static_cast<TRectCompType>(k), *d, *c) > 0)
@@ -185,48 +185,48 @@ void SetCandidateRanks(const std::vector<TRectPacking*>& Candidates) {
     }
 }
 
-int CompareCandidateLines(TRectPacking& A, TRectPacking& B, const TComparisonOrder& Order, int KeyColumn,
-                          bool Reversed) {
-    const auto key = static_cast<std::size_t>(std::clamp(KeyColumn, 0, 5));
+int CompareCandidateLines(TRectPacking& a, TRectPacking& b, const TComparisonOrder& order, int keyColumn,
+                          bool reversed) {
+    const auto key = static_cast<std::size_t>(std::clamp(keyColumn, 0, 5));
     auto by = [&](TRectCompType c) {
-        int r = -CompareRectPackingBy(c, A, B); // better first
+        int r = -CompareRectPackingBy(c, a, b); // better first
         if (r == 0 && c == rtMaxRemainingSize) {
-            const double spaceA = A.SpaceValue(), spaceB = B.SpaceValue();
+            const double spaceA = a.SpaceValue(), spaceB = b.SpaceValue();
             r = spaceA > spaceB ? -1 : (spaceA < spaceB ? 1 : 0);
         }
         return r;
     };
-    int r = by(Order[key]);
-    for (std::size_t i = 0; r == 0 && i < Order.size(); ++i)
-        if (i != key) r = by(Order[i]);
-    return Reversed ? -r : r;
+    int r = by(order[key]);
+    for (std::size_t i = 0; r == 0 && i < order.size(); ++i)
+        if (i != key) r = by(order[i]);
+    return reversed ? -r : r;
 }
 
-int RankDigits(int Rank) {
+int RankDigits(int rank) {
     int digits = 1;
-    for (long long r = std::abs(static_cast<long long>(Rank)); r >= 10; r /= 10)
+    for (long long r = std::abs(static_cast<long long>(rank)); r >= 10; r /= 10)
         ++digits;
     return digits;
 }
 
-QString RankReserveText(int Digits) {
-    return QStringLiteral("[ ]") + QString(std::max(Digits, 0), QLatin1Char('8'));
+QString RankReserveText(int digits) {
+    return QStringLiteral("[ ]") + QString(std::max(digits, 0), QLatin1Char('8'));
 }
 
-TColumnLimits CandidateColumnLimits(int WWWidth, int CaptionWidth, int WidestValue, int RankReserve,
-                                    int CellMargins) {
+TColumnLimits CandidateColumnLimits(int wwWidth, int captionWidth, int widestValue, int rankReserve,
+                                    int cellMargins) {
     TColumnLimits l;
-    l.Min = WWWidth;
-    l.Max = std::max(WWWidth + CaptionWidth, WidestValue + RankReserve + CellMargins);
+    l.Min = wwWidth;
+    l.Max = std::max(wwWidth + captionWidth, widestValue + rankReserve + cellMargins);
     return l;
 }
 
-std::vector<int> FitCandidateColumns(int Available, const std::vector<TColumnLimits>& Limits) {
-    const std::size_t n = Limits.size();
+std::vector<int> FitCandidateColumns(int available, const std::vector<TColumnLimits>& limits) {
+    const std::size_t n = limits.size();
     std::vector<int> widths(n, 0);
     std::vector<bool> fixed(n, false);
     for (std::size_t round = 0; round <= n; ++round) {
-        long long left = Available;
+        long long left = available;
         std::size_t open = 0;
         for (std::size_t i = 0; i < n; ++i) {
             if (fixed[i])
@@ -239,15 +239,15 @@ std::vector<int> FitCandidateColumns(int Available, const std::vector<TColumnLim
         // Columns held at their maximum first, then those held at their minimum.
         bool changed = false;
         for (std::size_t i = 0; i < n; ++i) {
-            if (!fixed[i] && share > std::max(Limits[i].Max, Limits[i].Min)) {
-                widths[i] = std::max(Limits[i].Max, Limits[i].Min);
+            if (!fixed[i] && share > std::max(limits[i].Max, limits[i].Min)) {
+                widths[i] = std::max(limits[i].Max, limits[i].Min);
                 fixed[i] = changed = true;
             }
         }
         if (!changed) {
             for (std::size_t i = 0; i < n; ++i) {
-                if (!fixed[i] && share < Limits[i].Min) {
-                    widths[i] = Limits[i].Min;
+                if (!fixed[i] && share < limits[i].Min) {
+                    widths[i] = limits[i].Min;
                     fixed[i] = changed = true;
                 }
             }
@@ -264,15 +264,15 @@ std::vector<int> FitCandidateColumns(int Available, const std::vector<TColumnLim
     return widths;
 }
 
-int CandidateListHeight(int Stored, int MinSize, int Chrome, int Lines, int MaxLines, int HalfPane,
-                        int QuarterLetter) {
-    if (Stored < MinSize) {
-        int h = std::max(Chrome + Lines, MinSize);
-        h = std::min(h, Chrome + MaxLines);
-        return std::min(h, HalfPane);
+int CandidateListHeight(int stored, int minSize, int chrome, int lines, int maxLines, int halfPane,
+                        int quarterLetter) {
+    if (stored < minSize) {
+        int h = std::max(chrome + lines, minSize);
+        h = std::min(h, chrome + maxLines);
+        return std::min(h, halfPane);
     }
     // The stored height, never more than the lines need: repeated refreshes do not let it creep.
-    return std::min(Chrome + Lines + QuarterLetter, Stored);
+    return std::min(chrome + lines + quarterLetter, stored);
 }
 
 } // namespace tvm

@@ -22,41 +22,41 @@ inline constexpr TComparisonOrder DefaultCandidateOrder{
 // The order of a stored text: six distinct criterion identifiers separated by
 // commas (fields may be quoted; more fields are ignored); anything else, and
 // "rtMultipleCandidates", gives the default order.
-TComparisonOrder StrToRectCompType(std::string_view Text);
-std::string ComparisonOrderText(const TComparisonOrder& Order);
+TComparisonOrder StrToRectCompType(std::string_view text);
+std::string ComparisonOrderText(const TComparisonOrder& order);
 
 // Column captions (translated); under the cost objective the yield column is the total cost.
-QString RectCompTypeToColumnCaption(TRectCompType Criterion, bool MinimizeCost);
+QString RectCompTypeToColumnCaption(TRectCompType criterion, bool minimizeCost);
 // The criterion of a caption, translated or not; none for any other text.
-std::optional<TRectCompType> ColumnCaptionToRectCompType(const QString& Caption);
+std::optional<TRectCompType> ColumnCaptionToRectCompType(const QString& caption);
 // The criteria of columns in display order (none: a column of no criterion);
 // positions left over stay rtYield.
-TComparisonOrder ColumnIdsToComparisonOrder(const std::vector<std::optional<TRectCompType>>& Columns);
+TComparisonOrder ColumnIdsToComparisonOrder(const std::vector<std::optional<TRectCompType>>& columns);
 // The same, the columns named by their captions.
-TComparisonOrder ColumnsToComparisonOrder(const std::vector<QString>& Captions);
+TComparisonOrder ColumnsToComparisonOrder(const std::vector<QString>& captions);
 
 // A yield ratio as a percentage: rounded to three significant digits, written with two decimals.
-QString YieldValueText(double VRatio, const QLocale& Locale);
+QString YieldValueText(double vRatio, const QLocale& locale);
 
 // The value text of a candidate under a criterion.
-QString CandidateValueText(TRectPacking& Candidate, TRectCompType Criterion, const QLocale& Locale);
+QString CandidateValueText(TRectPacking& candidate, TRectCompType criterion, const QLocale& locale);
 
 // Sets every candidate's ranks: 1 + the candidates strictly better under each
 // criterion (ties share a rank); all 1 for a single candidate or a NaN yield.
-void SetCandidateRanks(const std::vector<TRectPacking*>& Candidates);
+void SetCandidateRanks(const std::vector<TRectPacking*>& candidates);
 
-// A against B for the list's sort: the key criterion first (its natural
-// order, reversed when Reversed), then the other criteria of Order in turn.
-// Negative puts A first.
-int CompareCandidateLines(TRectPacking& A, TRectPacking& B, const TComparisonOrder& Order, int KeyColumn,
-                          bool Reversed);
+// a against b for the list's sort: the key criterion first (its natural
+// order, reversed when reversed), then the other criteria of order in turn.
+// Negative puts a first.
+int CompareCandidateLines(TRectPacking& a, TRectPacking& b, const TComparisonOrder& order, int keyColumn,
+                          bool reversed);
 
 // ---- The cells: the value and, right of it, "[rank]" in a reserved width ----
 
 // The decimal digits of a rank (at least 1).
-int RankDigits(int Rank);
+int RankDigits(int rank);
 // The text whose width a column reserves for its ranks: "[ ]" and one "8" per digit.
-QString RankReserveText(int Digits);
+QString RankReserveText(int digits);
 
 // A criterion column's width limits: at least the width of "WW"; at most that
 // width plus the caption's, or the widest value with the rank reserve and the
@@ -65,19 +65,19 @@ struct TColumnLimits {
     int Min = 0;
     int Max = 0;
 };
-TColumnLimits CandidateColumnLimits(int WWWidth, int CaptionWidth, int WidestValue, int RankReserve,
-                                    int CellMargins);
+TColumnLimits CandidateColumnLimits(int wwWidth, int captionWidth, int widestValue, int rankReserve,
+                                    int cellMargins);
 // Shares the available width among the columns, each held within its limits:
 // columns that reach a limit keep it and the rest share what is left.
-std::vector<int> FitCandidateColumns(int Available, const std::vector<TColumnLimits>& Limits);
+std::vector<int> FitCandidateColumns(int available, const std::vector<TColumnLimits>& limits);
 
-// The list's height. Lines: the height of the lines and a quarter line;
-// Chrome: the header and the frame; MaxLines: the height of six and a quarter
-// lines. Without a stored height of at least MinSize, the lines within
-// MinSize..MaxLines and half the pane; with one, the stored height, not more
+// The list's height. lines: the height of the lines and a quarter line;
+// chrome: the header and the frame; maxLines: the height of six and a quarter
+// lines. Without a stored height of at least minSize, the lines within
+// minSize..maxLines and half the pane; with one, the stored height, not more
 // than the lines and a quarter letter height. The height is also the new
 // stored height.
-int CandidateListHeight(int Stored, int MinSize, int Chrome, int Lines, int MaxLines, int HalfPane,
-                        int QuarterLetter);
+int CandidateListHeight(int stored, int minSize, int chrome, int lines, int maxLines, int halfPane,
+                        int quarterLetter);
 
 } // namespace tvm

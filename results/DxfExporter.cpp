@@ -9,16 +9,16 @@
 
 namespace tvm {
 
-QString DxfEscapedText(const QString& Text, const std::function<bool(char32_t)>& Keep) {
+QString DxfEscapedText(const QString& text, const std::function<bool(char32_t)>& keep) {
     QString out;
-    out.reserve(Text.size());
+    out.reserve(text.size());
     auto escape = [&out](char16_t unit) {
         out += QStringLiteral("\\U+") + QString::number(unit, 16).toUpper().rightJustified(4, u'0');
     };
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-        const QChar c = Text.at(i);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (c == u'\\') {
-            const QStringView next = QStringView(Text).mid(i + 1, 2);
+            const QStringView next = QStringView(text).mid(i + 1, 2);
             const bool startsEscape = next.size() == 2 && next.at(1) == u'+' &&
                                       (next.at(0).toUpper() == u'U' || next.at(0).toUpper() == u'M');
             if (startsEscape)
@@ -31,48 +31,48 @@ QString DxfEscapedText(const QString& Text, const std::function<bool(char32_t)>&
             out += c;
             continue;
         }
-        const bool pair = c.isHighSurrogate() && i + 1 < Text.size() && Text.at(i + 1).isLowSurrogate();
-        const char32_t code = pair ? QChar::surrogateToUcs4(c, Text.at(i + 1)) : c.unicode();
-        const bool kept = !c.isSurrogate() || pair ? Keep(code) : false;
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const char32_t code = pair ? QChar::surrogateToUcs4(c, text.at(i + 1)) : c.unicode();
+        const bool kept = !c.isSurrogate() || pair ? keep(code) : false;
         if (kept) {
             out += c;
-            if (pair) out += Text.at(i + 1);
+            if (pair) out += text.at(i + 1);
         } else {
             escape(c.unicode());
-            if (pair) escape(Text.at(i + 1).unicode());
+            if (pair) escape(text.at(i + 1).unicode());
         }
         if (pair) ++i;
     }
     return out;
 }
 
-TDxfUnits DxfUnits(TLengthFormat LengthFormat, int Precision) {
+TDxfUnits DxfUnits(TLengthFormat lengthFormat, int precision) {
     TDxfUnits u;
-    switch (LengthFormat) {
+    switch (lengthFormat) {
     case ftDecimals:
         u.InsUnits = 4;
-        u.Scale = std::pow(10.0, -Precision);
+        u.Scale = std::pow(10.0, -precision);
         u.MinTextHeight = 1.0;
         break;
     case ftFeetDecimalInches:
         u.InsUnits = 1;
-        u.Scale = Precision == 0 ? 1.0 : std::pow(10.0, -Precision);
+        u.Scale = precision == 0 ? 1.0 : std::pow(10.0, -precision);
         u.MinTextHeight = 1.0 / 25.4;
         break;
     case ftFractionalInches:
     case ftFeetFractionalInches:
         u.InsUnits = 1;
-        u.Scale = Precision == 0 ? 1.0 : 1.0 / Precision;
+        u.Scale = precision == 0 ? 1.0 : 1.0 / precision;
         u.MinTextHeight = 1.0 / 25.4;
         break;
     }
     return u;
 }
 
-QString DxfNumber(double Value) {
-    if (Value == 0.0 || !std::isfinite(Value)) return QStringLiteral("0");
+QString DxfNumber(double value) {
+    if (value == 0.0 || !std::isfinite(value)) return QStringLiteral("0");
     std::array<char, 64> buf{};
-    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), Value, std::chars_format::general, 15);
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, 15);
     return QString::fromLatin1(buf.data(), int(r.ptr - buf.data()));
 }
 
@@ -110,12 +110,12 @@ std::vector<TToken> Tokens(const QString& line, double t) {
 
 } // namespace
 
-QStringList WrapDxfLine(const QString& Line, double Width, double t) {
+QStringList WrapDxfLine(const QString& line, double width, double t) {
     QStringList out;
     QString current;
     double lineWidth = 0.0;
-    for (const TToken& token : Tokens(Line, t)) {
-        if (lineWidth + token.Width > Width && !current.isEmpty()) {
+    for (const TToken& token : Tokens(line, t)) {
+        if (lineWidth + token.Width > width && !current.isEmpty()) {
             out << current;
             current = token.Text;
             lineWidth = token.Width;
@@ -184,21 +184,21 @@ void WriteLabel(TDxfText& d, const TPartsRect& r, double minX, double maxX, doub
 
 } // namespace
 
-bool WriteDxf(const std::vector<TPartsRect>* Rects, QStringList* Lines, TLengthFormat LengthFormat,
-              int Precision, double TextHeight, bool FlipY, const QString& Caption, const QString& CodePage) {
-    if (Rects == nullptr || Lines == nullptr) return false;
+bool WriteDxf(const std::vector<TPartsRect>* rects, QStringList* lines, TLengthFormat lengthFormat,
+              int precision, double textHeight, bool flipY, const QString& caption, const QString& codePage) {
+    if (rects == nullptr || lines == nullptr) return false;
     try {
-        Lines->clear();
-        TDxfText d(*Lines);
-        const TDxfUnits u = DxfUnits(LengthFormat, Precision);
-        for (const QString& line : Caption.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+        lines->clear();
+        TDxfText d(*lines);
+        const TDxfUnits u = DxfUnits(lengthFormat, precision);
+        for (const QString& line : caption.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
             d.Pair("999", line);
         d.Pair("  0", "SECTION");
         d.Pair("  2", "HEADER");
         d.Pair("  9", "$ACADVER");
         d.Pair("  1", "AC1015");
         d.Pair("  9", "$DWGCODEPAGE");
-        d.Pair("  3", CodePage);
+        d.Pair("  3", codePage);
         d.Pair("  9", "$INSUNITS");
         d.Pair(" 70", QString::number(u.InsUnits));
         d.Pair("  0", "ENDSEC");
@@ -231,8 +231,8 @@ bool WriteDxf(const std::vector<TPartsRect>* Rects, QStringList* Lines, TLengthF
 
         d.Pair("  0", "SECTION");
         d.Pair("  2", "ENTITIES");
-        const double sy = FlipY ? -u.Scale : u.Scale;
-        for (const TPartsRect& r : *Rects) {
+        const double sy = flipY ? -u.Scale : u.Scale;
+        for (const TPartsRect& r : *rects) {
             const double x1 = r.Rect.Left * u.Scale, x2 = r.Rect.Right * u.Scale;
             const double y1 = r.Rect.Top * sy, y2 = r.Rect.Bottom * sy;
             const std::array<std::array<double, 4>, 4> segments{
@@ -247,7 +247,7 @@ bool WriteDxf(const std::vector<TPartsRect>* Rects, QStringList* Lines, TLengthF
             }
             if (!r.Description.isEmpty())
                 WriteLabel(d, r, std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2),
-                           TextHeight, u.MinTextHeight);
+                           textHeight, u.MinTextHeight);
         }
         d.Pair("  0", "ENDSEC");
         d.Pair("  0", "EOF");

@@ -26,26 +26,26 @@ struct TDxfUnits {
     double Scale = 1.0;
     double MinTextHeight = 1.0;
 };
-TDxfUnits DxfUnits(TLengthFormat LengthFormat, int Precision);
+TDxfUnits DxfUnits(TLengthFormat lengthFormat, int precision);
 
 // A number as written in the file: shortest form up to 15 significant digits, '.' as the
 // decimal separator whatever the locale, no negative zero.
-QString DxfNumber(double Value);
+QString DxfNumber(double value);
 
-// The lines of a label wrapped to Width at text height t (word runs stay together).
-QStringList WrapDxfLine(const QString& Line, double Width, double t);
+// The lines of a label wrapped to width at text height t (word runs stay together).
+QStringList WrapDxfLine(const QString& line, double width, double t);
 
-// The text with every character that Keep refuses written as DXF's own escape "\U+XXXX" (four
+// The text with every character that keep refuses written as DXF's own escape "\U+XXXX" (four
 // upper-case hex digits; a character beyond U+FFFF as the escapes of its two UTF-16 units), and a
 // backslash that would begin such an escape ("\U+" or "\M+", any case) written as "\U+005C".
 // Characters below U+0080 other than that backslash are always kept.
-QString DxfEscapedText(const QString& Text, const std::function<bool(char32_t)>& Keep);
+QString DxfEscapedText(const QString& text, const std::function<bool(char32_t)>& keep);
 
-// Empties Lines and fills it with the DXF text, one group code or value per line. TextHeight
-// <= 0 picks the height from each rectangle. False (Lines then unusable) when Rects or Lines
+// Empties lines and fills it with the DXF text, one group code or value per line. textHeight
+// <= 0 picks the height from each rectangle. False (lines then unusable) when rects or lines
 // is null or anything failed on the way.
-bool WriteDxf(const std::vector<TPartsRect>* Rects, QStringList* Lines, TLengthFormat LengthFormat,
-              int Precision, double TextHeight, bool FlipY, const QString& Caption,
-              const QString& CodePage = QStringLiteral("ANSI_932"));
+bool WriteDxf(const std::vector<TPartsRect>* rects, QStringList* lines, TLengthFormat lengthFormat,
+              int precision, double textHeight, bool flipY, const QString& caption,
+              const QString& codePage = QStringLiteral("ANSI_932"));
 
 } // namespace tvm

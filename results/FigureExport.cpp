@@ -118,8 +118,8 @@ std::uint32_t PiecesOnLayout(const TPanelSaw& layout, std::int32_t part) {
 
 } // namespace
 
-TFigureFileKind FigureFileKind(const QString& FileName) {
-    const QString ext = QFileInfo(FileName).suffix().toUpper();
+TFigureFileKind FigureFileKind(const QString& fileName) {
+    const QString ext = QFileInfo(fileName).suffix().toUpper();
     if (ext == QLatin1String("EMF")) return TFigureFileKind::Emf;
     if (ext == QLatin1String("BMP")) return TFigureFileKind::Bmp;
     if (ext == QLatin1String("PNG")) return TFigureFileKind::Png;
@@ -127,25 +127,25 @@ TFigureFileKind FigureFileKind(const QString& FileName) {
     return TFigureFileKind::None;
 }
 
-std::shared_ptr<TDrawing> MakeLayoutPicture(const TPanelSaw& Layout, double Scale,
-                                            const TFigureExportOptions& Options) {
+std::shared_ptr<TDrawing> MakeLayoutPicture(const TPanelSaw& layout, double scale,
+                                            const TFigureExportOptions& options) {
     const TLayoutRendering framed =
-        DrawWithFrame(Layout, Scale, -1, -1, Options.FrameLineStyle, true, Options.Env);
+        DrawWithFrame(layout, scale, -1, -1, options.FrameLineStyle, true, options.Env);
     if (!framed.Drawing)
         throw EFigureExportError(Tr(QT_TRANSLATE_NOOP("TFigureExport", "図を描けません")).toStdString());
-    if (!Options.AdditionalLine || !Layout.RootNode || !Layout.RectPacking) return framed.Drawing;
+    if (!options.AdditionalLine || !layout.RootNode || !layout.RectPacking) return framed.Drawing;
 
     // Measure the annotations drawn around the layout at the origin, then leave room for them.
     const std::int32_t upi = framed.Drawing->UnitsPerInch;
     TDrawing probe(framed.Drawing->Width, framed.Drawing->Height, upi);
     std::int32_t pad = 0;
     {
-        TCanvas canvas(probe, Options.Env.Metrics, Options.Env.DisplayColors);
-        canvas.Font = Options.ViewFont;
+        TCanvas canvas(probe, options.Env.Metrics, options.Env.DisplayColors);
+        canvas.Font = options.ViewFont;
         pad = canvas.TextHeight(QStringLiteral(" "));
         // The annotations start from the picture canvas's font: measure with the same one.
-        canvas.Font = PictureFont(Layout);
-        DrawAnnotations(Layout, framed, 0, 0, canvas, Scale, Options);
+        canvas.Font = PictureFont(layout);
+        DrawAnnotations(layout, framed, 0, 0, canvas, scale, options);
         canvas.Finish();
     }
     const std::int32_t w = framed.Drawing->Width, h = framed.Drawing->Height;
@@ -161,66 +161,66 @@ std::shared_ptr<TDrawing> MakeLayoutPicture(const TPanelSaw& Layout, double Scal
         bottom = std::max(bottom, b.Bottom - h + slack);
     }
     auto picture = std::make_shared<TDrawing>(w + left + right, h + top + bottom, upi);
-    TCanvas canvas(*picture, Options.Env.Metrics, Options.Env.DisplayColors);
-    canvas.Font = PictureFont(Layout);
+    TCanvas canvas(*picture, options.Env.Metrics, options.Env.DisplayColors);
+    canvas.Font = PictureFont(layout);
     canvas.Draw(left, top, framed.Drawing);
-    DrawAnnotations(Layout, framed, left, top, canvas, Scale, Options);
+    DrawAnnotations(layout, framed, left, top, canvas, scale, options);
     canvas.Finish();
     return picture;
 }
 
-void SaveDrawingAsBitmap(const TDrawing& Picture, const QString& FileName) {
-    WriteBytes(FileName, ImageBytes(Picture, "BMP", FileName));
+void SaveDrawingAsBitmap(const TDrawing& picture, const QString& fileName) {
+    WriteBytes(fileName, ImageBytes(picture, "BMP", fileName));
 }
 
-void SaveDrawingAsPng(const TDrawing& Picture, const QString& FileName) {
-    WriteBytes(FileName, ImageBytes(Picture, "PNG", FileName));
+void SaveDrawingAsPng(const TDrawing& picture, const QString& fileName) {
+    WriteBytes(fileName, ImageBytes(picture, "PNG", fileName));
 }
 
-void SaveLayoutFigure(TPanelSaw& Layout, const QString& FileName, double Scale,
-                      const TFigureExportOptions& Options) {
-    const TFigureFileKind kind = FigureFileKind(FileName);
-    if (kind == TFigureFileKind::None) throw EFigureExportError(UnknownExtensionText(FileName).toStdString());
+void SaveLayoutFigure(TPanelSaw& layout, const QString& fileName, double scale,
+                      const TFigureExportOptions& options) {
+    const TFigureFileKind kind = FigureFileKind(fileName);
+    if (kind == TFigureFileKind::None) throw EFigureExportError(UnknownExtensionText(fileName).toStdString());
     if (kind == TFigureFileKind::Dxf) {
-        SaveFigureAsDxf(Layout, FileName, Options);
+        SaveFigureAsDxf(layout, fileName, options);
         return;
     }
-    const std::shared_ptr<TDrawing> picture = MakeLayoutPicture(Layout, Scale, Options);
+    const std::shared_ptr<TDrawing> picture = MakeLayoutPicture(layout, scale, options);
     if (kind == TFigureFileKind::Emf) {
-        if (QFileInfo(FileName).isDir())
+        if (QFileInfo(fileName).isDir())
             throw EFigureExportError(
                 Tr(QT_TRANSLATE_NOOP("TFigureExport", "フォルダーにはファイルを保存できません: %1"))
-                    .arg(Native(FileName))
+                    .arg(Native(fileName))
                     .toStdString());
         QString error;
-        if (!SaveEmf(*picture, FileName, &error))
-            throw EFigureExportError((Native(FileName) + QStringLiteral("\n") + error).toStdString());
+        if (!SaveEmf(*picture, fileName, &error))
+            throw EFigureExportError((Native(fileName) + QStringLiteral("\n") + error).toStdString());
     } else if (kind == TFigureFileKind::Bmp) {
-        SaveDrawingAsBitmap(*picture, FileName);
+        SaveDrawingAsBitmap(*picture, fileName);
     } else {
-        SaveDrawingAsPng(*picture, FileName);
+        SaveDrawingAsPng(*picture, fileName);
     }
 }
 
-QString SeriesFileName(const QString& ChosenName, int Index) {
-    const QFileInfo info(ChosenName);
+QString SeriesFileName(const QString& chosenName, int index) {
+    const QFileInfo info(chosenName);
     const QString suffix = info.suffix();
     const QString base =
-        suffix.isEmpty() ? ChosenName : ChosenName.left(ChosenName.size() - suffix.size() - 1);
-    QString number = QString::number(Index);
+        suffix.isEmpty() ? chosenName : chosenName.left(chosenName.size() - suffix.size() - 1);
+    QString number = QString::number(index);
     if (number.size() < 3) number = QString(3 - number.size(), u'0') + number;
     return base + u'_' + number + (suffix.isEmpty() ? QString() : u'.' + suffix.toUpper());
 }
 
-QStringList ExportLayoutSeries(TRectPacking& Result, const QString& ChosenName, double Scale,
-                               const TFigureExportOptions& Options) {
-    if (FigureFileKind(ChosenName) == TFigureFileKind::None)
-        throw EFigureExportError(UnknownExtensionText(ChosenName).toStdString());
+QStringList ExportLayoutSeries(TRectPacking& result, const QString& chosenName, double scale,
+                               const TFigureExportOptions& options) {
+    if (FigureFileKind(chosenName) == TFigureFileKind::None)
+        throw EFigureExportError(UnknownExtensionText(chosenName).toStdString());
     QStringList failures;
-    for (std::size_t i = 0; i < Result.PanelSawList.size(); ++i) {
-        const QString name = SeriesFileName(ChosenName, int(i));
+    for (std::size_t i = 0; i < result.PanelSawList.size(); ++i) {
+        const QString name = SeriesFileName(chosenName, int(i));
         try {
-            SaveLayoutFigure(*Result.PanelSawList[i], name, Scale, Options);
+            SaveLayoutFigure(*result.PanelSawList[i], name, scale, options);
         } catch (const std::exception& e) {
             failures << Tr(QT_TRANSLATE_NOOP("TFigureExport", "レイアウト %1: %2"))
                             .arg(i + 1)
@@ -230,38 +230,38 @@ QStringList ExportLayoutSeries(TRectPacking& Result, const QString& ChosenName, 
     return failures;
 }
 
-QMimeData* LayoutPictureMimeData(const TDrawing& Picture) {
+QMimeData* LayoutPictureMimeData(const TDrawing& picture) {
     auto* data = new QMimeData;
-    data->setData(QStringLiteral("image/x-emf"), WriteEmf(Picture));
-    data->setImageData(RenderToImage(Picture, Qt::white));
+    data->setData(QStringLiteral("image/x-emf"), WriteEmf(picture));
+    data->setImageData(RenderToImage(picture, Qt::white));
     return data;
 }
 
 // ---- DXF ----
 
-std::int32_t DxfBarHeight(TLengthFormat LengthFormat, int Precision, double TextHeight) {
-    const TDxfUnits u = DxfUnits(LengthFormat, Precision);
-    const double t = TextHeight > 0 ? TextHeight : (InchFormat(LengthFormat) ? 10.0 / 25.4 : 10.0);
+std::int32_t DxfBarHeight(TLengthFormat lengthFormat, int precision, double textHeight) {
+    const TDxfUnits u = DxfUnits(lengthFormat, precision);
+    const double t = textHeight > 0 ? textHeight : (InchFormat(lengthFormat) ? 10.0 / 25.4 : 10.0);
     const double units = std::ceil(1.45 * t / u.Scale - 1e-9);
     return std::int32_t(std::clamp(units, 1.0, 1.0e8));
 }
 
-void CollectPartsRects(const TPanelSaw& Layout, const TBoardNode* Node, std::vector<TPartsRect>& Rects,
-                       bool SpaceDraw, std::int32_t BarHeight) {
-    if (Node == nullptr || Layout.RectPacking == nullptr) return;
-    CollectPartsRects(Layout, Node->Child[0].get(), Rects, SpaceDraw, BarHeight);
-    CollectPartsRects(Layout, Node->Child[1].get(), Rects, SpaceDraw, BarHeight);
-    const TRectPacking& rp = *Layout.RectPacking;
+void CollectPartsRects(const TPanelSaw& layout, const TBoardNode* node, std::vector<TPartsRect>& rects,
+                       bool spaceDraw, std::int32_t barHeight) {
+    if (node == nullptr || layout.RectPacking == nullptr) return;
+    CollectPartsRects(layout, node->Child[0].get(), rects, spaceDraw, barHeight);
+    CollectPartsRects(layout, node->Child[1].get(), rects, spaceDraw, barHeight);
+    const TRectPacking& rp = *layout.RectPacking;
     const TRectPackingOptions& o = rp.Options;
-    const bool line = Layout.LineMode();
-    const auto height = [&](std::int32_t v) { return line ? BarHeight : v; };
-    const std::int32_t K = Layout.KerfSize();
-    if (Node->IsPartsBlock()) {
-        const std::int32_t p = Node->PartsIndex;
-        if (p < 0 || std::size_t(p) >= Layout.PartsList().size()) return;
-        const TBoard& part = Layout.PartsList()[std::size_t(p)];
+    const bool line = layout.LineMode();
+    const auto height = [&](std::int32_t v) { return line ? barHeight : v; };
+    const std::int32_t K = layout.KerfSize();
+    if (node->IsPartsBlock()) {
+        const std::int32_t p = node->PartsIndex;
+        if (p < 0 || std::size_t(p) >= layout.PartsList().size()) return;
+        const TBoard& part = layout.PartsList()[std::size_t(p)];
         TSize s = part.Size;
-        const bool turned = Node->Category == cgPartsLength;
+        const bool turned = node->Category == cgPartsLength;
         if (turned) std::swap(s.cx, s.cy);
         QString label;
         if (o.ShowPanelNumber) label = QString::number(p + 1) + QStringLiteral(". ");
@@ -270,85 +270,85 @@ void CollectPartsRects(const TPanelSaw& Layout, const TBoardNode* Node, std::vec
         if (o.QuantityIndication != qiNone) {
             const std::int64_t count = o.QuantityIndication == qiOverall
                                            ? std::int64_t(part.Count)
-                                           : std::int64_t(PiecesOnLayout(Layout, p));
+                                           : std::int64_t(PiecesOnLayout(layout, p));
             tag = u'[' + Utf8(ClassifierText(line ? o.Classifier1D : o.Classifier2D, count)) + u']';
         }
         QStringList comments;
         for (const std::string& c : part.Comment)
             comments << Utf8(c);
-        const bool processed = line && o.EdgeProcessing && part.ProcessedEnd && Node->Origin.x > 0;
+        const bool processed = line && o.EdgeProcessing && part.ProcessedEnd && node->Origin.x > 0;
         const std::int32_t w = processed ? part.Length - K : s.cx;
-        const std::int32_t rows = std::clamp(Node->RowCount, 0, 1 << 20);
-        const std::int32_t cols = std::clamp(Node->colCount, 0, 1 << 20);
+        const std::int32_t rows = std::clamp(node->RowCount, 0, 1 << 20);
+        const std::int32_t cols = std::clamp(node->colCount, 0, 1 << 20);
         for (std::int32_t r = 0; r < rows; ++r) {
             for (std::int32_t c = 0; c < cols; ++c) {
                 TPartsRect rect;
-                rect.Rect.Top = line ? 0 : Node->Origin.y + r * (s.cy + K);
+                rect.Rect.Top = line ? 0 : node->Origin.y + r * (s.cy + K);
                 rect.Rect.Bottom = rect.Rect.Top + height(s.cy);
-                rect.Rect.Left = Node->Origin.x + c * (w + K);
+                rect.Rect.Left = node->Origin.x + c * (w + K);
                 rect.Rect.Right = rect.Rect.Left + w;
                 rect.Description = label;
                 if (r == 0 && c == 0) rect.Description += u' ' + comments.join(u',') + u' ' + tag;
                 rect.PortraitOrientation = turned;
-                Rects.push_back(std::move(rect));
+                rects.push_back(std::move(rect));
             }
         }
-    } else if (Node->Category == cgSpace && SpaceDraw) {
+    } else if (node->Category == cgSpace && spaceDraw) {
         TPartsRect rect;
-        rect.Rect.Left = Node->Origin.x;
-        rect.Rect.Top = line ? 0 : Node->Origin.y;
-        rect.Rect.Right = rect.Rect.Left + Node->Size.cx;
-        rect.Rect.Bottom = rect.Rect.Top + height(Node->Size.cy);
-        rect.Description = Tr(QT_TRANSLATE_NOOP("TFigureExport", "残材")) + u' ' + SizeText(rp, Node->Size);
-        rect.PortraitOrientation = !line && Node->Size.cy > Node->Size.cx;
-        Rects.push_back(std::move(rect));
+        rect.Rect.Left = node->Origin.x;
+        rect.Rect.Top = line ? 0 : node->Origin.y;
+        rect.Rect.Right = rect.Rect.Left + node->Size.cx;
+        rect.Rect.Bottom = rect.Rect.Top + height(node->Size.cy);
+        rect.Description = Tr(QT_TRANSLATE_NOOP("TFigureExport", "残材")) + u' ' + SizeText(rp, node->Size);
+        rect.PortraitOrientation = !line && node->Size.cy > node->Size.cx;
+        rects.push_back(std::move(rect));
     }
 }
 
-QString GetFigureCaption(TPanelSaw& Layout, bool YieldPerStocks) {
-    if (Layout.RectPacking == nullptr) return {};
-    const TRectPacking& rp = *Layout.RectPacking;
-    const QString q = Utf8(Layout.LineMode() ? rp.Options.Classifier1D : rp.Options.Classifier2D);
+QString GetFigureCaption(TPanelSaw& layout, bool yieldPerStocks) {
+    if (layout.RectPacking == nullptr) return {};
+    const TRectPacking& rp = *layout.RectPacking;
+    const QString q = Utf8(layout.LineMode() ? rp.Options.Classifier1D : rp.Options.Classifier2D);
     const auto classifier = [&](std::int64_t n) { return Utf8(ClassifierText(q.toStdString(), n)); };
-    QString first = SizeText(rp, Layout.FrameSize());
+    QString first = SizeText(rp, layout.FrameSize());
     QString tag;
-    if (Layout.PartitionCount > 0) {
-        if (Layout.SourceIndex >= 0 && std::size_t(Layout.SourceIndex) < Layout.SourceList().size())
+    if (layout.PartitionCount > 0) {
+        if (layout.SourceIndex >= 0 && std::size_t(layout.SourceIndex) < layout.SourceList().size())
             first +=
                 QStringLiteral(" [") +
-                SizeText(rp, Layout.SourceList()[std::size_t(Layout.SourceIndex)].Size, Layout.SourceIndex) +
+                SizeText(rp, layout.SourceList()[std::size_t(layout.SourceIndex)].Size, layout.SourceIndex) +
                 u']';
         tag = Tr(QT_TRANSLATE_NOOP("TFigureExport", "分割")) + u' ' +
-              QString::number(Layout.PartitionIndex + 1) + u'/' + QString::number(Layout.PartitionCount) +
-              QStringLiteral(" [") + classifier(Layout.Count) + QStringLiteral("] ");
+              QString::number(layout.PartitionIndex + 1) + u'/' + QString::number(layout.PartitionCount) +
+              QStringLiteral(" [") + classifier(layout.Count) + QStringLiteral("] ");
     } else {
-        tag = u'[' + classifier(Layout.Count) + u']';
+        tag = u'[' + classifier(layout.Count) + u']';
     }
-    if (YieldPerStocks) tag = QLocale().toString(Layout.Ratio() * 100.0, 'f', 2) + QStringLiteral("% ") + tag;
+    if (yieldPerStocks) tag = QLocale().toString(layout.Ratio() * 100.0, 'f', 2) + QStringLiteral("% ") + tag;
     QStringList comments;
-    if (Layout.SourceIndex >= 0 && std::size_t(Layout.SourceIndex) < Layout.SourceList().size())
-        for (const std::string& c : Layout.SourceList()[std::size_t(Layout.SourceIndex)].Comment)
+    if (layout.SourceIndex >= 0 && std::size_t(layout.SourceIndex) < layout.SourceList().size())
+        for (const std::string& c : layout.SourceList()[std::size_t(layout.SourceIndex)].Comment)
             comments << Utf8(c);
     return first + QStringLiteral("\r\n") + comments.join(u',') + u' ' + tag;
 }
 
-QByteArray MakeFigureDxf(TPanelSaw& Layout, const TFigureExportOptions& Options) {
-    if (Layout.RectPacking == nullptr)
+QByteArray MakeFigureDxf(TPanelSaw& layout, const TFigureExportOptions& options) {
+    if (layout.RectPacking == nullptr)
         throw EFigureExportError(
             Tr(QT_TRANSLATE_NOOP("TFigureExport", "レイアウトがありません")).toStdString());
-    const TRectPacking& rp = *Layout.RectPacking;
+    const TRectPacking& rp = *layout.RectPacking;
     const TLengthFormat format = rp.Options.LengthFormat;
-    const double h0 = InchFormat(format) ? Options.DxfTextHeight / 25.4 : Options.DxfTextHeight;
+    const double h0 = InchFormat(format) ? options.DxfTextHeight / 25.4 : options.DxfTextHeight;
     std::vector<TPartsRect> rects;
-    CollectPartsRects(Layout, Layout.RootNode.get(), rects, Options.DxfSpaceDraw,
+    CollectPartsRects(layout, layout.RootNode.get(), rects, options.DxfSpaceDraw,
                       DxfBarHeight(format, rp.Precision(), h0));
-    const QString caption = GetFigureCaption(Layout, Options.YieldPerStocks);
-    if (Options.DxfEncoding < 0 || Options.DxfEncoding > 2)
+    const QString caption = GetFigureCaption(layout, options.YieldPerStocks);
+    if (options.DxfEncoding < 0 || options.DxfEncoding > 2)
         throw EFigureExportError(
             Tr(QT_TRANSLATE_NOOP("TFigureExport", "DXF の文字コードが選ばれていません")).toStdString());
     // A text's characters outside the file's code page are written as "\U+XXXX", which every
     // reader of the format decodes: the UTF-8 choices write 7-bit text, ANSI the CP932 characters.
-    const bool ansi = Options.DxfEncoding == 2;
+    const bool ansi = options.DxfEncoding == 2;
     QStringList lines;
     if (!WriteDxf(&rects, &lines, format, rp.Precision(), h0, true, caption,
                   ansi ? QStringLiteral("ANSI_932") : QStringLiteral("ANSI_1252")))
@@ -371,14 +371,14 @@ QByteArray MakeFigureDxf(TPanelSaw& Layout, const TFigureExportOptions& Options)
     const QString text = DxfEscapedText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), keep);
     if (!ansi) {
         QByteArray bytes = text.toLatin1();
-        if (Options.DxfEncoding == 1) bytes.prepend("\xEF\xBB\xBF");
+        if (options.DxfEncoding == 1) bytes.prepend("\xEF\xBB\xBF");
         return bytes;
     }
     return EncodeText(text, TTextEncoding::Ansi, TUnencodable::Fail);
 }
 
-void SaveFigureAsDxf(TPanelSaw& Layout, const QString& FileName, const TFigureExportOptions& Options) {
-    WriteBytes(FileName, MakeFigureDxf(Layout, Options));
+void SaveFigureAsDxf(TPanelSaw& layout, const QString& fileName, const TFigureExportOptions& options) {
+    WriteBytes(fileName, MakeFigureDxf(layout, options));
 }
 
 } // namespace tvm

@@ -217,18 +217,18 @@ private:
         if (std::find(list.begin(), list.end(), FPart) == list.end()) list.push_back(FPart);
     }
 
-    void FitPartsLabel(const TRect& P, bool rotated, bool first, const TPartsBrushStyle& style) {
+    void FitPartsLabel(const TRect& p, bool rotated, bool first, const TPartsBrushStyle& style) {
         std::shared_ptr<TDrawing> temp;
         std::unique_ptr<TCanvas> tempCanvas;
         TCanvas* c = C;
-        TRect W = P;
+        TRect W = p;
         if (rotated) {
-            temp = std::make_shared<TDrawing>(P.Bottom - P.Top, P.Right - P.Left, FEnv.UnitsPerInch);
+            temp = std::make_shared<TDrawing>(p.Bottom - p.Top, p.Right - p.Left, FEnv.UnitsPerInch);
             tempCanvas = std::make_unique<TCanvas>(*temp, FMetrics, FColors);
             tempCanvas->Font = C->Font;
             tempCanvas->Brush.Style = bsClear;
             c = tempCanvas.get();
-            W = {0, 0, P.Bottom - P.Top, P.Right - P.Left};
+            W = {0, 0, p.Bottom - p.Top, p.Right - p.Left};
         }
         if (FProcessed) {
             const std::int32_t e =
@@ -292,16 +292,16 @@ private:
         }
         if (rotated) {
             tempCanvas->Finish();
-            C->Draw(P.Left, P.Top, temp, 1);
+            C->Draw(p.Left, p.Top, temp, 1);
         }
     }
 
-    void RemnantText(const TBoardNode& n, const TRect& R) {
+    void RemnantText(const TBoardNode& n, const TRect& r) {
         const QString text = Utf8(RP.TvmpSizeToStr(n.Size, RP.Precision(), -1)).trimmed();
         const std::int32_t m = FMargin;
         const bool rotated = n.Size.cx < n.Size.cy && C->TextWidth(text) > X(n.Size.cx) - m;
         // The margin is in pixels: added after scaling, so it does not grow with the zoom.
-        const TRect A{X(n.Origin.x) + m, R.Top, X(n.Origin.x) + m + X(n.Size.cx), R.Top + Y(n.Size.cy)};
+        const TRect A{X(n.Origin.x) + m, r.Top, X(n.Origin.x) + m + X(n.Size.cx), r.Top + Y(n.Size.cy)};
         std::shared_ptr<TDrawing> temp;
         std::unique_ptr<TCanvas> tempCanvas;
         TCanvas* c = C;
@@ -417,14 +417,14 @@ TColor GetShadowColor(TColor color, int luminance, const TColorResolver& colors)
     return ToTColor(c.rgb());
 }
 
-TLayoutRendering InDraw(const TPanelSaw& layout, double Scale, std::int32_t, std::int32_t SelNodeIndex,
-                        bool Display, const TLayoutDrawEnv& env) {
+TLayoutRendering InDraw(const TPanelSaw& layout, double scale, std::int32_t, std::int32_t selNodeIndex,
+                        bool display, const TLayoutDrawEnv& env) {
     if (!layout.RectPacking) return {std::make_shared<TDrawing>(0, 0, env.UnitsPerInch), {}, {}, 0, {}};
-    return TLayoutPainter(layout, Scale, SelNodeIndex, Display, env).Render();
+    return TLayoutPainter(layout, scale, selNodeIndex, display, env).Render();
 }
 
-TLayoutRendering DrawWithFrame(const TPanelSaw& layout, double Scale, std::int32_t PointNodeIndex,
-                               std::int32_t SelNodeIndex, const TLineStyle& LineStyle, bool Display,
+TLayoutRendering DrawWithFrame(const TPanelSaw& layout, double scale, std::int32_t pointNodeIndex,
+                               std::int32_t selNodeIndex, const TLineStyle& lineStyle, bool display,
                                const TLayoutDrawEnv& env) {
     if (!layout.RectPacking || !layout.RootNode)
         return {std::make_shared<TDrawing>(0, 0, env.UnitsPerInch), {}, {}, 0, {}};
@@ -433,26 +433,26 @@ TLayoutRendering DrawWithFrame(const TPanelSaw& layout, double Scale, std::int32
     const bool line = rp.LineMode();
     const std::int32_t rootW = layout.RootNode->Size.cx;
     const std::int32_t row = Round(std::abs(double(rp.PartsFont.Height)) * 1.45 * o.LineHeightCount);
-    double s = Scale;
+    double s = scale;
     std::int32_t w, h;
     if (o.ShowTrimming) {
         w = Round(layout.FrameSize().cx * s);
         h = line ? row : Round(layout.FrameSize().cy * s);
     } else {
-        if (rootW > 0) s = Scale * layout.FrameSize().cx / rootW;
+        if (rootW > 0) s = scale * layout.FrameSize().cx / rootW;
         w = Round(rootW * s);
         h = line ? row : Round(layout.RootNode->Size.cy * s);
     }
-    TLayoutRendering inner = InDraw(layout, s, PointNodeIndex, SelNodeIndex, Display, env);
+    TLayoutRendering inner = InDraw(layout, s, pointNodeIndex, selNodeIndex, display, env);
     auto framed = std::make_shared<TDrawing>(std::max(0, w), std::max(0, h), env.UnitsPerInch);
     TCanvas c(*framed, env.Metrics,
-              Display ? (env.DisplayColors ? env.DisplayColors : ScreenColors()) : ClassicColors());
+              display ? (env.DisplayColors ? env.DisplayColors : ScreenColors()) : ClassicColors());
     if (o.ShowTrimming && layout.XTrim() + o.TopTrimSize + o.BottomTrimSize > 0) {
-        c.Pen.Style = LineStyle.Style;
-        c.Pen.Width = LineStyle.Width;
+        c.Pen.Style = lineStyle.Style;
+        c.Pen.Width = lineStyle.Width;
         c.Pen.Geometric = true;
         c.Pen.SquareCap = true;
-        c.Pen.Color = ToTColor(c.Colors()(LineStyle.Color));
+        c.Pen.Color = ToTColor(c.Colors()(lineStyle.Color));
         if (layout.PartitionCount == 0) {
             c.Brush.Style = bsClear;
             c.Rectangle(0, 0, w, h);
@@ -525,17 +525,17 @@ std::uint64_t PictureKey(const TPanelSaw& layout, double scale, std::int32_t sel
 
 } // namespace
 
-const TLayoutScreenImage& ADraw(TPanelSaw& layout, double Scale, std::int32_t PointNodeIndex,
-                                std::int32_t SelNodeIndex, const TLayoutDrawEnv& env) {
+const TLayoutScreenImage& ADraw(TPanelSaw& layout, double scale, std::int32_t pointNodeIndex,
+                                std::int32_t selNodeIndex, const TLayoutDrawEnv& env) {
     auto* cache = dynamic_cast<TLayoutScreenImage*>(layout.Bitmap.get());
     if (!cache) {
         layout.Bitmap = std::make_unique<TLayoutScreenImage>();
         cache = static_cast<TLayoutScreenImage*>(layout.Bitmap.get());
     }
     if (!layout.RectPacking) return *cache;
-    const std::uint64_t key = PictureKey(layout, Scale, SelNodeIndex, env);
+    const std::uint64_t key = PictureKey(layout, scale, selNodeIndex, env);
     if (!cache->Pixmap.isNull() && cache->Pixmap.height() > 0 && cache->Key == key) return *cache;
-    TLayoutRendering r = InDraw(layout, Scale, PointNodeIndex, SelNodeIndex, true, env);
+    TLayoutRendering r = InDraw(layout, scale, pointNodeIndex, selNodeIndex, true, env);
     cache->Key = key;
     cache->DrawnList = std::move(r.DrawnList);
     cache->DrawPartsCount = r.DrawPartsCount;
@@ -547,10 +547,10 @@ const TLayoutScreenImage& ADraw(TPanelSaw& layout, double Scale, std::int32_t Po
     return *cache;
 }
 
-TLayoutRendering ADrawOff(TPanelSaw& layout, double Scale, std::int32_t PointNodeIndex,
-                          std::int32_t SelNodeIndex, const TLayoutDrawEnv& env) {
+TLayoutRendering ADrawOff(TPanelSaw& layout, double scale, std::int32_t pointNodeIndex,
+                          std::int32_t selNodeIndex, const TLayoutDrawEnv& env) {
     layout.Bitmap.reset();
-    return InDraw(layout, Scale, PointNodeIndex, SelNodeIndex, false, env);
+    return InDraw(layout, scale, pointNodeIndex, selNodeIndex, false, env);
 }
 
 // ---- Annotations ----
@@ -564,10 +564,10 @@ public:
         : L(layout), RP(*layout.RectPacking), C(canvas), Style(style), Notes(notes), Font(font),
           MaruNum(maruNum), Calc(calc) {}
 
-    void Run(std::int32_t X, std::int32_t Y, double scale, bool& topOut, bool& bottomOut) {
+    void Run(std::int32_t x, std::int32_t y, double scale, bool& topOut, bool& bottomOut) {
         F = FrameOf(L, scale);
         const TBoardNode& root = *L.RootNode;
-        P = {X, Y, X + Round(root.Size.cx * F.S), Y + Round(root.Size.cy * F.S)};
+        P = {x, y, x + Round(root.Size.cx * F.S), y + Round(root.Size.cy * F.S)};
         H0 = Font.Height;
         Counter = 0;
         CutStep(root, 0);
@@ -717,36 +717,36 @@ private:
 
 } // namespace
 
-void DrawAddLine(const TPanelSaw& layout, const TLayoutRendering& last, std::int32_t X, std::int32_t Y,
-                 TCanvas& Canvas, double Scale, const TLineStyle& AddLineStyle, QStringList& StringList,
-                 const TCanvasFont& aFontGiven, bool MaruNum, bool& TopOut, bool& BottomOut, bool dtCalc) {
+void DrawAddLine(const TPanelSaw& layout, const TLayoutRendering& last, std::int32_t x, std::int32_t y,
+                 TCanvas& canvas, double scale, const TLineStyle& addLineStyle, QStringList& stringList,
+                 const TCanvasFont& aFontGiven, bool maruNum, bool& topOut, bool& bottomOut, bool dtCalc) {
     const TCanvasFont aFont = aFontGiven; // it may be the canvas's own font, which the texts change
-    TopOut = BottomOut = false;
-    if (last.DrawPartsCount < 5 || !layout.RectPacking || !layout.RootNode || !std::isfinite(Scale)) return;
-    TAnnotator(layout, Canvas, AddLineStyle, StringList, aFont, MaruNum, dtCalc)
-        .Run(X, Y, Scale, TopOut, BottomOut);
-    Canvas.Font.Orientation = 0;
+    topOut = bottomOut = false;
+    if (last.DrawPartsCount < 5 || !layout.RectPacking || !layout.RootNode || !std::isfinite(scale)) return;
+    TAnnotator(layout, canvas, addLineStyle, stringList, aFont, maruNum, dtCalc)
+        .Run(x, y, scale, topOut, bottomOut);
+    canvas.Font.Orientation = 0;
     if (!dtCalc)
-        DrawRotationsNumber(layout, X, Y, Canvas, Scale, AddLineStyle, aFont, MaruNum,
+        DrawRotationsNumber(layout, x, y, canvas, scale, addLineStyle, aFont, maruNum,
                             layout.RectPacking->Options.DrawRotationsNumberLimit);
 }
 
-void DrawRotationsNumber(const TPanelSaw& layout, std::int32_t X, std::int32_t Y, TCanvas& Canvas,
-                         double Scale, const TLineStyle& AddLineStyle, const TCanvasFont& aFontGiven,
-                         bool MaruNum, std::int32_t NumberLimit) {
+void DrawRotationsNumber(const TPanelSaw& layout, std::int32_t x, std::int32_t y, TCanvas& canvas,
+                         double scale, const TLineStyle& addLineStyle, const TCanvasFont& aFontGiven,
+                         bool maruNum, std::int32_t numberLimit) {
     const TCanvasFont aFont = aFontGiven;
-    if (!layout.RectPacking || !layout.RootNode || layout.RectPacking->LineMode() || NumberLimit <= 0) return;
-    const TAnnotationFrame f = FrameOf(layout, Scale);
-    Canvas.Font = aFont;
+    if (!layout.RectPacking || !layout.RootNode || layout.RectPacking->LineMode() || numberLimit <= 0) return;
+    const TAnnotationFrame f = FrameOf(layout, scale);
+    canvas.Font = aFont;
     const TBoardNode& root = *layout.RootNode;
     const std::int32_t half = layout.KerfSize() / 2;
-    auto px = [&](double v) { return Round(v * f.S) + X; };
-    auto py = [&](double v) { return Round(v * f.S) + Y; };
+    auto px = [&](double v) { return Round(v * f.S) + x; };
+    auto py = [&](double v) { return Round(v * f.S) + y; };
     std::vector<const TBoardNode*> stack{&root};
     while (!stack.empty()) {
         const TBoardNode* n = stack.back();
         stack.pop_back();
-        if (!n->IsCut() || n->RotationsNumber > NumberLimit || !n->Child[0]) continue;
+        if (!n->IsCut() || n->RotationsNumber > numberLimit || !n->Child[0]) continue;
         const TBoardNode& first = *n->Child[0];
         std::int32_t x1, y1, x2, y2;
         if (n->Category == cgVCut) {
@@ -763,38 +763,38 @@ void DrawRotationsNumber(const TPanelSaw& layout, std::int32_t X, std::int32_t Y
         const TPoint anchor =
             n->Category == cgVCut ? TPoint{x1, y1 + (y2 - y1) / 2} : TPoint{x1 + (x2 - x1) / 2, y1};
         const std::int32_t number = n->RotationsNumber;
-        const QString text = MaruNum && number >= 1 && number <= 50 ? CircledNumber(number)
+        const QString text = maruNum && number >= 1 && number <= 50 ? CircledNumber(number)
                                                                     : u'(' + QString::number(number) + u')';
-        Canvas.Font = aFont;
-        const std::int32_t tw = Canvas.TextWidth(text), th = Canvas.TextHeight(text);
+        canvas.Font = aFont;
+        const std::int32_t tw = canvas.TextWidth(text), th = canvas.TextHeight(text);
         const std::int32_t left = anchor.x - tw / 2, top = anchor.y - th / 2;
-        Canvas.Pen = TCanvasPen{};
-        Canvas.Pen.Color = clWindow;
-        Canvas.Brush.Style = bsSolid;
-        Canvas.Brush.Color = clWindow;
+        canvas.Pen = TCanvasPen{};
+        canvas.Pen.Color = clWindow;
+        canvas.Brush.Style = bsSolid;
+        canvas.Brush.Color = clWindow;
         if (text.size() == 1) {
             const std::int32_t d = (th - tw) / 2 + 1;
-            Canvas.Ellipse(left, top + d, left + tw, top + tw + d);
+            canvas.Ellipse(left, top + d, left + tw, top + tw + d);
         } else {
-            Canvas.RoundRect(left, top, left + tw, top + th, th, th);
+            canvas.RoundRect(left, top, left + tw, top + th, th, th);
         }
-        Canvas.Brush.Style = bsClear;
-        Canvas.Font.Color = AddLineStyle.Color;
-        Canvas.TextOut(left, top, text);
+        canvas.Brush.Style = bsClear;
+        canvas.Font.Color = addLineStyle.Color;
+        canvas.TextOut(left, top, text);
         if (n->Child[1]) stack.push_back(n->Child[1].get());
         stack.push_back(n->Child[0].get());
     }
 }
 
-void DrawEdgeProcessing(const TPanelSaw& layout, const TLayoutRendering& last, std::int32_t X, std::int32_t Y,
-                        double AScale, TCanvas& ACanvas, std::int32_t SelNodeIndex) {
+void DrawEdgeProcessing(const TPanelSaw& layout, const TLayoutRendering& last, std::int32_t x, std::int32_t y,
+                        double aScale, TCanvas& aCanvas, std::int32_t selNodeIndex) {
     if (!layout.RectPacking || !layout.RootNode) return;
     const TRectPacking& rp = *layout.RectPacking;
     const TRectPackingOptions& o = rp.Options;
     if (!rp.LineMode() || !o.EdgeProcessing) return;
     const double h = std::abs(double(rp.PartsFont.Height)) * 1.45 * o.LineHeightCount;
     const std::int32_t w =
-        std::max(Round(o.ProcessedPartLength * AScale), ACanvas.TextWidth(QStringLiteral(" ")));
+        std::max(Round(o.ProcessedPartLength * aScale), aCanvas.TextWidth(QStringLiteral(" ")));
     const std::int32_t markTop = Round(-0.125 * h), markHeight = Round(1.25 * h);
     const bool left = AlignedLeft(rp.PartsAlignment());
     const std::int32_t rootW = layout.RootNode->Size.cx;
@@ -811,7 +811,7 @@ void DrawEdgeProcessing(const TPanelSaw& layout, const TLayoutRendering& last, s
                    layout.PartsList()[static_cast<std::size_t>(n->PartsIndex)].ProcessedEnd) {
             part = true;
             const std::int32_t p = n->PartsIndex;
-            if (p == SelNodeIndex && SelNodeIndex >= 0)
+            if (p == selNodeIndex && selNodeIndex >= 0)
                 style = HighlightStyle();
             else if (static_cast<std::size_t>(p) < rp.PartsBrushStyleList.size())
                 style = rp.PartsBrushStyleList[static_cast<std::size_t>(p)];
@@ -821,19 +821,19 @@ void DrawEdgeProcessing(const TPanelSaw& layout, const TLayoutRendering& last, s
             continue;
         }
         const std::int32_t mw = std::min(w, d.Rect.Right - d.Rect.Left);
-        const std::int32_t mx = (left ? d.Rect.Left : d.Rect.Right - mw) + X;
-        const TRect mark{mx, markTop + Y, mx + mw, markTop + Y + markHeight};
-        ACanvas.Pen = TCanvasPen{};
-        ACanvas.Pen.Color = style.PenColor;
-        ACanvas.Brush.Style = bsSolid;
-        ACanvas.Brush.Color = part ? GetShadowColor(style.Back, -25, ACanvas.Colors()) : style.Back;
-        ACanvas.Rectangle(mark);
+        const std::int32_t mx = (left ? d.Rect.Left : d.Rect.Right - mw) + x;
+        const TRect mark{mx, markTop + y, mx + mw, markTop + y + markHeight};
+        aCanvas.Pen = TCanvasPen{};
+        aCanvas.Pen.Color = style.PenColor;
+        aCanvas.Brush.Style = bsSolid;
+        aCanvas.Brush.Color = part ? GetShadowColor(style.Back, -25, aCanvas.Colors()) : style.Back;
+        aCanvas.Rectangle(mark);
         if (style.Style != bsClear) {
-            ACanvas.Brush.Color = style.BrushColor;
-            ACanvas.Brush.Style = style.Style;
-            ACanvas.Rectangle(mark);
+            aCanvas.Brush.Color = style.BrushColor;
+            aCanvas.Brush.Style = style.Style;
+            aCanvas.Rectangle(mark);
         }
-        ACanvas.Brush.Style = bsClear;
+        aCanvas.Brush.Style = bsClear;
     }
 }
 

@@ -38,14 +38,14 @@ struct TLayoutRendering {
     TPoint LayoutOffset;
 };
 
-// The cut tree at Scale pixels per length unit. SelNodeIndex is the part drawn
-// highlighted (display on only; -1 for none). PointNodeIndex changes nothing.
-TLayoutRendering InDraw(const TPanelSaw& layout, double Scale, std::int32_t PointNodeIndex,
-                        std::int32_t SelNodeIndex, bool Display, const TLayoutDrawEnv& env = {});
+// The cut tree at scale pixels per length unit. selNodeIndex is the part drawn
+// highlighted (display on only; -1 for none). pointNodeIndex changes nothing.
+TLayoutRendering InDraw(const TPanelSaw& layout, double scale, std::int32_t pointNodeIndex,
+                        std::int32_t selNodeIndex, bool display, const TLayoutDrawEnv& env = {});
 
-// The layout inside its trims, with the frame line in LineStyle.
-TLayoutRendering DrawWithFrame(const TPanelSaw& layout, double Scale, std::int32_t PointNodeIndex,
-                               std::int32_t SelNodeIndex, const TLineStyle& LineStyle, bool Display,
+// The layout inside its trims, with the frame line in lineStyle.
+TLayoutRendering DrawWithFrame(const TPanelSaw& layout, double scale, std::int32_t pointNodeIndex,
+                               std::int32_t selNodeIndex, const TLineStyle& lineStyle, bool display,
                                const TLayoutDrawEnv& env = {});
 
 // The screen picture of a layout, kept with the layout and drawn again only
@@ -61,30 +61,30 @@ public:
 
 // ADraw for the screen: the cached picture of InDraw with the display flag on,
 // over the button face colour. The cache lives in layout.Bitmap.
-const TLayoutScreenImage& ADraw(TPanelSaw& layout, double Scale, std::int32_t PointNodeIndex,
-                                std::int32_t SelNodeIndex, const TLayoutDrawEnv& env = {});
+const TLayoutScreenImage& ADraw(TPanelSaw& layout, double scale, std::int32_t pointNodeIndex,
+                                std::int32_t selNodeIndex, const TLayoutDrawEnv& env = {});
 // ADraw with the display flag off: a rendering for print; the screen cache is freed.
-TLayoutRendering ADrawOff(TPanelSaw& layout, double Scale, std::int32_t PointNodeIndex,
-                          std::int32_t SelNodeIndex, const TLayoutDrawEnv& env = {});
+TLayoutRendering ADrawOff(TPanelSaw& layout, double scale, std::int32_t pointNodeIndex,
+                          std::int32_t selNodeIndex, const TLayoutDrawEnv& env = {});
 
 // ---- Annotations, drawn over a rendered layout on the target canvas ----
 
 // Dimension lines along the main cuts and the sizes of the blocks between
-// them, then the process numbers. (X, Y) is the framed layout's top-left on
+// them, then the process numbers. (x, y) is the framed layout's top-left on
 // canvas; `last` the layout's rendering these annotate. With dtCalc nothing
-// is drawn but StringList and the out-flags are filled as in drawing.
-void DrawAddLine(const TPanelSaw& layout, const TLayoutRendering& last, std::int32_t X, std::int32_t Y,
-                 TCanvas& Canvas, double Scale, const TLineStyle& AddLineStyle, QStringList& StringList,
-                 const TCanvasFont& aFont, bool MaruNum, bool& TopOut, bool& BottomOut, bool dtCalc);
+// is drawn but stringList and the out-flags are filled as in drawing.
+void DrawAddLine(const TPanelSaw& layout, const TLayoutRendering& last, std::int32_t x, std::int32_t y,
+                 TCanvas& canvas, double scale, const TLineStyle& addLineStyle, QStringList& stringList,
+                 const TCanvasFont& aFont, bool maruNum, bool& topOut, bool& bottomOut, bool dtCalc);
 
-// The cutting-process number at each cut up to NumberLimit.
-void DrawRotationsNumber(const TPanelSaw& layout, std::int32_t X, std::int32_t Y, TCanvas& Canvas,
-                         double Scale, const TLineStyle& AddLineStyle, const TCanvasFont& aFont, bool MaruNum,
-                         std::int32_t NumberLimit);
+// The cutting-process number at each cut up to numberLimit.
+void DrawRotationsNumber(const TPanelSaw& layout, std::int32_t x, std::int32_t y, TCanvas& canvas,
+                         double scale, const TLineStyle& addLineStyle, const TCanvasFont& aFont, bool maruNum,
+                         std::int32_t numberLimit);
 
-// Marks at the processed ends of a bar; (X, Y) is where its own rendering lies.
-void DrawEdgeProcessing(const TPanelSaw& layout, const TLayoutRendering& last, std::int32_t X, std::int32_t Y,
-                        double AScale, TCanvas& ACanvas, std::int32_t SelNodeIndex);
+// Marks at the processed ends of a bar; (x, y) is where its own rendering lies.
+void DrawEdgeProcessing(const TPanelSaw& layout, const TLayoutRendering& last, std::int32_t x, std::int32_t y,
+                        double aScale, TCanvas& aCanvas, std::int32_t selNodeIndex);
 
 // The circled digit of 1 to 50; empty outside.
 QString CircledNumber(int n);

@@ -102,10 +102,10 @@ bool ReportedWhenLoading(TColorListProblem p) {
 
 } // namespace
 
-std::string SaveColorList(const TPartsColorList& List) {
+std::string SaveColorList(const TPartsColorList& list) {
     std::string out(ColorListMagic);
-    PutInt32(out, static_cast<std::int32_t>(List.size()));
-    for (const TPartsBrushStyle& s : List) {
+    PutInt32(out, static_cast<std::int32_t>(list.size()));
+    for (const TPartsBrushStyle& s : list) {
         PutInt32(out, s.Back);
         PutInt32(out, s.BrushColor);
         PutInt32(out, s.FontColor);
@@ -115,25 +115,25 @@ std::string SaveColorList(const TPartsColorList& List) {
     return out;
 }
 
-TColorListRead ReadColorList(std::string_view Bytes) {
+TColorListRead ReadColorList(std::string_view bytes) {
     TColorListRead r;
-    if (Bytes.size() < ColorListMagic.size() || Bytes.substr(0, ColorListMagic.size()) != ColorListMagic) {
-        r.Problem = Bytes.substr(0, OlderColorListMagic.size()) == OlderColorListMagic
+    if (bytes.size() < ColorListMagic.size() || bytes.substr(0, ColorListMagic.size()) != ColorListMagic) {
+        r.Problem = bytes.substr(0, OlderColorListMagic.size()) == OlderColorListMagic
                         ? TColorListProblem::OlderFormat
                         : TColorListProblem::NotAColorList;
         return r;
     }
-    if (Bytes.size() < ColorListHeaderSize) {
+    if (bytes.size() < ColorListHeaderSize) {
         r.Problem = TColorListProblem::Truncated;
         return r;
     }
-    const std::int32_t count = GetInt32(Bytes, ColorListMagic.size());
+    const std::int32_t count = GetInt32(bytes, ColorListMagic.size());
     if (count < kFixedColorCount) {
         r.Problem = TColorListProblem::TooFewRecords;
         return r;
     }
     const std::uint64_t need = std::uint64_t(count) * ColorListRecordSize;
-    if (Bytes.size() - ColorListHeaderSize < need) {
+    if (bytes.size() - ColorListHeaderSize < need) {
         r.Problem = TColorListProblem::Truncated;
         return r;
     }
@@ -141,19 +141,19 @@ TColorListRead ReadColorList(std::string_view Bytes) {
     for (std::size_t at = ColorListHeaderSize, i = 0; i < static_cast<std::size_t>(count);
          ++i, at += ColorListRecordSize) {
         TPartsBrushStyle s;
-        s.Back = GetInt32(Bytes, at);
-        s.BrushColor = GetInt32(Bytes, at + 4);
-        s.FontColor = GetInt32(Bytes, at + 8);
-        s.PenColor = GetInt32(Bytes, at + 12);
-        const auto style = static_cast<unsigned char>(Bytes[at + 16]);
+        s.Back = GetInt32(bytes, at);
+        s.BrushColor = GetInt32(bytes, at + 4);
+        s.FontColor = GetInt32(bytes, at + 8);
+        s.PenColor = GetInt32(bytes, at + 12);
+        const auto style = static_cast<unsigned char>(bytes[at + 16]);
         s.Style = style <= bsDiagCross ? static_cast<TBrushStyle>(style) : bsClear;
         r.List.push_back(s);
     }
     return r;
 }
 
-QString ColorListProblemText(TColorListProblem Problem) {
-    switch (Problem) {
+QString ColorListProblemText(TColorListProblem problem) {
+    switch (problem) {
     case TColorListProblem::None:
         return {};
     case TColorListProblem::NotAColorList:
@@ -189,18 +189,18 @@ TPartsColorList BuiltInColorList() {
     };
 }
 
-TColor PlainSystemColor(TColor Color) {
-    if (!IsSysColor(Color)) return Color;
-    const std::uint32_t i = SysIndex(Color);
+TColor PlainSystemColor(TColor color) {
+    if (!IsSysColor(color)) return color;
+    const std::uint32_t i = SysIndex(color);
     return i < PlainSysColors.size() ? PlainSysColors[i] : 0x000000;
 }
 
-TColor StyleSystemColor(TColor Color) {
-    if (!IsSysColor(Color) || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return PlainSystemColor(Color);
+TColor StyleSystemColor(TColor color) {
+    if (!IsSysColor(color) || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return PlainSystemColor(color);
     const QPalette p = QGuiApplication::palette();
     std::optional<QColor> c;
-    switch (SysIndex(Color)) {
+    switch (SysIndex(color)) {
     case 5:
         c = p.color(QPalette::Base);
         break;
@@ -233,38 +233,38 @@ TColor StyleSystemColor(TColor Color) {
     default:
         break;
     }
-    if (!c) return PlainSystemColor(Color);
+    if (!c) return PlainSystemColor(color);
     return static_cast<TColor>((c->blue() << 16) | (c->green() << 8) | c->red());
 }
 
-void TPartsColorListModel::LoadToStream(std::string_view Bytes, const TColorListReport& Report) {
-    TColorListRead r = ReadColorList(Bytes);
+void TPartsColorListModel::LoadToStream(std::string_view bytes, const TColorListReport& report) {
+    TColorListRead r = ReadColorList(bytes);
     if (r.Problem == TColorListProblem::None) {
         FItems = std::move(r.List);
         return;
     }
-    if (ReportedWhenLoading(r.Problem) && Report) Report(ColorListProblemText(r.Problem));
-    if (r.Problem != TColorListProblem::NotAColorList) SetDefaultColor(DefaultFile, FallbackFiles, Report);
+    if (ReportedWhenLoading(r.Problem) && report) report(ColorListProblemText(r.Problem));
+    if (r.Problem != TColorListProblem::NotAColorList) SetDefaultColor(DefaultFile, FallbackFiles, report);
 }
 
-bool TPartsColorListModel::OpenFile(std::string_view Bytes, const TColorListReport& Report) {
-    TColorListRead r = ReadColorList(Bytes);
+bool TPartsColorListModel::OpenFile(std::string_view bytes, const TColorListReport& report) {
+    TColorListRead r = ReadColorList(bytes);
     if (r.Problem != TColorListProblem::None) {
-        if (Report) Report(ColorListProblemText(r.Problem));
+        if (report) report(ColorListProblemText(r.Problem));
         return false;
     }
     FItems = std::move(r.List);
     return true;
 }
 
-void TPartsColorListModel::SetDefaultColor(const QString& Default, const QStringList& Fallbacks,
-                                           const TColorListReport& Report) {
+void TPartsColorListModel::SetDefaultColor(const QString& aDefault, const QStringList& fallbacks,
+                                           const TColorListReport& report) {
     FItems.clear();
     QString chosen;
-    if (!Default.isEmpty() && QFileInfo(Default).isFile()) {
-        chosen = Default;
+    if (!aDefault.isEmpty() && QFileInfo(aDefault).isFile()) {
+        chosen = aDefault;
     } else {
-        for (const QString& f : Fallbacks)
+        for (const QString& f : fallbacks)
             if (QFileInfo(f).isFile()) {
                 chosen = f;
                 break;
@@ -278,8 +278,8 @@ void TPartsColorListModel::SetDefaultColor(const QString& Default, const QString
             bytes ? ReadColorList(*bytes) : TColorListRead{{}, TColorListProblem::NotAColorList};
         if (r.Problem == TColorListProblem::None)
             FItems = std::move(r.List);
-        else if (ReportedWhenLoading(r.Problem) && Report)
-            Report(ColorListProblemText(r.Problem));
+        else if (ReportedWhenLoading(r.Problem) && report)
+            report(ColorListProblemText(r.Problem));
     }
     if (FItems.empty()) FItems = BuiltInColorList();
     for (int i = 0; i < kFixedColorCount; ++i) {
@@ -291,34 +291,34 @@ void TPartsColorListModel::SetDefaultColor(const QString& Default, const QString
     }
 }
 
-void TPartsColorListModel::SetDefaultSource(const QString& File, const QStringList& Fallbacks) {
-    DefaultFile = File;
-    FallbackFiles = Fallbacks;
+void TPartsColorListModel::SetDefaultSource(const QString& file, const QStringList& fallbacks) {
+    DefaultFile = file;
+    FallbackFiles = fallbacks;
 }
 
-bool TPartsColorListModel::Modify(int Index, const TPartsBrushStyle& Style) {
-    if (Index < 0 || Index >= Count()) return false;
-    FItems[static_cast<std::size_t>(Index)] = Style;
+bool TPartsColorListModel::Modify(int index, const TPartsBrushStyle& style) {
+    if (index < 0 || index >= Count()) return false;
+    FItems[static_cast<std::size_t>(index)] = style;
     return true;
 }
 
-void TPartsColorListModel::Delete(std::vector<int> Positions) {
-    std::sort(Positions.begin(), Positions.end(), std::greater<>());
-    Positions.erase(std::unique(Positions.begin(), Positions.end()), Positions.end());
-    for (const int p : Positions)
+void TPartsColorListModel::Delete(std::vector<int> positions) {
+    std::sort(positions.begin(), positions.end(), std::greater<>());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    for (const int p : positions)
         if (p >= kFixedColorCount && p < Count()) FItems.erase(FItems.begin() + p);
 }
 
-int TPartsColorListModel::MoveUp(int Index) {
-    if (Index <= 0 || Index >= Count()) return Index;
-    std::swap(FItems[static_cast<std::size_t>(Index)], FItems[static_cast<std::size_t>(Index - 1)]);
-    return Index - 1;
+int TPartsColorListModel::MoveUp(int index) {
+    if (index <= 0 || index >= Count()) return index;
+    std::swap(FItems[static_cast<std::size_t>(index)], FItems[static_cast<std::size_t>(index - 1)]);
+    return index - 1;
 }
 
-int TPartsColorListModel::MoveDown(int Index) {
-    if (Index < 0 || Index >= Count() - 1) return Index;
-    std::swap(FItems[static_cast<std::size_t>(Index)], FItems[static_cast<std::size_t>(Index + 1)]);
-    return Index + 1;
+int TPartsColorListModel::MoveDown(int index) {
+    if (index < 0 || index >= Count() - 1) return index;
+    std::swap(FItems[static_cast<std::size_t>(index)], FItems[static_cast<std::size_t>(index + 1)]);
+    return index + 1;
 }
 
 QStringList DefaultColorListFallbackFiles() {
@@ -328,26 +328,26 @@ QStringList DefaultColorListFallbackFiles() {
                                QString::fromLatin1(DefaultColorListFileName))};
 }
 
-void SetPartsStyle(TRectPacking& Result, const TPartsColorList& L, int Mode, bool Circulate) {
-    if (L.size() < static_cast<std::size_t>(kFixedColorCount)) return;
-    const TSharedDynArray<TBoard>& parts = Result.PartsList();
+void SetPartsStyle(TRectPacking& result, const TPartsColorList& l, int mode, bool circulate) {
+    if (l.size() < static_cast<std::size_t>(kFixedColorCount)) return;
+    const TSharedDynArray<TBoard>& parts = result.PartsList();
     const std::size_t n = parts.size();
-    const std::size_t m = L.size();
+    const std::size_t m = l.size();
     const std::size_t c = m - kFixedColorCount;
-    Result.NotUsed = L[0];
-    Result.GeneralParts = L[1];
-    Result.SelectedParts = L[2];
-    Result.PartsBrushStyleList.assign(n, L[1]);
+    result.NotUsed = l[0];
+    result.GeneralParts = l[1];
+    result.SelectedParts = l[2];
+    result.PartsBrushStyleList.assign(n, l[1]);
     if (c == 0) return;
-    TPartsBrushStyleList& looks = Result.PartsBrushStyleList;
-    const auto colour = [&](std::size_t k) { return L[kFixedColorCount + (Circulate ? k % c : k)]; };
+    TPartsBrushStyleList& looks = result.PartsBrushStyleList;
+    const auto colour = [&](std::size_t k) { return l[kFixedColorCount + (circulate ? k % c : k)]; };
 
-    switch (Mode) {
+    switch (mode) {
     case pcmLargerFirst:
     case pcmSmallerFirst: {
-        const std::size_t count = Circulate ? n : std::min(n, c);
+        const std::size_t count = circulate ? n : std::min(n, c);
         for (std::size_t k = 0; k < count; ++k)
-            looks[Mode == pcmLargerFirst ? k : n - 1 - k] = colour(k);
+            looks[mode == pcmLargerFirst ? k : n - 1 - k] = colour(k);
         return;
     }
     case pcmSimilarShapes:
@@ -395,23 +395,23 @@ void SetPartsStyle(TRectPacking& Result, const TPartsColorList& L, int Mode, boo
     std::size_t k = 0;
     for (const TPair& p : pairs) {
         for (const std::size_t part : {p.I, p.J}) {
-            if (!Circulate && k == c) return;
-            if (SameLook(looks[part], L[1])) looks[part] = colour(k++);
+            if (!circulate && k == c) return;
+            if (SameLook(looks[part], l[1])) looks[part] = colour(k++);
         }
     }
 }
 
-QString StoredDefaultColorList(TSettingsIniFile* Store) {
+QString StoredDefaultColorList(TSettingsIniFile* store) {
     QString file;
-    if (Store)
-        file = Store->ReadString(QStringLiteral("Option"), QStringLiteral("DefaultColorList"), QString());
+    if (store)
+        file = store->ReadString(QStringLiteral("Option"), QStringLiteral("DefaultColorList"), QString());
     if (!file.isEmpty() && !QFileInfo(file).isFile()) file.clear();
     return file;
 }
 
-void StartColorList(TPartsColorListModel& List, TSettingsIniFile* Store, const TColorListReport& Report) {
-    List.SetDefaultSource(StoredDefaultColorList(Store), DefaultColorListFallbackFiles());
-    List.SetDefaultColor(Report);
+void StartColorList(TPartsColorListModel& list, TSettingsIniFile* store, const TColorListReport& report) {
+    list.SetDefaultSource(StoredDefaultColorList(store), DefaultColorListFallbackFiles());
+    list.SetDefaultColor(report);
 }
 
 } // namespace tvm

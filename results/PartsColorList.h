@@ -43,22 +43,22 @@ struct TColorListRead {
 };
 
 // The file's bytes: magic, Int32 count, 17-byte records (little-endian colours, style byte).
-std::string SaveColorList(const TPartsColorList& List);
+std::string SaveColorList(const TPartsColorList& list);
 // Reads a whole file. The count is never trusted to size anything before the records are there.
-TColorListRead ReadColorList(std::string_view Bytes);
+TColorListRead ReadColorList(std::string_view bytes);
 // The message for a problem; empty for None.
-QString ColorListProblemText(TColorListProblem Problem);
+QString ColorListProblemText(TColorListProblem problem);
 
 // The built-in list, its three fixed looks in system colours.
 TPartsColorList BuiltInColorList();
 
 // A system colour (0xFF000000 + index) as the plain platform shows it; other colours unchanged.
-TColor PlainSystemColor(TColor Color);
+TColor PlainSystemColor(TColor color);
 // A system colour as the running program's style shows it (its palette when a GUI is up, else
 // the plain colours); other colours unchanged.
-TColor StyleSystemColor(TColor Color);
+TColor StyleSystemColor(TColor color);
 
-using TColorListReport = std::function<void(const QString& Message)>;
+using TColorListReport = std::function<void(const QString& message)>;
 
 // The list of the colour list dialog, the program-wide list.
 class TPartsColorListModel {
@@ -67,37 +67,37 @@ public:
 
     const TPartsColorList& Items() const { return FItems; }
     int Count() const { return static_cast<int>(FItems.size()); }
-    void Assign(TPartsColorList Items) { FItems = std::move(Items); }
+    void Assign(TPartsColorList items) { FItems = std::move(items); }
     void Clear() { FItems.clear(); }
 
     // Loading a file as the list always has: a file without the magic is reported and the list
     // stays; the older format gives the default list; too few records are reported and give
     // the default list; a truncated file gives the default list.
-    void LoadToStream(std::string_view Bytes, const TColorListReport& Report);
+    void LoadToStream(std::string_view bytes, const TColorListReport& report);
     // Opening a file chosen by the user: any problem is reported and the list stays as it was.
-    bool OpenFile(std::string_view Bytes, const TColorListReport& Report);
+    bool OpenFile(std::string_view bytes, const TColorListReport& report);
     // The default list: the named file when it exists, else the first of the fallback files
     // that exists, else (or when the file cannot be used) the built-in list. The three fixed
     // looks take the style's colours.
-    void SetDefaultColor(const QString& DefaultFile, const QStringList& FallbackFiles,
-                         const TColorListReport& Report);
+    void SetDefaultColor(const QString& defaultFile, const QStringList& fallbackFiles,
+                         const TColorListReport& report);
     // The same from the default source below.
-    void SetDefaultColor(const TColorListReport& Report) {
-        SetDefaultColor(DefaultFile, FallbackFiles, Report);
+    void SetDefaultColor(const TColorListReport& report) {
+        SetDefaultColor(DefaultFile, FallbackFiles, report);
     }
     // Where the default list comes from: the file named in the dialog's default-list box and
     // the files tried when it does not exist.
-    void SetDefaultSource(const QString& File, const QStringList& Fallbacks);
+    void SetDefaultSource(const QString& file, const QStringList& fallbacks);
     const QString& DefaultSourceFile() const { return DefaultFile; }
 
     // Editing.
-    void Add(const TPartsBrushStyle& Style) { FItems.push_back(Style); }
-    bool Modify(int Index, const TPartsBrushStyle& Style);
+    void Add(const TPartsBrushStyle& style) { FItems.push_back(style); }
+    bool Modify(int index, const TPartsBrushStyle& style);
     // Deletes the given positions except the fixed three.
-    void Delete(std::vector<int> Positions);
+    void Delete(std::vector<int> positions);
     // Exchanges the item with its neighbour; returns the item's new index.
-    int MoveUp(int Index);
-    int MoveDown(int Index);
+    int MoveUp(int index);
+    int MoveDown(int index);
 
 private:
     TPartsColorList FItems;
@@ -109,16 +109,16 @@ private:
 QStringList DefaultColorListFallbackFiles();
 
 // The default-list file the store names ("Option" "DefaultColorList"), when it still exists.
-QString StoredDefaultColorList(TSettingsIniFile* Store);
+QString StoredDefaultColorList(TSettingsIniFile* store);
 // The program's list as it starts: the default list of the stored default-list file.
-void StartColorList(TPartsColorListModel& List, TSettingsIniFile* Store, const TColorListReport& Report);
+void StartColorList(TPartsColorListModel& list, TSettingsIniFile* store, const TColorListReport& report);
 
 // The options dialog's colouring modes.
 enum TPartsColorMode { pcmNone, pcmSimilarShapes, pcmLargerFirst, pcmSmallerFirst };
 
 // Gives a result its looks from the list (at least the three fixed looks): free space,
-// uncoloured and selected part, and one look per part type by the mode. With Circulate the
+// uncoloured and selected part, and one look per part type by the mode. With circulate the
 // colours start again from the first when they run out.
-void SetPartsStyle(TRectPacking& Result, const TPartsColorList& List, int Mode, bool Circulate);
+void SetPartsStyle(TRectPacking& result, const TPartsColorList& list, int mode, bool circulate);
 
 } // namespace tvm

@@ -101,28 +101,28 @@ void SetSlot(TDataItemColNum& map, TPrintColumnKey key, int position) {
 
 } // namespace
 
-QString ColumnKeyName(TPrintColumnKey Key) {
-    return QString::fromLatin1(Info(Key).Name);
+QString ColumnKeyName(TPrintColumnKey key) {
+    return QString::fromLatin1(Info(key).Name);
 }
 
-QString ColumnKeyToCaption(TPrintColumnKey Key) {
-    return QCoreApplication::translate("PrintColumns", Info(Key).Caption);
+QString ColumnKeyToCaption(TPrintColumnKey key) {
+    return QCoreApplication::translate("PrintColumns", Info(key).Caption);
 }
 
-QString ColumnKeyToCaption(const QString& KeyName) {
-    const int i = KeyIndex(KeyName);
+QString ColumnKeyToCaption(const QString& keyName) {
+    const int i = KeyIndex(keyName);
     return i < 0 ? QString() : ColumnKeyToCaption(static_cast<TPrintColumnKey>(i));
 }
 
-QString ColumnCaptionToKey(const QString& Caption) {
+QString ColumnCaptionToKey(const QString& caption) {
     for (int i = 0; i < kPrintColumnCount; ++i)
-        if (ColumnKeyToCaption(static_cast<TPrintColumnKey>(i)) == Caption)
+        if (ColumnKeyToCaption(static_cast<TPrintColumnKey>(i)) == caption)
             return ColumnKeyName(static_cast<TPrintColumnKey>(i));
     return {};
 }
 
-bool IsAlwaysPrinted(TPrintColumnKey Key) {
-    return Info(Key).AlwaysPrinted;
+bool IsAlwaysPrinted(TPrintColumnKey key) {
+    return Info(key).AlwaysPrinted;
 }
 
 QString DefaultColumnOrderText() {
@@ -132,11 +132,11 @@ QString DefaultColumnOrderText() {
     return lines.join(QStringLiteral("\r\n"));
 }
 
-bool ColumnOrderValue(const QString& Value) {
-    if (Value.compare(u"False", Qt::CaseInsensitive) == 0) return false;
-    if (Value.compare(u"True", Qt::CaseInsensitive) == 0) return true;
+bool ColumnOrderValue(const QString& value) {
+    if (value.compare(u"False", Qt::CaseInsensitive) == 0) return false;
+    if (value.compare(u"True", Qt::CaseInsensitive) == 0) return true;
     bool ok = false;
-    const double n = Value.trimmed().toDouble(&ok);
+    const double n = value.trimmed().toDouble(&ok);
     return ok ? n != 0.0 : true;
 }
 
@@ -144,9 +144,9 @@ TPrintColumnList::TPrintColumnList() {
     LoadColumnOrder(DefaultColumnOrderText());
 }
 
-bool TPrintColumnList::LoadColumnOrder(const QString& Text) {
+bool TPrintColumnList::LoadColumnOrder(const QString& text) {
     FEntries.clear();
-    const QStringList lines = SplitLines(Text);
+    const QStringList lines = SplitLines(text);
     if (lines.size() != kPrintColumnCount) return false;
     std::vector<TPrintColumnEntry> entries;
     std::array<bool, kPrintColumnCount> seen{};
@@ -184,27 +184,27 @@ TDataItemColNum TPrintColumnList::ColumnOrderToColNum() const {
     return map;
 }
 
-void TPrintColumnList::SetChecked(int Index, bool Checked) {
-    if (Index < 0 || Index >= Count()) return;
-    TPrintColumnEntry& e = FEntries[static_cast<std::size_t>(Index)];
-    e.Checked = Checked || IsAlwaysPrinted(e.Key);
+void TPrintColumnList::SetChecked(int index, bool checked) {
+    if (index < 0 || index >= Count()) return;
+    TPrintColumnEntry& e = FEntries[static_cast<std::size_t>(index)];
+    e.Checked = checked || IsAlwaysPrinted(e.Key);
 }
 
-int TPrintColumnList::MoveUp(int Index) {
-    if (Index <= 0 || Index >= Count()) return Index;
-    std::swap(FEntries[static_cast<std::size_t>(Index)], FEntries[static_cast<std::size_t>(Index - 1)]);
-    return Index - 1;
+int TPrintColumnList::MoveUp(int index) {
+    if (index <= 0 || index >= Count()) return index;
+    std::swap(FEntries[static_cast<std::size_t>(index)], FEntries[static_cast<std::size_t>(index - 1)]);
+    return index - 1;
 }
 
-int TPrintColumnList::MoveDown(int Index) {
-    if (Index < 0 || Index >= Count() - 1) return Index;
-    std::swap(FEntries[static_cast<std::size_t>(Index)], FEntries[static_cast<std::size_t>(Index + 1)]);
-    return Index + 1;
+int TPrintColumnList::MoveDown(int index) {
+    if (index < 0 || index >= Count() - 1) return index;
+    std::swap(FEntries[static_cast<std::size_t>(index)], FEntries[static_cast<std::size_t>(index + 1)]);
+    return index + 1;
 }
 
-int TPrintColumnList::Drop(int DragIndex, int InsertIndex) {
-    const int d = DragIndex;
-    const int i = InsertIndex;
+int TPrintColumnList::Drop(int dragIndex, int insertIndex) {
+    const int d = dragIndex;
+    const int i = insertIndex;
     if (d < 0 || d >= Count() || i < 0 || i > Count() || i == d || i == d + 1) return -1;
     const TPrintColumnEntry e = FEntries[static_cast<std::size_t>(d)];
     FEntries.erase(FEntries.begin() + d);
@@ -213,9 +213,9 @@ int TPrintColumnList::Drop(int DragIndex, int InsertIndex) {
     return at;
 }
 
-int GetInsertIndex(int Y, int EntryIndex, int EntryTop, int EntryBottom, int EntryCount) {
-    if (EntryIndex < 0) return EntryCount;
-    return (EntryTop + EntryBottom) / 2 < Y ? EntryIndex + 1 : EntryIndex;
+int GetInsertIndex(int y, int entryIndex, int entryTop, int entryBottom, int entryCount) {
+    if (entryIndex < 0) return entryCount;
+    return (entryTop + entryBottom) / 2 < y ? entryIndex + 1 : entryIndex;
 }
 
 } // namespace tvm

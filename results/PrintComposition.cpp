@@ -1399,24 +1399,24 @@ private:
 
 } // namespace
 
-bool ShouldShowPrintProgress(std::uint64_t ElapsedMs, double Fraction) {
-    return ElapsedMs > 200 && Fraction < 0.7;
+bool ShouldShowPrintProgress(std::uint64_t elapsedMs, double fraction) {
+    return elapsedMs > 200 && fraction < 0.7;
 }
 
-QString DrawPrintImage(TPrintPages& Pages, std::int32_t TopMargin, std::int32_t BottomMargin,
-                       std::int32_t LeftMargin, std::int32_t RightMargin, std::int32_t PaperHeight,
-                       std::int32_t PaperWidth, TSheet* Sheet, const TPrintSetUpModel& PrintSetUp,
-                       const TPrintComposeOptions& Options) {
-    if (!Sheet || !Sheet->RectPacking || Sheet->RectPacking->PanelSawList.empty()) return {};
-    if (PaperHeight < 1 || PaperWidth < 1 || !Sheet->PrintingTarget) return {};
-    const QString problem = PrintSetUp.Problem();
+QString DrawPrintImage(TPrintPages& pages, std::int32_t topMargin, std::int32_t bottomMargin,
+                       std::int32_t leftMargin, std::int32_t rightMargin, std::int32_t paperHeight,
+                       std::int32_t paperWidth, TSheet* sheet, const TPrintSetUpModel& printSetUp,
+                       const TPrintComposeOptions& options) {
+    if (!sheet || !sheet->RectPacking || sheet->RectPacking->PanelSawList.empty()) return {};
+    if (paperHeight < 1 || paperWidth < 1 || !sheet->PrintingTarget) return {};
+    const QString problem = printSetUp.Problem();
     if (!problem.isEmpty()) return problem;
-    if (TopMargin < 0 || BottomMargin < 0 || LeftMargin < 0 || RightMargin < 0)
+    if (topMargin < 0 || bottomMargin < 0 || leftMargin < 0 || rightMargin < 0)
         return QCoreApplication::translate("PrintSetUp", "余白と段組みの間隔は0以上にしてください.");
-    CalcPartsUnitCost(*Sheet, PrintSetUp.UnitDivYieldCheck);
-    TFontsBack fonts(*Sheet->RectPacking);
-    TComposer composer(Pages, *Sheet, PrintSetUp, Options);
-    return composer.Run(TopMargin, BottomMargin, LeftMargin, RightMargin, PaperHeight, PaperWidth);
+    CalcPartsUnitCost(*sheet, printSetUp.UnitDivYieldCheck);
+    TFontsBack fonts(*sheet->RectPacking);
+    TComposer composer(pages, *sheet, printSetUp, options);
+    return composer.Run(topMargin, bottomMargin, leftMargin, rightMargin, paperHeight, paperWidth);
 }
 
 } // namespace tvm

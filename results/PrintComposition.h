@@ -33,29 +33,29 @@ using TPrintPages = std::vector<std::shared_ptr<const TDrawing>>;
 class IPrintLayoutDrawer {
 public:
     virtual ~IPrintLayoutDrawer() = default;
-    // The layout with its frame at Scale (drawing units per length unit), its top-left at the
+    // The layout with its frame at scale (drawing units per length unit), its top-left at the
     // drawing's origin, in the result's part and title fonts. Records the parts whose labels
     // were shortened in the layout's AbbreviatedPartsList.
-    virtual std::shared_ptr<const TDrawing> DrawWithFrame(TPanelSaw& Layout, double Scale,
-                                                          std::int32_t SelNodeIndex,
-                                                          const TLineStyle& FrameStyle,
-                                                          const TFontMetricsSource& Metrics) = 0;
-    // Dimension lines of a layout drawn with its top-left at (X, Y). With Calc only reports
-    // whether texts go above (TopOut) and below (BottomOut) the drawing; otherwise draws and
-    // appends the texts it could not place to DimensionTexts.
-    virtual void DrawAddLine(TPanelSaw& Layout, std::int32_t X, std::int32_t Y, TCanvas& Canvas, double Scale,
-                             const TLineStyle& Style, QStringList& DimensionTexts, bool CircledNumbers,
-                             bool Calc, bool& TopOut, bool& BottomOut) = 0;
+    virtual std::shared_ptr<const TDrawing> DrawWithFrame(TPanelSaw& layout, double scale,
+                                                          std::int32_t selNodeIndex,
+                                                          const TLineStyle& frameStyle,
+                                                          const TFontMetricsSource& metrics) = 0;
+    // Dimension lines of a layout drawn with its top-left at (x, y). With calc only reports
+    // whether texts go above (topOut) and below (bottomOut) the drawing; otherwise draws and
+    // appends the texts it could not place to dimensionTexts.
+    virtual void DrawAddLine(TPanelSaw& layout, std::int32_t x, std::int32_t y, TCanvas& canvas, double scale,
+                             const TLineStyle& style, QStringList& dimensionTexts, bool circledNumbers,
+                             bool calc, bool& topOut, bool& bottomOut) = 0;
     // The marks of processed bar ends.
-    virtual void DrawEdgeProcessing(TPanelSaw& Layout, std::int32_t X, std::int32_t Y, double Scale,
-                                    TCanvas& Canvas, std::int32_t SelNodeIndex) = 0;
+    virtual void DrawEdgeProcessing(TPanelSaw& layout, std::int32_t x, std::int32_t y, double scale,
+                                    TCanvas& canvas, std::int32_t selNodeIndex) = 0;
 };
 
 // Progress of a whole print job, counted in layouts over every sheet composed.
 class IPrintProgress {
 public:
     virtual ~IPrintProgress() = default;
-    virtual void Show(double Fraction) = 0;
+    virtual void Show(double fraction) = 0;
     // Lets the program handle pending events (a new page was opened).
     virtual void Pump() {}
 };
@@ -66,7 +66,7 @@ struct TPrintProgressCounts {
 };
 
 // The progress panels appear once a job has taken more than 200 ms while less than 70 % is done.
-bool ShouldShowPrintProgress(std::uint64_t ElapsedMs, double Fraction);
+bool ShouldShowPrintProgress(std::uint64_t elapsedMs, double fraction);
 
 // What the composition reads besides the sheet and the page setup.
 struct TPrintComposeOptions {
@@ -88,13 +88,13 @@ struct TPrintComposeOptions {
     TPrintProgressCounts* Counts = nullptr;
 };
 
-// Appends the pages of Sheet to Pages (lengths in 0.1 mm). Nothing is appended for a sheet
+// Appends the pages of sheet to pages (lengths in 0.1 mm). Nothing is appended for a sheet
 // without a result with layouts, not marked for printing, or for a paper of no size. Returns why
 // the page setup cannot lay out a page (nothing appended then); empty otherwise. The part unit
 // prices of the composed sheet are recomputed; the result's fonts are put back afterwards.
-QString DrawPrintImage(TPrintPages& Pages, std::int32_t TopMargin, std::int32_t BottomMargin,
-                       std::int32_t LeftMargin, std::int32_t RightMargin, std::int32_t PaperHeight,
-                       std::int32_t PaperWidth, TSheet* Sheet, const TPrintSetUpModel& PrintSetUp,
-                       const TPrintComposeOptions& Options);
+QString DrawPrintImage(TPrintPages& pages, std::int32_t topMargin, std::int32_t bottomMargin,
+                       std::int32_t leftMargin, std::int32_t rightMargin, std::int32_t paperHeight,
+                       std::int32_t paperWidth, TSheet* sheet, const TPrintSetUpModel& printSetUp,
+                       const TPrintComposeOptions& options);
 
 } // namespace tvm

@@ -11,55 +11,55 @@
 
 namespace tvm {
 
-bool RestoreStoredPrinter(IPrinter& Printer, TSettingsIniFile& RI) {
+bool RestoreStoredPrinter(IPrinter& printer, TSettingsIniFile& ri) {
     const QString section = QStringLiteral("Print"), ident = QStringLiteral("PrinterMode");
-    const auto bytes = RI.ReadBinaryStream(section, ident);
+    const auto bytes = ri.ReadBinaryStream(section, ident);
     const auto stored = bytes ? DecodeStoredPrinter(*bytes) : std::nullopt;
-    if (stored && Printer.ApplySettings(*stored)) return true;
-    Printer.SetPrinterIndex(-1);
-    if (RI.ValueExists(section, ident)) RI.DeleteKey(section, ident);
+    if (stored && printer.ApplySettings(*stored)) return true;
+    printer.SetPrinterIndex(-1);
+    if (ri.ValueExists(section, ident)) ri.DeleteKey(section, ident);
     return false;
 }
 
-void StorePrinter(const IPrinter& Printer, TSettingsIniFile& RI) {
-    const TStoredPrinter current = Printer.CurrentSettings();
+void StorePrinter(const IPrinter& printer, TSettingsIniFile& ri) {
+    const TStoredPrinter current = printer.CurrentSettings();
     if (current.Name.isEmpty())
-        RI.DeleteKey(QStringLiteral("Print"), QStringLiteral("PrinterMode"));
+        ri.DeleteKey(QStringLiteral("Print"), QStringLiteral("PrinterMode"));
     else
-        RI.WriteBinaryStream(QStringLiteral("Print"), QStringLiteral("PrinterMode"),
+        ri.WriteBinaryStream(QStringLiteral("Print"), QStringLiteral("PrinterMode"),
                              EncodeStoredPrinter(current));
 }
 
-TPrintRange PrintRangeOf(bool AllPages, int First, int Last, int PageCount) {
-    if (PageCount < 1) return {};
-    if (AllPages) return {1, PageCount};
-    return {std::max(First, 1), std::min(Last, PageCount)};
+TPrintRange PrintRangeOf(bool allPages, int first, int last, int pageCount) {
+    if (pageCount < 1) return {};
+    if (allPages) return {1, pageCount};
+    return {std::max(first, 1), std::min(last, pageCount)};
 }
 
-double PrintProgress(int Index, const TPrintRange& Range) {
-    if (Range.Empty()) return 0;
-    return static_cast<double>(Index - (Range.From - 1)) / (Range.To - Range.From + 1);
+double PrintProgress(int index, const TPrintRange& range) {
+    if (range.Empty()) return 0;
+    return static_cast<double>(index - (range.From - 1)) / (range.To - range.From + 1);
 }
 
-bool PrintPages(IPrinter& Printer, const TPrintPages& Pages, const TPrintRange& Range, const QString& Title,
-                const std::function<void(double)>& Progress) {
-    if (Range.Empty() || Range.To > static_cast<int>(Pages.size())) return false;
-    if (!Printer.BeginDoc(Title)) return false;
-    const auto device = Printer.DeviceData();
-    if (!device || !device->Usable() || !Printer.Canvas()) {
-        Printer.Abort();
+bool PrintPages(IPrinter& printer, const TPrintPages& pages, const TPrintRange& range, const QString& title,
+                const std::function<void(double)>& progress) {
+    if (range.Empty() || range.To > static_cast<int>(pages.size())) return false;
+    if (!printer.BeginDoc(title)) return false;
+    const auto device = printer.DeviceData();
+    if (!device || !device->Usable() || !printer.Canvas()) {
+        printer.Abort();
         return false;
     }
     const QRectF paper(0, 0, device->PhysicalWidth, device->PhysicalHeight);
-    for (int i = Range.From - 1; i < Range.To; ++i) {
-        if (Progress) Progress(PrintProgress(i, Range));
-        if (Pages[i]) PlayDrawing(*Printer.Canvas(), *Pages[i], paper);
-        if (i < Range.To - 1 && !Printer.NewPage()) {
-            Printer.Abort();
+    for (int i = range.From - 1; i < range.To; ++i) {
+        if (progress) progress(PrintProgress(i, range));
+        if (pages[i]) PlayDrawing(*printer.Canvas(), *pages[i], paper);
+        if (i < range.To - 1 && !printer.NewPage()) {
+            printer.Abort();
             return false;
         }
     }
-    return Printer.EndDoc();
+    return printer.EndDoc();
 }
 
 namespace {
@@ -82,24 +82,24 @@ std::optional<double> Number(const QString& text) {
 
 } // namespace
 
-void LoadCMDLineOption(TPrintSetUpModel& Model, IPrintOptionHost& Host,
-                       const std::optional<TPrintMarginLimits>& Limits) {
-    const auto option = [&Host](const char* name) { return Host.Option(QString::fromLatin1(name)); };
+void LoadCMDLineOption(TPrintSetUpModel& model, IPrintOptionHost& host,
+                       const std::optional<TPrintMarginLimits>& limits) {
+    const auto option = [&host](const char* name) { return host.Option(QString::fromLatin1(name)); };
 
     if (const QString v = option("/PrintColumns="); !v.isEmpty()) {
         const auto n = WholeNumber(v);
         if (n && *n >= TPrintSetUpModel::ColumnNumberMin && *n <= TPrintSetUpModel::ColumnNumberMax)
-            Model.SetColumnNumber(*n);
+            model.SetColumnNumber(*n);
         else
-            Host.AddExitCode(ecPrintColumns);
+            host.AddExitCode(ecPrintColumns);
     }
     if (const QString v = option("/PrintUnit="); !v.isEmpty()) {
         if (v.compare(QLatin1String("mm"), Qt::CaseInsensitive) == 0)
-            Model.ApplyUnit(0, Limits.has_value(), Limits);
+            model.ApplyUnit(0, limits.has_value(), limits);
         else if (v.compare(QLatin1String("inch"), Qt::CaseInsensitive) == 0)
-            Model.ApplyUnit(1, Limits.has_value(), Limits);
+            model.ApplyUnit(1, limits.has_value(), limits);
         else
-            Host.AddExitCode(ecPrintUnit);
+            host.AddExitCode(ecPrintUnit);
     }
     const struct {
         const char* Name;
@@ -116,13 +116,13 @@ void LoadCMDLineOption(TPrintSetUpModel& Model, IPrintOptionHost& Host,
         const QString v = option(l.Name);
         if (v.isEmpty()) continue;
         const auto n = Number(v);
-        const TPrintSpin& box = Model.Lengths[l.Length];
+        const TPrintSpin& box = model.Lengths[l.Length];
         if (n && *n >= box.Min && *n <= box.Max)
-            Model.SetLength(l.Length, *n);
+            model.SetLength(l.Length, *n);
         else
-            Host.AddExitCode(l.Code);
+            host.AddExitCode(l.Code);
     }
-    if (const QString v = option("/PrintHeaderLeft="); !v.isEmpty()) Model.HL = v;
+    if (const QString v = option("/PrintHeaderLeft="); !v.isEmpty()) model.HL = v;
     const struct {
         const char* Name;
         bool TPrintSetUpModel::*Flag;
@@ -135,79 +135,79 @@ void LoadCMDLineOption(TPrintSetUpModel& Model, IPrintOptionHost& Host,
         {"/PrintSortedPanelList=", &TPrintSetUpModel::BoardListSort},
     };
     for (const auto& f : flags)
-        if (const QString v = option(f.Name); !v.isEmpty()) Model.*f.Flag = Ticks(v);
+        if (const QString v = option(f.Name); !v.isEmpty()) model.*f.Flag = Ticks(v);
     if (const QString v = option("/PrintFontName="); !v.isEmpty()) {
-        Model.Font.Name = v;
-        Model.Font.Charset = 1;
-        Model.Font.Style = 0;
+        model.Font.Name = v;
+        model.Font.Charset = 1;
+        model.Font.Style = 0;
     }
     if (const QString v = option("/PrintFontSize="); !v.isEmpty()) {
         // A size of 0 or less would lay out no text.
         const auto n = WholeNumber(v);
         if (n && *n > 0)
-            Model.Font.Size = *n;
+            model.Font.Size = *n;
         else
-            Host.AddExitCode(ecPrintFontSize);
+            host.AddExitCode(ecPrintFontSize);
     }
 }
 
-void ApplyPrinterOptions(IPrinter& Printer, IPrintOptionHost& Host) {
-    const auto option = [&Host](const char* name) { return Host.Option(QString::fromLatin1(name)); };
+void ApplyPrinterOptions(IPrinter& printer, IPrintOptionHost& host) {
+    const auto option = [&host](const char* name) { return host.Option(QString::fromLatin1(name)); };
 
     if (const QString v = option("/PrinterName="); !v.isEmpty()) {
-        const int index = Printer.IndexOfPrinter(v);
+        const int index = printer.IndexOfPrinter(v);
         if (index < 0)
-            Host.AddExitCode(ecPrinterName);
-        else if (!Printer.SetPrinterIndex(index))
-            Host.AddExitCode(ecPrinterChoice);
+            host.AddExitCode(ecPrinterName);
+        else if (!printer.SetPrinterIndex(index))
+            host.AddExitCode(ecPrinterChoice);
     }
-    if (const QString v = option("/PrintPort="); !v.isEmpty()) Printer.SetPort(v);
-    if (Printer.PrinterCount() == 0) return;
+    if (const QString v = option("/PrintPort="); !v.isEmpty()) printer.SetPort(v);
+    if (printer.PrinterCount() == 0) return;
 
-    const bool canOrient = Printer.CanSetOrientation();
-    const bool canCopy = Printer.CanSetCopies();
+    const bool canOrient = printer.CanSetOrientation();
+    const bool canCopy = printer.CanSetCopies();
     if (const QString v = option("/PrinterOrientation="); !v.isEmpty()) {
         std::optional<TPrinterOrientation> o;
         if (v == QLatin1String("poPortrait")) o = TPrinterOrientation::poPortrait;
         if (v == QLatin1String("poLandscape")) o = TPrinterOrientation::poLandscape;
         if (!o)
-            Host.AddExitCode(ecPrinterOrientation);
-        else if (!canOrient || !Printer.SetOrientation(*o))
-            Host.AddExitCode(ecOrientationSetting);
+            host.AddExitCode(ecPrinterOrientation);
+        else if (!canOrient || !printer.SetOrientation(*o))
+            host.AddExitCode(ecOrientationSetting);
     }
     if (const QString v = option("/PrinterCopies="); !v.isEmpty()) {
         const auto n = WholeNumber(v);
         if (!n || *n <= 0)
-            Host.AddExitCode(ecPrinterCopies);
-        else if (!canCopy || !Printer.SetCopies(*n))
-            Host.AddExitCode(ecCopiesSetting);
+            host.AddExitCode(ecPrinterCopies);
+        else if (!canCopy || !printer.SetCopies(*n))
+            host.AddExitCode(ecCopiesSetting);
     }
     if (const QString v = option("/PrinterPaperSize="); !v.isEmpty()) {
         const auto n = ParsePaperSizeOption(v);
-        if (!n || !Printer.SetPaperSize(*n)) Host.AddExitCode(ecPrinterPaperSize);
+        if (!n || !printer.SetPaperSize(*n)) host.AddExitCode(ecPrinterPaperSize);
     }
 }
 
-int FileCMDLinePrint(IPrinter& Printer, TPrintSetUpModel& Model, IPrintOptionHost& Host,
-                     const TComposePages& Compose, const QString& Title) {
+int FileCMDLinePrint(IPrinter& printer, TPrintSetUpModel& model, IPrintOptionHost& host,
+                     const TComposePages& compose, const QString& title) {
     // The printer and its paper first, so that the margins are checked against them.
-    ApplyPrinterOptions(Printer, Host);
-    if (Printer.PrinterCount() == 0) return 242;
-    const auto device = Printer.DeviceData();
+    ApplyPrinterOptions(printer, host);
+    if (printer.PrinterCount() == 0) return 242;
+    const auto device = printer.DeviceData();
     if (!device || !device->Usable()) return 242;
     const auto limits = MarginLimitsFromDevice(*device);
-    Model.ApplyUnit(Model.Unit, true, limits);
-    LoadCMDLineOption(Model, Host, limits);
+    model.ApplyUnit(model.Unit, true, limits);
+    LoadCMDLineOption(model, host, limits);
 
     TPrintPages pages;
     try {
-        if (Compose) pages = Compose(Model, *device);
+        if (compose) pages = compose(model, *device);
     } catch (const std::exception&) {
         return 247;
     }
     const int count = static_cast<int>(pages.size());
     if (count == 0) return 247;
-    return PrintPages(Printer, pages, PrintRangeOf(true, 1, count, count), Title) ? 0 : 247;
+    return PrintPages(printer, pages, PrintRangeOf(true, 1, count, count), title) ? 0 : 247;
 }
 
 } // namespace tvm

@@ -2,36 +2,36 @@
 
 namespace tvm {
 
-std::shared_ptr<const TDrawing> TLayoutPrintDrawer::DrawWithFrame(TPanelSaw& Layout, double Scale,
-                                                                  std::int32_t SelNodeIndex,
-                                                                  const TLineStyle& FrameStyle,
-                                                                  const TFontMetricsSource& Metrics) {
+std::shared_ptr<const TDrawing> TLayoutPrintDrawer::DrawWithFrame(TPanelSaw& layout, double scale,
+                                                                  std::int32_t selNodeIndex,
+                                                                  const TLineStyle& frameStyle,
+                                                                  const TFontMetricsSource& metrics) {
     TLayoutDrawEnv env;
-    env.Metrics = &Metrics;
+    env.Metrics = &metrics;
     env.DisplayColors = ClassicColors();
     env.UnitsPerInch = kPrintUnitsPerInch;
-    TLayoutRendering r = tvm::DrawWithFrame(Layout, Scale, -1, SelNodeIndex, FrameStyle, false, env);
-    Layout.AbbreviatedPartsList = r.AbbreviatedPartsList;
-    FLastLayout = &Layout;
+    TLayoutRendering r = tvm::DrawWithFrame(layout, scale, -1, selNodeIndex, frameStyle, false, env);
+    layout.AbbreviatedPartsList = r.AbbreviatedPartsList;
+    FLastLayout = &layout;
     FLast = std::move(r);
     return FLast.Drawing;
 }
 
-const TLayoutRendering& TLayoutPrintDrawer::Last(const TPanelSaw& Layout) const {
+const TLayoutRendering& TLayoutPrintDrawer::Last(const TPanelSaw& layout) const {
     static const TLayoutRendering none;
-    return FLastLayout == &Layout ? FLast : none;
+    return FLastLayout == &layout ? FLast : none;
 }
 
-void TLayoutPrintDrawer::DrawAddLine(TPanelSaw& Layout, std::int32_t X, std::int32_t Y, TCanvas& Canvas,
-                                     double Scale, const TLineStyle& Style, QStringList& DimensionTexts,
-                                     bool CircledNumbers, bool Calc, bool& TopOut, bool& BottomOut) {
-    tvm::DrawAddLine(Layout, Last(Layout), X, Y, Canvas, Scale, Style, DimensionTexts, Canvas.Font,
-                     CircledNumbers, TopOut, BottomOut, Calc);
+void TLayoutPrintDrawer::DrawAddLine(TPanelSaw& layout, std::int32_t x, std::int32_t y, TCanvas& canvas,
+                                     double scale, const TLineStyle& style, QStringList& dimensionTexts,
+                                     bool circledNumbers, bool calc, bool& topOut, bool& bottomOut) {
+    tvm::DrawAddLine(layout, Last(layout), x, y, canvas, scale, style, dimensionTexts, canvas.Font,
+                     circledNumbers, topOut, bottomOut, calc);
 }
 
-void TLayoutPrintDrawer::DrawEdgeProcessing(TPanelSaw& Layout, std::int32_t X, std::int32_t Y, double Scale,
-                                            TCanvas& Canvas, std::int32_t SelNodeIndex) {
-    tvm::DrawEdgeProcessing(Layout, Last(Layout), X, Y, Scale, Canvas, SelNodeIndex);
+void TLayoutPrintDrawer::DrawEdgeProcessing(TPanelSaw& layout, std::int32_t x, std::int32_t y, double scale,
+                                            TCanvas& canvas, std::int32_t selNodeIndex) {
+    tvm::DrawEdgeProcessing(layout, Last(layout), x, y, scale, canvas, selNodeIndex);
 }
 
 } // namespace tvm

@@ -10,20 +10,20 @@ namespace tvm {
 // rendering for its dimension lines and end marks.
 class TLayoutPrintDrawer : public IPrintLayoutDrawer {
 public:
-    std::shared_ptr<const TDrawing> DrawWithFrame(TPanelSaw& Layout, double Scale, std::int32_t SelNodeIndex,
-                                                  const TLineStyle& FrameStyle,
-                                                  const TFontMetricsSource& Metrics) override;
-    void DrawAddLine(TPanelSaw& Layout, std::int32_t X, std::int32_t Y, TCanvas& Canvas, double Scale,
-                     const TLineStyle& Style, QStringList& DimensionTexts, bool CircledNumbers, bool Calc,
-                     bool& TopOut, bool& BottomOut) override;
-    void DrawEdgeProcessing(TPanelSaw& Layout, std::int32_t X, std::int32_t Y, double Scale, TCanvas& Canvas,
-                            std::int32_t SelNodeIndex) override;
+    std::shared_ptr<const TDrawing> DrawWithFrame(TPanelSaw& layout, double scale, std::int32_t selNodeIndex,
+                                                  const TLineStyle& frameStyle,
+                                                  const TFontMetricsSource& metrics) override;
+    void DrawAddLine(TPanelSaw& layout, std::int32_t x, std::int32_t y, TCanvas& canvas, double scale,
+                     const TLineStyle& style, QStringList& dimensionTexts, bool circledNumbers, bool calc,
+                     bool& topOut, bool& bottomOut) override;
+    void DrawEdgeProcessing(TPanelSaw& layout, std::int32_t x, std::int32_t y, double scale, TCanvas& canvas,
+                            std::int32_t selNodeIndex) override;
 
 private:
     // The composition annotates each layout right after drawing it.
     const TPanelSaw* FLastLayout = nullptr;
     TLayoutRendering FLast;
-    const TLayoutRendering& Last(const TPanelSaw& Layout) const;
+    const TLayoutRendering& Last(const TPanelSaw& layout) const;
 };
 
 } // namespace tvm

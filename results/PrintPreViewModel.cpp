@@ -11,7 +11,7 @@
 
 namespace tvm {
 
-QString ExpandHeaderFooterMacros(const QString& Text, const THeaderFooterValues& v) {
+QString ExpandHeaderFooterMacros(const QString& text, const THeaderFooterValues& v) {
     // Longer macros first, so that "&sP" is never read as "&s" and "P".
     const TSheetPage* sheet = v.Sheet;
     const struct {
@@ -32,38 +32,38 @@ QString ExpandHeaderFooterMacros(const QString& Text, const THeaderFooterValues&
     };
     const bool haveSheet = sheet && sheet->Sheet;
     QString out;
-    out.reserve(Text.size());
-    for (qsizetype i = 0; i < Text.size();) {
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
         bool replaced = false;
-        if (Text[i] == QLatin1Char('&')) {
+        if (text[i] == QLatin1Char('&')) {
             for (const auto& m : macros) {
                 const QLatin1String macro(m.Macro);
-                if ((m.NeedsSheet && !haveSheet) || !QStringView(Text).mid(i).startsWith(macro)) continue;
+                if ((m.NeedsSheet && !haveSheet) || !QStringView(text).mid(i).startsWith(macro)) continue;
                 out += m.Value();
                 i += macro.size();
                 replaced = true;
                 break;
             }
         }
-        if (!replaced) out += Text[i++];
+        if (!replaced) out += text[i++];
     }
     return out;
 }
 
-const TSheetPage* SheetOfPage(const std::vector<TSheetPage>& List, int Page) {
-    for (const TSheetPage& s : List)
-        if (s.Sheet && s.FirstPageNum <= Page && Page <= s.LastPageNum) return &s;
+const TSheetPage* SheetOfPage(const std::vector<TSheetPage>& list, int page) {
+    for (const TSheetPage& s : list)
+        if (s.Sheet && s.FirstPageNum <= page && page <= s.LastPageNum) return &s;
     return nullptr;
 }
 
-TPrintDocument ComposeDocument(const std::vector<TPrintSheetEntry>& Sheets,
-                               const TComposeSheetPages& Compose) {
+TPrintDocument ComposeDocument(const std::vector<TPrintSheetEntry>& sheets,
+                               const TComposeSheetPages& compose) {
     TPrintDocument doc;
-    for (const TPrintSheetEntry& e : Sheets) {
+    for (const TPrintSheetEntry& e : sheets) {
         TSheetPage entry;
-        if (e.Printable && e.Sheet && Compose) {
+        if (e.Printable && e.Sheet && compose) {
             const int first = static_cast<int>(doc.Pages.size()) + 1;
-            for (auto& page : Compose(*e.Sheet))
+            for (auto& page : compose(*e.Sheet))
                 if (page) doc.Pages.push_back(std::move(page));
             const int last = static_cast<int>(doc.Pages.size());
             if (last >= first) entry = {e.Sheet, first, last};
@@ -74,7 +74,7 @@ TPrintDocument ComposeDocument(const std::vector<TPrintSheetEntry>& Sheets,
 }
 
 QByteArray CompositionKey(const TPrintSetUpModel& m, const TPrinterDeviceData& d,
-                          const std::vector<TPrintSheetEntry>& Sheets) {
+                          const std::vector<TPrintSheetEntry>& sheets) {
     QStringList parts;
     for (const TPrintSpin& s : m.Lengths)
         parts << QString::number(s.Mm, 'g', 17);
@@ -90,42 +90,42 @@ QByteArray CompositionKey(const TPrintSetUpModel& m, const TPrinterDeviceData& d
     for (int v : {d.LogPixelsX, d.LogPixelsY, d.PhysicalWidth, d.PhysicalHeight, d.PhysicalOffsetX,
                   d.PhysicalOffsetY, d.HorzRes, d.VertRes})
         parts << QString::number(v);
-    for (const TPrintSheetEntry& e : Sheets)
+    for (const TPrintSheetEntry& e : sheets)
         parts << QString::number(reinterpret_cast<quintptr>(e.Sheet))
               << QString::number(reinterpret_cast<quintptr>(e.Sheet ? e.Sheet->RectPacking : nullptr))
               << QString::number(e.Printable);
     return parts.join(QChar(0x1F)).toUtf8();
 }
 
-void DrawHeadersAndFooters(TPrintDocument& Document, const TPrintSetUpModel& Model, int width, int height,
-                           const THeaderFooterValues& Base) {
-    const int L = static_cast<int>(std::lround(Model.LengthMm(plLeftMargin) * 10));
-    const int R = static_cast<int>(std::lround(Model.LengthMm(plRightMargin) * 10));
-    const int T = static_cast<int>(std::lround(Model.LengthMm(plTopMargin) * 10));
-    const int B = static_cast<int>(std::lround(Model.LengthMm(plBottomMargin) * 10));
+void DrawHeadersAndFooters(TPrintDocument& document, const TPrintSetUpModel& model, int width, int height,
+                           const THeaderFooterValues& base) {
+    const int L = static_cast<int>(std::lround(model.LengthMm(plLeftMargin) * 10));
+    const int R = static_cast<int>(std::lround(model.LengthMm(plRightMargin) * 10));
+    const int T = static_cast<int>(std::lround(model.LengthMm(plTopMargin) * 10));
+    const int B = static_cast<int>(std::lround(model.LengthMm(plBottomMargin) * 10));
     enum TAnchor { Left, Centre, Right };
     const struct {
         const QString* Text;
         TAnchor Anchor;
         bool Top;
     } texts[] = {
-        {&Model.HL, Left, true},  {&Model.HC, Centre, true},  {&Model.HR, Right, true},
-        {&Model.FL, Left, false}, {&Model.FC, Centre, false}, {&Model.FR, Right, false},
+        {&model.HL, Left, true},  {&model.HC, Centre, true},  {&model.HR, Right, true},
+        {&model.FL, Left, false}, {&model.FC, Centre, false}, {&model.FR, Right, false},
     };
-    const int count = static_cast<int>(Document.Pages.size());
+    const int count = static_cast<int>(document.Pages.size());
     for (int p = 1; p <= count; ++p) {
-        THeaderFooterValues values = Base;
+        THeaderFooterValues values = base;
         values.Page = p;
         values.PageCount = count;
-        values.Sheet = SheetOfPage(Document.SheetPageList, p);
-        const auto& original = Document.Pages[p - 1];
+        values.Sheet = SheetOfPage(document.SheetPageList, p);
+        const auto& original = document.Pages[p - 1];
         auto page = std::make_shared<TDrawing>(original->Width, original->Height, original->UnitsPerInch);
         TCanvas canvas(*page, nullptr, ClassicColors());
         canvas.Draw(0, 0, original);
-        canvas.Font.Name = Model.Font.Name;
-        canvas.SetFontSize(Model.Font.Size);
+        canvas.Font.Name = model.Font.Name;
+        canvas.SetFontSize(model.Font.Size);
         canvas.Font.Color = clBlack;
-        canvas.Font.Style = Model.Font.Style;
+        canvas.Font.Style = model.Font.Style;
         canvas.Brush.Style = bsClear;
         const int h = canvas.TextHeight(QStringLiteral("H"));
         for (const auto& t : texts) {
@@ -136,7 +136,7 @@ void DrawHeadersAndFooters(TPrintDocument& Document, const TPrintSetUpModel& Mod
             canvas.TextOut(x, t.Top ? T : height - B - h, text);
         }
         canvas.Finish();
-        Document.Pages[p - 1] = std::move(page);
+        document.Pages[p - 1] = std::move(page);
     }
 }
 
@@ -146,63 +146,63 @@ QSize PaperSizeTenthMm(const TPrinterDeviceData& d) {
             static_cast<int>(std::lround(d.PhysicalHeight * 254.0 / d.LogPixelsY))};
 }
 
-TPrintDocument ComposePrintDocument(IPrintDocumentSource& Source, const TPrintSetUpModel& SetUp,
-                                    const std::vector<TPrintSheetEntry>& Sheets,
-                                    const TPrinterDeviceData& Device, const QDateTime& Now) {
-    const QSize paper = PaperSizeTenthMm(Device);
+TPrintDocument ComposePrintDocument(IPrintDocumentSource& source, const TPrintSetUpModel& setUp,
+                                    const std::vector<TPrintSheetEntry>& sheets,
+                                    const TPrinterDeviceData& device, const QDateTime& now) {
+    const QSize paper = PaperSizeTenthMm(device);
     if (paper.isEmpty()) return {};
     TPrintDocument doc = ComposeDocument(
-        Sheets, [&](const TSheet& sheet) { return Source.ComposeSheet(sheet, SetUp, paper); });
+        sheets, [&](const TSheet& sheet) { return source.ComposeSheet(sheet, setUp, paper); });
     if (doc.Pages.empty()) return doc;
     THeaderFooterValues base;
-    base.FileName = Source.FileName();
-    base.Date = QLocale().toString(Now.date(), QLocale::ShortFormat);
-    base.Time = QLocale().toString(Now.time(), QLocale::LongFormat);
-    DrawHeadersAndFooters(doc, SetUp, paper.width(), paper.height(), base);
+    base.FileName = source.FileName();
+    base.Date = QLocale().toString(now.date(), QLocale::ShortFormat);
+    base.Time = QLocale().toString(now.time(), QLocale::LongFormat);
+    DrawHeadersAndFooters(doc, setUp, paper.width(), paper.height(), base);
     return doc;
 }
 
-TPreviewPlacement PlacePreviewPage(double Ratio, QSize Page, QSize Client, int HalfA) {
+TPreviewPlacement PlacePreviewPage(double ratio, QSize page, QSize client, int halfA) {
     TPreviewPlacement p;
-    const int longer = std::max(Page.width(), Page.height());
+    const int longer = std::max(page.width(), page.height());
     if (longer <= 0) return p;
-    const double smallest = 8.0 * HalfA / longer;
-    p.Ratio = std::max(Ratio, smallest);
-    const int w = static_cast<int>(std::lround(Page.width() * p.Ratio));
-    const int h = static_cast<int>(std::lround(Page.height() * p.Ratio));
-    const int left = w < Client.width() ? Client.width() / 2 - w / 2 - HalfA / 2 : HalfA / 2;
-    p.Image = QRect(left, HalfA, w, h);
-    p.Shadow = p.Image.translated(HalfA, HalfA);
+    const double smallest = 8.0 * halfA / longer;
+    p.Ratio = std::max(ratio, smallest);
+    const int w = static_cast<int>(std::lround(page.width() * p.Ratio));
+    const int h = static_cast<int>(std::lround(page.height() * p.Ratio));
+    const int left = w < client.width() ? client.width() / 2 - w / 2 - halfA / 2 : halfA / 2;
+    p.Image = QRect(left, halfA, w, h);
+    p.Shadow = p.Image.translated(halfA, halfA);
     return p;
 }
 
-double WholePageRatio(QSize Page, QSize Client, int AWidth) {
-    if (Page.width() <= 0 || Page.height() <= 0) return 0;
-    const int m = 2 * AWidth;
-    return std::min(static_cast<double>(Client.width() - m) / Page.width(),
-                    static_cast<double>(Client.height() - m) / Page.height());
+double WholePageRatio(QSize page, QSize client, int aWidth) {
+    if (page.width() <= 0 || page.height() <= 0) return 0;
+    const int m = 2 * aWidth;
+    return std::min(static_cast<double>(client.width() - m) / page.width(),
+                    static_cast<double>(client.height() - m) / page.height());
 }
 
-double PageWidthRatio(QSize Page, QSize Client, int AWidth) {
-    if (Page.width() <= 0) return 0;
-    return static_cast<double>(Client.width() - 2 * AWidth) / Page.width();
+double PageWidthRatio(QSize page, QSize client, int aWidth) {
+    if (page.width() <= 0) return 0;
+    return static_cast<double>(client.width() - 2 * aWidth) / page.width();
 }
 
-int KeepPageInDocument(int ViewPage, int PageCount) {
-    if (PageCount <= 0) return -1;
-    return std::clamp(ViewPage, 0, PageCount - 1);
+int KeepPageInDocument(int viewPage, int pageCount) {
+    if (pageCount <= 0) return -1;
+    return std::clamp(viewPage, 0, pageCount - 1);
 }
 
 QString PreviewTitle() {
     return QCoreApplication::translate("tvm::TPrintPreViewForm", "印刷プレビュー");
 }
 
-QString PreviewCaption(const QString& Title, int ViewPage, int PageCount) {
-    if (PageCount <= 0 || ViewPage < 0) return Title;
+QString PreviewCaption(const QString& title, int viewPage, int pageCount) {
+    if (pageCount <= 0 || viewPage < 0) return title;
     return QCoreApplication::translate("tvm::TPrintPreViewForm", "%1 %2 / %3 Page")
-        .arg(Title)
-        .arg(ViewPage + 1)
-        .arg(PageCount);
+        .arg(title)
+        .arg(viewPage + 1)
+        .arg(pageCount);
 }
 
 } // namespace tvm

@@ -39,10 +39,10 @@ struct THeaderFooterValues {
 // Replaces &f (file name without folder), &F (with folder), &d, &t, &p, &P, &sn1, &sn2, &sp
 // (page within the sheet) and &sP (pages of the sheet), letter case significant. The text is
 // read once from left to right, so what a macro puts in is never read as a macro.
-QString ExpandHeaderFooterMacros(const QString& Text, const THeaderFooterValues& Values);
+QString ExpandHeaderFooterMacros(const QString& text, const THeaderFooterValues& values);
 
-// The sheet of page Page (from 1) in the list; null when none holds it.
-const TSheetPage* SheetOfPage(const std::vector<TSheetPage>& List, int Page);
+// The sheet of page page (from 1) in the list; null when none holds it.
+const TSheetPage* SheetOfPage(const std::vector<TSheetPage>& list, int page);
 
 // The composed document.
 struct TPrintDocument {
@@ -51,7 +51,7 @@ struct TPrintDocument {
 };
 
 // Composes one sheet's pages.
-using TComposeSheetPages = std::function<TPrintPages(const TSheet& Sheet)>;
+using TComposeSheetPages = std::function<TPrintPages(const TSheet& sheet)>;
 
 struct TPrintSheetEntry {
     const TSheet* Sheet = nullptr;
@@ -69,35 +69,35 @@ public:
     // The tabs in tab order, each with whether it is printable.
     virtual std::vector<TPrintSheetEntry> Sheets() = 0;
     // One sheet's pages for the page setup on a paper of the given size (0.1 mm).
-    virtual TPrintPages ComposeSheet(const TSheet& Sheet, const TPrintSetUpModel& SetUp, QSize Paper) = 0;
+    virtual TPrintPages ComposeSheet(const TSheet& sheet, const TPrintSetUpModel& setUp, QSize paper) = 0;
     // The project's file name for &f and &F.
     virtual QString FileName() = 0;
 };
 
 // Composes the printable sheets in tab order and numbers their pages.
-TPrintDocument ComposeDocument(const std::vector<TPrintSheetEntry>& Sheets,
-                               const TComposeSheetPages& Compose);
+TPrintDocument ComposeDocument(const std::vector<TPrintSheetEntry>& sheets,
+                               const TComposeSheetPages& compose);
 
-// The document the preview shows and the print commands send: Source's printable sheets among
-// Sheets composed for SetUp on the paper of Device, numbered, with the headers and footers of
-// SetUp for Source's project file at Now. No pages when the device values are unusable.
-TPrintDocument ComposePrintDocument(IPrintDocumentSource& Source, const TPrintSetUpModel& SetUp,
-                                    const std::vector<TPrintSheetEntry>& Sheets,
-                                    const TPrinterDeviceData& Device, const QDateTime& Now);
+// The document the preview shows and the print commands send: source's printable sheets among
+// sheets composed for setUp on the paper of device, numbered, with the headers and footers of
+// setUp for source's project file at now. No pages when the device values are unusable.
+TPrintDocument ComposePrintDocument(IPrintDocumentSource& source, const TPrintSetUpModel& setUp,
+                                    const std::vector<TPrintSheetEntry>& sheets,
+                                    const TPrinterDeviceData& device, const QDateTime& now);
 
 // What a composition depends on: the page setup, the printer's page and each sheet's choice and
 // result. Pages composed under another key are out of date.
-QByteArray CompositionKey(const TPrintSetUpModel& Model, const TPrinterDeviceData& Device,
-                          const std::vector<TPrintSheetEntry>& Sheets);
+QByteArray CompositionKey(const TPrintSetUpModel& model, const TPrinterDeviceData& device,
+                          const std::vector<TPrintSheetEntry>& sheets);
 
-// Writes the six header and footer texts of Model onto every page of Document, expanded for
+// Writes the six header and footer texts of model onto every page of document, expanded for
 // the page, in the print font (black, no background). Anchors follow the margins on a paper
-// of PaperWidth x PaperHeight tenths of a millimetre. Base gives the file name, date and time.
-void DrawHeadersAndFooters(TPrintDocument& Document, const TPrintSetUpModel& Model, int PaperWidth,
-                           int PaperHeight, const THeaderFooterValues& Base);
+// of paperWidth x paperHeight tenths of a millimetre. base gives the file name, date and time.
+void DrawHeadersAndFooters(TPrintDocument& document, const TPrintSetUpModel& model, int paperWidth,
+                           int paperHeight, const THeaderFooterValues& base);
 
 // The paper in tenths of a millimetre; empty when the device values are unusable.
-QSize PaperSizeTenthMm(const TPrinterDeviceData& Device);
+QSize PaperSizeTenthMm(const TPrinterDeviceData& device);
 
 // The preview's zoom modes and the placement of the page image.
 enum class TPageView { pvCustom, pvWhole, pvWidth };
@@ -108,21 +108,21 @@ struct TPreviewPlacement {
     QRect Shadow;
 };
 
-// The smallest ratio shows the longer page side as 8 x HalfA pixels (HalfA: half the width
-// of "A" in the window's font); Ratio below it is raised to it. The page is centred when
+// The smallest ratio shows the longer page side as 8 x halfA pixels (halfA: half the width
+// of "A" in the window's font); ratio below it is raised to it. The page is centred when
 // narrower than the client area.
-TPreviewPlacement PlacePreviewPage(double Ratio, QSize Page, QSize Client, int HalfA);
+TPreviewPlacement PlacePreviewPage(double ratio, QSize page, QSize client, int halfA);
 // The ratio that shows the whole page, or the page's width, within the client area, with a
-// border of twice the width of "A" (AWidth).
-double WholePageRatio(QSize Page, QSize Client, int AWidth);
-double PageWidthRatio(QSize Page, QSize Client, int AWidth);
+// border of twice the width of "A" (aWidth).
+double WholePageRatio(QSize page, QSize client, int aWidth);
+double PageWidthRatio(QSize page, QSize client, int aWidth);
 inline constexpr double kZoomStep = 1.1; // "拡大" multiplies, "縮小" takes 0.9 of the ratio
 
 // The page shown after navigation, kept within the document; -1 when there are no pages.
-int KeepPageInDocument(int ViewPage, int PageCount);
+int KeepPageInDocument(int viewPage, int pageCount);
 // The preview window's title, "印刷プレビュー".
 QString PreviewTitle();
 // "印刷プレビュー 2 / 5 Page", or the bare title without pages.
-QString PreviewCaption(const QString& Title, int ViewPage, int PageCount);
+QString PreviewCaption(const QString& title, int viewPage, int pageCount);
 
 } // namespace tvm

@@ -4,12 +4,12 @@
 
 namespace tvm {
 
-TPrintSetUp::TPrintSetUp(IPrintSetUpHost* Host)
-    : FHost(Host), FSettings(Host ? Host->MainFontName() : QString()) {}
+TPrintSetUp::TPrintSetUp(IPrintSetUpHost* host)
+    : FHost(host), FSettings(host ? host->MainFontName() : QString()) {}
 
-bool TPrintSetUp::SetHost(IPrintSetUpHost& Host) {
-    FHost = &Host;
-    FSettings.Font.Name = Host.MainFontName();
+bool TPrintSetUp::SetHost(IPrintSetUpHost& host) {
+    FHost = &host;
+    FSettings.Font.Name = host.MainFontName();
     return ReadSettings();
 }
 

@@ -40,7 +40,7 @@ public:
     virtual bool PrintSwitch() = 0;
     virtual bool DebugMode() = 0;
     // The online help's page of a dialog.
-    virtual void Help(const QString& Page) = 0;
+    virtual void Help(const QString& page) = 0;
     virtual IMessageService& Messages() = 0;
     // The main window's font, the print font's default.
     virtual QString MainFontName() = 0;
@@ -52,10 +52,10 @@ class TPrintSetUp : public QObject {
     Q_OBJECT
 public:
     // Without a host nothing is read or stored until it gets one.
-    explicit TPrintSetUp(IPrintSetUpHost* Host = nullptr);
+    explicit TPrintSetUp(IPrintSetUpHost* host = nullptr);
 
     // A new host; reads the settings with it (ReadSettings).
-    bool SetHost(IPrintSetUpHost& Host);
+    bool SetHost(IPrintSetUpHost& host);
     IPrintSetUpHost* Host() const { return FHost; }
     TSettingsIniFile* Store() const { return FHost ? FHost->Store() : nullptr; }
 

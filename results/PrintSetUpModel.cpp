@@ -77,58 +77,58 @@ std::int32_t DefaultPrintUnit() {
     return l.language() == QLocale::English && l.territory() == QLocale::UnitedStates ? 1 : 0;
 }
 
-TPrintSetUpModel::TPrintSetUpModel(const QString& FontName) {
-    Font.Name = FontName;
+TPrintSetUpModel::TPrintSetUpModel(const QString& fontName) {
+    Font.Name = fontName;
     for (TPrintSpin& s : Lengths)
         s.Value = s.Mm = DefaultLengthMm;
     PrintColNum = ColumnOrder.ColumnOrderToColNum();
 }
 
-void TPrintSetUpModel::SetLength(TPrintLength Which, double Value) {
-    if (!std::isfinite(Value)) return;
-    SetLengthMm(Which, RoundTo(Value, Lengths[Which].Decimals) * MmPerUnit());
+void TPrintSetUpModel::SetLength(TPrintLength which, double value) {
+    if (!std::isfinite(value)) return;
+    SetLengthMm(which, RoundTo(value, Lengths[which].Decimals) * MmPerUnit());
 }
 
-void TPrintSetUpModel::SetLengthMm(TPrintLength Which, double Mm) {
-    TPrintSpin& s = Lengths[Which];
-    if (!std::isfinite(Mm)) return;
+void TPrintSetUpModel::SetLengthMm(TPrintLength which, double mm) {
+    TPrintSpin& s = Lengths[which];
+    if (!std::isfinite(mm)) return;
     const double f = MmPerUnit();
     const double max = std::max(s.Min, s.Max);
-    s.Mm = std::clamp(Mm, s.Min * f, max * f);
+    s.Mm = std::clamp(mm, s.Min * f, max * f);
     s.Value = std::clamp(RoundTo(s.Mm / f, s.Decimals), s.Min, max);
 }
 
-double TPrintSetUpModel::LengthMm(TPrintLength Which) const {
-    return Lengths[Which].Mm;
+double TPrintSetUpModel::LengthMm(TPrintLength which) const {
+    return Lengths[which].Mm;
 }
 
-void TPrintSetUpModel::SetColumnNumber(std::int32_t Value) {
-    ColumnNumber = std::clamp(Value, ColumnNumberMin, ColumnNumberMax);
+void TPrintSetUpModel::SetColumnNumber(std::int32_t value) {
+    ColumnNumber = std::clamp(value, ColumnNumberMin, ColumnNumberMax);
 }
 
-void TPrintSetUpModel::SetFigureSpacing(std::int32_t Value) {
-    FigureSpacing = std::clamp(Value, FigureSpacingMin, FigureSpacingMax);
+void TPrintSetUpModel::SetFigureSpacing(std::int32_t value) {
+    FigureSpacing = std::clamp(value, FigureSpacingMin, FigureSpacingMax);
 }
 
-void TPrintSetUpModel::SetListPartsInFigure1D(std::int32_t Index) {
-    ListPartsInFigure1D = Index >= 0 && Index < ListPartsInFigure1DItems ? Index : -1;
+void TPrintSetUpModel::SetListPartsInFigure1D(std::int32_t index) {
+    ListPartsInFigure1D = index >= 0 && index < ListPartsInFigure1DItems ? index : -1;
 }
 
-void TPrintSetUpModel::SetListPartsInFigure2D(std::int32_t Index) {
-    ListPartsInFigure2D = Index >= 0 && Index < ListPartsInFigure2DItems ? Index : -1;
+void TPrintSetUpModel::SetListPartsInFigure2D(std::int32_t index) {
+    ListPartsInFigure2D = index >= 0 && index < ListPartsInFigure2DItems ? index : -1;
 }
 
-void TPrintSetUpModel::SetDecimals(int Decimals, double Increment) {
+void TPrintSetUpModel::SetDecimals(int decimals, double increment) {
     for (TPrintSpin& s : Lengths) {
-        s.Decimals = Decimals;
-        s.Increment = Increment;
+        s.Decimals = decimals;
+        s.Increment = increment;
     }
 }
 
-void TPrintSetUpModel::ReadReg(TSettingsIniFile& RI, bool DebugMode) {
-    RI.UpdateFile();
+void TPrintSetUpModel::ReadReg(TSettingsIniFile& ri, bool debugMode) {
+    ri.UpdateFile();
 
-    const std::int32_t unit = RI.ReadInteger(Print, Key("Unit"), DefaultPrintUnit());
+    const std::int32_t unit = ri.ReadInteger(Print, Key("Unit"), DefaultPrintUnit());
     // The limits in force move to the stored unit with the values.
     const double before = MmPerUnit();
     Unit = unit == 1 ? 1 : 0;
@@ -141,100 +141,100 @@ void TPrintSetUpModel::ReadReg(TSettingsIniFile& RI, bool DebugMode) {
     else
         SetDecimals(1, 1);
 
-    UnitCostFormat = RI.ReadString(Print, Key("UnitCostFormat"), QStringLiteral("0,.##"));
-    Font.Name = RI.ReadString(PrintFont, Key("Name"), Font.Name);
+    UnitCostFormat = ri.ReadString(Print, Key("UnitCostFormat"), QStringLiteral("0,.##"));
+    Font.Name = ri.ReadString(PrintFont, Key("Name"), Font.Name);
     // A size of 0 or less lays out no text: the default stands.
-    const std::int32_t size = RI.ReadInteger(PrintFont, Key("Size"), 10);
+    const std::int32_t size = ri.ReadInteger(PrintFont, Key("Size"), 10);
     Font.Size = size > 0 ? size : 10;
-    Font.Color = RI.ReadInteger(PrintFont, Key("Color"), 0);
-    Font.Charset = RI.ReadInteger(PrintFont, Key("Charset"), 1);
-    SetListPartsInFigure1D(RI.ReadInteger(Print, Key("ListPartsInFigure1D"), 2));
-    SetListPartsInFigure2D(RI.ReadInteger(Print, Key("ListPartsInFigure2D"), 2));
-    Font.Style = TextToFontStyles(RI.ReadString(PrintFont, Key("Style"), QStringLiteral("[]"))).value_or(0);
-    HL = RI.ReadString(PrintHeaderFooter, Key("HL"), QString());
-    HC = RI.ReadString(PrintHeaderFooter, Key("HC"), QString());
-    HR = RI.ReadString(PrintHeaderFooter, Key("HR"), QString());
-    FL = RI.ReadString(PrintHeaderFooter, Key("FL"), QString());
-    FC = RI.ReadString(PrintHeaderFooter, Key("FC"), QStringLiteral("&p/&P"));
-    FR = RI.ReadString(PrintHeaderFooter, Key("FR"), QString());
-    SetColumnNumber(RI.ReadInteger(Print, Key("ColumnNumber"), 1));
+    Font.Color = ri.ReadInteger(PrintFont, Key("Color"), 0);
+    Font.Charset = ri.ReadInteger(PrintFont, Key("Charset"), 1);
+    SetListPartsInFigure1D(ri.ReadInteger(Print, Key("ListPartsInFigure1D"), 2));
+    SetListPartsInFigure2D(ri.ReadInteger(Print, Key("ListPartsInFigure2D"), 2));
+    Font.Style = TextToFontStyles(ri.ReadString(PrintFont, Key("Style"), QStringLiteral("[]"))).value_or(0);
+    HL = ri.ReadString(PrintHeaderFooter, Key("HL"), QString());
+    HC = ri.ReadString(PrintHeaderFooter, Key("HC"), QString());
+    HR = ri.ReadString(PrintHeaderFooter, Key("HR"), QString());
+    FL = ri.ReadString(PrintHeaderFooter, Key("FL"), QString());
+    FC = ri.ReadString(PrintHeaderFooter, Key("FC"), QStringLiteral("&p/&P"));
+    FR = ri.ReadString(PrintHeaderFooter, Key("FR"), QString());
+    SetColumnNumber(ri.ReadInteger(Print, Key("ColumnNumber"), 1));
 
     for (int i = 0; i < kPrintLengthCount; ++i) {
-        double mm = RI.ReadFloat(Print, Key(LengthKeys[i].Float), -1);
-        if (!(mm >= 0)) mm = RI.ReadInteger(Print, Key(LengthKeys[i].Older), 13);
+        double mm = ri.ReadFloat(Print, Key(LengthKeys[i].Float), -1);
+        if (!(mm >= 0)) mm = ri.ReadInteger(Print, Key(LengthKeys[i].Older), 13);
         SetLengthMm(static_cast<TPrintLength>(i), mm);
     }
 
-    FixedRatio = RI.ReadBool(Print, Key("FixedRatio"), false);
-    SourceListPrint = RI.ReadBool(Print, Key("SourceListPrint"), true);
-    PartsListPrint = RI.ReadBool(Print, Key("PartsListPrint"), true);
-    MemoPrint = RI.ReadBool(Print, Key("MemoPrint"), false);
-    UnitDivYieldCheck = RI.ReadBool(Print, Key("UnitDivYieldCheck"), false);
-    BoardListSort = RI.ReadBool(Print, Key("BoardListSort"), false);
-    PrintSizeRemnantes = RI.ReadBool(Print, Key("PrintSizeRemnantes"), false);
-    SetFigureSpacing(RI.ReadInteger(Print, Key("Figure-to-FigureSpacing"), 2));
-    InsQtyFigureInPartsList = DebugMode && RI.ReadBool(Print, Key("InsQtyFigureInPartsList"), false);
-    DiagonalDimensionFormat = RI.ReadString(Print, Key("DiagonalDimensionsFormat"), QStringLiteral("0,.##"));
-    InsertAColumnBreakInThePartsList = RI.ReadBool(Print, Key("InsertAColumnBreakInThePartsList"), false);
+    FixedRatio = ri.ReadBool(Print, Key("FixedRatio"), false);
+    SourceListPrint = ri.ReadBool(Print, Key("SourceListPrint"), true);
+    PartsListPrint = ri.ReadBool(Print, Key("PartsListPrint"), true);
+    MemoPrint = ri.ReadBool(Print, Key("MemoPrint"), false);
+    UnitDivYieldCheck = ri.ReadBool(Print, Key("UnitDivYieldCheck"), false);
+    BoardListSort = ri.ReadBool(Print, Key("BoardListSort"), false);
+    PrintSizeRemnantes = ri.ReadBool(Print, Key("PrintSizeRemnantes"), false);
+    SetFigureSpacing(ri.ReadInteger(Print, Key("Figure-to-FigureSpacing"), 2));
+    InsQtyFigureInPartsList = debugMode && ri.ReadBool(Print, Key("InsQtyFigureInPartsList"), false);
+    DiagonalDimensionFormat = ri.ReadString(Print, Key("DiagonalDimensionsFormat"), QStringLiteral("0,.##"));
+    InsertAColumnBreakInThePartsList = ri.ReadBool(Print, Key("InsertAColumnBreakInThePartsList"), false);
 
-    const QString order = RI.ReadString(Print, Key("ColumnOrder"), DefaultColumnOrderText());
+    const QString order = ri.ReadString(Print, Key("ColumnOrder"), DefaultColumnOrderText());
     if (!ColumnOrder.LoadColumnOrder(order)) {
-        RI.WriteString(Print, Key("ColumnOrder"), DefaultColumnOrderText());
+        ri.WriteString(Print, Key("ColumnOrder"), DefaultColumnOrderText());
         ColumnOrder.LoadColumnOrder(DefaultColumnOrderText());
     }
     PrintColNum = ColumnOrder.ColumnOrderToColNum();
-    WordwrapDescription = RI.ReadBool(Print, Key("WordwrapDescription"), true);
+    WordwrapDescription = ri.ReadBool(Print, Key("WordwrapDescription"), true);
 }
 
-void TPrintSetUpModel::WriteReg(TSettingsIniFile& RI) const {
+void TPrintSetUpModel::WriteReg(TSettingsIniFile& ri) const {
     // One save of the store for all the values below.
-    const TSettingsBatch batch(RI);
-    RI.WriteString(PrintFont, Key("Name"), Font.Name);
-    RI.WriteInteger(PrintFont, Key("Size"), Font.Size);
-    RI.WriteInteger(PrintFont, Key("Color"), Font.Color);
-    RI.WriteInteger(PrintFont, Key("Charset"), Font.Charset & 0xFF);
-    RI.WriteString(PrintFont, Key("Style"), FontStylesToText(Font.Style));
-    RI.WriteInteger(Print, Key("ColumnNumber"), ColumnNumber);
-    RI.WriteInteger(Print, Key("Unit"), Unit);
+    const TSettingsBatch batch(ri);
+    ri.WriteString(PrintFont, Key("Name"), Font.Name);
+    ri.WriteInteger(PrintFont, Key("Size"), Font.Size);
+    ri.WriteInteger(PrintFont, Key("Color"), Font.Color);
+    ri.WriteInteger(PrintFont, Key("Charset"), Font.Charset & 0xFF);
+    ri.WriteString(PrintFont, Key("Style"), FontStylesToText(Font.Style));
+    ri.WriteInteger(Print, Key("ColumnNumber"), ColumnNumber);
+    ri.WriteInteger(Print, Key("Unit"), Unit);
     for (int i = 0; i < kPrintLengthCount; ++i)
-        RI.WriteFloat(Print, Key(LengthKeys[i].Float), LengthMm(static_cast<TPrintLength>(i)));
-    RI.WriteBool(Print, Key("FixedRatio"), FixedRatio);
-    RI.WriteBool(Print, Key("SourceListPrint"), SourceListPrint);
-    RI.WriteBool(Print, Key("PartsListPrint"), PartsListPrint);
-    RI.WriteBool(Print, Key("MemoPrint"), MemoPrint);
-    RI.WriteBool(Print, Key("UnitDivYieldCheck"), UnitDivYieldCheck);
-    RI.WriteBool(Print, Key("BoardListSort"), BoardListSort);
-    RI.WriteBool(Print, Key("WordwrapDescription"), WordwrapDescription);
-    RI.WriteBool(Print, Key("PrintSizeRemnantes"), PrintSizeRemnantes);
-    RI.WriteBool(Print, Key("InsertAColumnBreakInThePartsList"), InsertAColumnBreakInThePartsList);
-    RI.WriteBool(Print, Key("InsQtyFigureInPartsList"), InsQtyFigureInPartsList);
-    RI.WriteString(Print, Key("UnitCostFormat"), UnitCostFormat);
-    RI.WriteString(Print, Key("DiagonalDimensionsFormat"), DiagonalDimensionFormat);
-    RI.WriteInteger(Print, Key("ListPartsInFigure1D"), ListPartsInFigure1D);
-    RI.WriteInteger(Print, Key("ListPartsInFigure2D"), ListPartsInFigure2D);
-    RI.WriteInteger(Print, Key("Figure-to-FigureSpacing"), FigureSpacing);
-    RI.WriteString(Print, Key("ColumnOrder"), ColumnOrder.ColumnOrderText());
-    RI.WriteString(PrintHeaderFooter, Key("HL"), HL);
-    RI.WriteString(PrintHeaderFooter, Key("HC"), HC);
-    RI.WriteString(PrintHeaderFooter, Key("HR"), HR);
-    RI.WriteString(PrintHeaderFooter, Key("FL"), FL);
-    RI.WriteString(PrintHeaderFooter, Key("FC"), FC);
-    RI.WriteString(PrintHeaderFooter, Key("FR"), FR);
-    RI.UpdateFile();
+        ri.WriteFloat(Print, Key(LengthKeys[i].Float), LengthMm(static_cast<TPrintLength>(i)));
+    ri.WriteBool(Print, Key("FixedRatio"), FixedRatio);
+    ri.WriteBool(Print, Key("SourceListPrint"), SourceListPrint);
+    ri.WriteBool(Print, Key("PartsListPrint"), PartsListPrint);
+    ri.WriteBool(Print, Key("MemoPrint"), MemoPrint);
+    ri.WriteBool(Print, Key("UnitDivYieldCheck"), UnitDivYieldCheck);
+    ri.WriteBool(Print, Key("BoardListSort"), BoardListSort);
+    ri.WriteBool(Print, Key("WordwrapDescription"), WordwrapDescription);
+    ri.WriteBool(Print, Key("PrintSizeRemnantes"), PrintSizeRemnantes);
+    ri.WriteBool(Print, Key("InsertAColumnBreakInThePartsList"), InsertAColumnBreakInThePartsList);
+    ri.WriteBool(Print, Key("InsQtyFigureInPartsList"), InsQtyFigureInPartsList);
+    ri.WriteString(Print, Key("UnitCostFormat"), UnitCostFormat);
+    ri.WriteString(Print, Key("DiagonalDimensionsFormat"), DiagonalDimensionFormat);
+    ri.WriteInteger(Print, Key("ListPartsInFigure1D"), ListPartsInFigure1D);
+    ri.WriteInteger(Print, Key("ListPartsInFigure2D"), ListPartsInFigure2D);
+    ri.WriteInteger(Print, Key("Figure-to-FigureSpacing"), FigureSpacing);
+    ri.WriteString(Print, Key("ColumnOrder"), ColumnOrder.ColumnOrderText());
+    ri.WriteString(PrintHeaderFooter, Key("HL"), HL);
+    ri.WriteString(PrintHeaderFooter, Key("HC"), HC);
+    ri.WriteString(PrintHeaderFooter, Key("HR"), HR);
+    ri.WriteString(PrintHeaderFooter, Key("FL"), FL);
+    ri.WriteString(PrintHeaderFooter, Key("FC"), FC);
+    ri.WriteString(PrintHeaderFooter, Key("FR"), FR);
+    ri.UpdateFile();
 }
 
-bool TPrintSetUpModel::ApplyUnit(std::int32_t NewUnit, bool PrinterInstalled,
-                                 const std::optional<TPrintMarginLimits>& Limits) {
-    if (PrinterInstalled && !Limits) return false;
-    Unit = NewUnit == 1 ? 1 : 0;
+bool TPrintSetUpModel::ApplyUnit(std::int32_t newUnit, bool printerInstalled,
+                                 const std::optional<TPrintMarginLimits>& limits) {
+    if (printerInstalled && !limits) return false;
+    Unit = newUnit == 1 ? 1 : 0;
     if (Unit == 1)
         SetDecimals(2, 0.1);
     else
         SetDecimals(1, 1);
     // The limits are set in the new unit before any value is kept within them, and the values
     // follow from the exact millimetres, so no value is clamped by a limit of the other unit.
-    if (PrinterInstalled) {
-        const TPrintMarginLimits& l = *Limits;
+    if (printerInstalled) {
+        const TPrintMarginLimits& l = *limits;
         const double f = MmPerUnit();
         const auto limit = [&](TPrintLength which, double minMm, double maxMm) {
             Lengths[which].Min = minMm / f;
@@ -251,8 +251,8 @@ bool TPrintSetUpModel::ApplyUnit(std::int32_t NewUnit, bool PrinterInstalled,
     return true;
 }
 
-void TPrintSetUpModel::ChangeUnit(std::int32_t NewUnit) {
-    const std::int32_t unit = NewUnit == 1 ? 1 : 0;
+void TPrintSetUpModel::ChangeUnit(std::int32_t newUnit) {
+    const std::int32_t unit = newUnit == 1 ? 1 : 0;
     if (unit == Unit) return;
     const double f = unit == 1 ? 1 / MmPerInch : MmPerInch;
     for (TPrintSpin& s : Lengths) {

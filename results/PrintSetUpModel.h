@@ -32,7 +32,7 @@ struct TPrintMarginLimits {
     double MaxTopBottom = 0;
 };
 // Nothing when a resolution is 0.
-std::optional<TPrintMarginLimits> MarginLimitsFromDevice(const TPrinterDeviceCaps& Caps);
+std::optional<TPrintMarginLimits> MarginLimitsFromDevice(const TPrinterDeviceCaps& caps);
 
 struct TPrintFont {
     QString Name;
@@ -103,51 +103,51 @@ public:
     TPrintColumnList ColumnOrder;
     TDataItemColNum PrintColNum;
 
-    // FontName is the main window's font, the default of the print font.
-    explicit TPrintSetUpModel(const QString& FontName = QString());
+    // fontName is the main window's font, the default of the print font.
+    explicit TPrintSetUpModel(const QString& fontName = QString());
 
-    double Length(TPrintLength Which) const { return Lengths[Which].Value; }
+    double Length(TPrintLength which) const { return Lengths[which].Value; }
     // As a spin box takes a value in the unit: rounded to its decimals, then kept within its
     // range.
-    void SetLength(TPrintLength Which, double Value);
+    void SetLength(TPrintLength which, double value);
     // A length in millimetres, kept exact within the range and shown rounded in the unit.
-    void SetLengthMm(TPrintLength Which, double Mm);
+    void SetLengthMm(TPrintLength which, double mm);
     // A length in millimetres whatever the unit.
-    double LengthMm(TPrintLength Which) const;
+    double LengthMm(TPrintLength which) const;
     // The unit default of a length read from a document: 10 for mm, 0.4 for inch.
     double UnitDefaultLength() const { return Unit == 0 ? 10.0 : 0.4; }
     // Kept within 1 to 4 columns and a spacing of 1 to 20.
-    void SetColumnNumber(std::int32_t Value);
-    void SetFigureSpacing(std::int32_t Value);
+    void SetColumnNumber(std::int32_t value);
+    void SetFigureSpacing(std::int32_t value);
     // A selected entry outside the list selects none (-1).
-    void SetListPartsInFigure1D(std::int32_t Index);
-    void SetListPartsInFigure2D(std::int32_t Index);
+    void SetListPartsInFigure1D(std::int32_t index);
+    void SetListPartsInFigure2D(std::int32_t index);
 
     // Reads every setting with its default, also when no printer is installed (only the
-    // printer's limits wait for one). The debug check box reads as off without DebugMode. An
+    // printer's limits wait for one). The debug check box reads as off without debugMode. An
     // order text the column list refuses is replaced in the store by the default order.
-    void ReadReg(TSettingsIniFile& RI, bool DebugMode);
+    void ReadReg(TSettingsIniFile& ri, bool debugMode);
     // Writes every setting but the sheet choice and the printer, lengths in millimetres.
-    void WriteReg(TSettingsIniFile& RI) const;
+    void WriteReg(TSettingsIniFile& ri) const;
 
-    // The unit and the margin limits of the printer: the lengths are shown in NewUnit and kept
+    // The unit and the margin limits of the printer: the lengths are shown in newUnit and kept
     // within the limits. Nothing reaches the store before WriteReg, so a dialog that is
-    // cancelled keeps the stored unit. Without a printer only the unit changes; Limits empty
+    // cancelled keeps the stored unit. Without a printer only the unit changes; limits empty
     // (the device could not be read) changes nothing and returns false.
-    bool ApplyUnit(std::int32_t NewUnit, bool PrinterInstalled,
-                   const std::optional<TPrintMarginLimits>& Limits);
+    bool ApplyUnit(std::int32_t newUnit, bool printerInstalled,
+                   const std::optional<TPrintMarginLimits>& limits);
     double MmPerUnit() const { return Unit == 1 ? 25.4 : 1.0; }
 
     // Shows the lengths in another unit without a printer at hand (a document's page setup):
     // values, limits and decimals are converted, nothing is stored.
-    void ChangeUnit(std::int32_t NewUnit);
+    void ChangeUnit(std::int32_t newUnit);
 
     // Why the settings cannot lay out a page (negative lengths, no columns, a font size of 0);
     // empty when they can.
     QString Problem() const;
 
 private:
-    void SetDecimals(int Decimals, double Increment);
+    void SetDecimals(int decimals, double increment);
 };
 
 } // namespace tvm

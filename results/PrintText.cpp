@@ -34,46 +34,46 @@ bool Usable(const IPrinter& p) {
 
 } // namespace
 
-void TextOutTopLeft(TCanvas& C, std::int32_t X, std::int32_t Y, const QString& T) {
-    Anchored(C, X, Y, T, 0, false);
+void TextOutTopLeft(TCanvas& c, std::int32_t x, std::int32_t y, const QString& t) {
+    Anchored(c, x, y, t, 0, false);
 }
-void TextOutBottomLeft(TCanvas& C, std::int32_t X, std::int32_t Y, const QString& T) {
-    Anchored(C, X, Y, T, 0, true);
+void TextOutBottomLeft(TCanvas& c, std::int32_t x, std::int32_t y, const QString& t) {
+    Anchored(c, x, y, t, 0, true);
 }
-void TextOutTopCenter(TCanvas& C, std::int32_t X, std::int32_t Y, const QString& T) {
-    Anchored(C, X, Y, T, 1, false);
+void TextOutTopCenter(TCanvas& c, std::int32_t x, std::int32_t y, const QString& t) {
+    Anchored(c, x, y, t, 1, false);
 }
-void TextOutBottomCenter(TCanvas& C, std::int32_t X, std::int32_t Y, const QString& T) {
-    Anchored(C, X, Y, T, 1, true);
+void TextOutBottomCenter(TCanvas& c, std::int32_t x, std::int32_t y, const QString& t) {
+    Anchored(c, x, y, t, 1, true);
 }
-void TextOutTopRight(TCanvas& C, std::int32_t X, std::int32_t Y, const QString& T) {
-    Anchored(C, X, Y, T, 2, false);
+void TextOutTopRight(TCanvas& c, std::int32_t x, std::int32_t y, const QString& t) {
+    Anchored(c, x, y, t, 2, false);
 }
-void TextOutBottomRight(TCanvas& C, std::int32_t X, std::int32_t Y, const QString& T) {
-    Anchored(C, X, Y, T, 2, true);
-}
-
-void DrawTextCenter(TCanvas& C, std::int32_t L, std::int32_t R, std::int32_t T, std::int32_t B,
-                    const QString& S) {
-    OneLine(C, L, R, T, B, S, tfCenter | tfEndEllipsis);
-}
-void DrawTextRight(TCanvas& C, std::int32_t L, std::int32_t R, std::int32_t T, std::int32_t B,
-                   const QString& S) {
-    OneLine(C, L, R, T, B, S, tfRight);
-}
-void DrawTextLeft(TCanvas& C, std::int32_t L, std::int32_t R, std::int32_t T, std::int32_t B,
-                  const QString& S) {
-    OneLine(C, L, R, T, B, S, tfLeft);
+void TextOutBottomRight(TCanvas& c, std::int32_t x, std::int32_t y, const QString& t) {
+    Anchored(c, x, y, t, 2, true);
 }
 
-bool CheckPrinter(IPrinter& Printer, ICheckPrinterHost& Host) {
-    if (Printer.Printers().isEmpty()) return false;
-    if (Usable(Printer)) return true;
-    Host.ShowInformation(ChoosePrinterText());
-    if (!Host.RunPrinterSetupDialog()) return false;
-    Host.Wait(500);
-    if (Usable(Printer)) return true;
-    Host.ShowError(PrinterInfoErrorText());
+void DrawTextCenter(TCanvas& c, std::int32_t l, std::int32_t r, std::int32_t t, std::int32_t b,
+                    const QString& s) {
+    OneLine(c, l, r, t, b, s, tfCenter | tfEndEllipsis);
+}
+void DrawTextRight(TCanvas& c, std::int32_t l, std::int32_t r, std::int32_t t, std::int32_t b,
+                   const QString& s) {
+    OneLine(c, l, r, t, b, s, tfRight);
+}
+void DrawTextLeft(TCanvas& c, std::int32_t l, std::int32_t r, std::int32_t t, std::int32_t b,
+                  const QString& s) {
+    OneLine(c, l, r, t, b, s, tfLeft);
+}
+
+bool CheckPrinter(IPrinter& printer, ICheckPrinterHost& host) {
+    if (printer.Printers().isEmpty()) return false;
+    if (Usable(printer)) return true;
+    host.ShowInformation(ChoosePrinterText());
+    if (!host.RunPrinterSetupDialog()) return false;
+    host.Wait(500);
+    if (Usable(printer)) return true;
+    host.ShowError(PrinterInfoErrorText());
     return false;
 }
 

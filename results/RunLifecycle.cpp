@@ -27,8 +27,8 @@ namespace {
 constexpr std::uint64_t kDayMs = 86'400'000;
 constexpr double kVersionTolerance = 0.0001;
 
-QString Tr(const char* Text) {
-    return QCoreApplication::translate("TRunLifecycle", Text);
+QString Tr(const char* text) {
+    return QCoreApplication::translate("TRunLifecycle", text);
 }
 
 QString Utf8(const std::string& s) {
@@ -76,76 +76,76 @@ QString IdleTrialCountLabel() {
     return TrialCountCaption() + QStringLiteral(": 0");
 }
 
-QString ElapsedText(std::uint64_t ElapsedMs, const QLocale& Locale) {
+QString ElapsedText(std::uint64_t elapsedMs, const QLocale& locale) {
     QString prefix;
-    if (ElapsedMs >= kDayMs) prefix = QString::number(ElapsedMs / kDayMs) + QStringLiteral("d ");
-    const QTime t = QTime(0, 0).addMSecs(static_cast<int>(ElapsedMs % kDayMs));
-    return prefix + LongTimeText(Locale, t);
+    if (elapsedMs >= kDayMs) prefix = QString::number(elapsedMs / kDayMs) + QStringLiteral("d ");
+    const QTime t = QTime(0, 0).addMSecs(static_cast<int>(elapsedMs % kDayMs));
+    return prefix + LongTimeText(locale, t);
 }
 
-double ProgressEstimate(const TRunSnapshot& Run, const TTickSheet& Sheet, std::uint64_t Now, double p) {
-    const std::int32_t cjt = Sheet.ConvergenceJudgmentTime;
+double ProgressEstimate(const TRunSnapshot& run, const TTickSheet& sheet, std::uint64_t now, double p) {
+    const std::int32_t cjt = sheet.ConvergenceJudgmentTime;
     double base = 0.4;
     double k = -0.005;
-    if (Sheet.LineMode) {
+    if (sheet.LineMode) {
         base = 0.05;
         k = -0.0004;
     }
-    if (!Sheet.LineMode && Sheet.MultipleRectPacking) {
+    if (!sheet.LineMode && sheet.MultipleRectPacking) {
         base = 0.2;
         k = -0.0025;
     }
-    if (!Sheet.LineMode && Sheet.StradPointReducSearch) {
+    if (!sheet.LineMode && sheet.StradPointReducSearch) {
         base = 0.1;
         k = -0.00125;
     }
     if (cjt == 0) base = 1.0;
-    if (cjt == 0 || Run.TotalCalculated < 1) return base * p;
+    if (cjt == 0 || run.TotalCalculated < 1) return base * p;
     const double scale = 0.15 * cjt + 4.25;
     double t = scale;
-    if (!Sheet.LineMode) {
+    if (!sheet.LineMode) {
         const double first =
-            static_cast<double>(Run.FirstCalcedTime) - static_cast<double>(Run.SolveStartTime);
+            static_cast<double>(run.FirstCalcedTime) - static_cast<double>(run.SolveStartTime);
         t = first * 0.005 * scale;
     }
     if (IsZero(t)) return 0.0;
-    const double since = static_cast<double>(Now) - static_cast<double>(Run.FirstCalcedTime);
+    const double since = static_cast<double>(now) - static_cast<double>(run.FirstCalcedTime);
     return base + (1.0 - std::exp(k * since / t)) * (1.0 - base);
 }
 
-std::optional<TTickTexts> TickTexts(const TRunSnapshot& Run, const TTickSheet& Sheet, std::uint64_t Now,
-                                    std::uint64_t SolvingStartedTime, const QLocale& Locale) {
+std::optional<TTickTexts> TickTexts(const TRunSnapshot& run, const TTickSheet& sheet, std::uint64_t now,
+                                    std::uint64_t solvingStartedTime, const QLocale& locale) {
     TTickTexts r;
-    r.SolvingLabel = SolvingCaption() + QStringLiteral(" ") + Sheet.Caption;
-    if (Sheet.TabCount > 1)
-        r.SolvingLabel += QStringLiteral(" %1/%2").arg(Run.TabIndex + 1).arg(Sheet.TabCount);
-    r.PassageLabel = PassageCaption() + QStringLiteral(": ") + ElapsedText(Now - SolvingStartedTime, Locale);
+    r.SolvingLabel = SolvingCaption() + QStringLiteral(" ") + sheet.Caption;
+    if (sheet.TabCount > 1)
+        r.SolvingLabel += QStringLiteral(" %1/%2").arg(run.TabIndex + 1).arg(sheet.TabCount);
+    r.PassageLabel = PassageCaption() + QStringLiteral(": ") + ElapsedText(now - solvingStartedTime, locale);
     double p = 0;
-    if (Run.TotalCalculated == 0) {
-        if (!Run.SolvingProgress) return std::nullopt;
-        p = std::isnan(*Run.SolvingProgress) ? 0.0 : *Run.SolvingProgress;
-    } else if (!Run.SolvingProgress) {
+    if (run.TotalCalculated == 0) {
+        if (!run.SolvingProgress) return std::nullopt;
+        p = std::isnan(*run.SolvingProgress) ? 0.0 : *run.SolvingProgress;
+    } else if (!run.SolvingProgress) {
         return std::nullopt;
     }
     const TFormatSettings fs = GlobalFormatSettings();
     r.TrialCountLabel = TrialCountCaption() + QStringLiteral(": ") +
-                        Utf8(Run.TotalCalculated != 0 ? FormatFloat("0,", Run.TotalCalculated, fs)
+                        Utf8(run.TotalCalculated != 0 ? FormatFloat("0,", run.TotalCalculated, fs)
                                                       : FormatFloat("0,.00", std::min(p, 0.99), fs));
-    const double e = ProgressEstimate(Run, Sheet, Now, p);
-    r.Marquee = e >= 0.99 && Sheet.ConvergenceJudgmentTime != 0;
+    const double e = ProgressEstimate(run, sheet, now, p);
+    r.Marquee = e >= 0.99 && sheet.ConvergenceJudgmentTime != 0;
     r.Position = static_cast<int>(std::trunc(e * RunProgressMax));
     return r;
 }
 
-bool IsRecoveryCopyName(const QString& FileName) {
+bool IsRecoveryCopyName(const QString& fileName) {
     static const QRegularExpression re(QStringLiteral("^[0-9A-Fa-f]{32}\\.tvmx$"),
                                        QRegularExpression::CaseInsensitiveOption);
-    return re.match(FileName).hasMatch();
+    return re.match(fileName).hasMatch();
 }
 
 // ---------------------------------------------------------------------------
 
-TRunLifecycle::TRunLifecycle(TRunServices Services) : S(std::move(Services)) {
+TRunLifecycle::TRunLifecycle(TRunServices services) : S(std::move(services)) {
     static IRunObserver noObserver;
     if (!S.Observer) S.Observer = &noObserver;
     if (!S.Messages || !S.Shell || !S.Sheets || !S.Host)
@@ -158,16 +158,16 @@ bool TRunLifecycle::RunSwitch() const {
     return S.Shell->RunSwitch();
 }
 
-void TRunLifecycle::SetPlacementPriority1D(bool On) {
-    if (FPlacementPriority1D == On) return;
-    FPlacementPriority1D = On;
+void TRunLifecycle::SetPlacementPriority1D(bool on) {
+    if (FPlacementPriority1D == on) return;
+    FPlacementPriority1D = on;
     // The switch's click: the shown result follows it.
     TSheet* sheet = S.Sheets->ActiveSheet;
     if (!sheet || !sheet->RectPacking || !sheet->Options.LineMode || !sheet->ProcessNumberPriorityRP ||
         !sheet->RemnantsLengthPriorityRP)
         return;
-    sheet->Options.PlacementPriority1D = On ? lrRemnants : lrProcesses;
-    TRectPacking* wanted = On ? sheet->RemnantsLengthPriorityRP.get() : sheet->ProcessNumberPriorityRP.get();
+    sheet->Options.PlacementPriority1D = on ? lrRemnants : lrProcesses;
+    TRectPacking* wanted = on ? sheet->RemnantsLengthPriorityRP.get() : sheet->ProcessNumberPriorityRP.get();
     if (sheet->RectPacking == wanted) return;
     sheet->RectPacking = wanted;
     ZKPDone();
@@ -383,11 +383,11 @@ void TRunLifecycle::OnSolverTerminated() {
     S.Observer->RunFinished();
 }
 
-void TRunLifecycle::HandOverFailure(const QString& Text, bool StopLabel) {
+void TRunLifecycle::HandOverFailure(const QString& text, bool stopLabel) {
     if (FFailureShown) return;
     FFailureShown = true;
-    if (StopLabel && FSolveingPanel) S.Observer->SetSolvingLabel(StoppingCaption());
-    S.Messages->Error(Text);
+    if (stopLabel && FSolveingPanel) S.Observer->SetSolvingLabel(StoppingCaption());
+    S.Messages->Error(text);
 }
 
 void TRunLifecycle::TimerTimer() {
@@ -511,14 +511,14 @@ void TRunLifecycle::ZKPDone() {
     }
 }
 
-void TRunLifecycle::EndRun(bool FinishesRun) {
+void TRunLifecycle::EndRun(bool finishesRun) {
     IRunObserver& v = *S.Observer;
-    if (FinishesRun) {
+    if (finishesRun) {
         FSolveingPanel = false;
         v.ShowSolvingPanel(false);
     }
     v.ReviveMenu();
-    if (FinishesRun) {
+    if (finishesRun) {
         FSolver.reset();
         // The recovery copy and its lock go with the run.
         ReleaseRecoveryCopy();

@@ -68,15 +68,15 @@ struct TRunSnapshot {
 class ISolverRun {
 public:
     virtual ~ISolverRun() = default;
-    // Starts the thread; OnTerminated runs on the main thread once it ended.
-    virtual void Start(std::function<void()> OnTerminated) = 0;
+    // Starts the thread; onTerminated runs on the main thread once it ended.
+    virtual void Start(std::function<void()> onTerminated) = 0;
     // Ends the search of the sheet being solved.
     virtual void TerminateExecute() = 0;
     // Ends the whole run after the current sheet.
     virtual void Terminate() = 0;
     virtual TRunSnapshot Snapshot() const = 0;
     // Ends the sheet being solved when it has converged; true when it did.
-    virtual bool ConvergenceTick(std::uint64_t Now) = 0;
+    virtual bool ConvergenceTick(std::uint64_t now) = 0;
 };
 
 // What a run tells the program; every member does nothing by default, so that an
@@ -116,16 +116,16 @@ public:
     // The options dialog's settings a run reads.
     virtual TRunOptionValues Options() = 0;
     // The solver of a run; none: the solve command starts no run.
-    virtual std::unique_ptr<ISolverRun> CreateSolver(const TRunInputs& Inputs) = 0;
+    virtual std::unique_ptr<ISolverRun> CreateSolver(const TRunInputs& inputs) = 0;
     // The progress timer on or off.
-    virtual void EnableTimer(bool On) = 0;
+    virtual void EnableTimer(bool on) = 0;
     virtual std::uint64_t TickCount() = 0;
     virtual std::size_t ProcessMemory() = 0;
     // The folder of the recovery copies (empty: a run keeps none) and the writer of one (throws).
     virtual QString TempFolder() = 0;
-    virtual void SaveRecoveryCopy(const QString& File) = 0;
+    virtual void SaveRecoveryCopy(const QString& file) = 0;
     // The unit cost of the parts of a shown result.
-    virtual void CalcPartsUnitCost(TSheet& Sheet) = 0;
+    virtual void CalcPartsUnitCost(TSheet& sheet) = 0;
     // Batch lines are still to run.
     virtual bool BatchLinesRemain() = 0;
     // Asks the program to end.
@@ -141,7 +141,7 @@ class IRunShell {
 public:
     virtual ~IRunShell() = default;
     // Records an exit code; called from the solver's threads too.
-    virtual void AddExitCode(int Code) = 0;
+    virtual void AddExitCode(int code) = 0;
     // "Run": no questions, no message boxes.
     virtual bool RunSwitch() const = 0;
     // "Print": the result is printed at the end of the run.
@@ -156,8 +156,8 @@ public:
 class IUnattendedFinish {
 public:
     virtual ~IUnattendedFinish() = default;
-    // Active is the active sheet; it holds a finished result.
-    virtual void Finish(TSheet& Active) = 0;
+    // active is the active sheet; it holds a finished result.
+    virtual void Finish(TSheet& active) = 0;
 };
 
 // What the run needs of the program: the sheets, the shell, the host and the messages are
@@ -206,29 +206,29 @@ QString IdleTrialCountLabel(); // no trial yet
 
 // Elapsed time as the progress panel shows it: "1d " from a full day on, then
 // the time of day in the locale's long time format.
-QString ElapsedText(std::uint64_t ElapsedMs, const QLocale& Locale);
+QString ElapsedText(std::uint64_t elapsedMs, const QLocale& locale);
 // The estimate E (0..1) of the progress bar.
-double ProgressEstimate(const TRunSnapshot& Run, const TTickSheet& Sheet, std::uint64_t Now, double p);
+double ProgressEstimate(const TRunSnapshot& run, const TTickSheet& sheet, std::uint64_t now, double p);
 // The labels and bar of one tick; nothing when the run has no solving list yet.
-std::optional<TTickTexts> TickTexts(const TRunSnapshot& Run, const TTickSheet& Sheet, std::uint64_t Now,
-                                    std::uint64_t SolvingStartedTime, const QLocale& Locale);
+std::optional<TTickTexts> TickTexts(const TRunSnapshot& run, const TTickSheet& sheet, std::uint64_t now,
+                                    std::uint64_t solvingStartedTime, const QLocale& locale);
 
-// A solver failure handed to the main thread; StopLabel: a worker failed on a
+// A solver failure handed to the main thread; stopLabel: a worker failed on a
 // 1D sheet, and the progress label says that the run is being stopped.
-using TSolverFailureHandler = std::function<void(const QString& Text, bool StopLabel)>;
+using TSolverFailureHandler = std::function<void(const QString& text, bool stopLabel)>;
 
-// A run of the solver thread over the book's sheets. Receiver is a main-thread
-// object: the termination and the solver's failures (OnFailure) are handed
+// A run of the solver thread over the book's sheets. receiver is a main-thread
+// object: the termination and the solver's failures (onFailure) are handed
 // over through its event queue.
-std::unique_ptr<ISolverRun> CreateSolverRun(TSheetBook& Book, IRunShell& Shell, QObject* Receiver,
-                                            const TRunInputs& Inputs, TSolverFailureHandler OnFailure);
+std::unique_ptr<ISolverRun> CreateSolverRun(TSheetBook& book, IRunShell& shell, QObject* receiver,
+                                            const TRunInputs& inputs, TSolverFailureHandler onFailure);
 
 // The names of earlier recovery copies: 32 hexadecimal digits and ".tvmx".
-bool IsRecoveryCopyName(const QString& FileName);
+bool IsRecoveryCopyName(const QString& fileName);
 
 class TRunLifecycle {
 public:
-    explicit TRunLifecycle(TRunServices Services);
+    explicit TRunLifecycle(TRunServices services);
     ~TRunLifecycle();
     TRunLifecycle(const TRunLifecycle&) = delete;
     TRunLifecycle& operator=(const TRunLifecycle&) = delete;
@@ -255,12 +255,12 @@ public:
     bool InUnattendedFinish() const { return FFinishing; }
     // A failure of the solver, handed to the main thread: the first of a run
     // is shown once, unless "Run" is in force.
-    void HandOverFailure(const QString& Text, bool StopLabel = false);
+    void HandOverFailure(const QString& text, bool stopLabel = false);
 
     // The 1D result switch (on = longest remnants); setting it applies it to
     // the active sheet's shown result.
     bool PlacementPriority1D() const { return FPlacementPriority1D; }
-    void SetPlacementPriority1D(bool On);
+    void SetPlacementPriority1D(bool on);
 
     QString PreSaveFileName;
     std::uint64_t SolvingStartedTime = 0;
@@ -273,7 +273,7 @@ private:
     void WriteRecoveryCopy();
     void ReleaseRecoveryCopy();
     // The end of a run's showing: the progress panel, the menus, the solver.
-    void EndRun(bool FinishesRun);
+    void EndRun(bool finishesRun);
     void OnSolverTerminated();
 
     TRunServices S;

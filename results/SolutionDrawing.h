@@ -50,21 +50,21 @@ struct TSolutionPlan {
 };
 
 // The heading line height of a title font: TextHeight(" "), at least |height| x 1.3.
-std::int32_t HeadingTextHeight(const TFontDesc& TitleFont, const TFontMetricsSource& Metrics);
+std::int32_t HeadingTextHeight(const TFontDesc& titleFont, const TFontMetricsSource& metrics);
 
 // The widest layout in length units (a split piece of free space counts at most MaxCutLength).
-std::int32_t WidestLayout(const TRectPacking& Result);
+std::int32_t WidestLayout(const TRectPacking& result);
 
-// Places every layout at Scale and stores each DrawnRect (right and bottom
+// Places every layout at scale and stores each DrawnRect (right and bottom
 // one beyond the rectangle); separators of split groups take their text
 // height for every layout, so the places do not depend on the visible band.
-TSolutionPlan PlanSolution(TRectPacking& Result, double Scale, std::int32_t TextHeight);
+TSolutionPlan PlanSolution(TRectPacking& result, double scale, std::int32_t textHeight);
 // The paint box size of the plan; empty without layouts.
-TSize GetPaintBoxSize(TRectPacking& Result, double Scale, std::int32_t TextHeight);
+TSize GetPaintBoxSize(TRectPacking& result, double scale, std::int32_t textHeight);
 
-// Indices of the layouts that come within 4 text heights of the band [Position, Position + Extent).
-std::vector<std::size_t> VisibleLayouts(const TSolutionPlan& Plan, std::int32_t Position,
-                                        std::int32_t Extent);
+// Indices of the layouts that come within 4 text heights of the band [position, position + extent).
+std::vector<std::size_t> VisibleLayouts(const TSolutionPlan& plan, std::int32_t position,
+                                        std::int32_t extent);
 
 // The heading texts of layout i.
 struct THeadingTexts {
@@ -72,12 +72,12 @@ struct THeadingTexts {
     QString Comment;
     QString Tag;
 };
-THeadingTexts HeadingTexts(const TRectPacking& Result, std::size_t i, bool ShowRatio, const QLocale& Locale);
+THeadingTexts HeadingTexts(const TRectPacking& result, std::size_t i, bool showRatio, const QLocale& locale);
 
 // Records the headings, notices, separators and the insertion line of the
 // layouts visible in the band, over the full paint box.
-void DrawHeadings(TRectPacking& Result, const TSolutionPlan& Plan, TCanvas& Canvas, std::int32_t Position,
-                  std::int32_t Extent, const TSolutionStyle& Style, const QLocale& Locale);
+void DrawHeadings(TRectPacking& result, const TSolutionPlan& plan, TCanvas& canvas, std::int32_t position,
+                  std::int32_t extent, const TSolutionStyle& style, const QLocale& locale);
 
 // One layout's block: the framed rendering with its dimension lines, end
 // marks and footnotes, with room for all of them on every side; D's top-left
@@ -87,8 +87,8 @@ struct TLayoutBlock {
     TPoint Origin;
     std::vector<TDrawn> DrawnList; // relative to D's top-left
 };
-TLayoutBlock DrawLayoutBlock(TRectPacking& Result, std::size_t i, const TSolutionPlan& Plan,
-                             const TSolutionStyle& Style, const TLayoutDrawEnv& Env);
+TLayoutBlock DrawLayoutBlock(TRectPacking& result, std::size_t i, const TSolutionPlan& plan,
+                             const TSolutionStyle& style, const TLayoutDrawEnv& env);
 
 // A hit on a layout.
 struct TLayoutHit {
@@ -97,12 +97,12 @@ struct TLayoutHit {
     TRect Rect; // on the paint box
 };
 // Hit data of a block are relative to its layout's D top-left.
-TLayoutHit HitTest(const TSolutionPlan& Plan, std::size_t Layout, const std::vector<TDrawn>& BlockDrawn,
-                   TPoint Point);
-// The layout whose DrawnRect holds Point, -1 none.
-std::int32_t LayoutAt(const TRectPacking& Result, TPoint Point);
+TLayoutHit HitTest(const TSolutionPlan& plan, std::size_t layout, const std::vector<TDrawn>& blockDrawn,
+                   TPoint point);
+// The layout whose DrawnRect holds point, -1 none.
+std::int32_t LayoutAt(const TRectPacking& result, TPoint point);
 // The status text of a hit piece; empty without one.
-QString HoverText(const TRectPacking& Result, PBoardNode Node);
+QString HoverText(const TRectPacking& result, PBoardNode node);
 
 // ---- The debug tree ----
 // One node of the debug tree in pre-order: each layout, then its tree's
@@ -114,49 +114,49 @@ struct TTreeLine {
     TNodeCategory Category = cgSpace;
 };
 // "(size):stock row" per layout, "comments [cols-rows] (size)" per part block and " (size)" per other node.
-std::vector<TTreeLine> DrawTreeView(const TRectPacking& Result);
+std::vector<TTreeLine> DrawTreeView(const TRectPacking& result);
 
 // ---- Layouts and split groups ----
 // [first, last] list indices of the group holding i.
-std::pair<std::size_t, std::size_t> GroupOf(const TRectPacking& Result, std::size_t i);
-// Moves the group of FromIndex before (up) or after (down) the group of ToIndex.
+std::pair<std::size_t, std::size_t> GroupOf(const TRectPacking& result, std::size_t i);
+// Moves the group of fromIndex before (up) or after (down) the group of toIndex.
 // Returns whether the list changed.
-bool MovePanelSaw(TRectPacking& Result, std::size_t FromIndex, std::size_t ToIndex);
+bool MovePanelSaw(TRectPacking& result, std::size_t fromIndex, std::size_t toIndex);
 
 // The insertion boundaries of a drag: y and the last list index above (-1 top).
 struct TDropBoundaries {
     std::vector<std::int32_t> Y;
     std::vector<std::int32_t> Index;
 };
-TDropBoundaries DropBoundaries(const TRectPacking& Result);
+TDropBoundaries DropBoundaries(const TRectPacking& result);
 // The insertion line and the list index the dragged group's first piece goes
 // to (as a MovePanelSaw target) for a reference y.
 struct TLayoutDropTarget {
     std::int32_t Line = -1;
     std::int32_t AfterIndex = -1; // the group goes after this index; -1: to the top
 };
-TLayoutDropTarget DropTargetAt(const TRectPacking& Result, const TDropBoundaries& B, std::int32_t Y,
-                               std::int32_t PaintBoxHeight, std::int32_t TextHeightH);
-// Moves the group of Dragged so that it lies after list index AfterIndex (-1: top).
-bool DropGroup(TRectPacking& Result, std::size_t Dragged, std::int32_t AfterIndex);
+TLayoutDropTarget DropTargetAt(const TRectPacking& result, const TDropBoundaries& b, std::int32_t y,
+                               std::int32_t paintBoxHeight, std::int32_t textHeightH);
+// Moves the group of dragged so that it lies after list index afterIndex (-1: top).
+bool DropGroup(TRectPacking& result, std::size_t dragged, std::int32_t afterIndex);
 
 // ---- Zoom ----
 inline constexpr double MinZoomPercent = 5.0;    // the track bar's minimum
 inline constexpr double MaxZoomPercent = 1000.0; // the custom zoom dialog's maximum
 // Percent of a zoom ratio for a length format, precision and screen resolution.
-double ZoomPercent(double ZoomRatio, TLengthFormat Format, std::int32_t Precision, double PixelsPerInch);
+double ZoomPercent(double zoomRatio, TLengthFormat format, std::int32_t precision, double pixelsPerInch);
 // The zoom ratio of a percent (the inverse).
-double ZoomRatioOfPercent(double Percent, TLengthFormat Format, std::int32_t Precision, double PixelsPerInch);
+double ZoomRatioOfPercent(double percent, TLengthFormat format, std::int32_t precision, double pixelsPerInch);
 // A zoom ratio held inside [MinZoomPercent, MaxZoomPercent]; a non-positive or
-// non-finite ratio gives Fallback.
-double ClampZoomRatio(double ZoomRatio, TLengthFormat Format, std::int32_t Precision, double PixelsPerInch,
-                      double Fallback);
+// non-finite ratio gives fallback.
+double ClampZoomRatio(double zoomRatio, TLengthFormat format, std::int32_t precision, double pixelsPerInch,
+                      double fallback);
 // The caption of a percent: at most two decimals and "%".
-QString ZoomCaption(double Percent, const QLocale& Locale);
-// Fit width: the zoom that makes Widest fill ClientWidth less the margins, or 0.
-double FitWidthZoom(std::int32_t ClientWidth, std::int32_t Margins, std::int32_t Widest);
+QString ZoomCaption(double percent, const QLocale& locale);
+// Fit width: the zoom that makes widest fill clientWidth less the margins, or 0.
+double FitWidthZoom(std::int32_t clientWidth, std::int32_t margins, std::int32_t widest);
 // A scroll position after a range change, keeping the relative position (or the bottom).
-std::int32_t KeepRelativePosition(std::int32_t OldPos, std::int32_t OldRange, std::int32_t NewRange,
-                                  bool AtBottom);
+std::int32_t KeepRelativePosition(std::int32_t oldPos, std::int32_t oldRange, std::int32_t newRange,
+                                  bool atBottom);
 
 } // namespace tvm

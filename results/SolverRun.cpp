@@ -10,60 +10,60 @@
 
 namespace tvm {
 
-void TBookSolverSheet::SetResults(TSheetResults Results) {
+void TBookSolverSheet::SetResults(TSheetResults results) {
     TSheet& s = FSheet;
-    for (std::unique_ptr<TRectPacking>& rp : Results.RectPackingList)
+    for (std::unique_ptr<TRectPacking>& rp : results.RectPackingList)
         s.RectPackingList.push_back(std::move(rp));
-    s.ProcessNumberPriorityRP = std::move(Results.ProcessNumberPriorityRP);
-    s.RemnantsLengthPriorityRP = std::move(Results.RemnantsLengthPriorityRP);
-    s.SingleResult = std::move(Results.Single);
-    s.RectPacking = s.SingleResult ? s.SingleResult.get() : Results.RectPacking;
-    s.TrialsCount = Results.TrialsCount;
-    if (Results.ExecutionTime) s.ExecutionTime = *Results.ExecutionTime;
+    s.ProcessNumberPriorityRP = std::move(results.ProcessNumberPriorityRP);
+    s.RemnantsLengthPriorityRP = std::move(results.RemnantsLengthPriorityRP);
+    s.SingleResult = std::move(results.Single);
+    s.RectPacking = s.SingleResult ? s.SingleResult.get() : results.RectPacking;
+    s.TrialsCount = results.TrialsCount;
+    if (results.ExecutionTime) s.ExecutionTime = *results.ExecutionTime;
 }
 
-TBookSolverHost::TBookSolverHost(TSheetBook& Book, IRunShell& Shell, QObject* Receiver,
-                                 TSolverFailureHandler OnFailure)
-    : FShell(Shell), FReceiver(Receiver), FOnFailure(std::move(OnFailure)) {
-    for (const TSheetTab& tab : Book.Tabs()) {
+TBookSolverHost::TBookSolverHost(TSheetBook& book, IRunShell& shell, QObject* receiver,
+                                 TSolverFailureHandler onFailure)
+    : FShell(shell), FReceiver(receiver), FOnFailure(std::move(onFailure)) {
+    for (const TSheetTab& tab : book.Tabs()) {
         FSheets.push_back(tab.Sheet ? std::make_unique<TBookSolverSheet>(*tab.Sheet) : nullptr);
         FNames.push_back(tvm::GetSheetName(tab.Sheet));
     }
 }
 
-TSolverSheet* TBookSolverHost::Sheet(std::int32_t TabIndex) {
-    if (TabIndex < 0 || TabIndex >= SheetCount()) return nullptr;
-    return FSheets[static_cast<std::size_t>(TabIndex)].get();
+TSolverSheet* TBookSolverHost::Sheet(std::int32_t tabIndex) {
+    if (tabIndex < 0 || tabIndex >= SheetCount()) return nullptr;
+    return FSheets[static_cast<std::size_t>(tabIndex)].get();
 }
 
-std::string TBookSolverHost::GetSheetName(std::int32_t TabIndex) {
-    if (TabIndex < 0 || TabIndex >= SheetCount()) return {};
-    return FNames[static_cast<std::size_t>(TabIndex)];
+std::string TBookSolverHost::GetSheetName(std::int32_t tabIndex) {
+    if (tabIndex < 0 || tabIndex >= SheetCount()) return {};
+    return FNames[static_cast<std::size_t>(tabIndex)];
 }
 
-void TBookSolverHost::AddExitCode(std::int32_t Code) {
-    FShell.AddExitCode(Code);
+void TBookSolverHost::AddExitCode(std::int32_t code) {
+    FShell.AddExitCode(code);
 }
 
-QString SolverFailureText(const TSolverFailureReport& Failure, const QString& SheetName) {
-    if (Failure.Kind != TSolverFailure::ListSizeLimit) return QString::fromStdString(Failure.Text);
-    const QString list = Failure.StockList ? QCoreApplication::translate("TZKMSolver", "資材")
+QString SolverFailureText(const TSolverFailureReport& failure, const QString& sheetName) {
+    if (failure.Kind != TSolverFailure::ListSizeLimit) return QString::fromStdString(failure.Text);
+    const QString list = failure.StockList ? QCoreApplication::translate("TZKMSolver", "資材")
                                            : QCoreApplication::translate("TZKMSolver", "部材");
     return QCoreApplication::translate("TZKMSolver", "%1の数が上限を超えました.").arg(list) +
-           QStringLiteral("\r\n") + SheetName + QStringLiteral("\r\n (Max=%1)").arg(Failure.Limit);
+           QStringLiteral("\r\n") + sheetName + QStringLiteral("\r\n (Max=%1)").arg(failure.Limit);
 }
 
-void TBookSolverHost::HandOverFailure(const TSolverFailureReport& Failure) {
+void TBookSolverHost::HandOverFailure(const TSolverFailureReport& failure) {
     if (!FReceiver || !FOnFailure) return;
-    const bool stopLabel = Failure.Kind == TSolverFailure::Worker && Failure.LineMode;
-    const QString text = SolverFailureText(Failure, QString::fromStdString(GetSheetName(Failure.TabIndex)));
+    const bool stopLabel = failure.Kind == TSolverFailure::Worker && failure.LineMode;
+    const QString text = SolverFailureText(failure, QString::fromStdString(GetSheetName(failure.TabIndex)));
     QMetaObject::invokeMethod(
         FReceiver.data(), [f = FOnFailure, text, stopLabel] { f(text, stopLabel); }, Qt::QueuedConnection);
 }
 
-void TBookSolverHost::QueueTermination(std::function<void()> Handler) {
+void TBookSolverHost::QueueTermination(std::function<void()> handler) {
     if (!FReceiver) return;
-    QMetaObject::invokeMethod(FReceiver.data(), std::move(Handler), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(FReceiver.data(), std::move(handler), Qt::QueuedConnection);
 }
 
 TProcessorCounts TBookSolverHost::ProcessorCounts() {
@@ -74,22 +74,22 @@ std::uint64_t TBookSolverHost::TickCount() {
     return TickCount64();
 }
 
-void TBookSolverHost::NameCurrentThread(const std::string& Name) {
-    SetCurrentThreadName(Name);
+void TBookSolverHost::NameCurrentThread(const std::string& name) {
+    SetCurrentThreadName(name);
 }
 
 // ---------------------------------------------------------------------------
 
-TBookSolverRun::TBookSolverRun(TSheetBook& Book, IRunShell& Shell, QObject* Receiver,
-                               const TRunInputs& Inputs, TSolverFailureHandler OnFailure)
-    : FHost(Book, Shell, Receiver, std::move(OnFailure)) {
+TBookSolverRun::TBookSolverRun(TSheetBook& book, IRunShell& shell, QObject* receiver,
+                               const TRunInputs& inputs, TSolverFailureHandler onFailure)
+    : FHost(book, shell, receiver, std::move(onFailure)) {
     TSolverRunSettings settings;
-    settings.ThreadCount = Inputs.ThreadCount;
-    settings.RunSwitch = Inputs.RunSwitch;
-    settings.SortType1D = Inputs.SortType1D;
-    settings.SortType2D = Inputs.SortType2D;
-    settings.ListComparisonOrder = Inputs.ListComparisonOrder;
-    settings.Version = Inputs.Version;
+    settings.ThreadCount = inputs.ThreadCount;
+    settings.RunSwitch = inputs.RunSwitch;
+    settings.SortType1D = inputs.SortType1D;
+    settings.SortType2D = inputs.SortType2D;
+    settings.ListComparisonOrder = inputs.ListComparisonOrder;
+    settings.Version = inputs.Version;
     FSolver = std::make_unique<TZKMSolver>(FHost, settings);
 }
 
@@ -97,8 +97,8 @@ TBookSolverRun::~TBookSolverRun() {
     FSolver.reset(); // ends and joins the thread before the host goes
 }
 
-void TBookSolverRun::Start(std::function<void()> OnTerminated) {
-    FSolver->Start(std::move(OnTerminated));
+void TBookSolverRun::Start(std::function<void()> onTerminated) {
+    FSolver->Start(std::move(onTerminated));
 }
 
 TRunSnapshot TBookSolverRun::Snapshot() const {
@@ -128,9 +128,9 @@ TRunSnapshot TBookSolverRun::Snapshot() const {
     return r;
 }
 
-std::unique_ptr<ISolverRun> CreateSolverRun(TSheetBook& Book, IRunShell& Shell, QObject* Receiver,
-                                            const TRunInputs& Inputs, TSolverFailureHandler OnFailure) {
-    return std::make_unique<TBookSolverRun>(Book, Shell, Receiver, Inputs, std::move(OnFailure));
+std::unique_ptr<ISolverRun> CreateSolverRun(TSheetBook& book, IRunShell& shell, QObject* receiver,
+                                            const TRunInputs& inputs, TSolverFailureHandler onFailure) {
+    return std::make_unique<TBookSolverRun>(book, shell, receiver, inputs, std::move(onFailure));
 }
 
 } // namespace tvm

@@ -19,14 +19,14 @@ namespace tvm {
 
 class TSheetBook;
 
-// The text of a solver failure as the user reads it; SheetName names the
+// The text of a solver failure as the user reads it; sheetName names the
 // failure's sheet.
-QString SolverFailureText(const TSolverFailureReport& Failure, const QString& SheetName);
+QString SolverFailureText(const TSolverFailureReport& failure, const QString& sheetName);
 
 // One sheet record as the solver sees it.
 class TBookSolverSheet : public TSolverSheet {
 public:
-    explicit TBookSolverSheet(TSheet& Sheet) : FSheet(Sheet) {}
+    explicit TBookSolverSheet(TSheet& sheet) : FSheet(sheet) {}
     bool HasResult() const override { return FSheet.RectPacking != nullptr; }
     TRectPackingOptions& Options() override { return FSheet.Options; }
     bool MultipleRectPacking() const override { return FSheet.MultipleRectPacking; }
@@ -34,7 +34,7 @@ public:
     TComparisonOrder ComparisonOrder() const override { return FSheet.ComparisonOrder; }
     std::int32_t TabIndex() const override { return FSheet.TabIndex; }
     // Hands the results to the sheet record, which owns them from here on.
-    void SetResults(TSheetResults Results) override;
+    void SetResults(TSheetResults results) override;
 
 private:
     TSheet& FSheet;
@@ -52,19 +52,19 @@ private:
 //   main thread, and not at all once the receiver is gone.
 class TBookSolverHost : public TSolverHost {
 public:
-    // Receiver: a main-thread object through whose event queue the
+    // receiver: a main-thread object through whose event queue the
     // termination and the failures are handed over.
-    TBookSolverHost(TSheetBook& Book, IRunShell& Shell, QObject* Receiver, TSolverFailureHandler OnFailure);
+    TBookSolverHost(TSheetBook& book, IRunShell& shell, QObject* receiver, TSolverFailureHandler onFailure);
 
     std::int32_t SheetCount() override { return static_cast<std::int32_t>(FSheets.size()); }
-    TSolverSheet* Sheet(std::int32_t TabIndex) override;
-    std::string GetSheetName(std::int32_t TabIndex) override;
-    void AddExitCode(std::int32_t Code) override;
-    void HandOverFailure(const TSolverFailureReport& Failure) override;
-    void QueueTermination(std::function<void()> Handler) override;
+    TSolverSheet* Sheet(std::int32_t tabIndex) override;
+    std::string GetSheetName(std::int32_t tabIndex) override;
+    void AddExitCode(std::int32_t code) override;
+    void HandOverFailure(const TSolverFailureReport& failure) override;
+    void QueueTermination(std::function<void()> handler) override;
     TProcessorCounts ProcessorCounts() override;
     std::uint64_t TickCount() override;
-    void NameCurrentThread(const std::string& Name) override;
+    void NameCurrentThread(const std::string& name) override;
 
 private:
     std::vector<std::unique_ptr<TBookSolverSheet>> FSheets; // nullptr: a tab without a sheet
@@ -77,15 +77,15 @@ private:
 // A run of TZKMSolver over the book's sheets.
 class TBookSolverRun : public ISolverRun {
 public:
-    TBookSolverRun(TSheetBook& Book, IRunShell& Shell, QObject* Receiver, const TRunInputs& Inputs,
-                   TSolverFailureHandler OnFailure);
+    TBookSolverRun(TSheetBook& book, IRunShell& shell, QObject* receiver, const TRunInputs& inputs,
+                   TSolverFailureHandler onFailure);
     ~TBookSolverRun() override;
 
-    void Start(std::function<void()> OnTerminated) override;
+    void Start(std::function<void()> onTerminated) override;
     void TerminateExecute() override { FSolver->TerminateExecute(); }
     void Terminate() override { FSolver->Terminate(); }
     TRunSnapshot Snapshot() const override;
-    bool ConvergenceTick(std::uint64_t Now) override { return tvm::ConvergenceTick(*FSolver, Now); }
+    bool ConvergenceTick(std::uint64_t now) override { return tvm::ConvergenceTick(*FSolver, now); }
 
 private:
     TBookSolverHost FHost;

@@ -12,9 +12,9 @@ TSheet::~TSheet() = default;
 TSheet::TSheet(TSheet&&) noexcept = default;
 TSheet& TSheet::operator=(TSheet&&) noexcept = default;
 
-void TSheet::SetSingleResult(std::unique_ptr<TRectPacking> Result) {
+void TSheet::SetSingleResult(std::unique_ptr<TRectPacking> result) {
     FreeResults();
-    SingleResult = std::move(Result);
+    SingleResult = std::move(result);
     RectPacking = SingleResult.get();
 }
 

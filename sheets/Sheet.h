@@ -49,8 +49,8 @@ struct TSheet {
     std::unique_ptr<TRectPacking> ProcessNumberPriorityRP;      // 1D: fewest cutting processes
     std::unique_ptr<TRectPacking> RemnantsLengthPriorityRP;     // 1D: longest remnants
     std::unique_ptr<TRectPacking> SingleResult;                 // the shown result when it is no other
-    // Makes Result the sheet's one result and shows it.
-    void SetSingleResult(std::unique_ptr<TRectPacking> Result);
+    // Makes result the sheet's one result and shows it.
+    void SetSingleResult(std::unique_ptr<TRectPacking> result);
     // Each result the sheet holds, once.
     std::vector<TRectPacking*> Results() const;
     // Frees every result; nothing is shown.

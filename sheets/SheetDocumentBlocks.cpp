@@ -2,15 +2,15 @@
 
 namespace tvm {
 
-const std::string* TDocumentElement::Attribute(std::string_view AttrName) const {
+const std::string* TDocumentElement::Attribute(std::string_view attrName) const {
     for (const auto& [name, value] : Attributes)
-        if (name == AttrName) return &value;
+        if (name == attrName) return &value;
     return nullptr;
 }
 
-const TDocumentElement* TDocumentElement::Child(std::string_view ChildName) const {
+const TDocumentElement* TDocumentElement::Child(std::string_view childName) const {
     for (const TDocumentElement& child : Children)
-        if (child.Name == ChildName) return &child;
+        if (child.Name == childName) return &child;
     return nullptr;
 }
 

@@ -24,8 +24,8 @@ struct TDocumentElement {
     std::string Text;
 
     // The first attribute or child of that name; null when there is none.
-    const std::string* Attribute(std::string_view AttrName) const;
-    const TDocumentElement* Child(std::string_view ChildName) const;
+    const std::string* Attribute(std::string_view attrName) const;
+    const TDocumentElement* Child(std::string_view childName) const;
 
     bool operator==(const TDocumentElement&) const = default;
 };
@@ -38,11 +38,11 @@ public:
     virtual ~ISheetDocumentBlocks() = default;
     // The elements written into a document with a result; nothing writes none.
     virtual std::optional<TDocumentElement> PartsColorList() const = 0;
-    virtual std::optional<TDocumentElement> PrintSetUp(const TSheet& Sheet) const = 0;
+    virtual std::optional<TDocumentElement> PrintSetUp(const TSheet& sheet) const = 0;
     // Reading a document: the block's element, or null when the document has none.
-    virtual void ReadPartsColorList(const TDocumentElement* Element) = 0;
-    virtual void ReadPrintSetUp(const TDocumentElement* Element, TSheet& Sheet,
-                                const TFormatSettings& DocumentSettings) = 0;
+    virtual void ReadPartsColorList(const TDocumentElement* element) = 0;
+    virtual void ReadPrintSetUp(const TDocumentElement* element, TSheet& sheet,
+                                const TFormatSettings& documentSettings) = 0;
 };
 
 } // namespace tvm

@@ -8,12 +8,12 @@ namespace tvm::test {
 
 class TEnvironment {
 public:
-    TEnvironment(const char* Name, const QByteArray* Value)
-        : FName(Name), FHad(qEnvironmentVariableIsSet(Name)), FOld(qgetenv(Name)) {
-        if (Value)
-            qputenv(Name, *Value);
+    TEnvironment(const char* name, const QByteArray* value)
+        : FName(name), FHad(qEnvironmentVariableIsSet(name)), FOld(qgetenv(name)) {
+        if (value)
+            qputenv(name, *value);
         else
-            qunsetenv(Name);
+            qunsetenv(name);
     }
     ~TEnvironment() {
         if (FHad)

@@ -8,8 +8,8 @@
 
 namespace tvm::test {
 
-// The listening socket, with its port in Port; -1 when none could be opened.
-inline int ListenOnLoopback(int& Port) {
+// The listening socket, with its port in port; -1 when none could be opened.
+inline int ListenOnLoopback(int& port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0) return -1;
     sockaddr_in addr{};
@@ -21,7 +21,7 @@ inline int ListenOnLoopback(int& Port) {
         ::close(fd);
         return -1;
     }
-    Port = ntohs(addr.sin_port);
+    port = ntohs(addr.sin_port);
     return fd;
 }
 

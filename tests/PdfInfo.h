@@ -14,10 +14,10 @@ struct TPdfInfo {
     double WidthPt = 0, HeightPt = 0; // of the first page
 };
 
-inline TPdfInfo ReadPdfInfo(const QString& FileName) {
+inline TPdfInfo ReadPdfInfo(const QString& fileName) {
     TPdfInfo info;
     QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {FileName});
+    p.start(QStringLiteral("pdfinfo"), {fileName});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return info;
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     const auto pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
@@ -31,9 +31,9 @@ inline TPdfInfo ReadPdfInfo(const QString& FileName) {
 }
 
 // The text of the pages, one entry per page.
-inline QStringList ReadPdfText(const QString& FileName) {
+inline QStringList ReadPdfText(const QString& fileName) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), FileName, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), fileName, QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
     QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QChar('\f'));
     if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();

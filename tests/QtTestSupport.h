@@ -20,8 +20,8 @@ inline QApplication& TestApplication() {
 }
 
 // A control of a window found by its object name; null when it has none of that name.
-template <class T> T* NamedChild(const QObject& Window, const char* Name) {
-    return Window.findChild<T*>(QString::fromLatin1(Name));
+template <class T> T* NamedChild(const QObject& window, const char* name) {
+    return window.findChild<T*>(QString::fromLatin1(name));
 }
 
 // Points TAVELMORIN_CONFIG_DIR at a temporary folder while it lives,

@@ -23,32 +23,32 @@ public:
         QString Details;
     };
 
-    void Tell(TMessageIcon Icon, const QString& Text, const QString& Caption = {},
-              int ExitCode = 0) override {
-        Records.push_back({Icon, Text, Caption, ExitCode, false, !Unattended, {}});
-        if (ExitCode > 0 && AddExitCode) AddExitCode(ExitCode);
+    void Tell(TMessageIcon icon, const QString& text, const QString& caption = {},
+              int exitCode = 0) override {
+        Records.push_back({icon, text, caption, exitCode, false, !Unattended, {}});
+        if (exitCode > 0 && AddExitCode) AddExitCode(exitCode);
     }
-    void TellWithDetails(TMessageIcon Icon, const QString& Text, const QString& Details,
-                         const QString& Caption = {}, int ExitCode = 0) override {
-        Tell(Icon, Text, Caption, ExitCode);
-        Records.back().Details = Details;
+    void TellWithDetails(TMessageIcon icon, const QString& text, const QString& details,
+                         const QString& caption = {}, int exitCode = 0) override {
+        Tell(icon, text, caption, exitCode);
+        Records.back().Details = details;
     }
-    TMessageButton Ask(TMessageIcon Icon, const QString& Text, const QString& Caption, unsigned Buttons,
-                       TMessageButton UnattendedAnswer) override {
-        Records.push_back({Icon, Text, Caption, 0, true, !Unattended, {}});
-        if (Unattended) return UnattendedAnswer;
+    TMessageButton Ask(TMessageIcon icon, const QString& text, const QString& caption, unsigned buttons,
+                       TMessageButton unattendedAnswer) override {
+        Records.push_back({icon, text, caption, 0, true, !Unattended, {}});
+        if (Unattended) return unattendedAnswer;
         if (Answers.empty())
-            return (Buttons & mbCancel) ? mbCancel : (Buttons & mbNo) ? mbNo : UnattendedAnswer;
+            return (buttons & mbCancel) ? mbCancel : (buttons & mbNo) ? mbNo : unattendedAnswer;
         const TMessageButton a = Answers.front();
         Answers.pop_front();
         return a;
     }
 
     // The texts shown (not those kept silent), in order.
-    QStringList Shown(TMessageIcon Icon) const {
+    QStringList Shown(TMessageIcon icon) const {
         QStringList r;
         for (const TRecord& m : Records)
-            if (m.Shown && m.Icon == Icon) r << m.Text;
+            if (m.Shown && m.Icon == icon) r << m.Text;
         return r;
     }
 

@@ -20,61 +20,61 @@
 
 namespace tvm {
 
-TBoardFontExtents BoardFontExtents(const QFontMetrics& Grid, const QFontMetrics& Window, int GridLineWidth) {
+TBoardFontExtents BoardFontExtents(const QFontMetrics& grid, const QFontMetrics& window, int gridLineWidth) {
     TBoardFontExtents e;
-    e.RowHeight = GridRowHeight(Grid, GridLineWidth);
+    e.RowHeight = GridRowHeight(grid, gridLineWidth);
     e.BoardSplitterMin = 2 * e.RowHeight;
-    e.LSplitterMin = Window.horizontalAdvance(QString(16, QLatin1Char('A')));
-    e.TopSplitterMin = 2 * Window.height();
+    e.LSplitterMin = window.horizontalAdvance(QString(16, QLatin1Char('A')));
+    e.TopSplitterMin = 2 * window.height();
     e.RSplitterMin = e.BoardSplitterMin;
     return e;
 }
 
-void KeepPaneMinimum(QSplitter& Splitter, int Pixels) {
-    if (Splitter.count() != 2 || !Splitter.widget(0)->isVisibleTo(&Splitter) ||
-        !Splitter.widget(1)->isVisibleTo(&Splitter))
+void KeepPaneMinimum(QSplitter& splitter, int pixels) {
+    if (splitter.count() != 2 || !splitter.widget(0)->isVisibleTo(&splitter) ||
+        !splitter.widget(1)->isVisibleTo(&splitter))
         return;
-    QList<int> sizes = Splitter.sizes();
+    QList<int> sizes = splitter.sizes();
     const int total = sizes[0] + sizes[1];
-    if (total < 2 * Pixels) return;
-    if (sizes[0] < Pixels)
-        sizes = {Pixels, total - Pixels};
-    else if (sizes[1] < Pixels)
-        sizes = {total - Pixels, Pixels};
+    if (total < 2 * pixels) return;
+    if (sizes[0] < pixels)
+        sizes = {pixels, total - pixels};
+    else if (sizes[1] < pixels)
+        sizes = {total - pixels, pixels};
     else
         return;
-    Splitter.setSizes(sizes);
+    splitter.setSizes(sizes);
 }
 
 namespace {
 
-// A moved splitter leaves each of its two shown panes at least Pixels, where
+// A moved splitter leaves each of its two shown panes at least pixels, where
 // there is room for both; the window itself may still be made smaller.
-void MinExtent(QSplitter* Splitter, int Pixels) {
-    if (!Splitter) return;
-    Splitter->setProperty("PaneMinimum", Pixels);
-    if (Splitter->property("PaneMinimumBound").toBool()) return;
-    Splitter->setProperty("PaneMinimumBound", true);
-    QObject::connect(Splitter, &QSplitter::splitterMoved, Splitter,
-                     [Splitter] { KeepPaneMinimum(*Splitter, Splitter->property("PaneMinimum").toInt()); });
+void MinExtent(QSplitter* splitter, int pixels) {
+    if (!splitter) return;
+    splitter->setProperty("PaneMinimum", pixels);
+    if (splitter->property("PaneMinimumBound").toBool()) return;
+    splitter->setProperty("PaneMinimumBound", true);
+    QObject::connect(splitter, &QSplitter::splitterMoved, splitter,
+                     [splitter] { KeepPaneMinimum(*splitter, splitter->property("PaneMinimum").toInt()); });
 }
 
 } // namespace
 
-void SetBoardFont(TMainForm& F) {
+void SetBoardFont(TMainForm& f) {
     // A window not on the screen takes the font just before it is shown: measuring it now only
     // loads fonts, and a run without a window never needs them.
-    if (!F.isVisible()) {
-        F.SetBoardFontDue();
+    if (!f.isVisible()) {
+        f.SetBoardFontDue();
         return;
     }
-    ApplyBoardFont(F);
+    ApplyBoardFont(f);
 }
 
-void ApplyBoardFont(TMainForm& F) {
-    if (!F.HasOptions() || !F.centralWidget()) return;
-    const TOptionsModel& o = F.Options();
-    QWidget* central = F.centralWidget();
+void ApplyBoardFont(TMainForm& f) {
+    if (!f.HasOptions() || !f.centralWidget()) return;
+    const TOptionsModel& o = f.Options();
+    QWidget* central = f.centralWidget();
     central->setUpdatesEnabled(false);
     QFont font = central->font();
     if (!o.FontName.trimmed().isEmpty()) font.setFamily(o.FontName);
@@ -85,17 +85,17 @@ void ApplyBoardFont(TMainForm& F) {
     font.setStrikeOut(o.FontStyle & fsStrikeOut);
     // The window's own font (its menus) takes the size, as when the window is first shown; the
     // panes and the status bar take the whole font.
-    if (o.FontSize > 0 && F.font().pointSize() != o.FontSize) {
-        QFont own = F.font();
+    if (o.FontSize > 0 && f.font().pointSize() != o.FontSize) {
+        QFont own = f.font();
         own.setPointSize(o.FontSize);
-        F.setFont(own);
+        f.setFont(own);
     }
     central->setFont(font);
-    F.statusBar()->setFont(font);
+    f.statusBar()->setFont(font);
 
     const QFontMetrics window(font);
     const TBoardFontExtents e = BoardFontExtents(window, window, 1);
-    TListPages* pages = F.ListPages();
+    TListPages* pages = f.ListPages();
     if (pages) {
         // The lists follow their font themselves: rows and headers as high as its text needs.
         if (pages->StockBoardTitlePanel) pages->StockBoardTitlePanel->setMinimumHeight(e.RowHeight);
@@ -103,11 +103,11 @@ void ApplyBoardFont(TMainForm& F) {
         MinExtent(pages->ValueListSplitter, e.TopSplitterMin);
     }
 
-    TResultPane& pane = F.ResultPane();
+    TResultPane& pane = f.ResultPane();
     pane.SetResultStatusFont(font);
-    MinExtent(F.LSplitter(), e.LSplitterMin);
-    MinExtent(F.RSplitter(), e.RSplitterMin);
-    MinExtent(F.DebugPane().Splitter(), e.TopSplitterMin);
+    MinExtent(f.LSplitter(), e.LSplitterMin);
+    MinExtent(f.RSplitter(), e.RSplitterMin);
+    MinExtent(f.DebugPane().Splitter(), e.TopSplitterMin);
     pane.CandidateList()->SetMinSize(e.TopSplitterMin);
     MinExtent(qobject_cast<QSplitter*>(pane.CandidateList()->parentWidget()), e.TopSplitterMin);
     MinExtent(pane.BottomSplitter(), e.TopSplitterMin);

@@ -18,15 +18,15 @@ struct TBoardFontExtents {
     int TopSplitterMin = 0;   // candidates, layouts, 1D text, debug panes and value panel: two letters high
     int RSplitterMin = 0;     // result side and debug panel: as the board splitter
 };
-TBoardFontExtents BoardFontExtents(const QFontMetrics& Grid, const QFontMetrics& Window, int GridLineWidth);
+TBoardFontExtents BoardFontExtents(const QFontMetrics& grid, const QFontMetrics& window, int gridLineWidth);
 
-// Moves a splitter of two shown panes so that each is at least Pixels, where there is room.
-void KeepPaneMinimum(QSplitter& Splitter, int Pixels);
+// Moves a splitter of two shown panes so that each is at least pixels, where there is room.
+void KeepPaneMinimum(QSplitter& splitter, int pixels);
 
 // Gives the options dialog's font to the main window's panes and status bar and derives the
 // status panel widths and pane minimums from it; on a hidden window, just before it is shown.
-void SetBoardFont(TMainForm& Form);
+void SetBoardFont(TMainForm& form);
 // The same at once.
-void ApplyBoardFont(TMainForm& Form);
+void ApplyBoardFont(TMainForm& form);
 
 } // namespace tvm

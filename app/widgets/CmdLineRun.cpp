@@ -70,7 +70,7 @@ void TMainForm::OpenProjectArgument() {
 // The main window's share of a command line's steps.
 class TMainForm::TCommandLineJob : public ICommandLineJob {
 public:
-    explicit TCommandLineJob(TMainForm& Form) : F(Form) {}
+    explicit TCommandLineJob(TMainForm& form) : F(form) {}
     TCommandLine& CommandLine() override { return F.FCommandLine; }
     TExitCodes& ExitCodes() override { return F.FExitCodeList; }
     TSettingsIniFile& Store() override { return *F.FRI; }
@@ -79,10 +79,10 @@ public:
     TRunLifecycle& Run() override { return *F.FRunLifecycle; }
     QString LangExt() override { return F.FLangExt; }
     std::optional<QStringList>& BatchList() override { return F.FBatchList; }
-    void SetThreadCount(int Count) override { F.ThreadCount = Count; }
+    void SetThreadCount(int count) override { F.ThreadCount = count; }
     void ApplyOptionsAsAfterOK() override { tvm::ApplyOptionsAsAfterOK(F); }
-    void SetBoardSizeSetFrameMode(PSheet Sheet) override {
-        if (TProjectFilesHost* host = F.ProjectFiles()) host->SetBoardSizeSetFrameMode(Sheet);
+    void SetBoardSizeSetFrameMode(PSheet sheet) override {
+        if (TProjectFilesHost* host = F.ProjectFiles()) host->SetBoardSizeSetFrameMode(sheet);
     }
     void TabsChanged() override { F.FSheetCommands->SyncTabBar(); }
     void OpenProjectArgument() override { F.OpenProjectArgument(); }

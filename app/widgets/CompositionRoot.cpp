@@ -40,11 +40,11 @@ namespace tvm {
 // The progress panel and the messages of a run on the main window, and what the run asks of it.
 class TMainForm::TRunViews : public IRunObserver, public IRunHost {
 public:
-    explicit TRunViews(TMainForm& Form) : F(Form) {}
+    explicit TRunViews(TMainForm& form) : F(form) {}
 
-    void ShowSolvingPanel(bool Visible) override {
+    void ShowSolvingPanel(bool visible) override {
         if (!F.SolveingPanel) return;
-        if (Visible) {
+        if (visible) {
             F.SolveingPanel->adjustSize();
             F.SolveingPanel->move(F.width() / 2 - F.SolveingPanel->width() / 2,
                                   F.height() / 2 - F.SolveingPanel->height() / 2);
@@ -54,38 +54,38 @@ public:
             F.SolveingPanel->hide();
         }
     }
-    void SetPassageLabel(const QString& Text) override {
-        if (F.PassageLabel) F.PassageLabel->setText(Text);
+    void SetPassageLabel(const QString& text) override {
+        if (F.PassageLabel) F.PassageLabel->setText(text);
     }
-    void SetTrialCountLabel(const QString& Text) override {
-        if (F.TrialCountLabel) F.TrialCountLabel->setText(Text);
+    void SetTrialCountLabel(const QString& text) override {
+        if (F.TrialCountLabel) F.TrialCountLabel->setText(text);
     }
-    void SetSolvingLabel(const QString& Text) override {
-        if (F.SolveingLabel) F.SolveingLabel->setText(Text);
+    void SetSolvingLabel(const QString& text) override {
+        if (F.SolveingLabel) F.SolveingLabel->setText(text);
     }
     void ColourParts() override {
         if (F.PrintServices()) F.PrintServices()->ColourAllSheets();
     }
-    void EnableTerminate(bool On) override {
-        if (F.ToolTerminate) F.ToolTerminate->setEnabled(On);
+    void EnableTerminate(bool on) override {
+        if (F.ToolTerminate) F.ToolTerminate->setEnabled(on);
     }
     void InvalidateMenu() override { F.InvalidateMenu(); }
     void ReviveMenu() override { F.ReviveMenu(); }
-    void SetTotalProgress(int Position, bool Marquee) override {
+    void SetTotalProgress(int position, bool marquee) override {
         if (!F.TotalProgressBar) return;
         // An empty range is the busy indicator.
-        F.TotalProgressBar->setRange(0, Marquee ? 0 : RunProgressMax);
-        F.TotalProgressBar->setValue(Position);
+        F.TotalProgressBar->setRange(0, marquee ? 0 : RunProgressMax);
+        F.TotalProgressBar->setValue(position);
     }
     void BringToFront() override { F.raise(); }
     void ClearResultViews() override {
         if (F.FResultViews) F.FResultViews->Clear();
     }
-    void ShowResult(TSheet& Sheet) override {
-        if (F.FResultViews) F.FResultViews->Show(Sheet);
+    void ShowResult(TSheet& sheet) override {
+        if (F.FResultViews) F.FResultViews->Show(sheet);
     }
-    void ShowLayouts(TSheet& Sheet) override {
-        if (F.FResultViews) F.FResultViews->ShowLayouts(Sheet);
+    void ShowLayouts(TSheet& sheet) override {
+        if (F.FResultViews) F.FResultViews->ShowLayouts(sheet);
     }
     void RepaintLayouts() override {
         if (F.FResultPane) F.FResultPane->LayoutView()->PaintBox()->update();
@@ -105,11 +105,11 @@ public:
         v.ListComparisonOrder = F.FResultPane->CandidateList()->ComparisonOrder();
         return v;
     }
-    std::unique_ptr<ISolverRun> CreateSolver(const TRunInputs& In) override {
-        return F.FSolverFactory ? F.FSolverFactory(F, In) : nullptr;
+    std::unique_ptr<ISolverRun> CreateSolver(const TRunInputs& in) override {
+        return F.FSolverFactory ? F.FSolverFactory(F, in) : nullptr;
     }
-    void EnableTimer(bool On) override {
-        if (On)
+    void EnableTimer(bool on) override {
+        if (on)
             F.Timer->start();
         else
             F.Timer->stop();
@@ -117,23 +117,23 @@ public:
     std::uint64_t TickCount() override { return TickCount64(); }
     std::size_t ProcessMemory() override { return static_cast<std::size_t>(ResidentSetSize()); }
     QString TempFolder() override { return RecoveryFolder(); }
-    void SaveRecoveryCopy(const QString& File) override {
+    void SaveRecoveryCopy(const QString& file) override {
         TProjectFilesHost* host = F.ProjectFiles();
         if (!host) throw std::runtime_error("no project files");
         TSheetBookContainerHost container(*host);
         // A recovery copy serves a run cut short, by a kill or by a power cut: it is on disk before the
         // run starts, and it is removed when the run ends.
-        SaveToFile(container, File.toStdString());
+        SaveToFile(container, file.toStdString());
     }
-    void CalcPartsUnitCost(TSheet& Sheet) override {
+    void CalcPartsUnitCost(TSheet& sheet) override {
         tvm::CalcPartsUnitCost(
-            Sheet, F.FRI->ReadBool(QStringLiteral("Print"), QStringLiteral("UnitDivYieldCheck"), false));
+            sheet, F.FRI->ReadBool(QStringLiteral("Print"), QStringLiteral("UnitDivYieldCheck"), false));
     }
     bool BatchLinesRemain() override { return F.FBatchList && !F.FBatchList->isEmpty(); }
     void RequestEnd() override { RequestApplicationEnd(); }
     int ThreadCount() override { return F.ThreadCount; }
-    std::optional<QString> TabCaption(int Tab) override {
-        return Tab >= 0 && Tab < F.FRzTabControl->count() ? F.FRzTabControl->tabText(Tab) : QString();
+    std::optional<QString> TabCaption(int tab) override {
+        return tab >= 0 && tab < F.FRzTabControl->count() ? F.FRzTabControl->tabText(tab) : QString();
     }
 
 private:
@@ -143,7 +143,7 @@ private:
 // The result views and the solve command as the sheets call them.
 class TMainForm::TSheetResults : public TResultServices {
 public:
-    explicit TSheetResults(TMainForm& Form) : F(Form) {}
+    explicit TSheetResults(TMainForm& form) : F(form) {}
     bool RunActive() const override { return F.SolveActive(); }
     void ZKPDone() override {
         if (F.FRunLifecycle) F.FRunLifecycle->ZKPDone();
@@ -163,8 +163,8 @@ public:
         if (F.FResultViews && F.FSheets->ActiveSheet)
             F.FResultViews->FillUsedSourceGrid(*F.FSheets->ActiveSheet);
     }
-    void SetPlacementPriority1DSwitch(bool On, bool Enabled, bool PanelVisible) override {
-        if (F.FResultPane) F.FResultPane->SetPlacementPriority1DSwitch(On, Enabled, PanelVisible);
+    void SetPlacementPriority1DSwitch(bool on, bool enabled, bool panelVisible) override {
+        if (F.FResultPane) F.FResultPane->SetPlacementPriority1DSwitch(on, enabled, panelVisible);
     }
     TPoint CandidateListOrigin() const override {
         const QTreeWidget* list = F.FResultPane ? F.FResultPane->CandidateList() : nullptr;
@@ -180,24 +180,24 @@ private:
 // the main window.
 class TMainForm::TFilesWindow : public TProjectFilesWindow {
 public:
-    explicit TFilesWindow(TMainForm& Form) : F(Form) {}
+    explicit TFilesWindow(TMainForm& form) : F(form) {}
 
-    void ShowMessage(const std::string& Text, TMessageIcon Icon) override {
-        F.Messages().Tell(Icon, QString::fromStdString(Text));
+    void ShowMessage(const std::string& text, TMessageIcon icon) override {
+        F.Messages().Tell(icon, QString::fromStdString(text));
     }
-    void ShowMessageWithDetails(const std::string& Text, const std::string& Details,
-                                TMessageIcon Icon) override {
-        F.Messages().TellWithDetails(Icon, QString::fromStdString(Text), QString::fromStdString(Details));
+    void ShowMessageWithDetails(const std::string& text, const std::string& details,
+                                TMessageIcon icon) override {
+        F.Messages().TellWithDetails(icon, QString::fromStdString(text), QString::fromStdString(details));
     }
-    void SetExecutionTime(std::uint32_t Ms) override { F.ExecutionTime = Ms; }
-    void LoadPartsColorList(std::string_view Bytes) override {
-        if (F.FPrintServices) F.FPrintServices->LoadColorListFile(Bytes);
+    void SetExecutionTime(std::uint32_t ms) override { F.ExecutionTime = ms; }
+    void LoadPartsColorList(std::string_view bytes) override {
+        if (F.FPrintServices) F.FPrintServices->LoadColorListFile(bytes);
     }
     void SetDefaultPartsColorList() override {
         if (F.FPrintServices) F.FPrintServices->SetDefaultColorList();
     }
-    void SetPartsStyle(PSheet Sheet) override {
-        if (F.FPrintServices) F.FPrintServices->ColourSheet(Sheet);
+    void SetPartsStyle(PSheet sheet) override {
+        if (F.FPrintServices) F.FPrintServices->ColourSheet(sheet);
     }
     ISheetDocumentBlocks* DocumentBlocks() override {
         return F.FPrintServices ? F.FPrintServices->DocumentBlocks() : nullptr;
@@ -274,27 +274,27 @@ void TMainForm::CreateRunLifecycle() {
     s.Observer = views.get();
     FRunViews = std::move(views);
     s.Messages = &Messages();
-    FSolverFactory = [](TMainForm& Form, const TRunInputs& In) {
-        return CreateSolverRun(*Form.Sheets(), *Form.FRunShell, &Form, In,
-                               [&Form](const QString& Text, bool StopLabel) {
-                                   Form.RunLifecycle()->HandOverFailure(Text, StopLabel);
+    FSolverFactory = [](TMainForm& form, const TRunInputs& in) {
+        return CreateSolverRun(*form.Sheets(), *form.FRunShell, &form, in,
+                               [&form](const QString& text, bool stopLabel) {
+                                   form.RunLifecycle()->HandOverFailure(text, stopLabel);
                                });
     };
     TUnattendedOutput out;
-    out.SaveProject = [this](const QString& File) {
+    out.SaveProject = [this](const QString& file) {
         TProjectFilesHost* host = ProjectFiles();
         if (!host) throw std::runtime_error("no project files");
         FSheets->SaveGridData(FSheets->ActiveSheet);
         TSheetBookContainerHost container(*host);
-        SaveToFile(container, File.toStdString());
-        FSheets->FileName = File.toStdString();
+        SaveToFile(container, file.toStdString());
+        FSheets->FileName = file.toStdString();
         FSheets->SetEdited(false);
     };
-    out.SaveSheetDocument = [this](const QString& File, int Tab) {
+    out.SaveSheetDocument = [this](const QString& file, int tab) {
         TProjectFilesHost* host = ProjectFiles();
         if (!host) throw std::runtime_error("no project files");
         FSheets->SaveGridData(FSheets->ActiveSheet);
-        SaveToXML(*host, File.toStdString(), Tab);
+        SaveToXML(*host, file.toStdString(), tab);
     };
     out.Print = [this] { return FPrintCommands && FPrintCommands->CMDLinePrint(); };
     out.Builders = ResultFileBuilders([this] { return ResultTextOptions(OptionsService().Options()); });

@@ -51,7 +51,7 @@ namespace {
 
 const QString SavedDirSection = QStringLiteral("SavedDir");
 
-QString Translate(const char* Text);
+QString Translate(const char* text);
 
 QString OpenFilter() {
     return QStringList{
@@ -66,8 +66,8 @@ QString SaveFilter() {
            QStringLiteral(";;") + AllFilesFilter();
 }
 
-QString Translate(const char* Text) {
-    return QCoreApplication::translate("TDocumentCommands", Text);
+QString Translate(const char* text) {
+    return QCoreApplication::translate("TDocumentCommands", text);
 }
 
 QString EditedQuestion() {
@@ -76,8 +76,8 @@ QString EditedQuestion() {
 
 } // namespace
 
-QString TWindowDocumentShell::OpenFileName(const QString& Folder) {
-    QFileDialog dialog(&FWindow, Translate(QT_TRANSLATE_NOOP("TDocumentCommands", "開く")), Folder,
+QString TWindowDocumentShell::OpenFileName(const QString& folder) {
+    QFileDialog dialog(&FWindow, Translate(QT_TRANSLATE_NOOP("TDocumentCommands", "開く")), folder,
                        OpenFilter());
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontResolveSymlinks);
@@ -87,9 +87,9 @@ QString TWindowDocumentShell::OpenFileName(const QString& Folder) {
                : QString();
 }
 
-QString TWindowDocumentShell::SaveFileName(const QString& Folder) {
+QString TWindowDocumentShell::SaveFileName(const QString& folder) {
     QFileDialog dialog(&FWindow, Translate(QT_TRANSLATE_NOOP("TDocumentCommands", "名前を付けて保存")),
-                       Folder, SaveFilter());
+                       folder, SaveFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QString::fromLatin1(ProjectExtension));
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
@@ -97,11 +97,11 @@ QString TWindowDocumentShell::SaveFileName(const QString& Folder) {
                : QString();
 }
 
-bool TWindowDocumentShell::StartProgram(const QString& Program, const QStringList& Arguments) {
-    return QProcess::startDetached(Program, Arguments);
+bool TWindowDocumentShell::StartProgram(const QString& program, const QStringList& arguments) {
+    return QProcess::startDetached(program, arguments);
 }
 
-TDocumentCommands::TDocumentCommands(TMainForm& Form) : QObject(&Form), F(Form), FWindowShell(Form) {
+TDocumentCommands::TDocumentCommands(TMainForm& form) : QObject(&form), F(form), FWindowShell(form) {
     setObjectName(QStringLiteral("DocumentCommands"));
     BuildMenu();
     // Text views would take a dropped file as text; the window takes it instead.
@@ -111,31 +111,31 @@ TDocumentCommands::TDocumentCommands(TMainForm& Form) : QObject(&Form), F(Form),
     F.installEventFilter(this);
 }
 
-QString TDocumentCommands::Tr(const char* Text) const {
-    return Translate(Text);
+QString TDocumentCommands::Tr(const char* text) const {
+    return Translate(text);
 }
 
-int TDocumentCommands::Ask(const QString& Text, bool WithCancel) {
-    const unsigned buttons = WithCancel ? mbYes | mbNo | mbCancel : mbYes | mbNo;
-    switch (F.Messages().Ask(TMessageIcon::Information, Text, QString(), buttons, mbNo)) {
+int TDocumentCommands::Ask(const QString& text, bool withCancel) {
+    const unsigned buttons = withCancel ? mbYes | mbNo | mbCancel : mbYes | mbNo;
+    switch (F.Messages().Ask(TMessageIcon::Information, text, QString(), buttons, mbNo)) {
     case mbYes:
         return saYes;
     case mbNo:
         return saNo;
     default:
-        return WithCancel ? saCancel : saNo;
+        return withCancel ? saCancel : saNo;
     }
 }
 
-void TDocumentCommands::Tell(const QString& Text, TMessageIcon Icon) {
-    F.Messages().Tell(Icon, Text);
+void TDocumentCommands::Tell(const QString& text, TMessageIcon icon) {
+    F.Messages().Tell(icon, text);
 }
 
 void TDocumentCommands::BuildMenu() {
-    auto action = [this](const char* Name, const QString& Caption, QList<QKeySequence> Keys) {
-        auto* a = new QAction(Caption, &F);
-        a->setObjectName(QString::fromLatin1(Name));
-        a->setShortcuts(Keys);
+    auto action = [this](const char* name, const QString& caption, QList<QKeySequence> keys) {
+        auto* a = new QAction(caption, &F);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcuts(keys);
         F.addAction(a);
         return a;
     };
@@ -213,13 +213,13 @@ QString TDocumentCommands::SavedDir() const {
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
-void TDocumentCommands::SetSavedDir(const QString& File) {
-    F.RI()->WriteString(SavedDirSection, QString(), QFileInfo(File).absolutePath());
+void TDocumentCommands::SetSavedDir(const QString& file) {
+    F.RI()->WriteString(SavedDirSection, QString(), QFileInfo(file).absolutePath());
 }
 
-void TDocumentCommands::ShowProgress(const QString& Label) {
+void TDocumentCommands::ShowProgress(const QString& label) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    F.BeginFileProgress(Label);
+    F.BeginFileProgress(label);
     if (TProjectFilesHost* host = F.ProjectFiles()) {
         TLayoutProgress& p = host->Progress();
         p.SumPanelSawCount = 0;
@@ -248,31 +248,31 @@ void TDocumentCommands::FileOpenExecute() {
     if (!name.isEmpty()) FileOpenAccept(name);
 }
 
-bool TDocumentCommands::FileOpenAccept(const QString& Name) {
+bool TDocumentCommands::FileOpenAccept(const QString& name) {
     if (F.SolveActive()) return false;
     const bool unattended = F.Unattended();
     // Nothing of the open document is given up for a file that cannot be read at all.
     // Unattended, the error log names the file and the reason.
-    const auto record = [&](const QString& Why) {
+    const auto record = [&](const QString& why) {
         F.ExitCodeList().AddExitCode(ecFileOpen,
-                                     ExitCodeMessageWith(ecFileOpen, Name + QStringLiteral(": ") + Why));
+                                     ExitCodeMessageWith(ecFileOpen, name + QStringLiteral(": ") + why));
     };
-    if (const std::optional<QString> problem = OpenProblem(Name)) {
+    if (const std::optional<QString> problem = OpenProblem(name)) {
         if (unattended)
             record(*problem);
         else
-            Tell(*problem + QStringLiteral("\r\n") + QDir::toNativeSeparators(Name), TMessageIcon::Error);
+            Tell(*problem + QStringLiteral("\r\n") + QDir::toNativeSeparators(name), TMessageIcon::Error);
         return false;
     }
     // A file of another kind is not read and leaves the open document as it is.
-    const TDocumentKind kind = DocumentKindOf(Name);
+    const TDocumentKind kind = DocumentKindOf(name);
     if (kind != TDocumentKind::Project && kind != TDocumentKind::SheetDocument &&
         kind != TDocumentKind::LegacyProject) {
         if (unattended)
             record(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "開けないファイル形式です.")));
         else
             Tell(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "開けないファイル形式です.")) +
-                     QStringLiteral("\r\n") + QDir::toNativeSeparators(Name),
+                     QStringLiteral("\r\n") + QDir::toNativeSeparators(name),
                  TMessageIcon::Information);
         return false;
     }
@@ -290,17 +290,17 @@ bool TDocumentCommands::FileOpenAccept(const QString& Name) {
     F.Sheets()->FreeAllSheets();
 
     const TSheetBook::TTabsBatch batch(*F.Sheets());
-    const bool opened = ReadDocumentIntoBook(*host, Name, kind);
+    const bool opened = ReadDocumentIntoBook(*host, name, kind);
     // An older project put its settings into the options: they apply as after OK.
     if (kind == TDocumentKind::LegacyProject) ApplyOptionsAsAfterOK(F);
     // Stored results in the layout orders of the options.
     SortAllRectPacking(*F.Sheets(), F.Options());
     // Only a project read whole becomes the window's file, so a save never overwrites what was only
     // read in part.
-    if (opened && kind == TDocumentKind::Project) F.Sheets()->FileName = Name.toStdString();
-    if (!F.Sheets()->FileName.empty() && RemembersFile(Name, RecoveryFolder())) {
-        SetSavedDir(Name);
-        AddToFileHistory(QFileInfo(Name).absoluteFilePath());
+    if (opened && kind == TDocumentKind::Project) F.Sheets()->FileName = name.toStdString();
+    if (!F.Sheets()->FileName.empty() && RemembersFile(name, RecoveryFolder())) {
+        SetSavedDir(name);
+        AddToFileHistory(QFileInfo(name).absoluteFilePath());
     }
     HideProgress();
     F.ShowActiveSheet();
@@ -325,10 +325,10 @@ bool TDocumentCommands::FileSaveAsExecute() {
     return FileSaveAsAccept(name);
 }
 
-bool TDocumentCommands::FileSaveAsAccept(const QString& Name) {
+bool TDocumentCommands::FileSaveAsAccept(const QString& name) {
     if (F.SolveActive()) return false;
-    const QString file = ProjectSaveName(Name);
-    if (file != Name && QFileInfo::exists(file) &&
+    const QString file = ProjectSaveName(name);
+    if (file != name && QFileInfo::exists(file) &&
         Ask(QDir::toNativeSeparators(file) + QStringLiteral("\r\n") +
                 Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "は既に存在します. 上書きしますか?")),
             false) != saYes)
@@ -374,16 +374,16 @@ void TDocumentCommands::FileNewExecute() {
 
 // ---- Dropped files ----
 
-bool TDocumentCommands::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == &F && (Event->type() == QEvent::DragEnter || Event->type() == QEvent::DragMove)) {
-        auto* drag = static_cast<QDropEvent*>(Event);
+bool TDocumentCommands::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &F && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
+        auto* drag = static_cast<QDropEvent*>(event);
         if (drag->mimeData()->hasUrls() && !F.SolveActive()) {
             drag->acceptProposedAction();
             return true;
         }
     }
-    if (Watched == &F && Event->type() == QEvent::Drop) {
-        auto* drop = static_cast<QDropEvent*>(Event);
+    if (watched == &F && event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
         QStringList files;
         for (const QUrl& url : drop->mimeData()->urls())
             if (url.isLocalFile()) files << url.toLocalFile();
@@ -391,11 +391,11 @@ bool TDocumentCommands::eventFilter(QObject* Watched, QEvent* Event) {
         DropFiles(files, drop->position().toPoint());
         return true;
     }
-    return QObject::eventFilter(Watched, Event);
+    return QObject::eventFilter(watched, event);
 }
 
-void TDocumentCommands::DropFiles(const QStringList& Files, QPoint Point) {
-    switch (DropActionOf(Files, F.SolveActive())) {
+void TDocumentCommands::DropFiles(const QStringList& files, QPoint point) {
+    switch (DropActionOf(files, F.SolveActive())) {
     case TDropAction::Ignored:
         return;
     case TDropAction::TooManyFiles:
@@ -404,13 +404,13 @@ void TDocumentCommands::DropFiles(const QStringList& Files, QPoint Point) {
         return;
     case TDropAction::OpenDocument:
         if (AskFileSave() == saCancel) return;
-        FileOpenAccept(Files.front());
+        FileOpenAccept(files.front());
         F.raise();
         F.activateWindow();
         return;
     case TDropAction::NotImportable:
         Tell(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "インポートできないファイル形式です.")) +
-                 QStringLiteral("\r\n") + QDir::toNativeSeparators(Files.front()),
+                 QStringLiteral("\r\n") + QDir::toNativeSeparators(files.front()),
              TMessageIcon::Information);
         return;
     case TDropAction::LoadList:
@@ -426,11 +426,11 @@ void TDocumentCommands::DropFiles(const QStringList& Files, QPoint Point) {
         active = F.ListPages()->ActiveFrame() == F.ListPages()->StockBoardSizeSetFrame
                      ? TDropTarget::FirstUsageStock
                      : TDropTarget::Stock;
-    const auto rectOf = [this](QWidget* W) {
-        return W && W->isVisible() ? QRect(W->mapTo(&F, QPoint(0, 0)), W->size()) : QRect();
+    const auto rectOf = [this](QWidget* w) {
+        return w && w->isVisible() ? QRect(w->mapTo(&F, QPoint(0, 0)), w->size()) : QRect();
     };
     const TDropTarget target =
-        DropTargetOf(active, Point, rectOf(F.ListPages()->SourceBoardSizeSetFrame),
+        DropTargetOf(active, point, rectOf(F.ListPages()->SourceBoardSizeSetFrame),
                      rectOf(F.ListPages()->StockBoardSizeSetFrame), page == F.ListPages()->MemoTabSheet);
     TBoardSizeSetModel* frame = nullptr;
     switch (target) {
@@ -447,20 +447,20 @@ void TDocumentCommands::DropFiles(const QStringList& Files, QPoint Point) {
         if ((F.ListPages()->SheetMemo->document()->isModified() || F.Sheets()->SheetMemoModified) &&
             AskSaveBeforeDrop() == saCancel)
             return;
-        LoadMemo(Files.front());
+        LoadMemo(files.front());
         return;
     case TDropTarget::None:
         return;
     }
     if (F.Sheets()->Edited() && AskSaveBeforeDrop() == saCancel) return;
-    LoadListInto(*frame, Files.front());
+    LoadListInto(*frame, files.front());
 }
 
-void TDocumentCommands::LoadListInto(TBoardSizeSetModel& Frame, const QString& File) {
-    const std::optional<QStringList> lines = ReadTextFileLines(File);
+void TDocumentCommands::LoadListInto(TBoardSizeSetModel& frame, const QString& file) {
+    const std::optional<QStringList> lines = ReadTextFileLines(file);
     if (!lines) {
         Tell(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "ファイルを読み込めませんでした.")) +
-                 QStringLiteral("\r\n") + QDir::toNativeSeparators(File),
+                 QStringLiteral("\r\n") + QDir::toNativeSeparators(file),
              TMessageIcon::Error);
         return;
     }
@@ -468,18 +468,18 @@ void TDocumentCommands::LoadListInto(TBoardSizeSetModel& Frame, const QString& F
     rows.reserve(lines->size());
     for (const QString& line : *lines)
         rows.push_back(line.toStdString());
-    Frame.LoadFromStringList(&rows);
-    Frame.Edited = false;
+    frame.LoadFromStringList(&rows);
+    frame.Edited = false;
     F.Sheets()->RectPackingFreeSub(F.Sheets()->ActiveSheet);
     F.raise();
     F.activateWindow();
 }
 
-void TDocumentCommands::LoadMemo(const QString& File) {
-    const std::optional<QStringList> lines = ReadTextFileLines(File);
+void TDocumentCommands::LoadMemo(const QString& file) {
+    const std::optional<QStringList> lines = ReadTextFileLines(file);
     if (!lines) {
         Tell(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "ファイルを読み込めませんでした.")) +
-                 QStringLiteral("\r\n") + QDir::toNativeSeparators(File),
+                 QStringLiteral("\r\n") + QDir::toNativeSeparators(file),
              TMessageIcon::Error);
         return;
     }
@@ -509,8 +509,8 @@ void TDocumentCommands::StoreFileHistory() {
     WriteFileHistory(*F.RI(), FileHistoryList);
 }
 
-void TDocumentCommands::AddToFileHistory(const QString& File) {
-    FileHistoryList = AddedToFileHistory(FileHistoryList, File, FileHistoryLength());
+void TDocumentCommands::AddToFileHistory(const QString& file) {
+    FileHistoryList = AddedToFileHistory(FileHistoryList, file, FileHistoryLength());
     WriteFileHistory(*F.RI(), FileHistoryList);
     UpDateFileHistoryMenu();
 }
@@ -537,9 +537,9 @@ void TDocumentCommands::UpDateFileHistoryMenu() {
     }
 }
 
-void TDocumentCommands::FileHistoryMenuItemClick(int Tag) {
+void TDocumentCommands::FileHistoryMenuItemClick(int tag) {
     if (F.SolveActive()) return;
-    const int entry = Tag - 1;
+    const int entry = tag - 1;
     if (entry < 0 || entry >= FileHistoryList.size() || entry >= FileHistoryLength()) {
         UpDateFileHistoryMenu();
         return;

@@ -28,19 +28,19 @@ class IDocumentShell {
 public:
     virtual ~IDocumentShell() = default;
     // The chosen name, empty when cancelled.
-    virtual QString OpenFileName(const QString& Folder) = 0;
-    virtual QString SaveFileName(const QString& Folder) = 0;
+    virtual QString OpenFileName(const QString& folder) = 0;
+    virtual QString SaveFileName(const QString& folder) = 0;
     // Starts another instance of the program; false when it could not start.
-    virtual bool StartProgram(const QString& Program, const QStringList& Arguments) = 0;
+    virtual bool StartProgram(const QString& program, const QStringList& arguments) = 0;
 };
 
 // The file dialogs over the window, and QProcess.
 class TWindowDocumentShell : public IDocumentShell {
 public:
-    explicit TWindowDocumentShell(QWidget& Window) : FWindow(Window) {}
-    QString OpenFileName(const QString& Folder) override;
-    QString SaveFileName(const QString& Folder) override;
-    bool StartProgram(const QString& Program, const QStringList& Arguments) override;
+    explicit TWindowDocumentShell(QWidget& window) : FWindow(window) {}
+    QString OpenFileName(const QString& folder) override;
+    QString SaveFileName(const QString& folder) override;
+    bool StartProgram(const QString& program, const QStringList& arguments) override;
 
 private:
     QWidget& FWindow;
@@ -49,10 +49,10 @@ private:
 class TDocumentCommands : public QObject, public ISaveQuestion {
     Q_OBJECT
 public:
-    explicit TDocumentCommands(TMainForm& Form);
+    explicit TDocumentCommands(TMainForm& form);
 
     // The window's file dialogs and QProcess unless another shell is set; it outlives the commands.
-    void SetShell(IDocumentShell& Shell) { FShell = &Shell; }
+    void SetShell(IDocumentShell& shell) { FShell = &shell; }
 
     QMenu* MenuFile = nullptr;
     QAction* FileOpen = nullptr;       // Ctrl+O
@@ -73,29 +73,29 @@ public:
 
     // The open command: the question, the dialog, the read.
     void FileOpenExecute();
-    // Reads Name as a project, sheet document or older project, replacing the
+    // Reads name as a project, sheet document or older project, replacing the
     // document. A file that cannot be opened leaves the document as it was; a
     // read that fails leaves what was read untitled. Returns whether the whole
     // file was read.
-    bool FileOpenAccept(const QString& Name);
+    bool FileOpenAccept(const QString& name);
 
     // Save: under the document's own name, else through the save-as dialog.
     // Returns whether the project was written; only then are the edited marks
     // cleared.
     bool FileSaveExecute();
     bool FileSaveAsExecute();
-    // Writes the project under Name (".tvmx" appended when it has another
+    // Writes the project under name (".tvmx" appended when it has another
     // extension, asking before that name is overwritten).
-    bool FileSaveAsAccept(const QString& Name);
+    bool FileSaveAsAccept(const QString& name);
     // Stores the window layout and starts another instance with "/DefaultPosition".
     void FileNewExecute();
 
-    // A drop of Files at Point (main-window coordinates).
-    void DropFiles(const QStringList& Files, QPoint Point);
+    // A drop of files at point (main-window coordinates).
+    void DropFiles(const QStringList& files, QPoint point);
 
-    void AddToFileHistory(const QString& File);
+    void AddToFileHistory(const QString& file);
     void UpDateFileHistoryMenu();
-    void FileHistoryMenuItemClick(int Tag);
+    void FileHistoryMenuItemClick(int tag);
     // The recent-file list as stored, cut to the options' length.
     void ReadFileHistory();
     void StoreFileHistory();
@@ -117,22 +117,22 @@ public:
 
     // The centred progress panel of an open or a save, counted in layouts from 0, with the wait
     // cursor; and its end.
-    void ShowProgress(const QString& Label);
+    void ShowProgress(const QString& label);
     void HideProgress();
 
 protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenu();
     QString SavedDir() const;
-    void SetSavedDir(const QString& File);
-    void LoadListInto(TBoardSizeSetModel& Frame, const QString& File);
-    void LoadMemo(const QString& File);
-    QString Tr(const char* Text) const;
+    void SetSavedDir(const QString& file);
+    void LoadListInto(TBoardSizeSetModel& frame, const QString& file);
+    void LoadMemo(const QString& file);
+    QString Tr(const char* text) const;
     // The answer of a question with Yes and No (and Cancel) as a TSaveAnswer.
-    int Ask(const QString& Text, bool WithCancel);
-    void Tell(const QString& Text, TMessageIcon Icon);
+    int Ask(const QString& text, bool withCancel);
+    void Tell(const QString& text, TMessageIcon icon);
 
     TMainForm& F;
     TWindowDocumentShell FWindowShell;

@@ -45,24 +45,24 @@ QPixmap ProgramLogo() {
     return logo;
 }
 
-QString LinkText(const QString& Address) {
-    return QStringLiteral("<a href=\"%1\">%1</a>").arg(Address.toHtmlEscaped());
+QString LinkText(const QString& address) {
+    return QStringLiteral("<a href=\"%1\">%1</a>").arg(address.toHtmlEscaped());
 }
 
 } // namespace
 
-QString AboutVersionText(const QString& ProductVersion) {
-    const double v = ReadVersionNumber(ProductVersion);
+QString AboutVersionText(const QString& productVersion) {
+    const double v = ReadVersionNumber(productVersion);
     const QString number =
-        v > 0 || ProductVersion == QLatin1String("0") ? QLocale().toString(v, 'f', 2) : ProductVersion;
+        v > 0 || productVersion == QLatin1String("0") ? QLocale().toString(v, 'f', 2) : productVersion;
     const QString arch = QSysInfo::buildCpuArchitecture();
     const QString family = arch == QLatin1String("x86_64") ? QStringLiteral("x64") : arch;
     return QCoreApplication::translate("THelpCommands", "Version %1 %2").arg(number, family);
 }
 
-TAboutBox::TAboutBox(IMessageService& Messages, IBrowser& Browser, const TSettingsIniFile& RI,
-                     QWidget* Parent)
-    : QDialog(Parent), FMessages(Messages), FBrowser(Browser), FRI(RI) {
+TAboutBox::TAboutBox(IMessageService& messages, IBrowser& browser, const TSettingsIniFile& ri,
+                     QWidget* parent)
+    : QDialog(parent), FMessages(messages), FBrowser(browser), FRI(ri) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QCoreApplication::translate("THelpCommands", "バージョン情報"));
     setModal(true);
@@ -87,8 +87,8 @@ TAboutBox::TAboutBox(IMessageService& Messages, IBrowser& Browser, const TSettin
     WebSiteLabel->setObjectName(QStringLiteral("WebSiteLabel"));
     WebSiteLabel->setTextFormat(Qt::RichText);
     WebSiteLabel->setOpenExternalLinks(false);
-    connect(WebSiteLabel, &QLabel::linkActivated, this, [this](const QString& Link) {
-        OpenInternetAddress(FMessages, FBrowser, Link, NoSiteAddressText());
+    connect(WebSiteLabel, &QLabel::linkActivated, this, [this](const QString& link) {
+        OpenInternetAddress(FMessages, FBrowser, link, NoSiteAddressText());
     });
     SupportMailLabel = new QLabel(this);
     SupportMailLabel->setObjectName(QStringLiteral("SupportMailLabel"));
@@ -115,7 +115,7 @@ TAboutBox::TAboutBox(IMessageService& Messages, IBrowser& Browser, const TSettin
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TAboutBox::showEvent(QShowEvent* Event) {
+void TAboutBox::showEvent(QShowEvent* event) {
     ProductName->setText(QString::fromUtf8(ProductNameText));
     Copyright->setText(GetVersionInfo(QStringLiteral("LegalCopyright")));
     VersionNumLabel->setText(AboutVersionText(GetVersionInfo(QStringLiteral("ProductVersion"))));
@@ -124,12 +124,12 @@ void TAboutBox::showEvent(QShowEvent* Event) {
     WebSiteLabel->setVisible(IsOpenableAddress(addresses.WebSite));
     SupportMailLabel->setText(addresses.SupportMail);
     SupportMailLabel->setVisible(!addresses.SupportMail.isEmpty());
-    QDialog::showEvent(Event);
+    QDialog::showEvent(event);
     if (QWidget* focus = focusWidget()) focus->clearFocus();
 }
 
-bool TDesktopBrowser::OpenUrl(const QUrl& Url) {
-    return QDesktopServices::openUrl(Url);
+bool TDesktopBrowser::OpenUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
 }
 
 void TDesktopBrowser::BringToFront() {
@@ -138,17 +138,17 @@ void TDesktopBrowser::BringToFront() {
     FWindow->activateWindow();
 }
 
-THelpCommands::THelpCommands(QMainWindow& Main, TSettingsIniFile& RI, const IUserPresence& Presence,
-                             IMessageService& Messages, IBrowser* Browser)
-    : QObject(&Main), FMain(Main), FRI(RI), FPresence(Presence), FMessages(Messages),
-      FOwnBrowser(Browser ? nullptr : std::make_unique<TDesktopBrowser>(&Main)),
-      FBrowser(Browser ? *Browser : *FOwnBrowser),
-      FVersionCheck(new TVersionCheck(RI, Messages, FBrowser, this)) {
+THelpCommands::THelpCommands(QMainWindow& main, TSettingsIniFile& ri, const IUserPresence& presence,
+                             IMessageService& messages, IBrowser* browser)
+    : QObject(&main), FMain(main), FRI(ri), FPresence(presence), FMessages(messages),
+      FOwnBrowser(browser ? nullptr : std::make_unique<TDesktopBrowser>(&main)),
+      FBrowser(browser ? *browser : *FOwnBrowser),
+      FVersionCheck(new TVersionCheck(ri, messages, FBrowser, this)) {
     setObjectName(QStringLiteral("HelpCommands"));
     auto action = [&](const char* name, const char* text) {
-        auto* a = new QAction(QCoreApplication::translate("THelpCommands", text), &Main);
+        auto* a = new QAction(QCoreApplication::translate("THelpCommands", text), &main);
         a->setObjectName(QString::fromLatin1(name));
-        Main.addAction(a);
+        main.addAction(a);
         return a;
     };
     HelpOn = action("HelpOn", QT_TRANSLATE_NOOP("THelpCommands", "ヘルプ(&H)..."));
@@ -166,7 +166,7 @@ THelpCommands::THelpCommands(QMainWindow& Main, TSettingsIniFile& RI, const IUse
             [this] { HelpVersionCheckAction->setEnabled(!FVersionCheck->Running()); });
     connect(HelpAbout, &QAction::triggered, this, &THelpCommands::HelpAboutExecute);
 
-    FMenu = new QMenu(QCoreApplication::translate("THelpCommands", "ヘルプ(&H)"), &Main);
+    FMenu = new QMenu(QCoreApplication::translate("THelpCommands", "ヘルプ(&H)"), &main);
     FMenu->setObjectName(QStringLiteral("HelpMenu"));
     FMenu->addAction(HelpOn);
     FMenu->addSeparator();
@@ -174,7 +174,7 @@ THelpCommands::THelpCommands(QMainWindow& Main, TSettingsIniFile& RI, const IUse
     FMenu->addSeparator();
     FMenu->addAction(HelpAbout);
 
-    Main.installEventFilter(this);
+    main.installEventFilter(this);
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
@@ -199,17 +199,17 @@ void THelpCommands::HelpAboutExecute() {
     FAboutBox->exec();
 }
 
-bool THelpCommands::eventFilter(QObject* Watched, QEvent* Event) {
+bool THelpCommands::eventFilter(QObject* watched, QEvent* event) {
     // F1 in a modal dialog, where the main window's shortcut does not reach.
-    if (Event->type() == QEvent::KeyPress && QApplication::activeModalWidget() &&
-        static_cast<QKeyEvent*>(Event)->key() == Qt::Key_F1 && Watched->isWidgetType()) {
+    if (event->type() == QEvent::KeyPress && QApplication::activeModalWidget() &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 && watched->isWidgetType()) {
         HelpOnExecute();
         return true;
     }
-    if (Watched == &FMain && Event->type() == QEvent::WindowActivate && FMain.isVisible() &&
+    if (watched == &FMain && event->type() == QEvent::WindowActivate && FMain.isVisible() &&
         !FPresence.Unattended())
         FVersionCheck->AutomaticCheck();
-    return QObject::eventFilter(Watched, Event);
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace tvm

@@ -20,14 +20,14 @@ class TSettingsIniFile;
 // The about box's version line: "Version " + the version as a number with two
 // decimals in the user's number format (the text itself when it is no
 // number) + " x64" (or the processor family the program was built for).
-QString AboutVersionText(const QString& ProductVersion);
+QString AboutVersionText(const QString& productVersion);
 
 // "バージョン情報": title, copyright, version, logo, the maker's web site and
 // support mail address, "OK".
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
-    TAboutBox(IMessageService& Messages, IBrowser& Browser, const TSettingsIniFile& RI, QWidget* Parent);
+    TAboutBox(IMessageService& messages, IBrowser& browser, const TSettingsIniFile& ri, QWidget* parent);
 
     QLabel* ProductName;
     QLabel* Copyright;
@@ -36,7 +36,7 @@ public:
     QLabel* SupportMailLabel;
 
 protected:
-    void showEvent(QShowEvent* Event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     IMessageService& FMessages;
@@ -47,8 +47,8 @@ private:
 // The browser through QDesktopServices; the front is the given window's.
 class TDesktopBrowser : public IBrowser {
 public:
-    explicit TDesktopBrowser(QWidget* Window) : FWindow(Window) {}
-    bool OpenUrl(const QUrl& Url) override;
+    explicit TDesktopBrowser(QWidget* window) : FWindow(window) {}
+    bool OpenUrl(const QUrl& url) override;
     void BringToFront() override;
 
 private:
@@ -58,10 +58,10 @@ private:
 class THelpCommands : public QObject {
     Q_OBJECT
 public:
-    // Makes the Help menu, owned by Main, which places it. Presence tells whether the program
-    // runs without the user (no automatic check then). Browser null: the desktop's.
-    THelpCommands(QMainWindow& Main, TSettingsIniFile& RI, const IUserPresence& Presence,
-                  IMessageService& Messages, IBrowser* Browser = nullptr);
+    // Makes the Help menu, owned by main, which places it. presence tells whether the program
+    // runs without the user (no automatic check then). browser null: the desktop's.
+    THelpCommands(QMainWindow& main, TSettingsIniFile& ri, const IUserPresence& presence,
+                  IMessageService& messages, IBrowser* browser = nullptr);
     ~THelpCommands() override;
 
     QAction* HelpOn;                 // "ヘルプ(&H)...", F1 anywhere in the program
@@ -78,7 +78,7 @@ public:
     void HelpAboutExecute();
 
 protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QMainWindow& FMain;

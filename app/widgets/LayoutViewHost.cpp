@@ -48,9 +48,9 @@ namespace {
 // The layout view's part search, for the find dialog; it goes with the view.
 class TLayoutPartSearch : public QObject, public IPartSearch {
 public:
-    explicit TLayoutPartSearch(TLayoutView& View) : QObject(&View), FView(View) {}
+    explicit TLayoutPartSearch(TLayoutView& view) : QObject(&view), FView(view) {}
     int SelectedPart() const override { return FView.SelNodeIndex; }
-    void SearchNextFigure(bool Down) override { FView.SearchNextFigure(Down); }
+    void SearchNextFigure(bool down) override { FView.SearchNextFigure(down); }
 
 private:
     TLayoutView& FView;
@@ -58,17 +58,17 @@ private:
 
 } // namespace
 
-TResultViews::TResultViews(const TResultViewParts& Parts)
-    : QObject(&Parts.Window), FWindow(Parts.Window), FBook(Parts.Book), FRun(Parts.Run),
-      FOptions(Parts.Options), FLangExt(Parts.LangExt), FRI(Parts.RI), FPane(Parts.Pane), FDebug(Parts.Debug),
-      FListPages(Parts.ListPages), FFinds(Parts.Finds), FExports(Parts.Exports), FActs(Parts.Actions),
-      FReCalcMenu(Parts.ReCalcMenu), FDebugMode(Parts.DebugMode) {
+TResultViews::TResultViews(const TResultViewParts& parts)
+    : QObject(&parts.Window), FWindow(parts.Window), FBook(parts.Book), FRun(parts.Run),
+      FOptions(parts.Options), FLangExt(parts.LangExt), FRI(parts.RI), FPane(parts.Pane), FDebug(parts.Debug),
+      FListPages(parts.ListPages), FFinds(parts.Finds), FExports(parts.Exports), FActs(parts.Actions),
+      FReCalcMenu(parts.ReCalcMenu), FDebugMode(parts.DebugMode) {
     Bind();
 }
 
-bool TResultViews::SheetAlive(const TSheet* Sheet) const {
+bool TResultViews::SheetAlive(const TSheet* sheet) const {
     for (const TSheetTab& t : FBook.Tabs())
-        if (t.Sheet == Sheet) return true;
+        if (t.Sheet == sheet) return true;
     return false;
 }
 
@@ -87,11 +87,11 @@ TSolutionStyle TResultViews::Style() const {
     return s;
 }
 
-void TResultViews::ExtendPopup(QMenu& Menu, TPanelSaw* Layout) {
-    FExports.SetPointedLayout(Layout);
-    Menu.addAction(FExports.EditWMFCopy);
-    Menu.addAction(FExports.EditSaveEMF);
-    Menu.addAction(FExports.ExportTextReport);
+void TResultViews::ExtendPopup(QMenu& menu, TPanelSaw* layout) {
+    FExports.SetPointedLayout(layout);
+    menu.addAction(FExports.EditWMFCopy);
+    menu.addAction(FExports.EditSaveEMF);
+    menu.addAction(FExports.ExportTextReport);
 }
 
 TSheet* TResultViews::ActiveSheet() const {
@@ -122,8 +122,8 @@ TResultTextOptions TResultViews::TextOptions() const {
     return t;
 }
 
-QString TResultViews::SummaryText(TRectPacking& Candidate) const {
-    return QString::fromStdString(GetResultSummaryText(Candidate, FBook.ActiveSheet, TextOptions()));
+QString TResultViews::SummaryText(TRectPacking& candidate) const {
+    return QString::fromStdString(GetResultSummaryText(candidate, FBook.ActiveSheet, TextOptions()));
 }
 
 void TResultViews::Bind() {
@@ -143,10 +143,10 @@ void TResultViews::Bind() {
     // A move only reorders the layouts: the document is edited, the result stays.
     QObject::connect(v, &TLayoutView::LayoutsMoved, this, [this] { FBook.SetEditedNoRectPackingFree(true); });
     // A part double-clicked in the view selects its row in the parts grid.
-    QObject::connect(v, &TLayoutView::PartSelected, this, [this](std::int32_t Part) {
+    QObject::connect(v, &TLayoutView::PartSelected, this, [this](std::int32_t part) {
         TBoardSizeSetModel& parts = FBook.PartsBoardSizeSetFrame;
         for (int row = 0; row < parts.Grid.RowCount(); ++row) {
-            if (FBook.GetPartsIndexOfRow(row) == Part) {
+            if (FBook.GetPartsIndexOfRow(row) == part) {
                 TBoardSizeSetFrame* frame = FListPages->PartsBoardSizeSetFrame;
                 frame->SelectBlock(TGridRect{0, row, parts.Grid.ColCount() - 1, row}, 0, row);
                 break;
@@ -168,12 +168,12 @@ void TResultViews::Bind() {
     // The candidate list: its order in the store, a chosen line is the shown result.
     FPane.CandidateList()->Store = &FRI;
     QObject::connect(FPane.CandidateList(), &TCandidateListView::CandidateChosen, this,
-                     [this](TRectPacking* C) {
+                     [this](TRectPacking* c) {
                          TSheet* s = FBook.ActiveSheet;
                          if (!s || !s->RectPacking || FRun.RunActive()) return;
                          QScrollBar* bar = FPane.LayoutView()->verticalScrollBar();
                          const int pos = bar->value(), range = bar->maximum();
-                         s->RectPacking = C;
+                         s->RectPacking = c;
                          FRun.ZKPDone();
                          FPane.CandidateList()->setFocus();
                          bar->setValue(KeepRelativePosition(pos, range, bar->maximum(), false));
@@ -192,20 +192,20 @@ void TResultViews::Bind() {
     acts.View1DTextAction->setCheckable(true);
     acts.View1DTextAction->setChecked(
         FRI.ReadBool(QStringLiteral("Option"), QStringLiteral("View1DText"), true));
-    auto choose = [this](bool On) {
-        if (FRun.RunActive() || FRun.PlacementPriority1D() == On) return;
+    auto choose = [this](bool on) {
+        if (FRun.RunActive() || FRun.PlacementPriority1D() == on) return;
         FPane.LayoutView()->StoreScrollPosition();
-        FRun.SetPlacementPriority1D(On);
+        FRun.SetPlacementPriority1D(on);
     };
     QObject::connect(&pane, &TResultPane::PlacementPriority1DChosen, this, choose);
     QObject::connect(acts.ViewRemnantsLengthPriorityAction, &QAction::triggered, this,
                      [remnants] { remnants->setChecked(true); });
     QObject::connect(acts.ViewProcessNumberPriorityAction, &QAction::triggered, this,
                      [processes] { processes->setChecked(true); });
-    QObject::connect(acts.View1DTextAction, &QAction::triggered, this, [this](bool On) {
-        FRI.WriteBool(QStringLiteral("Option"), QStringLiteral("View1DText"), On);
+    QObject::connect(acts.View1DTextAction, &QAction::triggered, this, [this](bool on) {
+        FRI.WriteBool(QStringLiteral("Option"), QStringLiteral("View1DText"), on);
         const TSheet* s = FBook.ActiveSheet;
-        FPane.LineModeMemo()->setVisible(On && s && s->RectPacking && s->RectPacking->LineMode());
+        FPane.LineModeMemo()->setVisible(on && s && s->RectPacking && s->RectPacking->LineMode());
     });
 
     // The debug view ("DebugMode" only): the cut trees of the shown result.
@@ -214,15 +214,15 @@ void TResultViews::Bind() {
     debugView->setCheckable(true);
     debugView->setVisible(FDebugMode);
     acts.ViewDebugTreeView = debugView;
-    QObject::connect(debugView, &QAction::toggled, this, [this](bool On) {
-        FDebug.setVisible(On);
+    QObject::connect(debugView, &QAction::toggled, this, [this](bool on) {
+        FDebug.setVisible(on);
         FillDebugTree();
     });
     // A part block double-clicked in the tree: selected and scrolled to.
-    QObject::connect(FDebug.TreeView(), &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* It) {
+    QObject::connect(FDebug.TreeView(), &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it) {
         const TSheet* s = FBook.ActiveSheet;
-        if (!It || !s || !s->RectPacking || FRun.RunActive()) return;
-        auto* node = reinterpret_cast<PBoardNode>(It->data(0, Qt::UserRole).value<quintptr>());
+        if (!it || !s || !s->RectPacking || FRun.RunActive()) return;
+        auto* node = reinterpret_cast<PBoardNode>(it->data(0, Qt::UserRole).value<quintptr>());
         if (!node || !node->IsPartsBlock()) return;
         FPane.LayoutView()->SelectPart(node->PartsIndex);
         if (const TPanelSaw* L = s->RectPacking->BoardNodeToPanelSaw(node))
@@ -267,8 +267,8 @@ void TResultViews::Bind() {
     QObject::connect(acts.ViewFitWidth, &QAction::triggered, this,
                      [this] { FPane.LayoutView()->SetFitWidth(true); });
     // The stored window layout sets the check: the view follows it.
-    QObject::connect(acts.ViewFitWidth, &QAction::toggled, this, [this](bool On) {
-        if (On != FPane.LayoutView()->FitWidth()) FPane.LayoutView()->SetFitWidth(On);
+    QObject::connect(acts.ViewFitWidth, &QAction::toggled, this, [this](bool on) {
+        if (on != FPane.LayoutView()->FitWidth()) FPane.LayoutView()->SetFitWidth(on);
     });
     QObject::connect(acts.ViewCustom, &QAction::triggered, this, [this] {
         if (!FPane.LayoutView()->Result()) return;
@@ -316,29 +316,29 @@ void TResultViews::FillDebugTree() {
     FDebug.ShowCutTrees(s ? s->RectPacking : nullptr);
 }
 
-void TResultViews::Show(TSheet& Sheet) {
-    TRectPacking* rp = Sheet.RectPacking;
+void TResultViews::Show(TSheet& sheet) {
+    TRectPacking* rp = sheet.RectPacking;
     if (!rp) return;
     FPane.SetResultStatus(
         *rp, QString::fromStdString(RunTimeText(rp->ExecutionTime, GlobalFormatSettings(), ":")));
     const TOptionsModel& options = FOptions.Options();
-    const TShownResultLists lists = PutShownResult(FBook, Sheet, &options);
+    const TShownResultLists lists = PutShownResult(FBook, sheet, &options);
     if (FListPages) FListPages->SetResultPagesVisible(lists.Remnants, lists.Unplaced, false);
-    ShowUsedSourcePage(Sheet);
+    ShowUsedSourcePage(sheet);
     TResultPane& pane = FPane;
-    pane.CandidateList()->Refresh(Sheet);
+    pane.CandidateList()->Refresh(sheet);
     FillDebugTree();
     // 1D: the switch between the two results and the 1D text.
     const bool lineMode = rp->LineMode();
-    const bool both = lineMode && Sheet.ProcessNumberPriorityRP && Sheet.RemnantsLengthPriorityRP;
-    pane.SetPlacementPriority1D(Sheet.Options.PlacementPriority1D == lrRemnants);
+    const bool both = lineMode && sheet.ProcessNumberPriorityRP && sheet.RemnantsLengthPriorityRP;
+    pane.SetPlacementPriority1D(sheet.Options.PlacementPriority1D == lrRemnants);
     pane.PlacementPriority1DPanel()->setVisible(both);
     QPlainTextEdit* memo = pane.LineModeMemo();
     if (lineMode) {
         TResultTextOptions o;
         o.YieldPerStocks = options.YieldPerStocksCheckBox;
         QStringList lines;
-        for (const std::string& l : LineModeTextLines(Sheet, o))
+        for (const std::string& l : LineModeTextLines(sheet, o))
             lines << QString::fromStdString(l);
         pane.SetLineModeText(lines);
     } else {
@@ -356,37 +356,37 @@ void TResultViews::Show(TSheet& Sheet) {
     if (!candidates) {
         TResultTextOptions o;
         o.YieldPerStocks = options.YieldPerStocksCheckBox;
-        pane.SetValueLines(QString::fromStdString(GetResultSummaryText(*rp, &Sheet, o))
+        pane.SetValueLines(QString::fromStdString(GetResultSummaryText(*rp, &sheet, o))
                                .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
     }
 }
 
-void TResultViews::FillUsedSourceGrid(TSheet& Sheet) {
-    PutUsedSourceRows(FBook, Sheet);
-    ShowUsedSourcePage(Sheet);
+void TResultViews::FillUsedSourceGrid(TSheet& sheet) {
+    PutUsedSourceRows(FBook, sheet);
+    ShowUsedSourcePage(sheet);
 }
 
-void TResultViews::ShowUsedSourcePage(TSheet& Sheet) {
-    const TRectPacking* rp = Sheet.RectPacking;
+void TResultViews::ShowUsedSourcePage(TSheet& sheet) {
+    const TRectPacking* rp = sheet.RectPacking;
     if (TListPages* pages = FListPages) {
         pages->setTabVisible(pages->indexOf(pages->UsedSourceTabSheet), rp && !rp->PanelSawList.empty());
         pages->BoardEditPageControlChange();
     }
 }
 
-void TResultViews::ShowLayouts(TSheet& Sheet) {
+void TResultViews::ShowLayouts(TSheet& sheet) {
     TResultPane& pane = FPane;
-    TRectPacking* rp = Sheet.RectPacking;
+    TRectPacking* rp = sheet.RectPacking;
     // The track bar's 100: the widest layout across the screen's work area, which does not wait
     // for the window to be laid out.
     if (rp && !rp->PanelSawList.empty()) {
         const std::int32_t widest = WidestLayout(*rp);
         const QScreen* screen = pane.LayoutView()->screen();
         if (widest > 0 && screen)
-            Sheet.ScreenWidthRatio = double(screen->availableGeometry().width()) / widest;
+            sheet.ScreenWidthRatio = double(screen->availableGeometry().width()) / widest;
     }
-    Sheet.MaxWidth = 0;
-    pane.LayoutView()->SetSheet(&Sheet);
+    sheet.MaxWidth = 0;
+    pane.LayoutView()->SetSheet(&sheet);
     pane.SyncZoom();
 }
 

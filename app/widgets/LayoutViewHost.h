@@ -67,34 +67,34 @@ class TResultViews : public QObject,
                      public IResultExportHost,
                      public ICandidateSummary {
 public:
-    explicit TResultViews(const TResultViewParts& Parts);
+    explicit TResultViews(const TResultViewParts& parts);
 
     // The view menu, owned by the window, which places it.
     QMenu* ViewMenu() const { return FViewMenu; }
 
     // The views of a shown result: the result grids and their pages, the layouts.
-    void Show(TSheet& Sheet);
-    void ShowLayouts(TSheet& Sheet);
+    void Show(TSheet& sheet);
+    void ShowLayouts(TSheet& sheet);
     // The used-stock grid from the sheet's shown result; its page shows when the result has layouts.
-    void FillUsedSourceGrid(TSheet& Sheet);
+    void FillUsedSourceGrid(TSheet& sheet);
     void Clear();
 
-    bool SheetAlive(const TSheet* Sheet) const override;
+    bool SheetAlive(const TSheet* sheet) const override;
     bool RunActive() const override;
     TSolutionStyle Style() const override;
-    void ExtendPopup(QMenu& Menu, TPanelSaw* Layout) override;
+    void ExtendPopup(QMenu& menu, TPanelSaw* layout) override;
 
     TSheet* ActiveSheet() const override;
     TFigureExportOptions FigureOptions() const override;
     TResultTextOptions TextOptions() const override;
 
-    QString SummaryText(TRectPacking& Candidate) const override;
+    QString SummaryText(TRectPacking& candidate) const override;
 
 private:
     void Bind();
     void FillDebugTree();
     // The used-stock page shows when the sheet's shown result has layouts.
-    void ShowUsedSourcePage(TSheet& Sheet);
+    void ShowUsedSourcePage(TSheet& sheet);
 
     QMainWindow& FWindow;
     TSheetBook& FBook;

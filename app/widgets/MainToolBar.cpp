@@ -24,16 +24,16 @@ namespace {
 constexpr const char* FallbackIconTheme = "Adwaita";
 
 // The command's caption without its accelerator and ellipsis, and its shortcut.
-QString ToolTipWithShortcut(const QAction& Action) {
-    QString tip = Action.text();
+QString ToolTipWithShortcut(const QAction& action) {
+    QString tip = action.text();
     // The accelerator, in either form: "切り取り(&T)", "&Cut".
     static const QRegularExpression accelerator(QStringLiteral("\\(&.\\)"));
     tip.remove(accelerator);
     tip.remove(u'&');
     if (tip.endsWith(QStringLiteral("..."))) tip.chop(3);
     tip = tip.trimmed();
-    if (!Action.shortcut().isEmpty())
-        tip += QStringLiteral(" (") + Action.shortcut().toString(QKeySequence::NativeText) + u')';
+    if (!action.shortcut().isEmpty())
+        tip += QStringLiteral(" (") + action.shortcut().toString(QKeySequence::NativeText) + u')';
     return tip;
 }
 

@@ -69,19 +69,19 @@ QStringList AvailableStyleNames() {
 namespace {
 
 // One line across the item, in the pen of the combo's group.
-QIcon LineStyleIcon(int Index, int Width, const QColor& Color, const QSize& Size) {
-    QPixmap pixmap(Size);
+QIcon LineStyleIcon(int index, int width, const QColor& color, const QSize& size) {
+    QPixmap pixmap(size);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
-    QPen pen(Color, Width, QtPenStyle(ComboIndexToPenStyle(Index)), Qt::SquareCap);
+    QPen pen(color, width, QtPenStyle(ComboIndexToPenStyle(index)), Qt::SquareCap);
     p.setPen(pen);
-    const int y = Size.height() / 2;
-    p.drawLine(2, y, Size.width() - 3, y);
+    const int y = size.height() / 2;
+    p.drawLine(2, y, size.width() - 3, y);
     return QIcon(pixmap);
 }
 
-QStringList SortedLines(const QString& Text) {
-    QStringList lines = Text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+QStringList SortedLines(const QString& text) {
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     std::stable_sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
@@ -90,7 +90,7 @@ QStringList SortedLines(const QString& Text) {
 
 } // namespace
 
-TColorBox::TColorBox(QWidget* Parent) : QPushButton(Parent) {
+TColorBox::TColorBox(QWidget* parent) : QPushButton(parent) {
     setMinimumWidth(96);
     connect(this, &QPushButton::clicked, this, [this] {
         const QColor c = QColorDialog::getColor(ToQColor(FValue), this);
@@ -101,8 +101,8 @@ TColorBox::TColorBox(QWidget* Parent) : QPushButton(Parent) {
     SetValue(0);
 }
 
-void TColorBox::SetValue(TColor Value) {
-    FValue = Value & 0xFFFFFF;
+void TColorBox::SetValue(TColor value) {
+    FValue = value & 0xFFFFFF;
     QPixmap swatch(40, 14);
     swatch.fill(ToQColor(FValue));
     QPainter(&swatch).drawRect(0, 0, 39, 13);
@@ -114,16 +114,16 @@ void TColorBox::SetValue(TColor Value) {
 namespace {
 
 // The options of the dialog's main window, else a model of the dialog's own.
-TOptionsModel& OptionsFor(QWidget* Parent, std::unique_ptr<TOptionsModel>& Own) {
-    TMainForm* main = qobject_cast<TMainForm*>(Parent);
+TOptionsModel& OptionsFor(QWidget* parent, std::unique_ptr<TOptionsModel>& own) {
+    TMainForm* main = qobject_cast<TMainForm*>(parent);
     if (main && main->HasOptions()) return main->OptionsService().Model();
-    Own = std::make_unique<TOptionsModel>();
-    return *Own;
+    own = std::make_unique<TOptionsModel>();
+    return *own;
 }
 
 } // namespace
 
-TOptionForm::TOptionForm(QWidget* Parent) : QDialog(Parent), Options(OptionsFor(Parent, FOwnOptions)) {
+TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent), Options(OptionsFor(parent, FOwnOptions)) {
     setObjectName(QStringLiteral("OptionForm"));
     setWindowTitle(tr("オプション"));
     setModal(true);
@@ -195,8 +195,8 @@ TSettingsIniFile* TOptionForm::Store() const {
     return Main() && Main()->RI() ? Main()->RI() : nullptr;
 }
 
-bool TOptionForm::SwitchGiven(const QString& Switch) const {
-    return Main() && Main()->FindCmdLineSwitchEx(Switch);
+bool TOptionForm::SwitchGiven(const QString& aSwitch) const {
+    return Main() && Main()->FindCmdLineSwitchEx(aSwitch);
 }
 
 bool TOptionForm::DebugMode() const {
@@ -216,14 +216,14 @@ void TOptionForm::BuildViewPage() {
 
     auto* minSize = new QGroupBox(tr("指定のサイズ未満を省略する"));
     auto* formats = new QTabWidget;
-    auto pair = [&](const QString& Title, QLineEdit*& Width, QLineEdit*& Area) {
+    auto pair = [&](const QString& title, QLineEdit*& width, QLineEdit*& area) {
         auto* page = new QWidget;
         auto* form = new QFormLayout(page);
-        Width = new QLineEdit;
-        Area = new QLineEdit;
-        form->addRow(tr("長さ(&L): "), Width);
-        form->addRow(tr("面積(&A): "), Area);
-        formats->addTab(page, Title);
+        width = new QLineEdit;
+        area = new QLineEdit;
+        form->addRow(tr("長さ(&L): "), width);
+        form->addRow(tr("面積(&A): "), area);
+        formats->addTab(page, title);
     };
     pair(tr("汎用小数点"), DecimalsMinSpWidthEdit, DecimalsMinSpAreaEdit);
     pair(tr("小数点インチ"), DecimalInchesMinSpWidthEdit, DecimalInchesMinSpAreaEdit);
@@ -384,18 +384,18 @@ void TOptionForm::BuildNamesPage() {
     TabNameCandidateListTabSheet = new QWidget;
     TabNameCandidateListTabSheet->setObjectName(QStringLiteral("TabNameCandidateListTabSheet"));
     PageControl->addTab(TabNameCandidateListTabSheet, tr("タブ名候補リスト"));
-    auto memo = [&](const QString& Title, QPlainTextEdit*& edit, QToolButton*& Sort) {
-        auto* box = new QGroupBox(Title);
+    auto memo = [&](const QString& title, QPlainTextEdit*& edit, QToolButton*& sort) {
+        auto* box = new QGroupBox(title);
         edit = new QPlainTextEdit;
         edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-        Sort = new QToolButton;
-        Sort->setText(tr("昇順に並べ替え"));
-        Sort->setToolTip(tr("昇順に並べ替え"));
+        sort = new QToolButton;
+        sort->setText(tr("昇順に並べ替え"));
+        sort->setToolTip(tr("昇順に並べ替え"));
         QPlainTextEdit* target = edit;
-        connect(Sort, &QToolButton::clicked, this,
+        connect(sort, &QToolButton::clicked, this,
                 [target] { target->setPlainText(SortedLines(target->toPlainText()).join(u'\n')); });
         auto* l = new QVBoxLayout(box);
-        l->addWidget(Sort, 0, Qt::AlignRight);
+        l->addWidget(sort, 0, Qt::AlignRight);
         l->addWidget(edit);
         return box;
     };
@@ -448,17 +448,17 @@ void TOptionForm::BuildGeneralPage() {
 
     SwapXYToggleSwitch = new QPushButton;
     SwapXYToggleSwitch->setCheckable(true);
-    connect(SwapXYToggleSwitch, &QPushButton::toggled, this, [this](bool On) {
+    connect(SwapXYToggleSwitch, &QPushButton::toggled, this, [this](bool on) {
         UpdateSwapXYCaption();
-        if (FFilling || On == FStoredSwapXY || !Main()) return;
+        if (FFilling || on == FStoredSwapXY || !Main()) return;
         Main()->Messages().Information(tr("サイズの表記順は再起動後に有効となります."));
     });
     ColumOrderCheckBox = new QCheckBox(tr("列の並び順をカスタマイズ可能にする."));
     ColumOrderCheckBox->setToolTip(tr("資材/部材表のヘッダ部分をドラッグして列順を変更します."));
     ResetColumOrderSpeedButton = new QPushButton(tr("列の並び順を初期値に戻す"));
     ResetColumOrderSpeedButton->setCheckable(true);
-    connect(ResetColumOrderSpeedButton, &QPushButton::toggled, this, [this](bool Down) {
-        if (FFilling || !Down) return;
+    connect(ResetColumOrderSpeedButton, &QPushButton::toggled, this, [this](bool down) {
+        if (FFilling || !down) return;
         const bool yes =
             Main() &&
             Main()->Messages().AskYesNo(
@@ -491,9 +491,9 @@ void TOptionForm::BuildGeneralPage() {
     });
     ImportRegSpeedButton = new QPushButton(tr("設定内容をインポート..."));
     ImportRegSpeedButton->setCheckable(true);
-    connect(ImportRegSpeedButton, &QPushButton::toggled, this, [this, filter](bool Down) {
+    connect(ImportRegSpeedButton, &QPushButton::toggled, this, [this, filter](bool down) {
         if (FFilling) return;
-        if (!Down) {
+        if (!down) {
             FImportFileName.clear();
             Options.ImportRegSpeedButtonDown = false;
             return;
@@ -778,9 +778,9 @@ void TOptionForm::WriteReg() {
 
 // ---- Showing, OK and Cancel ----
 
-void TOptionForm::showEvent(QShowEvent* Event) {
+void TOptionForm::showEvent(QShowEvent* event) {
     FormShow();
-    QDialog::showEvent(Event);
+    QDialog::showEvent(event);
 }
 
 void TOptionForm::FormShow() {
@@ -797,11 +797,11 @@ void TOptionForm::FormShow() {
     FFilling = false;
     ReCalcOptions = TReCalcOptions::Of(Options, menu.Code);
 
-    const auto setPage = [this](QWidget* Page, const QString& Title, bool Shown) {
-        const int at = PageControl->indexOf(Page);
-        if (Shown && at < 0)
-            PageControl->addTab(Page, Title);
-        else if (!Shown && at >= 0)
+    const auto setPage = [this](QWidget* page, const QString& title, bool shown) {
+        const int at = PageControl->indexOf(page);
+        if (shown && at < 0)
+            PageControl->addTab(page, title);
+        else if (!shown && at >= 0)
             PageControl->removeTab(at);
     };
     setPage(DebugTabSheet, tr("デバッグ"), DebugMode());
@@ -822,8 +822,8 @@ void TOptionForm::reject() {
 
 namespace {
 
-QStringList MemoLines(const QString& Memo) {
-    QStringList items = Memo.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")));
+QStringList MemoLines(const QString& memo) {
+    QStringList items = memo.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")));
     for (QString& item : items)
         item = item.trimmed();
     items.removeAll(QString());
@@ -831,50 +831,50 @@ QStringList MemoLines(const QString& Memo) {
 }
 
 // The shown result's 1D text panel.
-void ShowLineModeMemo(TMainForm* Main) {
-    if (!Main || !Main->Sheets() || !Main->Sheets()->ActiveSheet) return;
-    const TSheet& sheet = *Main->Sheets()->ActiveSheet;
+void ShowLineModeMemo(TMainForm* main) {
+    if (!main || !main->Sheets() || !main->Sheets()->ActiveSheet) return;
+    const TSheet& sheet = *main->Sheets()->ActiveSheet;
     const bool lineResult = sheet.RectPacking && sheet.RectPacking->LineMode();
-    Main->ResultPane().LineModeMemo()->setVisible(lineResult);
+    main->ResultPane().LineModeMemo()->setVisible(lineResult);
     // The text report stays enabled: 2D results have one too, and the command checks for a result.
 }
 
-// The visual style Name in force: the main window keeps its state and place, tabs in the
+// The visual style name in force: the main window keeps its state and place, tabs in the
 // button face follow the new face, and every layout picture is drawn again.
-void ApplyVisualStyle(TMainForm* Main, TSettingsIniFile* RI, TOptionsModel& Options, const QString& Name) {
-    Options.StyleComboBox = Name;
-    const Qt::WindowStates state = Main ? Main->windowState() : Qt::WindowNoState;
-    if (Main && RI) {
+void ApplyVisualStyle(TMainForm* main, TSettingsIniFile* ri, TOptionsModel& options, const QString& name) {
+    options.StyleComboBox = name;
+    const Qt::WindowStates state = main ? main->windowState() : Qt::WindowNoState;
+    if (main && ri) {
         const QString position = QStringLiteral("Position");
         const int stored = (state & Qt::WindowMinimized) ? 1 : (state & Qt::WindowMaximized) ? 2 : 0;
-        RI->WriteInteger(position, QStringLiteral("WindowState"), stored);
-        if (stored == 0 && Main->width() > 30 && Main->height() > 30) {
-            const QRect place = Main->geometry();
-            RI->WriteInteger(position, QStringLiteral("Left"), place.left());
-            RI->WriteInteger(position, QStringLiteral("Top"), place.top());
-            RI->WriteInteger(position, QStringLiteral("Width"), place.width());
-            RI->WriteInteger(position, QStringLiteral("Height"), place.height());
+        ri->WriteInteger(position, QStringLiteral("WindowState"), stored);
+        if (stored == 0 && main->width() > 30 && main->height() > 30) {
+            const QRect place = main->geometry();
+            ri->WriteInteger(position, QStringLiteral("Left"), place.left());
+            ri->WriteInteger(position, QStringLiteral("Top"), place.top());
+            ri->WriteInteger(position, QStringLiteral("Width"), place.width());
+            ri->WriteInteger(position, QStringLiteral("Height"), place.height());
         }
     }
-    if (Main && Main->Sheets()) {
-        const TColor face = Main->Sheets()->Shell.ButtonFaceColor();
+    if (main && main->Sheets()) {
+        const TColor face = main->Sheets()->Shell.ButtonFaceColor();
         constexpr TColor SymbolicButtonFace = 0xFF00000F;
-        const std::vector<TSheetTab>& tabs = Main->Sheets()->Tabs();
+        const std::vector<TSheetTab>& tabs = main->Sheets()->Tabs();
         for (std::size_t i = 0; i < tabs.size(); ++i) {
             if (tabs[i].Color != face) continue;
             if (tabs[i].Sheet) tabs[i].Sheet->Color = SymbolicButtonFace;
-            Main->Sheets()->SetTabColor(static_cast<int>(i), SymbolicButtonFace);
+            main->Sheets()->SetTabColor(static_cast<int>(i), SymbolicButtonFace);
         }
     }
-    if (Main) Main->setUpdatesEnabled(false);
-    QStyle* style = QStyleFactory::create(Name);
-    if (RI)
-        RI->WriteString(QStringLiteral("Option"), QStringLiteral("VCLStyle"),
-                        style ? Name : QStringLiteral("Windows"));
+    if (main) main->setUpdatesEnabled(false);
+    QStyle* style = QStyleFactory::create(name);
+    if (ri)
+        ri->WriteString(QStringLiteral("Option"), QStringLiteral("VCLStyle"),
+                        style ? name : QStringLiteral("Windows"));
     if (style) {
         QApplication::setStyle(style);
-        if (Main && Main->Sheets()) {
-            for (const TSheetTab& tab : Main->Sheets()->Tabs()) {
+        if (main && main->Sheets()) {
+            for (const TSheetTab& tab : main->Sheets()->Tabs()) {
                 if (!tab.Sheet) continue;
                 std::vector<TRectPacking*> results;
                 for (const std::unique_ptr<TRectPacking>& rp : tab.Sheet->RectPackingList)
@@ -886,65 +886,65 @@ void ApplyVisualStyle(TMainForm* Main, TSettingsIniFile* RI, TOptionsModel& Opti
             }
         }
     }
-    if (Main) {
-        Main->setWindowState(state);
-        Main->setUpdatesEnabled(true);
+    if (main) {
+        main->setWindowState(state);
+        main->setUpdatesEnabled(true);
     }
 }
 
-// What OK does beyond the dialog's own controls. StyleName: the style the dialog shows; Dialog
+// What OK does beyond the dialog's own controls. styleName: the style the dialog shows; dialog
 // takes the language chosen and the swap caption (none without a dialog).
-void ApplyOptions(TMainForm* Main, TSettingsIniFile* RI, TOptionsModel& Options, const TReCalcOptions& ReCalc,
-                  const std::function<QString()>& StyleName, TOptionForm* Dialog) {
-    PrepareOptions(Main ? Main->Sheets() : nullptr, Options);
-    if (Main && Main->Sheets()) {
-        if (Main->ListPages() && Main->ListPages()->MemoTabSheet) {
-            const int memo = Main->ListPages()->indexOf(Main->ListPages()->MemoTabSheet);
-            if (memo >= 0) Main->ListPages()->setTabVisible(memo, Options.ViewMemoCheckBox);
+void ApplyOptions(TMainForm* main, TSettingsIniFile* ri, TOptionsModel& options, const TReCalcOptions& reCalc,
+                  const std::function<QString()>& styleName, TOptionForm* dialog) {
+    PrepareOptions(main ? main->Sheets() : nullptr, options);
+    if (main && main->Sheets()) {
+        if (main->ListPages() && main->ListPages()->MemoTabSheet) {
+            const int memo = main->ListPages()->indexOf(main->ListPages()->MemoTabSheet);
+            if (memo >= 0) main->ListPages()->setTabVisible(memo, options.ViewMemoCheckBox);
         }
     }
-    if (RI) {
+    if (ri) {
         const QString stored =
-            RI->ReadString(QStringLiteral("Option"), QStringLiteral("VCLStyle"), QStringLiteral("Windows"));
-        if (Options.StyleComboBox != stored) {
-            if (Dialog) Dialog->setUpdatesEnabled(false);
-            ApplyVisualStyle(Main, RI, Options, StyleName());
-            if (Dialog) Dialog->setUpdatesEnabled(true);
+            ri->ReadString(QStringLiteral("Option"), QStringLiteral("VCLStyle"), QStringLiteral("Windows"));
+        if (options.StyleComboBox != stored) {
+            if (dialog) dialog->setUpdatesEnabled(false);
+            ApplyVisualStyle(main, ri, options, styleName());
+            if (dialog) dialog->setUpdatesEnabled(true);
         }
     }
-    CommitOptions(Main ? Main->Sheets() : nullptr, RI, Options, ReCalc, [Main](PSheet Active) {
-        if (TProjectFilesHost* host = Main->ProjectFiles()) host->SetBoardSizeSetFrameMode(Active);
+    CommitOptions(main ? main->Sheets() : nullptr, ri, options, reCalc, [main](PSheet active) {
+        if (TProjectFilesHost* host = main->ProjectFiles()) host->SetBoardSizeSetFrameMode(active);
     });
-    if (Main && Main->Documents()) Main->Documents()->UpDateFileHistoryMenu();
-    if (Main && Main->Dialogs())
-        Main->Dialogs()->SetNameCandidates(MemoLines(Options.MaterialMemo), MemoLines(Options.ThicknessMemo),
-                                           Options.DropDownListOnlyCheckBox);
-    if (Main && Main->HasOptions()) Main->OptionsService().Apply();
+    if (main && main->Documents()) main->Documents()->UpDateFileHistoryMenu();
+    if (main && main->Dialogs())
+        main->Dialogs()->SetNameCandidates(MemoLines(options.MaterialMemo), MemoLines(options.ThicknessMemo),
+                                           options.DropDownListOnlyCheckBox);
+    if (main && main->HasOptions()) main->OptionsService().Apply();
 
-    if (Dialog) {
+    if (dialog) {
         // The language for the next start.
-        if (Dialog->LanguagesComboBox->currentText().size() > 3) SetLocaleOverrideL(Dialog->LanguageChoice());
-        Dialog->UpdateSwapXYCaption();
+        if (dialog->LanguagesComboBox->currentText().size() > 3) SetLocaleOverrideL(dialog->LanguageChoice());
+        dialog->UpdateSwapXYCaption();
     }
 
     // The lists: captions, column layout, header dragging.
-    if (Main) {
-        if (Main->ListPages())
-            Main->ListPages()->SetExpressionMethodWithSize(Options.HorizontalLabeledEdit,
-                                                           Options.VerticalLabeledEdit);
+    if (main) {
+        if (main->ListPages())
+            main->ListPages()->SetExpressionMethodWithSize(options.HorizontalLabeledEdit,
+                                                           options.VerticalLabeledEdit);
         for (QWidget* w :
-             {Main->ListPages()->PartsBoardSizeSetFrame, Main->ListPages()->SourceBoardSizeSetFrame,
-              Main->ListPages()->StockBoardSizeSetFrame, Main->ListPages()->SpaceSetFrame,
-              Main->ListPages()->CanNotArrangementSetFrame, Main->ListPages()->UsedSourceBoardSizeSetFrame}) {
+             {main->ListPages()->PartsBoardSizeSetFrame, main->ListPages()->SourceBoardSizeSetFrame,
+              main->ListPages()->StockBoardSizeSetFrame, main->ListPages()->SpaceSetFrame,
+              main->ListPages()->CanNotArrangementSetFrame, main->ListPages()->UsedSourceBoardSizeSetFrame}) {
             auto* frame = qobject_cast<TBoardSizeSetFrame*>(w);
             if (!frame) continue;
-            frame->SetColumnsMovable(Options.ColumOrderCheckBox);
+            frame->SetColumnsMovable(options.ColumOrderCheckBox);
             frame->RebuildHeaders();
         }
-        if (auto* frame = Main->ListPages()->ActiveFrame()) frame->FrameResize();
-        ShowLineModeMemo(Main);
+        if (auto* frame = main->ListPages()->ActiveFrame()) frame->FrameResize();
+        ShowLineModeMemo(main);
         // The shown result is rebuilt with the new settings (not while a run goes on).
-        if (Main->RunLifecycle() && !Main->SolveActive()) Main->RunLifecycle()->ZKPDone();
+        if (main->RunLifecycle() && !main->SolveActive()) main->RunLifecycle()->ZKPDone();
     }
 }
 
@@ -955,17 +955,17 @@ void TOptionForm::OKButtonClick() {
         Main(), Store(), Options, ReCalcOptions, [this] { return StyleComboBox->currentText(); }, this);
 }
 
-void ApplyOptionsAsAfterOK(TMainForm& Main) {
-    TMainDialogs* dialogs = Main.Dialogs();
+void ApplyOptionsAsAfterOK(TMainForm& main) {
+    TMainDialogs* dialogs = main.Dialogs();
     if (TOptionForm* dialog = dialogs ? dialogs->MadeOptionForm() : nullptr) {
         dialog->OKButtonClick();
         return;
     }
-    if (!dialogs || !Main.HasOptions()) return;
+    if (!dialogs || !main.HasOptions()) return;
     // Unshown, the dialog would show the options as they are and take nothing of its own.
-    TOptionsModel& options = Main.OptionsService().Model();
+    TOptionsModel& options = main.OptionsService().Model();
     ApplyOptions(
-        &Main, Main.RI(), options, TReCalcOptions{}, [&options] { return options.StyleComboBox; }, nullptr);
+        &main, main.RI(), options, TReCalcOptions{}, [&options] { return options.StyleComboBox; }, nullptr);
 }
 
 void TOptionForm::ProblemRadioGroupClick() {

@@ -36,9 +36,9 @@ QStringList AvailableStyleNames();
 class TColorBox : public QPushButton {
     Q_OBJECT
 public:
-    explicit TColorBox(QWidget* Parent);
+    explicit TColorBox(QWidget* parent);
     TColor Value() const { return FValue; }
-    void SetValue(TColor Value);
+    void SetValue(TColor value);
 signals:
     void Changed();
 
@@ -55,7 +55,7 @@ class TOptionForm : public QDialog, public IDialogHelp {
 public:
     // Edits the options of its main window (the parent); without one, options
     // of its own.
-    explicit TOptionForm(QWidget* Parent);
+    explicit TOptionForm(QWidget* parent);
 
     QAbstractButton* DialogHelpButton() const override;
 
@@ -64,7 +64,7 @@ public:
 
     // The settings store to read and write (the main window's unless set).
     TSettingsIniFile* Store() const;
-    void SetStore(TSettingsIniFile* RI) { FRI = RI; }
+    void SetStore(TSettingsIniFile* ri) { FRI = ri; }
 
     void ReadReg();
     void WriteReg();
@@ -79,8 +79,8 @@ public:
     void ProblemRadioGroupClick();
 
     // The controls: model into them, and back.
-    void ShowModel(const TOptionsModel& Model);
-    void TakeModel(TOptionsModel& Model) const;
+    void ShowModel(const TOptionsModel& model);
+    void TakeModel(TOptionsModel& model) const;
 
     // The language list as last filled, and the code it selected then.
     QString LanguageChoice() const;
@@ -174,7 +174,7 @@ public slots:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* Event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildViewPage();
@@ -189,7 +189,7 @@ private:
     bool DebugMode() const;
     // The main window: the owner, if it is one.
     TMainForm* Main() const;
-    bool SwitchGiven(const QString& Switch) const;
+    bool SwitchGiven(const QString& aSwitch) const;
 
     TSettingsIniFile* FRI = nullptr;
     QString FFontName;
@@ -204,6 +204,6 @@ private:
 
 // The options in force applied to the main window and every sheet, as after OK: by the options
 // dialog once made; without it, where the window makes its dialogs on first use.
-void ApplyOptionsAsAfterOK(TMainForm& Main);
+void ApplyOptionsAsAfterOK(TMainForm& main);
 
 } // namespace tvm

@@ -51,20 +51,20 @@ struct TProgressPanel {
 };
 
 // The page setup and print preview dialogs made so far.
-TPrintSetUpForm* MadeSetUpForm(const TMainDialogs* Dialogs) {
-    return Dialogs ? Dialogs->MadePrintSetUpForm() : nullptr;
+TPrintSetUpForm* MadeSetUpForm(const TMainDialogs* dialogs) {
+    return dialogs ? dialogs->MadePrintSetUpForm() : nullptr;
 }
-TPrintPreViewForm* MadePreView(const TMainDialogs* Dialogs) {
-    return Dialogs ? Dialogs->MadePrintPreViewForm() : nullptr;
+TPrintPreViewForm* MadePreView(const TMainDialogs* dialogs) {
+    return dialogs ? dialogs->MadePrintPreViewForm() : nullptr;
 }
 
 // The progress panels of the main window and of the page setup and print preview dialogs made
 // so far.
-std::vector<TProgressPanel> ProgressPanels(const TPrintCommandParts& P, const TMainDialogs* Dialogs) {
-    std::vector<TProgressPanel> panels{{&P.Window, &P.ProgressPanel, nullptr, &P.ProgressBar}};
-    if (TPrintSetUpForm* setUp = MadeSetUpForm(Dialogs))
+std::vector<TProgressPanel> ProgressPanels(const TPrintCommandParts& p, const TMainDialogs* dialogs) {
+    std::vector<TProgressPanel> panels{{&p.Window, &p.ProgressPanel, nullptr, &p.ProgressBar}};
+    if (TPrintSetUpForm* setUp = MadeSetUpForm(dialogs))
         panels.push_back({setUp, setUp->ProgressBarPanel, setUp->ProgressBarLabel, setUp->ProgressBar});
-    if (TPrintPreViewForm* preview = MadePreView(Dialogs))
+    if (TPrintPreViewForm* preview = MadePreView(dialogs))
         panels.push_back(
             {preview, preview->ProgressBarPanel, preview->ProgressBarLabel, preview->ProgressBar});
     return panels;
@@ -73,8 +73,8 @@ std::vector<TProgressPanel> ProgressPanels(const TPrintCommandParts& P, const TM
 // The composition's progress on the windows' panels.
 class TPanelsProgress : public IPrintProgress {
 public:
-    explicit TPanelsProgress(TPrintCommands& Commands) : FCommands(Commands) {}
-    void Show(double Fraction) override { FCommands.ShowProgress(Fraction); }
+    explicit TPanelsProgress(TPrintCommands& commands) : FCommands(commands) {}
+    void Show(double fraction) override { FCommands.ShowProgress(fraction); }
     void Pump() override { QApplication::processEvents(); }
 
 private:
@@ -87,12 +87,12 @@ private:
 // and font.
 class TPrintCommands::TSetUpHost : public TPageSetUpHost {
 public:
-    explicit TSetUpHost(TPrintCommands& Commands)
-        : TPageSetUpHost(Commands.P.RI, Commands.P.CommandLine, Commands.P.ExitCodes, Commands.P.Book,
-                         Commands.P.Messages),
-          C(Commands), FFontName(C.P.Window.font().family()) {}
+    explicit TSetUpHost(TPrintCommands& commands)
+        : TPageSetUpHost(commands.P.RI, commands.P.CommandLine, commands.P.ExitCodes, commands.P.Book,
+                         commands.P.Messages),
+          C(commands), FFontName(C.P.Window.font().family()) {}
     bool Unattended() override { return C.P.Presence.Unattended(); }
-    void Help(const QString& Page) override { C.Help(Page); }
+    void Help(const QString& page) override { C.Help(page); }
     QString MainFontName() override { return FFontName; }
 
 private:
@@ -103,26 +103,26 @@ private:
 // The print preview's view of the main window.
 class TPrintCommands::TPreViewHost : public IPrintPreViewHost {
 public:
-    explicit TPreViewHost(TPrintCommands& Commands) : C(Commands) {}
+    explicit TPreViewHost(TPrintCommands& commands) : C(commands) {}
     IPrinter& ThePrinter() override { return Printer(); }
     const TPrintSetUpModel& SetUp() override { return C.PageSetUp().Settings(); }
     std::vector<TPrintSheetEntry> Sheets() override { return C.PrintSheets(); }
-    TPrintPages ComposeSheet(const TSheet& Sheet, const TPrintSetUpModel& SetUp, QSize Paper) override {
-        return C.FServices ? C.FServices->ComposeSheet(Sheet, SetUp, Paper) : TPrintPages{};
+    TPrintPages ComposeSheet(const TSheet& sheet, const TPrintSetUpModel& setUp, QSize paper) override {
+        return C.FServices ? C.FServices->ComposeSheet(sheet, setUp, paper) : TPrintPages{};
     }
     QString FileName() override { return QString::fromStdString(C.P.Book.FileName); }
     TSettingsIniFile* Store() override { return &C.P.RI; }
     void PageSetUp() override { C.FilePageSetUpExecute(); }
     void Print() override { C.FilePrintExecute(); }
-    void Busy(bool On) override { C.Busy(On); }
-    void Help(const QString& Page) override { C.Help(Page); }
+    void Busy(bool on) override { C.Busy(on); }
+    void Help(const QString& page) override { C.Help(page); }
 
 private:
     TPrintCommands& C;
 };
 
-TPrintCommands::TPrintCommands(const TPrintCommandParts& Parts)
-    : QObject(&Parts.Window), P(Parts), FDialogs(Parts.Dialogs),
+TPrintCommands::TPrintCommands(const TPrintCommandParts& parts)
+    : QObject(&parts.Window), P(parts), FDialogs(parts.Dialogs),
       FSetUpHost(std::make_unique<TSetUpHost>(*this)), FPreViewHost(std::make_unique<TPreViewHost>(*this)),
       FProgress(std::make_unique<TPanelsProgress>(*this)) {
     // The printer object, made at the first look at the printers, is the one over QPrinter.
@@ -171,10 +171,10 @@ IPrintPreViewHost& TPrintCommands::PreViewHost() {
     return *FPreViewHost;
 }
 
-void TPrintCommands::Help(const QString& Page) {
+void TPrintCommands::Help(const QString& page) {
     TDesktopBrowser browser(&P.Window);
     const QString base = TInternetAddresses::Read(P.RI).OnlineHelp;
-    OpenInternetAddress(P.Messages, browser, base.isEmpty() ? base : base + Page, NoHelpAddressText());
+    OpenInternetAddress(P.Messages, browser, base.isEmpty() ? base : base + page, NoHelpAddressText());
 }
 
 std::vector<TPrintSheetEntry> TPrintCommands::PrintSheets() const {
@@ -193,11 +193,11 @@ void TPrintCommands::UpdatePrintActions() {
     FilePrint->setEnabled(idle && any);
 }
 
-void TPrintCommands::Busy(bool On) {
+void TPrintCommands::Busy(bool on) {
     for (QAction* a : {FilePageSetUp, FilePrintPreView, FilePrint})
-        a->setEnabled(!On);
-    if (TPrintSetUpForm* setUp = MadeSetUpForm(FDialogs)) setUp->SetBusy(On);
-    if (On && !FPrinting) {
+        a->setEnabled(!on);
+    if (TPrintSetUpForm* setUp = MadeSetUpForm(FDialogs)) setUp->SetBusy(on);
+    if (on && !FPrinting) {
         // A composition begins: its progress is counted in layouts over the marked sheets.
         FCounts = {};
         for (const TPrintSheetEntry& e : PrintSheets())
@@ -205,16 +205,16 @@ void TPrintCommands::Busy(bool On) {
         FTick = TickCount64();
         SetProgressLabels(PrintDrawingText());
     }
-    if (!On) {
+    if (!on) {
         for (const TProgressPanel& p : ProgressPanels(P, FDialogs))
             p.Panel->hide();
         UpdatePrintActions();
     }
 }
 
-void TPrintCommands::SetProgressLabels(const QString& Text) {
+void TPrintCommands::SetProgressLabels(const QString& text) {
     for (const TProgressPanel& p : ProgressPanels(P, FDialogs)) {
-        if (p.Label) p.Label->setText(Text);
+        if (p.Label) p.Label->setText(text);
         p.Bar->setValue(0);
     }
 }
@@ -263,19 +263,19 @@ void TPrintCommands::FilePrintPreViewExecute() {
     preview->exec();
 }
 
-void TPrintCommands::ShowProgress(double Share) {
+void TPrintCommands::ShowProgress(double share) {
     const std::uint64_t elapsed = TickCount64() - FTick;
     QWidget* active = QApplication::activeWindow();
     for (const TProgressPanel& p : ProgressPanels(P, FDialogs)) {
         QWidget* w = p.Window;
         QFrame* panel = p.Panel;
-        if (!panel->isVisible() && ShouldShowPrintProgress(elapsed, Share) && w == active) {
+        if (!panel->isVisible() && ShouldShowPrintProgress(elapsed, share) && w == active) {
             panel->adjustSize();
             panel->move((w->width() - panel->width()) / 2, (w->height() - panel->height()) / 2);
             panel->raise();
             panel->show();
         }
-        p.Bar->setValue(static_cast<int>(std::lround(Share * p.Bar->maximum())));
+        p.Bar->setValue(static_cast<int>(std::lround(share * p.Bar->maximum())));
     }
     QApplication::processEvents();
 }

@@ -54,9 +54,9 @@ class TPrintCommands : public QObject {
     Q_OBJECT
 public:
     // Gives the page setup and the preview their services and adds the commands to the window.
-    explicit TPrintCommands(const TPrintCommandParts& Parts);
+    explicit TPrintCommands(const TPrintCommandParts& parts);
     // What composes a sheet's pages (made after the commands); none: no pages.
-    void SetPrintServices(TPrintServices* Services) { FServices = Services; }
+    void SetPrintServices(TPrintServices* services) { FServices = services; }
     ~TPrintCommands() override;
 
     QAction* FilePageSetUp = nullptr;
@@ -83,7 +83,7 @@ public:
 
     // The progress panels of the main window, the page setup and the preview: shown on the active
     // one once a composition or print has taken 200 ms while less than 70 % is done.
-    void ShowProgress(double Share);
+    void ShowProgress(double share);
     // What a composition reports its progress to, counted in layouts over the marked sheets.
     IPrintProgress* Progress() { return FProgress.get(); }
     TPrintProgressCounts* Counts() { return &FCounts; }
@@ -92,9 +92,9 @@ private:
     class TSetUpHost;
     class TPreViewHost;
     std::vector<TPrintSheetEntry> PrintSheets() const;
-    void Help(const QString& Page);
-    void Busy(bool On);
-    void SetProgressLabels(const QString& Text);
+    void Help(const QString& page);
+    void Busy(bool on);
+    void SetProgressLabels(const QString& text);
 
     const TPrintCommandParts P;
     TMainDialogs* const FDialogs;

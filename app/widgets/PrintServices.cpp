@@ -16,11 +16,11 @@
 
 namespace tvm {
 
-TPrintServices::TPrintServices(const TPrintServiceParts& Parts) : P(Parts), FDialogs(Parts.Dialogs) {
+TPrintServices::TPrintServices(const TPrintServiceParts& parts) : P(parts), FDialogs(parts.Dialogs) {
     if (TSetPartsColorForm* colours = FDialogs ? FDialogs->MadePartsColorForm() : nullptr)
         colours->SetHost(*this);
     else if (FDialogs)
-        StartColorList(FColours, &P.RI, [this](const QString& Text) { Report(Text); });
+        StartColorList(FColours, &P.RI, [this](const QString& text) { Report(text); });
     if (P.Commands.HasPageSetUp() && HasColours())
         FBlocks = std::make_unique<TPrintDocumentBlocks>(P.Commands.PageSetUp().Settings(), Colours(), P.RI);
 }
@@ -29,12 +29,12 @@ TSettingsIniFile* TPrintServices::Store() {
     return &P.RI;
 }
 
-void TPrintServices::Report(const QString& Text) {
-    P.Messages.Error(Text, {}, ecFileOpen);
+void TPrintServices::Report(const QString& text) {
+    P.Messages.Error(text, {}, ecFileOpen);
 }
 
-void TPrintServices::ColourSheet(TSheet* Sheet) {
-    if (HasColours()) tvm::ColourSheet(Sheet, Colours(), P.Options.Options());
+void TPrintServices::ColourSheet(TSheet* sheet) {
+    if (HasColours()) tvm::ColourSheet(sheet, Colours(), P.Options.Options());
 }
 
 void TPrintServices::ColourAllSheets() {
@@ -42,16 +42,16 @@ void TPrintServices::ColourAllSheets() {
         ColourSheet(tab.Sheet);
 }
 
-TPrintPages TPrintServices::ComposeSheet(const TSheet& Sheet, const TPrintSetUpModel& SetUp, QSize Paper) {
+TPrintPages TPrintServices::ComposeSheet(const TSheet& sheet, const TPrintSetUpModel& setUp, QSize paper) {
     TPrintComposeOptions options = PrintComposeOptions(P.Options.Options(), P.LangExt);
     options.Drawer = &FDrawer;
     options.Progress = P.Commands.Progress();
     options.Counts = P.Commands.Counts();
-    return ComposeSheetPages(Sheet, SetUp, Paper, options, P.Messages);
+    return ComposeSheetPages(sheet, setUp, paper, options, P.Messages);
 }
 
-void TPrintServices::LoadColorListFile(std::string_view Bytes) {
-    if (HasColours()) Colours().LoadToStream(Bytes, [this](const QString& t) { Report(t); });
+void TPrintServices::LoadColorListFile(std::string_view bytes) {
+    if (HasColours()) Colours().LoadToStream(bytes, [this](const QString& t) { Report(t); });
 }
 
 void TPrintServices::SetDefaultColorList() {

@@ -40,17 +40,17 @@ struct TPrintServiceParts {
 
 class TPrintServices : public ISetPartsColorHost {
 public:
-    explicit TPrintServices(const TPrintServiceParts& Parts);
+    explicit TPrintServices(const TPrintServiceParts& parts);
 
     // Every sheet's shown result coloured from the program's list.
     void ColourAllSheets();
-    void ColourSheet(TSheet* Sheet);
+    void ColourSheet(TSheet* sheet);
     // The pages of a sheet for the page setup on a paper (0.1 mm); none when it cannot be laid out.
-    TPrintPages ComposeSheet(const TSheet& Sheet, const TPrintSetUpModel& SetUp, QSize Paper);
+    TPrintPages ComposeSheet(const TSheet& sheet, const TPrintSetUpModel& setUp, QSize paper);
     // The page setup and colour list blocks of sheet documents.
     ISheetDocumentBlocks* DocumentBlocks() { return FBlocks.get(); }
     // The colour list of an older project file.
-    void LoadColorListFile(std::string_view Bytes);
+    void LoadColorListFile(std::string_view bytes);
     void SetDefaultColorList();
 
     // The program's colour list: the colour list dialog's, else the program's own, which the
@@ -62,7 +62,7 @@ public:
     TSettingsIniFile* Store() override;
     void ColourSheets() override { ColourAllSheets(); }
     // Under "Run" or "Print" the message service lists it in the error log instead.
-    void Report(const QString& Text) override;
+    void Report(const QString& text) override;
 
 private:
     const TPrintServiceParts P;

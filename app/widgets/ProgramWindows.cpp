@@ -11,7 +11,7 @@
 
 namespace tvm {
 
-TMainDialogs::TMainDialogs(TMainForm& Owner) : FOwner(Owner) {}
+TMainDialogs::TMainDialogs(TMainForm& owner) : FOwner(owner) {}
 
 TMainDialogs::~TMainDialogs() = default;
 
@@ -48,9 +48,9 @@ TSetPartsColorForm* TMainDialogs::PartsColorForm() {
     return FPartsColorForm.get();
 }
 
-void TMainDialogs::SetNameCandidates(const QStringList& Materials, const QStringList& Thicknesses,
-                                     bool ListOnly) {
-    FNames = TNameCandidates{Materials, Thicknesses, ListOnly};
+void TMainDialogs::SetNameCandidates(const QStringList& materials, const QStringList& thicknesses,
+                                     bool listOnly) {
+    FNames = TNameCandidates{materials, thicknesses, listOnly};
     GiveNameCandidates();
 }
 
@@ -59,8 +59,8 @@ void TMainDialogs::GiveNameCandidates() {
         FSheetPropertyForm->SetNameCandidates(FNames->Materials, FNames->Thicknesses, FNames->ListOnly);
 }
 
-TProgramWindows::TProgramWindows(const QStringList& ProcessArgs, IMessageService* Messages)
-    : FMain(std::make_unique<TMainForm>(ProcessArgs, nullptr, Messages)),
+TProgramWindows::TProgramWindows(const QStringList& processArgs, IMessageService* messages)
+    : FMain(std::make_unique<TMainForm>(processArgs, nullptr, messages)),
       FDialogs(std::make_unique<TMainDialogs>(*FMain)) {
     FMain->SetDialogs(FDialogs.get());
     FMain->CreatePrintServices();

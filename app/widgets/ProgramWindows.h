@@ -21,7 +21,7 @@ class TSheetPropertyForm;
 // services: without them none is made.
 class TMainDialogs {
 public:
-    explicit TMainDialogs(TMainForm& Owner);
+    explicit TMainDialogs(TMainForm& owner);
     // The part colour, print preview, page setup, options and sheet dialogs, in that order.
     ~TMainDialogs();
     TMainDialogs(const TMainDialogs&) = delete;
@@ -45,7 +45,7 @@ public:
 
     // The material and thickness names the sheet dialog offers, as the options last gave them: to
     // the dialog now, or when it is made.
-    void SetNameCandidates(const QStringList& Materials, const QStringList& Thicknesses, bool ListOnly);
+    void SetNameCandidates(const QStringList& materials, const QStringList& thicknesses, bool listOnly);
 
 private:
     struct TNameCandidates {
@@ -69,9 +69,9 @@ private:
 // the print services between them. Tests build the window through it as the program does.
 class TProgramWindows {
 public:
-    // Messages: the main window's message service in place of message boxes (tests give their
+    // messages: the main window's message service in place of message boxes (tests give their
     // recording one).
-    explicit TProgramWindows(const QStringList& ProcessArgs, IMessageService* Messages = nullptr);
+    explicit TProgramWindows(const QStringList& processArgs, IMessageService* messages = nullptr);
     // The print services, the dialogs, the main window: in that order.
     ~TProgramWindows();
     TProgramWindows(const TProgramWindows&) = delete;

@@ -32,22 +32,22 @@ namespace tvm {
 
 namespace {
 
-TProjectFilesHost& Files(TMainForm& F) {
-    TProjectFilesHost* host = F.ProjectFiles();
+TProjectFilesHost& Files(TMainForm& f) {
+    TProjectFilesHost* host = f.ProjectFiles();
     if (host == nullptr) throw std::runtime_error("the project files are not ready");
     return *host;
 }
 
 } // namespace
 
-void ShowRandomDataDialog(TMainForm& F, QPointer<TCreateRandomDataForm>& Dialog) {
-    if (F.SolveActive() || F.Sheets()->ActiveSheet == nullptr) return;
-    if (Dialog == nullptr) {
-        Dialog = new TCreateRandomDataForm(*F.Sheets(), &F);
-        Dialog->SetMessages(&F.Messages());
-        Dialog->SetSaveQuestion(F.Documents());
+void ShowRandomDataDialog(TMainForm& f, QPointer<TCreateRandomDataForm>& dialog) {
+    if (f.SolveActive() || f.Sheets()->ActiveSheet == nullptr) return;
+    if (dialog == nullptr) {
+        dialog = new TCreateRandomDataForm(*f.Sheets(), &f);
+        dialog->SetMessages(&f.Messages());
+        dialog->SetSaveQuestion(f.Documents());
     }
-    if (Dialog->Prepare()) Dialog->exec();
+    if (dialog->Prepare()) dialog->exec();
 }
 
 bool TAppSheetCommandsHost::RunActive() const {
@@ -66,12 +66,12 @@ void TAppSheetCommandsHost::ShowActiveSheet() {
     if (F.RunLifecycle()) F.RunLifecycle()->ZKPDone();
 }
 
-void TAppSheetCommandsHost::StoreSheetViews(PSheet Sheet) {
-    if (Sheet && F.ResultPane().CandidateList()) F.ResultPane().CandidateList()->StoreView(*Sheet);
+void TAppSheetCommandsHost::StoreSheetViews(PSheet sheet) {
+    if (sheet && F.ResultPane().CandidateList()) F.ResultPane().CandidateList()->StoreView(*sheet);
 }
 
-void TAppSheetCommandsHost::RestoreSheetViews(PSheet Sheet) {
-    if (Sheet && F.ResultPane().CandidateList()) F.ResultPane().CandidateList()->RestoreView(*Sheet);
+void TAppSheetCommandsHost::RestoreSheetViews(PSheet sheet) {
+    if (sheet && F.ResultPane().CandidateList()) F.ResultPane().CandidateList()->RestoreView(*sheet);
 }
 
 TSheetPropertyForm* TAppSheetCommandsHost::PropertyDialog() {
@@ -82,15 +82,15 @@ bool TAppSheetCommandsHost::RunSwitch() const {
     return F.FindCmdLineSwitchEx(SwitchRun);
 }
 
-void TAppSheetCommandsHost::OpenHelp(const std::string& Page) {
+void TAppSheetCommandsHost::OpenHelp(const std::string& page) {
     TDesktopBrowser browser(&F);
     const QString base = TInternetAddresses::Read(*F.RI()).OnlineHelp;
-    OpenInternetAddress(F.Messages(), browser, base.isEmpty() ? base : base + QString::fromStdString(Page),
+    OpenInternetAddress(F.Messages(), browser, base.isEmpty() ? base : base + QString::fromStdString(page),
                         NoHelpAddressText());
 }
 
-void TAppSheetCommandsHost::PrepareSheetDialog(TSheetPropertyForm& Form) {
-    Form.SetDebugPageVisible(F.FindCmdLineSwitchEx(SwitchDebugMode));
+void TAppSheetCommandsHost::PrepareSheetDialog(TSheetPropertyForm& form) {
+    form.SetDebugPageVisible(F.FindCmdLineSwitchEx(SwitchDebugMode));
     const TOptionsModel& o = F.Options();
     const auto lines = [](const QString& memo) {
         QStringList items =
@@ -100,12 +100,12 @@ void TAppSheetCommandsHost::PrepareSheetDialog(TSheetPropertyForm& Form) {
         items.removeAll(QString());
         return items;
     };
-    Form.SetNameCandidates(lines(o.MaterialMemo), lines(o.ThicknessMemo), o.DropDownListOnlyCheckBox);
-    Form.SetCannotConvertColor(ToQColor(o.CannotConvertNumberColorBox));
+    form.SetNameCandidates(lines(o.MaterialMemo), lines(o.ThicknessMemo), o.DropDownListOnlyCheckBox);
+    form.SetCannotConvertColor(ToQColor(o.CannotConvertNumberColorBox));
 }
 
-void TAppSheetCommandsHost::SaveSheetDocument(const QString& FileName, PSheet Sheet) {
-    SaveToXML(Files(F), std::filesystem::path(FileName.toStdString()), Sheet->TabIndex);
+void TAppSheetCommandsHost::SaveSheetDocument(const QString& fileName, PSheet sheet) {
+    SaveToXML(Files(F), std::filesystem::path(fileName.toStdString()), sheet->TabIndex);
 }
 
 namespace {
@@ -113,7 +113,7 @@ namespace {
 // The open's progress panel for one read, ended however the read ends.
 class TOpeningProgress {
 public:
-    explicit TOpeningProgress(TMainForm& Form) : D(Form.Documents()) {
+    explicit TOpeningProgress(TMainForm& form) : D(form.Documents()) {
         if (D) D->ShowProgress(QString::fromStdString(OpeningFileText()));
     }
     ~TOpeningProgress() {
@@ -128,36 +128,36 @@ private:
 
 } // namespace
 
-std::string TAppSheetCommandsHost::LoadSheetDocument(const QString& FileName, PSheet Sheet) {
+std::string TAppSheetCommandsHost::LoadSheetDocument(const QString& fileName, PSheet sheet) {
     const TOpeningProgress progress(F);
-    return LoadFromXML(Files(F), std::filesystem::path(FileName.toStdString()), Sheet);
+    return LoadFromXML(Files(F), std::filesystem::path(fileName.toStdString()), sheet);
 }
 
-void TAppSheetCommandsHost::LoadProjectSheets(const QString& FileName) {
+void TAppSheetCommandsHost::LoadProjectSheets(const QString& fileName) {
     const TOpeningProgress progress(F);
     TSheetBookContainerHost container(Files(F));
-    LoadFromZipFile(container, std::filesystem::path(FileName.toStdString()));
+    LoadFromZipFile(container, std::filesystem::path(fileName.toStdString()));
 }
 
-void TAppSheetCommandsHost::ShowError(const std::string& Text) {
-    F.Messages().Error(QString::fromStdString(Text));
+void TAppSheetCommandsHost::ShowError(const std::string& text) {
+    F.Messages().Error(QString::fromStdString(text));
 }
 
-void TAppSheetCommandsHost::ShowInformation(const std::string& Caption, const std::string& Text) {
-    F.Messages().Information(QString::fromStdString(Text), QString::fromStdString(Caption));
+void TAppSheetCommandsHost::ShowInformation(const std::string& caption, const std::string& text) {
+    F.Messages().Information(QString::fromStdString(text), QString::fromStdString(caption));
 }
 
-bool TAppSheetCommandsHost::AskOkCancel(const std::string& Text) {
-    return F.Messages().Ask(TMessageIcon::Information, QString::fromStdString(Text), QString(),
+bool TAppSheetCommandsHost::AskOkCancel(const std::string& text) {
+    return F.Messages().Ask(TMessageIcon::Information, QString::fromStdString(text), QString(),
                             mbOK | mbCancel, mbOK) == mbOK;
 }
 
-bool TAppSheetCommandsHost::AskYesNo(const std::string& Text) {
-    return F.Messages().AskYesNo(QString::fromStdString(Text), QString(), true, TMessageIcon::Information);
+bool TAppSheetCommandsHost::AskYesNo(const std::string& text) {
+    return F.Messages().AskYesNo(QString::fromStdString(text), QString(), true, TMessageIcon::Information);
 }
 
-void TAppSheetCommandsHost::RepaintLayoutView(bool Hide1DPane) {
-    if (Hide1DPane) {
+void TAppSheetCommandsHost::RepaintLayoutView(bool hide1DPane) {
+    if (hide1DPane) {
         F.ResultPane().LineModeMemo()->hide();
     }
     F.ResultServices().RepaintLayoutView();
@@ -167,14 +167,14 @@ void TAppSheetCommandsHost::RefreshTabs() {
     if (F.SheetCommands()) F.SheetCommands()->SyncTabBar();
 }
 
-void TAppSheetCommandsHost::SetBoardSizeSetFrameMode(PSheet Sheet) {
-    if (TProjectFilesHost* host = F.ProjectFiles()) host->SetBoardSizeSetFrameMode(Sheet);
+void TAppSheetCommandsHost::SetBoardSizeSetFrameMode(PSheet sheet) {
+    if (TProjectFilesHost* host = F.ProjectFiles()) host->SetBoardSizeSetFrameMode(sheet);
 }
 
-void TAppSheetCommandsHost::ListExitCode(int Code) {
+void TAppSheetCommandsHost::ListExitCode(int code) {
     // Listed once, however often the name check refuses a name; the process exit code stays.
     const std::vector<int> codes = F.ExitCodeList().Codes();
-    if (std::find(codes.begin(), codes.end(), Code) == codes.end()) F.ExitCodeList().Append(Code);
+    if (std::find(codes.begin(), codes.end(), code) == codes.end()) F.ExitCodeList().Append(code);
 }
 
 } // namespace tvm

@@ -11,38 +11,38 @@ namespace tvm {
 class TMainForm;
 class TCreateRandomDataForm;
 
-// The random parts data dialog, made into Dialog on first use and kept there.
-void ShowRandomDataDialog(TMainForm& Form, QPointer<TCreateRandomDataForm>& Dialog);
+// The random parts data dialog, made into dialog on first use and kept there.
+void ShowRandomDataDialog(TMainForm& form, QPointer<TCreateRandomDataForm>& dialog);
 
 class TAppSheetCommandsHost : public TSheetCommandsHost, public TSheetPropertyHost {
 public:
-    explicit TAppSheetCommandsHost(TMainForm& Form) : F(Form) {}
+    explicit TAppSheetCommandsHost(TMainForm& form) : F(form) {}
 
     // Sheet commands
     bool RunActive() const override;
     IMessageService& Messages() override;
     // The candidate list's origin and height (the layout view keeps its own scroll positions).
-    void StoreSheetViews(PSheet Sheet) override;
+    void StoreSheetViews(PSheet sheet) override;
     void ShowActiveSheet() override;
-    void RestoreSheetViews(PSheet Sheet) override;
-    void SaveSheetDocument(const QString& FileName, PSheet Sheet) override;
-    std::string LoadSheetDocument(const QString& FileName, PSheet Sheet) override;
-    void LoadProjectSheets(const QString& FileName) override;
+    void RestoreSheetViews(PSheet sheet) override;
+    void SaveSheetDocument(const QString& fileName, PSheet sheet) override;
+    std::string LoadSheetDocument(const QString& fileName, PSheet sheet) override;
+    void LoadProjectSheets(const QString& fileName) override;
     TSheetPropertyHost& PropertyHost() override { return *this; }
     TSheetPropertyForm* PropertyDialog() override;
-    void PrepareSheetDialog(TSheetPropertyForm& Form) override;
+    void PrepareSheetDialog(TSheetPropertyForm& form) override;
 
     // Sheet settings dialog
-    void ShowError(const std::string& Text) override;
-    void ShowInformation(const std::string& Caption, const std::string& Text) override;
-    bool AskOkCancel(const std::string& Text) override;
-    bool AskYesNo(const std::string& Text) override;
-    void RepaintLayoutView(bool Hide1DPane) override;
+    void ShowError(const std::string& text) override;
+    void ShowInformation(const std::string& caption, const std::string& text) override;
+    bool AskOkCancel(const std::string& text) override;
+    bool AskYesNo(const std::string& text) override;
+    void RepaintLayoutView(bool hide1DPane) override;
     void RefreshTabs() override;
     bool RunSwitch() const override;
-    void OpenHelp(const std::string& Page) override;
-    void SetBoardSizeSetFrameMode(PSheet Sheet) override;
-    void ListExitCode(int Code) override;
+    void OpenHelp(const std::string& page) override;
+    void SetBoardSizeSetFrameMode(PSheet sheet) override;
+    void ListExitCode(int code) override;
 
 private:
     TMainForm& F;

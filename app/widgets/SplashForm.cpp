@@ -17,8 +17,8 @@ namespace {
 
 // The stored visual style: "Windows" keeps the platform's own style, another
 // name selects that Qt style when it exists.
-void ApplyStoredStyle(const QString& Name) {
-    const QString style = Name.trimmed();
+void ApplyStoredStyle(const QString& name) {
+    const QString style = name.trimmed();
     if (style.isEmpty() || style.compare(QLatin1String("Windows"), Qt::CaseInsensitive) == 0) return;
     for (const QString& key : QStyleFactory::keys()) {
         if (key.compare(style, Qt::CaseInsensitive) == 0) {

@@ -90,10 +90,10 @@ bool HasUsableDisplay() {
            !chosen.startsWith(QLatin1String("wayland"));
 }
 
-bool PrepareUnattendedPlatform(const QStringList& ProcessArgs) {
+bool PrepareUnattendedPlatform(const QStringList& processArgs) {
     if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return false;
-    if (!IsUnattendedCommandLine(ProcessArgs) && !TCommandLine(ProcessArgs).HasSwitch(SwitchRegisterFileType))
+    if (!IsUnattendedCommandLine(processArgs) && !TCommandLine(processArgs).HasSwitch(SwitchRegisterFileType))
         return false;
     // A platform chosen by the user stays unless it needs a display.
     const QString chosen = qEnvironmentVariable("QT_QPA_PLATFORM");
@@ -109,7 +109,7 @@ bool PrepareUnattendedPlatform(const QStringList& ProcessArgs) {
 // The centred progress panel of the main window.
 class TMainForm::TFileProgressView : public ILayoutProgressView {
 public:
-    explicit TFileProgressView(TMainForm& Form) : F(Form) {}
+    explicit TFileProgressView(TMainForm& form) : F(form) {}
     bool ProgressPanelVisible() const override { return !F.FProgressBarPanel->isHidden(); }
     void ShowProgressPanel() override {
         F.FProgressBarPanel->resize(std::max(F.FProgressBarPanel->sizeHint().width(), F.width() / 3),
@@ -119,7 +119,7 @@ public:
         F.CenterProgressPanels();
     }
     int ProgressBarMax() const override { return F.FProgressBar->maximum(); }
-    void SetProgressBarPosition(int Position) override { F.FProgressBar->setValue(Position); }
+    void SetProgressBarPosition(int position) override { F.FProgressBar->setValue(position); }
     void ProcessMessages() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
     std::uint64_t TickCount() const override {
         return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -131,9 +131,9 @@ private:
     TMainForm& F;
 };
 
-void TMainForm::BeginFileProgress(const QString& Label) {
-    statusBar()->showMessage(Label);
-    FProgressBar->setFormat(Label + QStringLiteral(" %p%"));
+void TMainForm::BeginFileProgress(const QString& label) {
+    statusBar()->showMessage(label);
+    FProgressBar->setFormat(label + QStringLiteral(" %p%"));
     FProgressBar->setValue(0);
 }
 
@@ -142,17 +142,17 @@ void TMainForm::EndFileProgress() {
     FProgressBarPanel->hide();
 }
 
-TMainForm::TMainForm(const QStringList& ProcessArgs, QWidget* Parent, IMessageService* Messages)
-    : QMainWindow(Parent),
-      FCommandLine(ProcessArgs,
+TMainForm::TMainForm(const QStringList& processArgs, QWidget* parent, IMessageService* messages)
+    : QMainWindow(parent),
+      FCommandLine(processArgs,
                    QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString()),
       FExitCodeList(ProcessExitCodes()) {
-    if (!Messages) {
+    if (!messages) {
         IMessageRecord* record = this;
         FMessageBoxes = std::make_unique<TMessageBoxes>(ApplicationTitle(), *this, record, this);
-        Messages = FMessageBoxes.get();
+        messages = FMessageBoxes.get();
     }
-    FMessages = Messages;
+    FMessages = messages;
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(ApplicationTitle());
     FBatchFileRun = !FindBatchFileArgument(FCommandLine.ProcessArgs()).isEmpty();
@@ -177,16 +177,16 @@ bool TMainForm::Unattended() const {
            (FRunLifecycle && FRunLifecycle->InUnattendedFinish());
 }
 
-void TMainForm::RecordMessage(int Code, const QString& Text) {
+void TMainForm::RecordMessage(int code, const QString& text) {
     // Attended, the box shows the text; unattended, the error log line carries it.
-    if (!Unattended() || Text.isEmpty() || Text == GetExitCodeMessage(Code))
-        AddExitCode(Code);
+    if (!Unattended() || text.isEmpty() || text == GetExitCodeMessage(code))
+        AddExitCode(code);
     else
-        FExitCodeList.AddExitCode(Code, ExitCodeMessageWith(Code, Text));
+        FExitCodeList.AddExitCode(code, ExitCodeMessageWith(code, text));
 }
 
-QString TMainForm::GetVersionInfo(const QString& KeyWord) const {
-    return tvm::GetVersionInfo(KeyWord);
+QString TMainForm::GetVersionInfo(const QString& keyWord) const {
+    return tvm::GetVersionInfo(keyWord);
 }
 
 QString TMainForm::GetWindowsVersion() const {
@@ -411,22 +411,22 @@ void TMainForm::ApplicationEventsIdle() {
     emit FirstIdle();
 }
 
-void TMainForm::setVisible(bool Visible) {
-    if (Visible && FMenusDue) {
+void TMainForm::setVisible(bool visible) {
+    if (visible && FMenusDue) {
         FMenusDue = false;
         PlaceMenus();
     }
     // Its icons load the image plugins: a run without a window makes none.
-    if (Visible && !FToolBar) BuildToolBar();
-    if (Visible && FBoardFontDue) {
+    if (visible && !FToolBar) BuildToolBar();
+    if (visible && FBoardFontDue) {
         FBoardFontDue = false;
         ApplyBoardFont(*this);
     }
-    QMainWindow::setVisible(Visible);
+    QMainWindow::setVisible(visible);
 }
 
-void TMainForm::showEvent(QShowEvent* Event) {
-    QMainWindow::showEvent(Event);
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
     if (!FShownOnce) {
         FShownOnce = true;
         FormShow();
@@ -467,18 +467,18 @@ void TMainForm::FormShow() {
 namespace {
 
 // A stored stock grid height below this is not taken.
-int StockPaneUsableMinimum(const QSplitter& Splitter) {
-    return std::max(SplitterMinSize, Splitter.property("PaneMinimum").toInt());
+int StockPaneUsableMinimum(const QSplitter& splitter) {
+    return std::max(SplitterMinSize, splitter.property("PaneMinimum").toInt());
 }
 
 // Calls its function, once events are through, after the watched widget was shown or resized.
 class TLaidOutWatch : public QObject {
 public:
-    TLaidOutWatch(QObject* Parent, std::function<void()> Then) : QObject(Parent), FThen(std::move(Then)) {}
-    bool eventFilter(QObject* Watched, QEvent* Event) override {
-        if (Event->type() == QEvent::Show || Event->type() == QEvent::Resize)
+    TLaidOutWatch(QObject* parent, std::function<void()> then) : QObject(parent), FThen(std::move(then)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Resize)
             QTimer::singleShot(0, this, FThen);
-        return QObject::eventFilter(Watched, Event);
+        return QObject::eventFilter(watched, event);
     }
 
 private:
@@ -546,7 +546,7 @@ void TMainForm::ApplyStockGridHeight() {
     splitter->setSizes({stock, std::max(0, pageHeight - splitter->handleWidth() - stock)});
 }
 
-void TMainForm::StoreWindowLayout(TMainWindowLayout::TWhen When) {
+void TMainForm::StoreWindowLayout(TMainWindowLayout::TWhen when) {
     TMainWindowLayout l = FLayout;
     const Qt::WindowStates state = windowState();
     l.WindowState = state & Qt::WindowMinimized   ? wsMinimized
@@ -569,12 +569,12 @@ void TMainForm::StoreWindowLayout(TMainWindowLayout::TWhen When) {
     else
         l.LineModeMemoHeight.reset();
     if (FDebugPane->TreeView()->isVisible()) l.DebugTreeViewWidth = FDebugPane->TreeView()->width();
-    l.Write(*FRI, When);
+    l.Write(*FRI, when);
     FLayout = l;
 }
 
-void TMainForm::resizeEvent(QResizeEvent* Event) {
-    QMainWindow::resizeEvent(Event);
+void TMainForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
     CenterProgressPanels();
 }
 
@@ -585,12 +585,12 @@ void TMainForm::CenterProgressPanels() {
     }
 }
 
-void TMainForm::closeEvent(QCloseEvent* Event) {
+void TMainForm::closeEvent(QCloseEvent* event) {
     if (!FormClose()) {
-        Event->ignore();
+        event->ignore();
         return;
     }
-    Event->accept();
+    event->accept();
     RequestApplicationEnd();
 }
 
@@ -644,8 +644,8 @@ void TMainForm::BindListPages() {
           FListPages->StockBoardSizeSetFrame, FListPages->SpaceSetFrame,
           FListPages->CanNotArrangementSetFrame, FListPages->UsedSourceBoardSizeSetFrame})
         if (frame) frame->SetMessages(&Messages());
-    connect(FListPages, &TListPages::StatusText, this, [this](const QString& Text) {
-        if (StatusBar) StatusBar->showMessage(Text);
+    connect(FListPages, &TListPages::StatusText, this, [this](const QString& text) {
+        if (StatusBar) StatusBar->showMessage(text);
     });
     auto* edit = new QMenu(tr("編集(&E)"), this);
     edit->setObjectName(QStringLiteral("EditMenu"));
@@ -788,9 +788,9 @@ void TMainForm::ErrorTestButtonClick() {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-bool TApplication::notify(QObject* Receiver, QEvent* Event) {
+bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
-        return QApplication::notify(Receiver, Event);
+        return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
         ApplicationEventsException(e);
     } catch (...) {
@@ -811,13 +811,13 @@ void TMainForm::ExceptionUnderRun() {
     });
 }
 
-void TApplication::ApplicationEventsException(const std::exception& E) {
+void TApplication::ApplicationEventsException(const std::exception& e) {
     if (FMain && FMain->Unattended()) {
         FMain->ExceptionUnderRun();
         return;
     }
     if (FMain) {
-        FMain->Messages().Error(QString::fromUtf8(E.what()));
+        FMain->Messages().Error(QString::fromUtf8(e.what()));
         return;
     }
     if (IsUnattendedCommandLine(QCoreApplication::arguments())) {
@@ -825,7 +825,7 @@ void TApplication::ApplicationEventsException(const std::exception& E) {
         RequestApplicationEnd();
         return;
     }
-    QMessageBox::critical(activeWindow(), ApplicationTitle(), QString::fromUtf8(E.what()));
+    QMessageBox::critical(activeWindow(), ApplicationTitle(), QString::fromUtf8(e.what()));
 }
 
 namespace {
@@ -835,17 +835,17 @@ QtMessageHandler PreviousMessageHandler = nullptr;
 // Qt notes on every start without XDG_RUNTIME_DIR that it takes a folder of
 // its own; the program's temporary files do not live there, so the note is
 // dropped and every other message goes on as before.
-void MessageHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
-    if (Type == QtWarningMsg && Text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+void MessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
         return;
-    if (PreviousMessageHandler) PreviousMessageHandler(Type, Context, Text);
+    if (PreviousMessageHandler) PreviousMessageHandler(type, context, text);
 }
 
 // "Run", "Print" and batch files run without a window.
-bool RunsWithoutWindow(const QStringList& Args) {
-    const TCommandLine cmd(Args);
+bool RunsWithoutWindow(const QStringList& args) {
+    const TCommandLine cmd(args);
     if (cmd.HasSwitch(SwitchRegisterFileType)) return false;
-    return IsUnattendedCommandLine(Args);
+    return IsUnattendedCommandLine(args);
 }
 
 // TAVELMORIN_END_REPORT names a file that, once the process has ended its main block and run the
@@ -860,9 +860,9 @@ void WriteEndReport() {
         std::fclose(f);
     }
 }
-void ReportEndOfRun(const QCoreApplication& App) {
+void ReportEndOfRun(const QCoreApplication& app) {
     if (qEnvironmentVariableIsEmpty("TAVELMORIN_END_REPORT")) return;
-    EndReport = QByteArray(App.metaObject()->className()) +
+    EndReport = QByteArray(app.metaObject()->className()) +
                 " widgets=" + QByteArray::number(QApplication::allWidgets().size()) + "\n";
     std::atexit(WriteEndReport);
 }
@@ -873,9 +873,9 @@ class TJobApplication : public QGuiApplication {
 public:
     TJobApplication(int& argc, char** argv) : QGuiApplication(argc, argv) {}
     TJobSession* Session = nullptr;
-    bool notify(QObject* Receiver, QEvent* Event) override {
+    bool notify(QObject* receiver, QEvent* event) override {
         try {
-            return QGuiApplication::notify(Receiver, Event);
+            return QGuiApplication::notify(receiver, event);
         } catch (...) {
             Failed();
         }
@@ -951,7 +951,7 @@ int RunMainBlock(int argc, char** argv) {
     const TFixedPresence presence(unattended);
     TMessageBoxes startMessages(ApplicationTitle(), presence, nullptr, nullptr);
     InstallUserInterfaceLanguage(app, unattended,
-                                 [&startMessages](const QString& Text) { startMessages.Error(Text); });
+                                 [&startMessages](const QString& text) { startMessages.Error(text); });
     // Windows look up fonts from here on.
     EndFontConfigPreload();
     TSplashForm* splash = nullptr;

@@ -71,7 +71,7 @@ class TUnattendedFinish;
 // set and the run shows no window ("Run", "Print", a batch file, the
 // file-type switch). Call before the application object exists. Returns
 // whether it did.
-bool PrepareUnattendedPlatform(const QStringList& ProcessArgs);
+bool PrepareUnattendedPlatform(const QStringList& processArgs);
 // A display to show windows on, or a platform the user chose that needs none.
 bool HasUsableDisplay();
 
@@ -79,25 +79,25 @@ class TMainForm : public QMainWindow, public IUserPresence, private IMessageReco
     Q_OBJECT
 public:
     // Runs FormCreate. The settings store is opened in TAVELMORIN_CONFIG_DIR
-    // or the user's config folder. Messages: the message service to use in
+    // or the user's config folder. messages: the message service to use in
     // place of message boxes (tests give their recording one).
-    explicit TMainForm(const QStringList& ProcessArgs, QWidget* Parent = nullptr,
-                       IMessageService* Messages = nullptr);
+    explicit TMainForm(const QStringList& processArgs, QWidget* parent = nullptr,
+                       IMessageService* messages = nullptr);
     // Runs FormDestroy.
     ~TMainForm() override;
 
     // ---- Command line and exit codes ----
     TCommandLine& CommandLine() { return FCommandLine; }
     const TCommandLine& CommandLine() const { return FCommandLine; }
-    // Switch: a word of platform/CommandSwitches.h.
-    bool FindCmdLineSwitchEx(const QString& Switch, const QString& Chars = QStringLiteral("-/"),
-                             bool IgnoreCase = true) const {
-        return FCommandLine.FindCmdLineSwitchEx(Switch, Chars, IgnoreCase);
+    // aSwitch: a word of platform/CommandSwitches.h.
+    bool FindCmdLineSwitchEx(const QString& aSwitch, const QString& chars = QStringLiteral("-/"),
+                             bool ignoreCase = true) const {
+        return FCommandLine.FindCmdLineSwitchEx(aSwitch, chars, ignoreCase);
     }
     QString GetOptionStr(const QString& opStr) const { return FCommandLine.GetOptionStr(opStr); }
     int CmdParamCount() const { return FCommandLine.CmdParamCount(); }
-    QString CmdParamStr(int Index) const { return FCommandLine.CmdParamStr(Index); }
-    void AddExitCode(int Code) { FExitCodeList.AddExitCode(Code); }
+    QString CmdParamStr(int index) const { return FCommandLine.CmdParamStr(index); }
+    void AddExitCode(int code) { FExitCodeList.AddExitCode(code); }
     // The encoding of "/Encoding=" for the error log and the result files.
     TTextEncoding GetOutputEncoding() { return tvm::GetOutputEncoding(FCommandLine, FExitCodeList); }
     bool IsRunOrPrint() const;
@@ -114,7 +114,7 @@ public:
     IMessageService& Messages() { return *FMessages; }
 
     // ---- Version ----
-    QString GetVersionInfo(const QString& KeyWord) const;
+    QString GetVersionInfo(const QString& keyWord) const;
     QString GetWindowsVersion() const;
 
     // ---- Unattended flow ----
@@ -151,7 +151,7 @@ public:
     void FreePrintServices();
     // The dialogs made on first use (see ProgramWindows.h), handed to the print services and used
     // by the options and sheet commands; none: a window that makes no dialog.
-    void SetDialogs(TMainDialogs* Dialogs) { FDialogs = Dialogs; }
+    void SetDialogs(TMainDialogs* dialogs) { FDialogs = dialogs; }
     TMainDialogs* Dialogs() const { return FDialogs; }
     TPrintCommands* PrintCommands() const { return FPrintCommands.get(); }
     TPrintServices* PrintServices() const { return FPrintServices.get(); }
@@ -160,7 +160,7 @@ public:
     TRunLifecycle* RunLifecycle() const { return FRunLifecycle.get(); }
     // Creates the solver of a run; none: the solve command starts no run.
     using TSolverFactory = std::function<std::unique_ptr<ISolverRun>(TMainForm&, const TRunInputs&)>;
-    void SetSolverFactory(TSolverFactory Factory) { FSolverFactory = std::move(Factory); }
+    void SetSolverFactory(TSolverFactory factory) { FSolverFactory = std::move(factory); }
     // The project files on the sheets and the options (made once the options dialog exists).
     TProjectFilesHost* ProjectFiles();
 
@@ -190,7 +190,7 @@ public:
     // The centred progress panel of long opens and saves: begun with its caption in the status
     // bar and on the bar, shown by the work when it lasts, hidden at the end.
     ILayoutProgressView& FileProgress() { return *FFileProgress; }
-    void BeginFileProgress(const QString& Label);
+    void BeginFileProgress(const QString& label);
     void EndFileProgress();
     // That panel and its bar, which the print commands' progress uses too.
     QFrame* FileProgressPanel() const { return FProgressBarPanel; }
@@ -227,7 +227,7 @@ public:
     void ShowActiveSheet();
     // The window's place, state, panels and view switches from the store, and back.
     void RestoreWindowLayout();
-    void StoreWindowLayout(TMainWindowLayout::TWhen When);
+    void StoreWindowLayout(TMainWindowLayout::TWhen when);
     // An exception that reached the event loop under "Run": exit code 1, and
     // the run still ends by itself.
     void ExceptionUnderRun();
@@ -240,12 +240,12 @@ public slots:
     void ToolOptionExecute();
     void ErrorTestButtonClick();
 
-    void setVisible(bool Visible) override;
+    void setVisible(bool visible) override;
 
 protected:
-    void showEvent(QShowEvent* Event) override;
-    void closeEvent(QCloseEvent* Event) override;
-    void resizeEvent(QResizeEvent* Event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     class TRunViews;
@@ -267,7 +267,7 @@ private:
     void BuildToolBar();
     void OpenProjectArgument();
     // A message's exit code for the error log, with the message's text while unattended.
-    void RecordMessage(int Code, const QString& Text) override;
+    void RecordMessage(int code, const QString& text) override;
     // The window's commands: its own actions and every item of its menus.
     QList<QAction*> ActionList() const;
 
@@ -357,10 +357,10 @@ inline constexpr int SplitterMinSize = 30;
 class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);
-    bool notify(QObject* Receiver, QEvent* Event) override;
-    void ApplicationEventsException(const std::exception& E);
+    bool notify(QObject* receiver, QEvent* event) override;
+    void ApplicationEventsException(const std::exception& e);
     // The main window that takes such exceptions (its exit code, its message); none: the process's.
-    void SetMainWindow(TMainForm* Main) { FMain = Main; }
+    void SetMainWindow(TMainForm* main) { FMain = main; }
 
 private:
     QPointer<TMainForm> FMain;

@@ -29,10 +29,10 @@ QList<QAction*> TMainForm::ActionList() const {
         if (a && !a->isSeparator() && !list.contains(a)) list << a;
     };
     // A menu's items, and those of its submenus.
-    auto walk = [&add](QMenu* Menu, auto& Self) -> void {
-        for (QAction* a : Menu->actions()) {
+    auto walk = [&add](QMenu* menu, auto& self) -> void {
+        for (QAction* a : menu->actions()) {
             add(a);
-            if (a->menu()) Self(a->menu(), Self);
+            if (a->menu()) self(a->menu(), self);
         }
     };
     for (QAction* a : actions())

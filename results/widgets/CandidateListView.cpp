@@ -27,53 +27,53 @@ const QString OrderIdent = QStringLiteral("ListViewColumnsOrder");
 
 // Left of the rank and right of it: 3 pixels, and a blank and a pixel; and a
 // pixel for each of the two texts, whose widths are rounded.
-int CellMargins(const QFontMetrics& M) {
-    return 3 + M.horizontalAdvance(QLatin1Char(' ')) + 1 + 2;
+int CellMargins(const QFontMetrics& m) {
+    return 3 + m.horizontalAdvance(QLatin1Char(' ')) + 1 + 2;
 }
 
 // A cell: the current line in the highlight colours, the others on the button
 // face; "[rank]" right-aligned, the value right-aligned left of the reserve.
 class TCandidateCellDelegate : public QStyledItemDelegate {
 public:
-    TCandidateCellDelegate(TCandidateListView& List) : QStyledItemDelegate(&List), L(List) {}
+    TCandidateCellDelegate(TCandidateListView& list) : QStyledItemDelegate(&list), L(list) {}
 
-    void paint(QPainter* P, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
-        const QPalette& pal = Option.palette;
-        const bool current = Index.row() == L.currentIndex().row() && L.currentIndex().isValid();
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QPalette& pal = option.palette;
+        const bool current = index.row() == L.currentIndex().row() && L.currentIndex().isValid();
         QColor back, text;
         if (current) {
             back = pal.color(QPalette::Highlight);
             text = pal.color(QPalette::HighlightedText);
-        } else if (!(Option.state & QStyle::State_Selected)) {
+        } else if (!(option.state & QStyle::State_Selected)) {
             back = pal.color(QPalette::Button);
             text = pal.color(QPalette::WindowText);
         } else {
             back = pal.color(QPalette::Base);
             text = pal.color(QPalette::WindowText);
         }
-        P->save();
-        QRect cell = Option.rect;
+        p->save();
+        QRect cell = option.rect;
         if (back != pal.color(QPalette::Base))
-            P->fillRect(L.header()->visualIndex(Index.column()) == 0 ? cell.adjusted(3, 0, 0, 0) : cell,
+            p->fillRect(L.header()->visualIndex(index.column()) == 0 ? cell.adjusted(3, 0, 0, 0) : cell,
                         back);
-        const QFontMetrics& m = Option.fontMetrics;
+        const QFontMetrics& m = option.fontMetrics;
         cell.setLeft(cell.left() + 3);
         cell.setRight(cell.right() - m.horizontalAdvance(QLatin1Char(' ')) - 1);
-        P->setPen(text);
-        P->setFont(Option.font);
-        const QString value = Index.data(Qt::DisplayRole).toString();
-        const QVariant rank = Index.data(RankRole);
+        p->setPen(text);
+        p->setFont(option.font);
+        const QString value = index.data(Qt::DisplayRole).toString();
+        const QVariant rank = index.data(RankRole);
         if (rank.isValid()) {
             const QString r = QStringLiteral("[%1]").arg(rank.toInt());
-            P->drawText(cell, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+            p->drawText(cell, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
                         m.elidedText(r, Qt::ElideRight, std::max(cell.width(), 0)));
             cell.setRight(cell.right() -
-                          m.horizontalAdvance(RankReserveText(L.RankDigitsOf(Index.column()))));
+                          m.horizontalAdvance(RankReserveText(L.RankDigitsOf(index.column()))));
         }
         if (cell.width() > 0)
-            P->drawText(cell, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+            p->drawText(cell, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
                         m.elidedText(value, Qt::ElideRight, cell.width()));
-        P->restore();
+        p->restore();
     }
 
 private:
@@ -82,7 +82,7 @@ private:
 
 } // namespace
 
-TCandidateListView::TCandidateListView(QWidget* Parent) : QTreeWidget(Parent) {
+TCandidateListView::TCandidateListView(QWidget* parent) : QTreeWidget(parent) {
     setRootIsDecorated(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -98,7 +98,7 @@ TCandidateListView::TCandidateListView(QWidget* Parent) : QTreeWidget(Parent) {
     connect(header(), &QHeaderView::sectionClicked, this, &TCandidateListView::ColumnClick);
     connect(header(), &QHeaderView::sectionMoved, this, [this] { ColumnMoved(); });
     connect(header(), &QHeaderView::sectionResized, this,
-            [this](int Column, int, int Width) { KeepColumnWidth(Column, Width); });
+            [this](int column, int, int width) { KeepColumnWidth(column, width); });
     connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (FBuilding || !FSheet) return;
         const QList<QTreeWidgetItem*> sel = selectedItems();
@@ -123,37 +123,37 @@ TComparisonOrder TCandidateListView::ComparisonOrder() const {
     return ColumnIdsToComparisonOrder(columns);
 }
 
-std::optional<TRectCompType> TCandidateListView::ColumnCriterion(int Column) const {
-    if (Column < 0 || Column >= columnCount()) return std::nullopt;
-    const QVariant v = headerItem()->data(Column, CriterionRole);
+std::optional<TRectCompType> TCandidateListView::ColumnCriterion(int column) const {
+    if (column < 0 || column >= columnCount()) return std::nullopt;
+    const QVariant v = headerItem()->data(column, CriterionRole);
     if (!v.isValid() || v.toInt() < 0 || v.toInt() > 5) return std::nullopt;
     return static_cast<TRectCompType>(v.toInt());
 }
 
-int TCandidateListView::Rank(int Line, int Column) const {
-    const QTreeWidgetItem* it = topLevelItem(Line);
-    return it ? it->data(Column, RankRole).toInt() : 0;
+int TCandidateListView::Rank(int line, int column) const {
+    const QTreeWidgetItem* it = topLevelItem(line);
+    return it ? it->data(column, RankRole).toInt() : 0;
 }
 
-int TCandidateListView::RankDigitsOf(int Column) const {
-    return Column >= 0 && static_cast<std::size_t>(Column) < FDigits.size()
-               ? FDigits[static_cast<std::size_t>(Column)]
+int TCandidateListView::RankDigitsOf(int column) const {
+    return column >= 0 && static_cast<std::size_t>(column) < FDigits.size()
+               ? FDigits[static_cast<std::size_t>(column)]
                : 0;
 }
 
-void TCandidateListView::SetMinSize(int Pixels) {
-    FMinSize = std::max(Pixels, 1);
+void TCandidateListView::SetMinSize(int pixels) {
+    FMinSize = std::max(pixels, 1);
     setMinimumHeight(FMinSize);
 }
 
-int TCandidateListView::SortMark(int Column) const {
-    return Column >= 0 && static_cast<std::size_t>(Column) < FMarks.size()
-               ? FMarks[static_cast<std::size_t>(Column)]
+int TCandidateListView::SortMark(int column) const {
+    return column >= 0 && static_cast<std::size_t>(column) < FMarks.size()
+               ? FMarks[static_cast<std::size_t>(column)]
                : -1;
 }
 
-TRectPacking* TCandidateListView::Candidate(int Line) const {
-    const QTreeWidgetItem* it = topLevelItem(Line);
+TRectPacking* TCandidateListView::Candidate(int line) const {
+    const QTreeWidgetItem* it = topLevelItem(line);
     return it ? reinterpret_cast<TRectPacking*>(it->data(0, CandidateRole).value<quintptr>()) : nullptr;
 }
 
@@ -163,12 +163,12 @@ void TCandidateListView::Clear() {
     FSheet = nullptr;
 }
 
-void TCandidateListView::BuildColumns(bool MinimizeCost) {
+void TCandidateListView::BuildColumns(bool minimizeCost) {
     FColumnOrder = StrToRectCompType(StoredOrder().toStdString());
     clear();
     QStringList captions{QString()};
     for (TRectCompType c : FColumnOrder)
-        captions << RectCompTypeToColumnCaption(c, MinimizeCost);
+        captions << RectCompTypeToColumnCaption(c, minimizeCost);
     {
         const QSignalBlocker block(header());
         setColumnCount(7);
@@ -210,29 +210,29 @@ void TCandidateListView::ColumnLimits() {
     }
 }
 
-int TCandidateListView::ColumnMinWidth(int Column) const {
-    if (Column <= 0 || Column >= columnCount()) return 0;
+int TCandidateListView::ColumnMinWidth(int column) const {
+    if (column <= 0 || column >= columnCount()) return 0;
     return fontMetrics().horizontalAdvance(QStringLiteral("AAAA"));
 }
 
-void TCandidateListView::KeepColumnWidth(int Column, int Width) {
+void TCandidateListView::KeepColumnWidth(int column, int width) {
     if (columnCount() != 7) return;
     // The header has one minimum for all sections: the blank column stays closed and every
     // criterion column at least as wide as its own minimum.
-    if (Column == 0 && Width != 0)
+    if (column == 0 && width != 0)
         header()->resizeSection(0, 0);
-    else if (Width < ColumnMinWidth(Column))
-        header()->resizeSection(Column, ColumnMinWidth(Column));
+    else if (width < ColumnMinWidth(column))
+        header()->resizeSection(column, ColumnMinWidth(column));
 }
 
-void TCandidateListView::changeEvent(QEvent* Event) {
-    QTreeWidget::changeEvent(Event);
+void TCandidateListView::changeEvent(QEvent* event) {
+    QTreeWidget::changeEvent(event);
     // Another font: the columns make room for their texts in it.
-    if (Event->type() == QEvent::FontChange && !FLimits.empty()) {
+    if (event->type() == QEvent::FontChange && !FLimits.empty()) {
         ColumnLimits();
         FitColumns();
     }
-    if (Event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange)
         for (int col = 0; col < columnCount(); ++col)
             KeepColumnWidth(col, header()->sectionSize(col));
 }
@@ -248,12 +248,12 @@ void TCandidateListView::FitColumns() {
         header()->resizeSection(header()->logicalIndex(visual), widths[static_cast<std::size_t>(visual - 1)]);
 }
 
-void TCandidateListView::resizeEvent(QResizeEvent* Event) {
-    QTreeWidget::resizeEvent(Event);
+void TCandidateListView::resizeEvent(QResizeEvent* event) {
+    QTreeWidget::resizeEvent(event);
     FitColumns();
 }
 
-void TCandidateListView::ApplyHeight(TSheet& Sheet) {
+void TCandidateListView::ApplyHeight(TSheet& sheet) {
     auto* splitter = qobject_cast<QSplitter*>(parentWidget());
     if (splitter && !FSplitterBound) {
         // A height the user gives the list belongs to the shown sheet.
@@ -271,25 +271,25 @@ void TCandidateListView::ApplyHeight(TSheet& Sheet) {
     const int maxLines = static_cast<int>(std::lround(h1 * 6.25));
     const int pane = splitter ? splitter->height() : parentWidget() ? parentWidget()->height() : 2 * lines;
     const int quarter = QFontMetrics(window()->font()).height() / 4;
-    const int h = CandidateListHeight(Sheet.ListViewHeight, FMinSize, chrome, lines, maxLines,
+    const int h = CandidateListHeight(sheet.ListViewHeight, FMinSize, chrome, lines, maxLines,
                                       std::max(pane / 2, FMinSize), quarter);
-    Sheet.ListViewHeight = h;
+    sheet.ListViewHeight = h;
     SetListHeight(h);
 }
 
-void TCandidateListView::StoreView(TSheet& Sheet) const {
-    Sheet.ListViewOrigin = {horizontalScrollBar()->value(), verticalScrollBar()->value()};
-    Sheet.ListViewHeight = isHidden() ? 0 : std::max(height(), FMinSize);
+void TCandidateListView::StoreView(TSheet& sheet) const {
+    sheet.ListViewOrigin = {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+    sheet.ListViewHeight = isHidden() ? 0 : std::max(height(), FMinSize);
 }
 
-void TCandidateListView::RestoreView(const TSheet& Sheet) {
-    if (!isHidden() && Sheet.ListViewHeight >= FMinSize) SetListHeight(Sheet.ListViewHeight);
+void TCandidateListView::RestoreView(const TSheet& sheet) {
+    if (!isHidden() && sheet.ListViewHeight >= FMinSize) SetListHeight(sheet.ListViewHeight);
     if (topLevelItemCount() > 0) {
         // Lines just rebuilt are laid out later; the scroll ranges must hold the origin now.
         executeDelayedItemsLayout();
         updateGeometries();
-        horizontalScrollBar()->setValue(Sheet.ListViewOrigin.x);
-        verticalScrollBar()->setValue(Sheet.ListViewOrigin.y);
+        horizontalScrollBar()->setValue(sheet.ListViewOrigin.x);
+        verticalScrollBar()->setValue(sheet.ListViewOrigin.y);
     }
 }
 
@@ -311,25 +311,25 @@ void TCandidateListView::SetListHeight(int h) {
     }
 }
 
-void TCandidateListView::Refresh(TSheet& Sheet) {
+void TCandidateListView::Refresh(TSheet& sheet) {
     std::vector<TRectPacking*> list;
-    for (const auto& c : Sheet.RectPackingList)
+    for (const auto& c : sheet.RectPackingList)
         list.push_back(c.get());
     setVisible(list.size() > 1);
     if (list.size() <= 1) {
         Clear();
         return;
     }
-    FSheet = &Sheet;
+    FSheet = &sheet;
     const QList<QTreeWidgetItem*> sel = selectedItems();
     const bool current = topLevelItemCount() > 0 && !sel.isEmpty() &&
                          reinterpret_cast<TRectPacking*>(
-                             sel.front()->data(0, CandidateRole).value<quintptr>()) == Sheet.RectPacking &&
+                             sel.front()->data(0, CandidateRole).value<quintptr>()) == sheet.RectPacking &&
                          topLevelItemCount() == static_cast<int>(list.size());
     FBuilding = true;
     if (!current) {
         SetCandidateRanks(list);
-        BuildColumns(Sheet.RectPacking && Sheet.RectPacking->Options.MinimizeCost);
+        BuildColumns(sheet.RectPacking && sheet.RectPacking->Options.MinimizeCost);
         for (TRectPacking* c : list) {
             if (!c) continue;
             auto* it = new QTreeWidgetItem(this);
@@ -348,13 +348,13 @@ void TCandidateListView::Refresh(TSheet& Sheet) {
         FitColumns();
     }
     for (int i = 0; i < topLevelItemCount(); ++i) {
-        if (Candidate(i) == Sheet.RectPacking) {
+        if (Candidate(i) == sheet.RectPacking) {
             setCurrentItem(topLevelItem(i));
             break;
         }
     }
     FBuilding = false;
-    ApplyHeight(Sheet);
+    ApplyHeight(sheet);
 }
 
 void TCandidateListView::Sort() {
@@ -383,13 +383,13 @@ void TCandidateListView::Sort() {
         addTopLevelItem(it);
 }
 
-void TCandidateListView::ColumnClick(int Column) {
-    if (Column <= 0 || columnCount() != 7) return;
-    const int mark = SortMark(Column);
+void TCandidateListView::ColumnClick(int column) {
+    if (column <= 0 || columnCount() != 7) return;
+    const int mark = SortMark(column);
     FMarks.assign(7, -1);
-    FMarks[static_cast<std::size_t>(Column)] = mark == 0 ? 1 : 0;
+    FMarks[static_cast<std::size_t>(column)] = mark == 0 ? 1 : 0;
     header()->setSortIndicatorShown(true);
-    header()->setSortIndicator(Column, mark == 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    header()->setSortIndicator(column, mark == 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
     TRectPacking* shown = FSheet ? FSheet->RectPacking : nullptr;
     FBuilding = true;
     Sort();
@@ -413,7 +413,7 @@ void TCandidateListView::ColumnMoved() {
                            QString::fromStdString(ComparisonOrderText(ComparisonOrder())));
 }
 
-void TCandidateListView::contextMenuEvent(QContextMenuEvent* Event) {
+void TCandidateListView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     QAction* copy = menu.addAction(tr("コピー(&C)"));
     const QList<QTreeWidgetItem*> sel = selectedItems();
@@ -422,7 +422,7 @@ void TCandidateListView::contextMenuEvent(QContextMenuEvent* Event) {
             ? nullptr
             : reinterpret_cast<TRectPacking*>(sel.front()->data(0, CandidateRole).value<quintptr>());
     copy->setEnabled(c != nullptr && Summary != nullptr);
-    if (menu.exec(Event->globalPos()) == copy && c && Summary)
+    if (menu.exec(event->globalPos()) == copy && c && Summary)
         QApplication::clipboard()->setText(Summary->SummaryText(*c));
 }
 

@@ -22,13 +22,13 @@ class ICandidateSummary {
 public:
     virtual ~ICandidateSummary() = default;
     // The summary text of a candidate for the clipboard.
-    virtual QString SummaryText(TRectPacking& Candidate) const = 0;
+    virtual QString SummaryText(TRectPacking& candidate) const = 0;
 };
 
 class TCandidateListView : public QTreeWidget {
     Q_OBJECT
 public:
-    explicit TCandidateListView(QWidget* Parent = nullptr);
+    explicit TCandidateListView(QWidget* parent = nullptr);
 
     // Where the column order is stored ("Option", "ListViewColumnsOrder").
     TSettingsIniFile* Store = nullptr;
@@ -37,51 +37,51 @@ public:
 
     // Rebuilds the lines for the sheet's candidates unless they already show
     // the sheet's shown result; selects it. Hidden without several candidates.
-    void Refresh(TSheet& Sheet);
+    void Refresh(TSheet& sheet);
     void Clear();
     // The criteria in the order the user sees; before the columns exist, the stored order.
     TComparisonOrder ComparisonOrder() const;
     // The candidate of a line.
-    TRectPacking* Candidate(int Line) const;
+    TRectPacking* Candidate(int line) const;
     // Sorts by a column: natural order on the first click, reversed on the next.
-    void ColumnClick(int Column);
+    void ColumnClick(int column);
     // The stored order text, for tests.
     QString StoredOrder() const;
     // The sort marks: -1 none, 0 natural, 1 reversed, per column.
-    int SortMark(int Column) const;
+    int SortMark(int column) const;
     // The criterion of a column (none for the blank first column).
-    std::optional<TRectCompType> ColumnCriterion(int Column) const;
+    std::optional<TRectCompType> ColumnCriterion(int column) const;
     // A cell's rank, and the digits a column reserves for its ranks.
-    int Rank(int Line, int Column) const;
-    int RankDigitsOf(int Column) const;
+    int Rank(int line, int column) const;
+    int RankDigitsOf(int column) const;
     // The narrowest a column may be made: "AAAA" in the list's font, 0 for the blank first column.
-    int ColumnMinWidth(int Column) const;
+    int ColumnMinWidth(int column) const;
     // The smallest height of the list and of the pane below it (the splitter's minimum).
-    void SetMinSize(int Pixels);
+    void SetMinSize(int pixels);
     int MinSize() const { return FMinSize; }
     // The view of the sheet being left goes into it: the scroll origin (in the scroll bars'
     // units) and the height, 0 while the list is hidden.
-    void StoreView(TSheet& Sheet) const;
+    void StoreView(TSheet& sheet) const;
     // The sheet being shown gets its view back: the origin when there are lines, the stored
     // height when the list is shown and the height is at least the minimum.
-    void RestoreView(const TSheet& Sheet);
+    void RestoreView(const TSheet& sheet);
 
 signals:
     // The user chose another candidate.
-    void CandidateChosen(TRectPacking* Candidate);
+    void CandidateChosen(TRectPacking* candidate);
 
 protected:
-    void contextMenuEvent(QContextMenuEvent* Event) override;
-    void resizeEvent(QResizeEvent* Event) override;
-    void changeEvent(QEvent* Event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    void BuildColumns(bool MinimizeCost);
+    void BuildColumns(bool minimizeCost);
     void ColumnLimits();
     void FitColumns();
-    void ApplyHeight(TSheet& Sheet);
-    void SetListHeight(int Pixels);
-    void KeepColumnWidth(int Column, int Width);
+    void ApplyHeight(TSheet& sheet);
+    void SetListHeight(int pixels);
+    void KeepColumnWidth(int column, int width);
     void Sort();
     void ColumnMoved();
     TComparisonOrder FColumnOrder{}; // the criterion of each column 1..6 in logical order

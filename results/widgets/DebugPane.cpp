@@ -11,7 +11,7 @@
 
 namespace tvm {
 
-TDebugPane::TDebugPane(QWidget* Parent) : QWidget(Parent) {
+TDebugPane::TDebugPane(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("DebugPanel"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -33,11 +33,11 @@ TDebugPane::TDebugPane(QWidget* Parent) : QWidget(Parent) {
     connect(FErrorTestButton, &QPushButton::clicked, this, &TDebugPane::ErrorTestClicked);
 }
 
-void TDebugPane::ShowCutTrees(const TRectPacking* Result) {
+void TDebugPane::ShowCutTrees(const TRectPacking* result) {
     FTreeView->setUpdatesEnabled(false);
     FTreeView->clear();
-    if (Result && isVisible()) {
-        const std::vector<TTreeLine> lines = DrawTreeView(*Result);
+    if (result && isVisible()) {
+        const std::vector<TTreeLine> lines = DrawTreeView(*result);
         std::vector<QTreeWidgetItem*> items;
         items.reserve(lines.size());
         for (const TTreeLine& l : lines) {

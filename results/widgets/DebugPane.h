@@ -16,7 +16,7 @@ class TRectPacking;
 class TDebugPane : public QWidget {
     Q_OBJECT
 public:
-    explicit TDebugPane(QWidget* Parent = nullptr);
+    explicit TDebugPane(QWidget* parent = nullptr);
 
     // Each item holds its cut-tree node (PBoardNode) as quintptr in Qt::UserRole and the
     // node's category in Qt::UserRole + 1.
@@ -26,7 +26,7 @@ public:
     QSplitter* Splitter() const { return FSplitter; }
 
     // The cut trees of a result while the pane is shown; none without a result.
-    void ShowCutTrees(const TRectPacking* Result);
+    void ShowCutTrees(const TRectPacking* result);
 
 signals:
     void ErrorTestClicked();

@@ -15,20 +15,20 @@
 
 namespace tvm {
 
-TLayoutPaintBox::TLayoutPaintBox(TLayoutView& View) : QWidget(&View), V(View) {
+TLayoutPaintBox::TLayoutPaintBox(TLayoutView& view) : QWidget(&view), V(view) {
     setMouseTracking(true);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TLayoutPaintBox::paintEvent(QPaintEvent* Event) {
+void TLayoutPaintBox::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    V.PaintBand(p, Event->rect());
+    V.PaintBand(p, event->rect());
 }
 
-void TLayoutPaintBox::mouseMoveEvent(QMouseEvent* Event) {
-    const QPoint at = Event->position().toPoint();
-    if (V.FPressed && (Event->buttons() & Qt::LeftButton)) {
+void TLayoutPaintBox::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (V.FPressed && (event->buttons() & Qt::LeftButton)) {
         if (V.FDragging < 0 && (at - V.FPressAt).manhattanLength() >= 10 && V.FPointed >= 0 && V.Idle()) {
             V.FDragging =
                 static_cast<std::int32_t>(GroupOf(*V.Result(), static_cast<std::size_t>(V.FPointed)).first);
@@ -42,22 +42,22 @@ void TLayoutPaintBox::mouseMoveEvent(QMouseEvent* Event) {
     V.Hover(at);
 }
 
-void TLayoutPaintBox::mousePressEvent(QMouseEvent* Event) {
+void TLayoutPaintBox::mousePressEvent(QMouseEvent* event) {
     V.setFocus();
-    if (Event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton) {
         V.FPressed = true;
-        V.FPressAt = Event->position().toPoint();
+        V.FPressAt = event->position().toPoint();
     }
 }
 
-void TLayoutPaintBox::mouseReleaseEvent(QMouseEvent* Event) {
-    if (Event->button() != Qt::LeftButton) return;
+void TLayoutPaintBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
     V.FPressed = false;
     if (V.FDragging >= 0) V.Drop();
 }
 
-void TLayoutPaintBox::mouseDoubleClickEvent(QMouseEvent* Event) {
-    V.Hover(Event->position().toPoint());
+void TLayoutPaintBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    V.Hover(event->position().toPoint());
     V.DoubleClick();
 }
 
@@ -67,12 +67,12 @@ void TLayoutPaintBox::leaveEvent(QEvent*) {
     V.SetStatus({});
 }
 
-void TLayoutPaintBox::contextMenuEvent(QContextMenuEvent* Event) {
-    V.Hover(Event->pos());
-    V.Popup(Event->globalPos());
+void TLayoutPaintBox::contextMenuEvent(QContextMenuEvent* event) {
+    V.Hover(event->pos());
+    V.Popup(event->globalPos());
 }
 
-TLayoutView::TLayoutView(QWidget* Parent) : QScrollArea(Parent) {
+TLayoutView::TLayoutView(QWidget* parent) : QScrollArea(parent) {
     FBox = new TLayoutPaintBox(*this);
     FBox->setObjectName(QStringLiteral("PaintBox"));
     setWidget(FBox);
@@ -105,9 +105,9 @@ TLayoutDrawEnv TLayoutView::Env() const {
     return e;
 }
 
-void TLayoutView::SetSheet(TSheet* Sheet) {
-    if (FSheet && FSheet != Sheet && this->Sheet()) StoreScrollPosition();
-    FSheet = Sheet;
+void TLayoutView::SetSheet(TSheet* sheet) {
+    if (FSheet && FSheet != sheet && this->Sheet()) StoreScrollPosition();
+    FSheet = sheet;
     SelNodeIndex = -1;
     SelNode = nullptr;
     ResultChanged();
@@ -157,7 +157,7 @@ void TLayoutView::ApplyZoomRatio() {
     emit ZoomChanged();
 }
 
-void TLayoutView::SetZoomRatio(double Ratio) {
+void TLayoutView::SetZoomRatio(double ratio) {
     TRectPacking* r = Result();
     if (!Sheet()) return;
     const TLengthFormat fmt = r ? r->Options.LengthFormat : FSheet->Options.LengthFormat;
@@ -165,12 +165,12 @@ void TLayoutView::SetZoomRatio(double Ratio) {
     const double ppi = logicalDpiX();
     const double fallback =
         FSheet->ZoomRatio > 0 ? FSheet->ZoomRatio : ZoomRatioOfPercent(100.0, fmt, prec, ppi);
-    FSheet->ZoomRatio = ClampZoomRatio(Ratio, fmt, prec, ppi, fallback);
+    FSheet->ZoomRatio = ClampZoomRatio(ratio, fmt, prec, ppi, fallback);
 }
 
-void TLayoutView::SetFitWidth(bool On) {
-    FFitWidth = On;
-    if (On) DoFitWidth();
+void TLayoutView::SetFitWidth(bool on) {
+    FFitWidth = on;
+    if (on) DoFitWidth();
     emit ZoomChanged();
 }
 
@@ -215,26 +215,26 @@ QString TLayoutView::ZoomCaptionText() const {
     return ZoomCaption(ZoomPercent(), locale());
 }
 
-void TLayoutView::SetZoomPercent(double Percent) {
+void TLayoutView::SetZoomPercent(double percent) {
     const TRectPacking* r = Result();
     if (!r) return;
-    if (Percent <= 0) {
+    if (percent <= 0) {
         SetFitWidth(true);
         return;
     }
     FFitWidth = false;
-    SetZoomRatio(ZoomRatioOfPercent(Percent, r->Options.LengthFormat, r->Precision(), logicalDpiX()));
+    SetZoomRatio(ZoomRatioOfPercent(percent, r->Options.LengthFormat, r->Precision(), logicalDpiX()));
     ApplyZoomRatio();
 }
 
-std::pair<std::int32_t*, std::int32_t*> TLayoutView::ScrollSlot(TSheet& S) {
-    const TRectPacking* r = S.RectPacking;
+std::pair<std::int32_t*, std::int32_t*> TLayoutView::ScrollSlot(TSheet& s) {
+    const TRectPacking* r = s.RectPacking;
     if (r && r->LineMode()) {
-        if (r == S.RemnantsLengthPriorityRP.get())
-            return {&S.RP_VertScrollBarPosition, &S.RP_HorzScrollBarPosition};
-        return {&S.PP_VertScrollBarPosition, &S.PP_HorzScrollBarPosition};
+        if (r == s.RemnantsLengthPriorityRP.get())
+            return {&s.RP_VertScrollBarPosition, &s.RP_HorzScrollBarPosition};
+        return {&s.PP_VertScrollBarPosition, &s.PP_HorzScrollBarPosition};
     }
-    return {&S.VertScrollBarPosition, &S.HorzScrollBarPosition};
+    return {&s.VertScrollBarPosition, &s.HorzScrollBarPosition};
 }
 
 void TLayoutView::StoreScrollPosition() {
@@ -251,17 +251,17 @@ void TLayoutView::RestoreScrollPosition() {
     horizontalScrollBar()->setValue(*h);
 }
 
-TLayoutView::TPicture* TLayoutView::Picture(std::size_t i, const TSolutionStyle& Shown) {
+TLayoutView::TPicture* TLayoutView::Picture(std::size_t i, const TSolutionStyle& shown) {
     TRectPacking& r = *Result();
     const TPanelSaw* L = r.PanelSawList[i].get();
     auto it = FCache.find(L);
-    if (it != FCache.end() && it->second.Scale == FPlan.Scale && it->second.Sel == Shown.SelNodeIndex)
+    if (it != FCache.end() && it->second.Scale == FPlan.Scale && it->second.Sel == shown.SelNodeIndex)
         return &it->second;
     if (BeforeBlock) BeforeBlock(i);
-    TLayoutBlock b = DrawLayoutBlock(r, i, FPlan, Shown, Env());
+    TLayoutBlock b = DrawLayoutBlock(r, i, FPlan, shown, Env());
     TPicture pic;
     pic.Scale = FPlan.Scale;
-    pic.Sel = Shown.SelNodeIndex;
+    pic.Sel = shown.SelNodeIndex;
     pic.Origin = QPoint(b.Origin.x, b.Origin.y);
     pic.DrawnList = std::move(b.DrawnList);
     if (b.Drawing) {
@@ -277,7 +277,7 @@ TLayoutView::TPicture* TLayoutView::Picture(std::size_t i, const TSolutionStyle&
     return &(FCache[L] = std::move(pic));
 }
 
-void TLayoutView::PaintBand(QPainter& P, const QRect& Clip) {
+void TLayoutView::PaintBand(QPainter& p, const QRect& clip) {
     FPlaceholders = 0;
     if (!Idle()) return;
     if (FPlan.Places.size() != Result()->PanelSawList.size() || FPlan.Scale != FSheet->ZoomRatio)
@@ -300,17 +300,17 @@ void TLayoutView::PaintBand(QPainter& P, const QRect& Clip) {
         try {
             TPicture* pic = Picture(i, style);
             const QPoint at = area.topLeft() - pic->Origin;
-            if (!pic->Pixmap.isNull() && Clip.intersects(QRect(at, pic->Pixmap.size())))
-                P.drawPixmap(at, pic->Pixmap);
+            if (!pic->Pixmap.isNull() && clip.intersects(QRect(at, pic->Pixmap.size())))
+                p.drawPixmap(at, pic->Pixmap);
             keep[r.PanelSawList[i].get()] = std::move(*pic);
         } catch (const std::exception&) {
             // This layout alone becomes a placeholder; the others still paint.
             ++FPlaceholders;
-            P.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DashLine));
-            P.setBrush(Qt::NoBrush);
-            P.drawRect(area.adjusted(0, 0, -1, -1));
-            P.drawLine(area.topLeft(), area.bottomRight());
-            P.drawLine(area.topRight(), area.bottomLeft());
+            p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DashLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(area.adjusted(0, 0, -1, -1));
+            p.drawLine(area.topLeft(), area.bottomRight());
+            p.drawLine(area.topRight(), area.bottomLeft());
         }
     }
     FCache = std::move(keep);
@@ -325,13 +325,13 @@ void TLayoutView::PaintBand(QPainter& P, const QRect& Clip) {
         DrawHeadings(r, FPlan, c, top, extent, style, locale());
         c.Finish();
     }
-    PlayDrawing(P, headings);
+    PlayDrawing(p, headings);
 }
 
-void TLayoutView::SetStatus(const QString& Text) {
-    if (Text == FStatus) return;
-    FStatus = Text;
-    emit StatusTextChanged(Text);
+void TLayoutView::SetStatus(const QString& text) {
+    if (text == FStatus) return;
+    FStatus = text;
+    emit StatusTextChanged(text);
 }
 
 void TLayoutView::ResetPointed() {
@@ -339,13 +339,13 @@ void TLayoutView::ResetPointed() {
     FPointNode = nullptr;
 }
 
-void TLayoutView::Hover(QPoint At) {
+void TLayoutView::Hover(QPoint at) {
     if (!Idle() || FPlan.Places.empty()) {
         ResetPointed();
         return;
     }
     TRectPacking& r = *Result();
-    const TPoint pt{At.x(), At.y()};
+    const TPoint pt{at.x(), at.y()};
     FPointed = LayoutAt(r, pt);
     if (FPointed < 0) {
         FPointNode = nullptr;
@@ -368,38 +368,38 @@ void TLayoutView::DoubleClick() {
     emit PartSelected(SelNodeIndex);
 }
 
-void TLayoutView::SelectPart(std::int32_t PartsIndex) {
-    SelNodeIndex = PartsIndex;
+void TLayoutView::SelectPart(std::int32_t partsIndex) {
+    SelNodeIndex = partsIndex;
     SelNode = nullptr;
     FBox->update();
 }
 
-void TLayoutView::ShowPart(std::int32_t PartsIndex) {
-    SelectPart(PartsIndex);
+void TLayoutView::ShowPart(std::int32_t partsIndex) {
+    SelectPart(partsIndex);
     TRectPacking* r = Result();
-    if (!Idle() || PartsIndex < 0) return;
+    if (!Idle() || partsIndex < 0) return;
     std::int32_t pos = 0;
-    if (const TPanelSaw* found = r->SearchSelNode(PartsIndex, pos, true))
+    if (const TPanelSaw* found = r->SearchSelNode(partsIndex, pos, true))
         verticalScrollBar()->setValue(found->DrawnRect.Top - 2 * fontMetrics().height());
 }
 
-bool TLayoutView::SearchNextFigure(bool Down) {
+bool TLayoutView::SearchNextFigure(bool down) {
     TRectPacking* r = Result();
     if (!Idle() || SelNodeIndex < 0) return false;
     std::int32_t pos = verticalScrollBar()->value();
-    const TPanelSaw* found = r->SearchSelNode(SelNodeIndex, pos, Down);
+    const TPanelSaw* found = r->SearchSelNode(SelNodeIndex, pos, down);
     verticalScrollBar()->setValue(pos);
     return found != nullptr;
 }
 
-void TLayoutView::DragTo(QPoint At) {
+void TLayoutView::DragTo(QPoint at) {
     QScrollBar* v = verticalScrollBar();
-    int d = At.y() - v->value();
+    int d = at.y() - v->value();
     if (d < 30) v->setValue(v->value() - 28);
-    d = At.y() - v->value();
+    d = at.y() - v->value();
     if (d > viewport()->height() - 30) v->setValue(v->value() + 28);
     const int th = fontMetrics().height();
-    FDropTarget = DropTargetAt(*Result(), FBoundaries, At.y(), FBox->height(), th);
+    FDropTarget = DropTargetAt(*Result(), FBoundaries, at.y(), FBox->height(), th);
     FDragingLine = FDropTarget.Line;
     FBox->update();
 }
@@ -462,7 +462,7 @@ bool TLayoutView::ReCalc(std::size_t i) {
     return true;
 }
 
-void TLayoutView::Popup(QPoint Global) {
+void TLayoutView::Popup(QPoint global) {
     if (!Idle()) return;
     const std::int32_t i = FPointed;
     QMenu menu(this);
@@ -486,7 +486,7 @@ void TLayoutView::Popup(QPoint Global) {
         ReCalcAction->setEnabled(on && !Result()->LineMode());
         menu.addAction(ReCalcAction);
     }
-    QAction* chosen = menu.exec(Global);
+    QAction* chosen = menu.exec(global);
     if (!chosen || !on) return;
     const auto idx = static_cast<std::size_t>(i);
     if (chosen == top) MoveTop(idx);
@@ -496,39 +496,39 @@ void TLayoutView::Popup(QPoint Global) {
     if (reCalc && chosen == ReCalcAction) ReCalc(idx);
 }
 
-void TLayoutView::contextMenuEvent(QContextMenuEvent* Event) {
+void TLayoutView::contextMenuEvent(QContextMenuEvent* event) {
     // From the menu key: for the layout in the middle of the view.
-    const QPoint at = Event->reason() == QContextMenuEvent::Keyboard
+    const QPoint at = event->reason() == QContextMenuEvent::Keyboard
                           ? viewport()->rect().center()
-                          : viewport()->mapFrom(this, Event->pos());
+                          : viewport()->mapFrom(this, event->pos());
     Hover(FBox->mapFrom(viewport(), at));
     Popup(viewport()->mapToGlobal(at));
-    Event->accept();
+    event->accept();
 }
 
-void TLayoutView::resizeEvent(QResizeEvent* Event) {
-    QScrollArea::resizeEvent(Event);
+void TLayoutView::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
     if (FFitWidth && Result()) DoFitWidth();
 }
 
-void TLayoutView::wheelEvent(QWheelEvent* Event) {
-    if (Event->modifiers() & Qt::ControlModifier) {
-        if (Event->angleDelta().y() > 0)
+void TLayoutView::wheelEvent(QWheelEvent* event) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (event->angleDelta().y() > 0)
             ZoomIn();
-        else if (Event->angleDelta().y() < 0)
+        else if (event->angleDelta().y() < 0)
             ZoomOut();
     } else {
-        verticalScrollBar()->setValue(verticalScrollBar()->value() - Event->angleDelta().y());
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - event->angleDelta().y());
     }
-    Event->accept();
+    event->accept();
 }
 
-void TLayoutView::keyPressEvent(QKeyEvent* Event) {
+void TLayoutView::keyPressEvent(QKeyEvent* event) {
     QScrollBar* v = verticalScrollBar();
     QScrollBar* h = horizontalScrollBar();
     const int t = std::max(FPlan.TextHeight, 1);
-    const bool ctrl = Event->modifiers() & Qt::ControlModifier;
-    switch (Event->key()) {
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
     case Qt::Key_PageUp:
         v->setValue(v->value() - viewport()->height());
         break;
@@ -554,10 +554,10 @@ void TLayoutView::keyPressEvent(QKeyEvent* Event) {
         v->setValue(v->value() + t);
         break;
     default:
-        QScrollArea::keyPressEvent(Event);
+        QScrollArea::keyPressEvent(event);
         return;
     }
-    Event->accept();
+    event->accept();
 }
 
 } // namespace tvm

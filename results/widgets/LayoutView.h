@@ -25,29 +25,29 @@ class ILayoutViewHost {
 public:
     virtual ~ILayoutViewHost() = default;
     // Whether a sheet still exists (the book replaces its sheets when a project opens).
-    virtual bool SheetAlive(const TSheet* Sheet) const = 0;
+    virtual bool SheetAlive(const TSheet* sheet) const = 0;
     // Nothing is drawn or handled while a run is active.
     virtual bool RunActive() const = 0;
     // The styles of the options; read on every paint.
     virtual TSolutionStyle Style() const = 0;
     // Adds the window's commands to the popup menu, given the layout under the mouse (null: none).
-    virtual void ExtendPopup(QMenu& Menu, TPanelSaw* Layout) = 0;
+    virtual void ExtendPopup(QMenu& menu, TPanelSaw* layout) = 0;
 };
 
 // The paint box inside the view.
 class TLayoutPaintBox : public QWidget {
     Q_OBJECT
 public:
-    explicit TLayoutPaintBox(TLayoutView& View);
+    explicit TLayoutPaintBox(TLayoutView& view);
 
 protected:
-    void paintEvent(QPaintEvent* Event) override;
-    void mouseMoveEvent(QMouseEvent* Event) override;
-    void mousePressEvent(QMouseEvent* Event) override;
-    void mouseReleaseEvent(QMouseEvent* Event) override;
-    void mouseDoubleClickEvent(QMouseEvent* Event) override;
-    void leaveEvent(QEvent* Event) override;
-    void contextMenuEvent(QContextMenuEvent* Event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     TLayoutView& V;
@@ -56,16 +56,16 @@ private:
 class TLayoutView : public QScrollArea {
     Q_OBJECT
 public:
-    explicit TLayoutView(QWidget* Parent = nullptr);
+    explicit TLayoutView(QWidget* parent = nullptr);
 
     // The sheet whose shown result is drawn (null: none).
-    void SetSheet(TSheet* Sheet);
+    void SetSheet(TSheet* sheet);
     // The sheet, or null once it no longer exists.
     TSheet* Sheet() const { return FSheet && (!FHost || FHost->SheetAlive(FSheet)) ? FSheet : nullptr; }
     TRectPacking* Result() const;
     // Without a host every sheet set lives, no run is active, the styles are the defaults and the
     // popup holds the moves only.
-    void SetHost(ILayoutViewHost* Host) { FHost = Host; }
+    void SetHost(ILayoutViewHost* host) { FHost = host; }
     ILayoutViewHost* Host() const { return FHost; }
 
     // Re-plans the layouts after the result, its order or the fonts changed.
@@ -75,33 +75,33 @@ public:
 
     // ---- Zoom ----
     bool FitWidth() const { return FFitWidth; }
-    void SetFitWidth(bool On);
+    void SetFitWidth(bool on);
     void ZoomIn();
     void ZoomOut();
     // Sets the sheet's zoom (held in the fixed range) and keeps the relative position.
-    void SetZoomRatio(double Ratio);
+    void SetZoomRatio(double ratio);
     void ApplyZoomRatio();
     void DoFitWidth();
     double ZoomPercent() const;
     // The percent caption; empty without a result.
     QString ZoomCaptionText() const;
     // 0: fit width; else the percent.
-    void SetZoomPercent(double Percent);
+    void SetZoomPercent(double percent);
 
     // ---- Scroll positions of the sheet's shown result ----
     void StoreScrollPosition();
     void RestoreScrollPosition();
     // The slot of the sheet's shown result: 2D, fewest processes or longest remnants.
-    static std::pair<std::int32_t*, std::int32_t*> ScrollSlot(TSheet& Sheet);
+    static std::pair<std::int32_t*, std::int32_t*> ScrollSlot(TSheet& sheet);
 
     // ---- Selection and search ----
     std::int32_t SelNodeIndex = -1;
     PBoardNode SelNode = nullptr;
-    void SelectPart(std::int32_t PartsIndex);
+    void SelectPart(std::int32_t partsIndex);
     // Selects the part and scrolls to the first layout that holds it.
-    void ShowPart(std::int32_t PartsIndex);
+    void ShowPart(std::int32_t partsIndex);
     // Scrolls to the next layout with the selected part (F4).
-    bool SearchNextFigure(bool Down);
+    bool SearchNextFigure(bool down);
 
     // ---- Debug recalculation ----
     // The popup's recalculation item ("DebugMode" only): offered while visible.
@@ -128,18 +128,18 @@ public:
     std::function<void(std::size_t)> BeforeBlock;
 
 signals:
-    void StatusTextChanged(const QString& Text);
+    void StatusTextChanged(const QString& text);
     // A part was double-clicked (its part index).
-    void PartSelected(std::int32_t PartsIndex);
+    void PartSelected(std::int32_t partsIndex);
     void ZoomChanged();
     // The layout order changed.
     void LayoutsMoved();
 
 protected:
-    void resizeEvent(QResizeEvent* Event) override;
-    void wheelEvent(QWheelEvent* Event) override;
-    void keyPressEvent(QKeyEvent* Event) override;
-    void contextMenuEvent(QContextMenuEvent* Event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     friend class TLayoutPaintBox;
@@ -153,15 +153,15 @@ private:
     bool Idle() const;
     std::int32_t TextHeight() const;
     TLayoutDrawEnv Env() const;
-    TPicture* Picture(std::size_t i, const TSolutionStyle& Shown);
-    void PaintBand(QPainter& P, const QRect& Clip);
-    void Hover(QPoint At);
+    TPicture* Picture(std::size_t i, const TSolutionStyle& shown);
+    void PaintBand(QPainter& p, const QRect& clip);
+    void Hover(QPoint at);
     void ResetPointed();
     void DoubleClick();
-    void DragTo(QPoint At);
+    void DragTo(QPoint at);
     void Drop();
-    void Popup(QPoint Global);
-    void SetStatus(const QString& Text);
+    void Popup(QPoint global);
+    void SetStatus(const QString& text);
     void Replan();
 
     TLayoutPaintBox* FBox = nullptr;

@@ -20,8 +20,8 @@
 
 namespace tvm {
 
-TPrintDialog::TPrintDialog(IPrinter& Printer, int PageCount, QWidget* Parent)
-    : QDialog(Parent), FPrinter(Printer), FPageCount(std::max(PageCount, 1)) {
+TPrintDialog::TPrintDialog(IPrinter& printer, int pageCount, QWidget* parent)
+    : QDialog(parent), FPrinter(printer), FPageCount(std::max(pageCount, 1)) {
     setObjectName(QStringLiteral("PrintDialog"));
     setWindowTitle(tr("印刷"));
     SetFormFont(this);

@@ -17,7 +17,7 @@ namespace tvm {
 class TPrintDialog : public QDialog {
     Q_OBJECT
 public:
-    TPrintDialog(IPrinter& Printer, int PageCount, QWidget* Parent);
+    TPrintDialog(IPrinter& printer, int pageCount, QWidget* parent);
 
     // Shows the dialog; on OK the printer, copies and output file are applied and the range
     // chosen is returned (empty on Cancel or when the printer cannot be used).

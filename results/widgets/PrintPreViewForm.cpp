@@ -28,7 +28,7 @@ constexpr const char* kHelpPage = "print-printsetup-jp.html";
 
 } // namespace
 
-TPrintPageView::TPrintPageView(QWidget* Parent) : QWidget(Parent) {
+TPrintPageView::TPrintPageView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Image"));
 }
 
@@ -38,8 +38,8 @@ void TPrintPageView::paintEvent(QPaintEvent*) {
     if (Page) PlayDrawing(p, *Page, QRectF(rect()));
 }
 
-TPrintPreViewForm::TPrintPreViewForm(QWidget* Parent, IPrintPreViewHost* Host)
-    : QDialog(Parent), FHost(Host) {
+TPrintPreViewForm::TPrintPreViewForm(QWidget* parent, IPrintPreViewHost* host)
+    : QDialog(parent), FHost(host) {
     setObjectName(QStringLiteral("PrintPreViewForm"));
     setWindowTitle(PreviewTitle());
     setModal(true);
@@ -126,8 +126,8 @@ TPrintPreViewForm::TPrintPreViewForm(QWidget* Parent, IPrintPreViewHost* Host)
 
 TPrintPreViewForm::~TPrintPreViewForm() = default;
 
-void TPrintPreViewForm::SetHost(IPrintPreViewHost& Host) {
-    FHost = &Host;
+void TPrintPreViewForm::SetHost(IPrintPreViewHost& host) {
+    FHost = &host;
     if (TSettingsIniFile* RI = FHost->Store())
         FRatio = RI->ReadFloat(Position, QStringLiteral("PrintPreviewRatio"), 0.25);
 }
@@ -142,9 +142,9 @@ bool TPrintPreViewForm::PagesCurrent() const {
     return !FDocument.Pages.empty() && Fingerprint() == FComposedFor;
 }
 
-void TPrintPreViewForm::SetBusy(bool Busy) {
-    FBusy = Busy;
-    ToolBar->setEnabled(!Busy);
+void TPrintPreViewForm::SetBusy(bool busy) {
+    FBusy = busy;
+    ToolBar->setEnabled(!busy);
 }
 
 void TPrintPreViewForm::PreViewDraw() {
@@ -240,14 +240,14 @@ int TPrintPreViewForm::HalfA() const {
     return fontMetrics().horizontalAdvance(QLatin1Char('A')) / 2;
 }
 
-void TPrintPreViewForm::SetRatio(double Ratio) {
+void TPrintPreViewForm::SetRatio(double ratio) {
     const QSize page = PageSizePixels();
     if (page.isEmpty()) {
         FRatio = 0;
         return;
     }
     const QSize client = ScrollBox->viewport()->size();
-    const TPreviewPlacement place = PlacePreviewPage(Ratio, page, client, HalfA());
+    const TPreviewPlacement place = PlacePreviewPage(ratio, page, client, HalfA());
     if (place.Image.width() < client.width()) ScrollBox->horizontalScrollBar()->setValue(0);
     Image->setGeometry(place.Image);
     Shape2->setGeometry(place.Shadow);
@@ -321,9 +321,9 @@ void TPrintPreViewForm::ApplyPageView() {
         SetRatio(FRatio);
 }
 
-void TPrintPreViewForm::showEvent(QShowEvent* Event) {
-    QDialog::showEvent(Event);
-    if (Event->spontaneous()) return;
+void TPrintPreViewForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
     if (TSettingsIniFile* RI = FHost ? FHost->Store() : nullptr) {
         ReadWindowPosition(*RI, this, QStringLiteral("PrintPreview"), false);
         const int state = RI->ReadInteger(Position, QStringLiteral("PrintPreviewWindowState"), 0);
@@ -335,30 +335,30 @@ void TPrintPreViewForm::showEvent(QShowEvent* Event) {
     ApplyPageView();
 }
 
-void TPrintPreViewForm::resizeEvent(QResizeEvent* Event) {
-    QDialog::resizeEvent(Event);
+void TPrintPreViewForm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
     if (ProgressBarPanel->isVisible())
         ProgressBarPanel->move((width() - ProgressBarPanel->width()) / 2,
                                (height() - ProgressBarPanel->height()) / 2);
     if (isVisible() && PageView != TPageView::pvCustom) ApplyPageView();
 }
 
-bool TPrintPreViewForm::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == ScrollBox->viewport() && Event->type() == QEvent::Wheel) {
-        auto* wheel = static_cast<QWheelEvent*>(Event);
+bool TPrintPreViewForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ScrollBox->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
         QScrollBar* v = ScrollBox->verticalScrollBar();
         v->setValue(v->value() - wheel->angleDelta().y());
         return true;
     }
-    return QDialog::eventFilter(Watched, Event);
+    return QDialog::eventFilter(watched, event);
 }
 
-void TPrintPreViewForm::keyPressEvent(QKeyEvent* Event) {
-    if (Event->key() == Qt::Key_F1) {
+void TPrintPreViewForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
         if (FHost) FHost->Help(QString::fromLatin1(kHelpPage));
         return;
     }
-    QDialog::keyPressEvent(Event);
+    QDialog::keyPressEvent(event);
 }
 
 void TPrintPreViewForm::reject() {
@@ -366,14 +366,14 @@ void TPrintPreViewForm::reject() {
     if (!FBusy) close();
 }
 
-void TPrintPreViewForm::closeEvent(QCloseEvent* Event) {
+void TPrintPreViewForm::closeEvent(QCloseEvent* event) {
     // The page list must stay while it is composed or printed.
     if (FBusy) {
-        Event->ignore();
+        event->ignore();
         return;
     }
     FormClose();
-    QDialog::closeEvent(Event);
+    QDialog::closeEvent(event);
     QDialog::done(QDialog::Rejected);
 }
 

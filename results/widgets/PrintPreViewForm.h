@@ -21,11 +21,11 @@ class TSettingsIniFile;
 // The page image: the shown page played over a white sheet.
 class TPrintPageView : public QWidget {
 public:
-    explicit TPrintPageView(QWidget* Parent);
+    explicit TPrintPageView(QWidget* parent);
     std::shared_ptr<const TDrawing> Page;
 
 protected:
-    void paintEvent(QPaintEvent* Event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // What the print preview needs of the program besides its pages' sources.
@@ -37,18 +37,18 @@ public:
     virtual void PageSetUp() = 0;
     virtual void Print() = 0;
     // Around a composition: the main window's commands off and on again.
-    virtual void Busy(bool On) = 0;
+    virtual void Busy(bool on) = 0;
     // The online help's page of a dialog.
-    virtual void Help(const QString& Page) = 0;
+    virtual void Help(const QString& page) = 0;
 };
 
 class TPrintPreViewForm : public QDialog {
     Q_OBJECT
 public:
     // Without a host the preview composes nothing until it gets one.
-    explicit TPrintPreViewForm(QWidget* Parent, IPrintPreViewHost* Host = nullptr);
+    explicit TPrintPreViewForm(QWidget* parent, IPrintPreViewHost* host = nullptr);
     ~TPrintPreViewForm() override;
-    void SetHost(IPrintPreViewHost& Host);
+    void SetHost(IPrintPreViewHost& host);
 
     // Composes every page anew and shows page ViewPage. A failure is passed on after the
     // window has been restored.
@@ -60,12 +60,12 @@ public:
     // The pages composed for this page setup and these results; false once either changed.
     bool PagesCurrent() const;
     // Printing or composing: the window cannot be closed and no composition starts.
-    void SetBusy(bool Busy);
+    void SetBusy(bool busy);
     bool Busy() const { return FBusy; }
 
     TPageView PageView = TPageView::pvWidth;
     double Ratio() const { return FRatio; }
-    void SetRatio(double Ratio);
+    void SetRatio(double ratio);
     int ViewPage = 0;
 
     void FirstPageBtnClick();
@@ -97,12 +97,12 @@ public:
     QProgressBar* ProgressBar = nullptr;
 
 protected:
-    void showEvent(QShowEvent* Event) override;
-    void closeEvent(QCloseEvent* Event) override;
-    void resizeEvent(QResizeEvent* Event) override;
-    void keyPressEvent(QKeyEvent* Event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormClose();

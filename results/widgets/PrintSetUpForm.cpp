@@ -43,23 +43,23 @@ QCheckBox* Check(QWidget* parent, const char* name, const QString& caption) {
 
 } // namespace
 
-TPrintSetUpForm::TPrintSetUpForm(QWidget* Parent, IPrintSetUpHost& Host)
-    : QDialog(Parent), FOwnSetUp(std::make_unique<TPrintSetUp>(&Host)), FSetUp(*FOwnSetUp),
+TPrintSetUpForm::TPrintSetUpForm(QWidget* parent, IPrintSetUpHost& host)
+    : QDialog(parent), FOwnSetUp(std::make_unique<TPrintSetUp>(&host)), FSetUp(*FOwnSetUp),
       FEdit(FSetUp.Settings()) {
     Build();
     ReadSettings();
     ShowModel();
 }
 
-TPrintSetUpForm::TPrintSetUpForm(QWidget* Parent)
-    : QDialog(Parent), FOwnSetUp(std::make_unique<TPrintSetUp>()), FSetUp(*FOwnSetUp),
+TPrintSetUpForm::TPrintSetUpForm(QWidget* parent)
+    : QDialog(parent), FOwnSetUp(std::make_unique<TPrintSetUp>()), FSetUp(*FOwnSetUp),
       FEdit(FSetUp.Settings()) {
     Build();
     ShowModel();
 }
 
-TPrintSetUpForm::TPrintSetUpForm(QWidget* Parent, TPrintSetUp& SetUp)
-    : QDialog(Parent), FSetUp(SetUp), FEdit(FSetUp.Settings()) {
+TPrintSetUpForm::TPrintSetUpForm(QWidget* parent, TPrintSetUp& setUp)
+    : QDialog(parent), FSetUp(setUp), FEdit(FSetUp.Settings()) {
     Build();
     PageControl->setTabVisible(3, FSetUp.Host() && FSetUp.Host()->DebugMode());
     ShowModel();
@@ -81,9 +81,9 @@ void TPrintSetUpForm::Build() {
     PageControl->setCurrentIndex(0);
 }
 
-void TPrintSetUpForm::SetHost(IPrintSetUpHost& Host) {
-    PageControl->setTabVisible(3, Host.DebugMode());
-    const bool installed = FSetUp.SetHost(Host);
+void TPrintSetUpForm::SetHost(IPrintSetUpHost& host) {
+    PageControl->setTabVisible(3, host.DebugMode());
+    const bool installed = FSetUp.SetHost(host);
     if (FSetUp.Store()) EnablePrinterControls(installed);
     FEdit = FSetUp.Settings();
     ShowModel();
@@ -329,10 +329,10 @@ void TPrintSetUpForm::BuildControls() {
             [this] { TakeControls(); });
 }
 
-std::optional<TPrintMarginLimits> TPrintSetUpForm::PrinterLimits(bool AskForPrinter) {
+std::optional<TPrintMarginLimits> TPrintSetUpForm::PrinterLimits(bool askForPrinter) {
     if (auto limits = FSetUp.PrinterLimits()) return limits;
     IPrintSetUpHost* host = FSetUp.Host();
-    if (!AskForPrinter || !host || host->Unattended()) return std::nullopt;
+    if (!askForPrinter || !host || host->Unattended()) return std::nullopt;
     host->Messages().Information(tr("プリンタを選択してください."));
     IPrinter& printer = host->ThePrinter();
     TPrinterSetupDialog dialog(printer, this);
@@ -342,10 +342,10 @@ std::optional<TPrintMarginLimits> TPrintSetUpForm::PrinterLimits(bool AskForPrin
     return std::nullopt;
 }
 
-void TPrintSetUpForm::EnablePrinterControls(bool Installed) {
+void TPrintSetUpForm::EnablePrinterControls(bool installed) {
     for (QWidget* w :
          std::initializer_list<QWidget*>{ColumnGroup, MarginGroup, PrintFontButton, PrinterSetupButton})
-        w->setEnabled(Installed);
+        w->setEnabled(installed);
 }
 
 void TPrintSetUpForm::ReadSettings() {
@@ -353,14 +353,14 @@ void TPrintSetUpForm::ReadSettings() {
     EnablePrinterControls(FSetUp.ReadSettings());
 }
 
-void TPrintSetUpForm::showEvent(QShowEvent* Event) {
-    if (!Event->spontaneous()) {
+void TPrintSetUpForm::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
         ReadSettings();
         FEdit = FSetUp.Settings();
         ShowModel();
         FillSheetList();
     }
-    QDialog::showEvent(Event);
+    QDialog::showEvent(event);
 }
 
 void TPrintSetUpForm::ShowLengths() {
@@ -531,36 +531,36 @@ void TPrintSetUpForm::CancelButtonClick() {
     QDialog::done(QDialog::Rejected);
 }
 
-void TPrintSetUpForm::done(int Result) {
+void TPrintSetUpForm::done(int result) {
     // Esc and the close box are Cancel.
-    if (Result == QDialog::Rejected && isVisible()) {
+    if (result == QDialog::Rejected && isVisible()) {
         CancelButtonClick();
         return;
     }
-    QDialog::done(Result);
+    QDialog::done(result);
 }
 
-void TPrintSetUpForm::closeEvent(QCloseEvent* Event) {
+void TPrintSetUpForm::closeEvent(QCloseEvent* event) {
     if (FBusy) {
-        Event->ignore();
+        event->ignore();
         return;
     }
-    QDialog::closeEvent(Event);
+    QDialog::closeEvent(event);
 }
 
-void TPrintSetUpForm::keyPressEvent(QKeyEvent* Event) {
-    if (Event->key() == Qt::Key_F1) {
+void TPrintSetUpForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
         if (IPrintSetUpHost* host = FSetUp.Host()) host->Help(QString::fromLatin1(kHelpPage));
         return;
     }
-    QDialog::keyPressEvent(Event);
+    QDialog::keyPressEvent(event);
 }
 
-void TPrintSetUpForm::SetBusy(bool Busy) {
-    FBusy = Busy;
+void TPrintSetUpForm::SetBusy(bool busy) {
+    FBusy = busy;
     for (QWidget* w : std::initializer_list<QWidget*>{OKButton, CancelButton, HelpButton, PageControl})
-        w->setEnabled(!Busy);
-    if (!Busy) ProgressBarPanel->hide();
+        w->setEnabled(!busy);
+    if (!busy) ProgressBarPanel->hide();
 }
 
 } // namespace tvm

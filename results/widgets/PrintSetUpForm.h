@@ -32,15 +32,15 @@ class TPrintSetUpForm : public QDialog, public IDialogHelp {
     Q_OBJECT
 public:
     // Over a page setup of its own.
-    TPrintSetUpForm(QWidget* Parent, IPrintSetUpHost& Host);
+    TPrintSetUpForm(QWidget* parent, IPrintSetUpHost& host);
     // The first form without a host reads nothing until it gets one.
-    explicit TPrintSetUpForm(QWidget* Parent);
+    explicit TPrintSetUpForm(QWidget* parent);
     // Over the program's page setup, which already holds its host and settings.
-    TPrintSetUpForm(QWidget* Parent, TPrintSetUp& SetUp);
+    TPrintSetUpForm(QWidget* parent, TPrintSetUp& setUp);
 
     QAbstractButton* DialogHelpButton() const override;
 
-    void SetHost(IPrintSetUpHost& Host);
+    void SetHost(IPrintSetUpHost& host);
 
     // The page setup in force, which the composition, the preview and the sheet documents read.
     TPrintSetUp& SetUp() { return FSetUp; }
@@ -100,25 +100,25 @@ public:
     void UnitComboBoxChange();
 
     // Disables the buttons and pages while pages are composed or printed.
-    void SetBusy(bool Busy);
+    void SetBusy(bool busy);
     // Esc and the close box end as Cancel does.
-    void done(int Result) override;
+    void done(int result) override;
 
 protected:
-    void showEvent(QShowEvent* Event) override;
-    void keyPressEvent(QKeyEvent* Event) override;
-    void closeEvent(QCloseEvent* Event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Build();
     void BuildControls();
-    void EnablePrinterControls(bool Installed);
+    void EnablePrinterControls(bool installed);
     void ShowModel();    // FEdit into the controls
     void TakeControls(); // the controls into FEdit
     void ShowLengths();
     void ShowColumnOrder();
     void FillSheetList();
-    std::optional<TPrintMarginLimits> PrinterLimits(bool AskForPrinter);
+    std::optional<TPrintMarginLimits> PrinterLimits(bool askForPrinter);
 
     std::unique_ptr<TPrintSetUp> FOwnSetUp;
     TPrintSetUp& FSetUp;

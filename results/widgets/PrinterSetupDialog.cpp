@@ -20,8 +20,8 @@ namespace {
 constexpr int kOfferedPapers[] = {8, 9, 11, 12, 13, 1, 5};
 } // namespace
 
-TPrinterSetupDialog::TPrinterSetupDialog(IPrinter& Printer, QWidget* Parent)
-    : QDialog(Parent), FPrinter(Printer) {
+TPrinterSetupDialog::TPrinterSetupDialog(IPrinter& printer, QWidget* parent)
+    : QDialog(parent), FPrinter(printer) {
     setObjectName(QStringLiteral("PrinterSetupDialog"));
     setWindowTitle(tr("プリンタの設定"));
     SetFormFont(this);

@@ -14,7 +14,7 @@ namespace tvm {
 class TPrinterSetupDialog : public QDialog {
     Q_OBJECT
 public:
-    TPrinterSetupDialog(IPrinter& Printer, QWidget* Parent);
+    TPrinterSetupDialog(IPrinter& printer, QWidget* parent);
 
     // Shows the dialog; on OK the choices are applied to the printer (true).
     bool Execute();

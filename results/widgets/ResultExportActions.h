@@ -43,7 +43,7 @@ public:
     QAction* ExportTextReport = nullptr;
 
     // Without a host there is no active sheet and the options are the defaults.
-    void SetHost(IResultExportHost* Host) { FHost = Host; }
+    void SetHost(IResultExportHost* host) { FHost = host; }
     // Shows a file dialog; returns the chosen file or empty for Cancel (tests answer here).
     std::function<QString(QFileDialog&)> RunDialog;
 

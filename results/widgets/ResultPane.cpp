@@ -55,7 +55,7 @@ public:
 
 } // namespace
 
-TResultPane::TResultPane(QWidget* Parent) : QWidget(Parent) {
+TResultPane::TResultPane(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("BackPanel"));
     auto named = [](auto* w, const char* name) {
         w->setObjectName(QString::fromLatin1(name));
@@ -155,26 +155,26 @@ void TResultPane::SyncZoom() {
     FZoomTrackBar->setValue(static_cast<int>(std::lround(s->ZoomRatio / s->ScreenWidthRatio * 100.0)));
 }
 
-void TResultPane::SetPlacementPriority1D(bool Remnants) {
+void TResultPane::SetPlacementPriority1D(bool remnants) {
     const QSignalBlocker blockRemnants(FRemnantsButton);
     const QSignalBlocker blockProcesses(FProcessesButton);
-    FRemnantsButton->setChecked(Remnants);
-    FProcessesButton->setChecked(!Remnants);
+    FRemnantsButton->setChecked(remnants);
+    FProcessesButton->setChecked(!remnants);
 }
 
-void TResultPane::SetPlacementPriority1DSwitch(bool Remnants, bool Enabled, bool PanelVisible) {
-    SetPlacementPriority1D(Remnants);
-    FRemnantsButton->setEnabled(Enabled);
-    FProcessesButton->setEnabled(Enabled);
-    FPlacementPanel->setVisible(PanelVisible);
+void TResultPane::SetPlacementPriority1DSwitch(bool remnants, bool enabled, bool panelVisible) {
+    SetPlacementPriority1D(remnants);
+    FRemnantsButton->setEnabled(enabled);
+    FProcessesButton->setEnabled(enabled);
+    FPlacementPanel->setVisible(panelVisible);
 }
 
 bool TResultPane::PlacementPriority1D() const {
     return FRemnantsButton->isChecked();
 }
 
-void TResultPane::SetLineModeText(const QStringList& Lines) {
-    FLineModeMemo->setPlainText(Lines.join(QLatin1Char('\n')));
+void TResultPane::SetLineModeText(const QStringList& lines) {
+    FLineModeMemo->setPlainText(lines.join(QLatin1Char('\n')));
     FLineModeMemo->setTabStopDistance(FLineModeMemo->fontMetrics().horizontalAdvance(
         QString::fromStdString(
             ReportColumnCaption(TReportWord::UsedStock, ReportWord(TReportWord::Comment))) +
@@ -185,19 +185,19 @@ int TResultPane::DefaultLineModeMemoHeight() const {
     return static_cast<int>(std::lround(0.38 * std::max(FBottomSplitter->height(), 1)));
 }
 
-void TResultPane::SetLineModeMemoHeight(int Height) {
+void TResultPane::SetLineModeMemoHeight(int height) {
     const int total = std::max(FBottomSplitter->height(), 1);
-    const int memo = std::clamp(Height, std::min(80, total), std::max(total - 80, std::min(80, total)));
+    const int memo = std::clamp(height, std::min(80, total), std::max(total - 80, std::min(80, total)));
     FBottomSplitter->setSizes({total - memo, memo});
 }
 
-void TResultPane::SetValueLines(const QStringList& Lines) {
+void TResultPane::SetValueLines(const QStringList& lines) {
     if (!FValueListEditor) return;
-    FValueListEditor->setRowCount(static_cast<int>(Lines.size()));
-    for (int i = 0; i < Lines.size(); ++i) {
-        const qsizetype eq = Lines[i].indexOf(QLatin1Char('='));
-        FValueListEditor->setItem(i, 0, new QTableWidgetItem(Lines[i].left(eq)));
-        FValueListEditor->setItem(i, 1, new QTableWidgetItem(eq < 0 ? QString() : Lines[i].mid(eq + 1)));
+    FValueListEditor->setRowCount(static_cast<int>(lines.size()));
+    for (int i = 0; i < lines.size(); ++i) {
+        const qsizetype eq = lines[i].indexOf(QLatin1Char('='));
+        FValueListEditor->setItem(i, 0, new QTableWidgetItem(lines[i].left(eq)));
+        FValueListEditor->setItem(i, 1, new QTableWidgetItem(eq < 0 ? QString() : lines[i].mid(eq + 1)));
     }
     FValueListEditor->resizeColumnToContents(0);
 }
@@ -216,20 +216,20 @@ QString TResultPane::ValueListText() const {
 
 namespace {
 
-QString StatusLabel(const char* Source) {
-    return QCoreApplication::translate("TMainForm", Source) + QStringLiteral(": ");
+QString StatusLabel(const char* source) {
+    return QCoreApplication::translate("TMainForm", source) + QStringLiteral(": ");
 }
 const char* const RunTimeLabel = QT_TRANSLATE_NOOP("TMainForm", "実行時間");
 
 } // namespace
 
-void TResultPane::SetResultStatus(TRectPacking& Result, const QString& RunTime) {
+void TResultPane::SetResultStatus(TRectPacking& result, const QString& runTime) {
     if (!FResultStatus) return;
-    FStatusLabels[0]->setText(StatusLabel(RunTimeLabel) + RunTime);
+    FStatusLabels[0]->setText(StatusLabel(RunTimeLabel) + runTime);
     FStatusLabels[1]->setText(RectCompTypeToColumnCaption(rtYield, false) + QStringLiteral(": ") +
-                              YieldValueText(Result.VRatio(), locale()) + u'%');
+                              YieldValueText(result.VRatio(), locale()) + u'%');
     FStatusLabels[2]->setText(RectCompTypeToColumnCaption(rtDrawingsQty, false) + QStringLiteral(": ") +
-                              QString::number(Result.PanelSawList.size()));
+                              QString::number(result.PanelSawList.size()));
     // The layouts' panel: its text and a little more, never less than the font's room.
     auto* layouts = static_cast<TStatusPanel*>(FStatusLabels[2]);
     layouts->Reserve =
@@ -238,19 +238,19 @@ void TResultPane::SetResultStatus(TRectPacking& Result, const QString& RunTime) 
     layouts->updateGeometry();
 }
 
-QString TResultPane::ResultStatusText(int Panel) const {
-    return FResultStatus && Panel >= 0 && Panel < 3 ? FStatusLabels[Panel]->text() : QString();
+QString TResultPane::ResultStatusText(int panel) const {
+    return FResultStatus && panel >= 0 && panel < 3 ? FStatusLabels[panel]->text() : QString();
 }
 
-void TResultPane::SetResultStatusFont(const QFont& Font) {
+void TResultPane::SetResultStatusFont(const QFont& font) {
     if (!FResultStatus) return;
-    const QFontMetrics m(Font);
+    const QFontMetrics m(font);
     const QString templates[3] = {StatusLabel(RunTimeLabel) + QStringLiteral("00:00:00.000 "),
                                   RectCompTypeToColumnCaption(rtYield, false) + QStringLiteral(": 100.00% "),
                                   RectCompTypeToColumnCaption(rtDrawingsQty, false) +
                                       QStringLiteral(": 1000 ")};
     for (int i = 0; i < 3; ++i) {
-        FStatusLabels[i]->setFont(Font);
+        FStatusLabels[i]->setFont(font);
         const QMargins frame = FStatusLabels[i]->contentsMargins();
         auto* panel = static_cast<TStatusPanel*>(FStatusLabels[i]);
         panel->Reserve =
@@ -259,7 +259,7 @@ void TResultPane::SetResultStatusFont(const QFont& Font) {
     }
 }
 
-void TResultPane::Clear(TSheet* Sheet) {
+void TResultPane::Clear(TSheet* sheet) {
     if (FResultStatus)
         for (QLabel* l : FStatusLabels)
             l->clear();
@@ -269,7 +269,7 @@ void TResultPane::Clear(TSheet* Sheet) {
     FLineModeMemo->clear();
     FLineModeMemo->hide();
     FPlacementPanel->hide();
-    FLayoutView->SetSheet(Sheet);
+    FLayoutView->SetSheet(sheet);
     FZoomCaption->setText(NoZoomCaption);
 }
 

@@ -26,7 +26,7 @@ struct TSheet;
 class TResultPane : public QWidget {
     Q_OBJECT
 public:
-    explicit TResultPane(QWidget* Parent = nullptr);
+    explicit TResultPane(QWidget* parent = nullptr);
 
     TCandidateListView* CandidateList() const { return FCandidateList; }
     TLayoutView* LayoutView() const { return FLayoutView; }
@@ -42,37 +42,37 @@ public:
     QTableWidget* ValueListEditor() const { return FValueListEditor; }
     // The run time, yield and number of layouts of the shown result, for the status bar.
     QWidget* ResultStatus() const { return FResultStatus; }
-    void SetResultStatus(TRectPacking& Result, const QString& RunTime);
-    QString ResultStatusText(int Panel) const;
+    void SetResultStatus(TRectPacking& result, const QString& runTime);
+    QString ResultStatusText(int panel) const;
     // The panels' widths for the window's font: room for a long run, 100 % and 1000 layouts.
-    void SetResultStatusFont(const QFont& Font);
+    void SetResultStatusFont(const QFont& font);
     // Between the layout view and the 1D text.
     QSplitter* BottomSplitter() const { return FBottomSplitter; }
 
     // The zoom caption and track bar follow the layout view's sheet and zoom.
     void SyncZoom();
     // Shows which 1D result is chosen without telling PlacementPriority1DChosen.
-    void SetPlacementPriority1D(bool Remnants);
+    void SetPlacementPriority1D(bool remnants);
     bool PlacementPriority1D() const;
     // The switch's state, whether it can be used and whether its panel shows.
-    void SetPlacementPriority1DSwitch(bool Remnants, bool Enabled, bool PanelVisible);
+    void SetPlacementPriority1DSwitch(bool remnants, bool enabled, bool panelVisible);
     // The 1D text, its tab stops as wide as the table's headings.
-    void SetLineModeText(const QStringList& Lines);
+    void SetLineModeText(const QStringList& lines);
     // The height the 1D text takes when none is stored: 38 % of the pane below the candidates.
     int DefaultLineModeMemoHeight() const;
     // Gives the 1D text this height, leaving the layouts and the text at least 80 pixels each
     // where the pane has room.
-    void SetLineModeMemoHeight(int Height);
+    void SetLineModeMemoHeight(int height);
     // The summary's "name=value" lines in the value panel.
-    void SetValueLines(const QStringList& Lines);
+    void SetValueLines(const QStringList& lines);
     // Its lines again, each ended by CR LF: what its Copy entry puts on the clipboard.
     QString ValueListText() const;
     // No result: no candidates, values, 1D text or switch; the view shows the sheet.
-    void Clear(TSheet* Sheet);
+    void Clear(TSheet* sheet);
 
 signals:
     // The user chose the 1D result to show.
-    void PlacementPriority1DChosen(bool Remnants);
+    void PlacementPriority1DChosen(bool remnants);
 
 private:
     TCandidateListView* FCandidateList = nullptr;

@@ -104,8 +104,8 @@ private:
 
 } // namespace
 
-QColor ListColor(TColor Color) {
-    return ToQColor(StyleSystemColor(Color));
+QColor ListColor(TColor color) {
+    return ToQColor(StyleSystemColor(color));
 }
 
 class TColorButton : public QPushButton {
@@ -146,15 +146,15 @@ protected:
     }
 };
 
-TSetPartsColorForm::TSetPartsColorForm(QWidget* Parent, ISetPartsColorHost* Host)
-    : QDialog(Parent), FHost(Host), FOwnList(std::make_unique<TPartsColorListModel>()), FList(*FOwnList) {
+TSetPartsColorForm::TSetPartsColorForm(QWidget* parent, ISetPartsColorHost* host)
+    : QDialog(parent), FHost(host), FOwnList(std::make_unique<TPartsColorListModel>()), FList(*FOwnList) {
     Build();
     ButtonedEdit->setText(StoredDefaultColorList(Store()));
     SetDefaultColor();
 }
 
-TSetPartsColorForm::TSetPartsColorForm(QWidget* Parent, ISetPartsColorHost& Host, TPartsColorListModel& List)
-    : QDialog(Parent), FHost(&Host), FList(List) {
+TSetPartsColorForm::TSetPartsColorForm(QWidget* parent, ISetPartsColorHost& host, TPartsColorListModel& list)
+    : QDialog(parent), FHost(&host), FList(list) {
     Build();
     ButtonedEdit->setText(StoredDefaultColorList(Store()));
     FEdit = FList;
@@ -171,8 +171,8 @@ void TSetPartsColorForm::Build() {
 
 TSetPartsColorForm::~TSetPartsColorForm() = default;
 
-void TSetPartsColorForm::SetHost(ISetPartsColorHost& Host) {
-    FHost = &Host;
+void TSetPartsColorForm::SetHost(ISetPartsColorHost& host) {
+    FHost = &host;
     ButtonedEdit->setText(StoredDefaultColorList(Store()));
     SetDefaultColor();
 }
@@ -306,21 +306,21 @@ void TSetPartsColorForm::SetEditorStyle(const TPartsBrushStyle& s) {
     if (s.Style >= bsClear && s.Style <= bsDiagCross) BrushStyleComboBox->setCurrentIndex(s.Style - 1);
 }
 
-void TSetPartsColorForm::ShowList(int Current) {
+void TSetPartsColorForm::ShowList(int current) {
     ColorListBox->blockSignals(true);
     ColorListBox->clear();
     for (int i = 0; i < FEdit.Count(); ++i)
         ColorListBox->addItem(QString());
-    if (Current >= 0 && Current < FEdit.Count()) {
-        ColorListBox->setCurrentRow(Current);
+    if (current >= 0 && current < FEdit.Count()) {
+        ColorListBox->setCurrentRow(current);
     }
     ColorListBox->blockSignals(false);
     ColorListBox->viewport()->update();
 }
 
-void TSetPartsColorForm::ItemClicked(int Row) {
-    if (Row < 0 || Row >= FEdit.Count()) return;
-    SetEditorStyle(FEdit.Items()[static_cast<std::size_t>(Row)]);
+void TSetPartsColorForm::ItemClicked(int row) {
+    if (row < 0 || row >= FEdit.Count()) return;
+    SetEditorStyle(FEdit.Items()[static_cast<std::size_t>(row)]);
 }
 
 void TSetPartsColorForm::AddSpeedButtonClick() {
@@ -354,30 +354,30 @@ QString TSetPartsColorForm::Folder() const {
     return ri ? ri->ReadString(SavedDir, PartsColorListIdent, QString()) : QString();
 }
 
-void TSetPartsColorForm::SetFolder(const QString& File) {
+void TSetPartsColorForm::SetFolder(const QString& file) {
     if (TSettingsIniFile* ri = Store())
-        ri->WriteString(SavedDir, PartsColorListIdent, QFileInfo(File).absolutePath());
+        ri->WriteString(SavedDir, PartsColorListIdent, QFileInfo(file).absolutePath());
 }
 
-QString TSetPartsColorForm::Choose(const QString& Title, bool Save) {
+QString TSetPartsColorForm::Choose(const QString& title, bool save) {
     QString file;
     if (ChooseFile) {
-        file = ChooseFile(Title, Folder(), Save);
-    } else if (Save) {
-        QFileDialog d(this, Title, Folder(), Filter());
+        file = ChooseFile(title, Folder(), save);
+    } else if (save) {
+        QFileDialog d(this, title, Folder(), Filter());
         d.setAcceptMode(QFileDialog::AcceptSave);
         d.setDefaultSuffix(QStringLiteral("ColorList"));
         if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) file = d.selectedFiles().front();
     } else {
-        file = QFileDialog::getOpenFileName(this, Title, Folder(), Filter());
+        file = QFileDialog::getOpenFileName(this, title, Folder(), Filter());
     }
     raise();
     activateWindow();
     return file;
 }
 
-void TSetPartsColorForm::Report(const QString& Text) const {
-    if (FHost) FHost->Report(Text);
+void TSetPartsColorForm::Report(const QString& text) const {
+    if (FHost) FHost->Report(text);
 }
 
 void TSetPartsColorForm::OpenSpeedButtonClick() {
@@ -435,19 +435,19 @@ void TSetPartsColorForm::CancelButtonClick() {
     reject();
 }
 
-void TSetPartsColorForm::showEvent(QShowEvent* Event) {
+void TSetPartsColorForm::showEvent(QShowEvent* event) {
     FEdit = FList;
     ShowList();
     // A first show without a stored place keeps the place beside the main window.
     if (TSettingsIniFile* ri = Store();
         ri && ri->ValueExists(QStringLiteral("Position"), QStringLiteral("SetPartsColorFormLeft")))
         ReadWindowPosition(*ri, this, QStringLiteral("SetPartsColorForm"), true);
-    QDialog::showEvent(Event);
+    QDialog::showEvent(event);
 }
 
-void TSetPartsColorForm::hideEvent(QHideEvent* Event) {
+void TSetPartsColorForm::hideEvent(QHideEvent* event) {
     if (TSettingsIniFile* ri = Store()) WriteWindowPosition(*ri, this, QStringLiteral("SetPartsColorForm"));
-    QDialog::hideEvent(Event);
+    QDialog::hideEvent(event);
 }
 
 } // namespace tvm

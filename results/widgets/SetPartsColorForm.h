@@ -27,12 +27,12 @@ public:
     // Colours every sheet's result from the list and repaints the layouts (after OK).
     virtual void ColourSheets() = 0;
     // Tells the user why a file was not taken.
-    virtual void Report(const QString& Text) = 0;
+    virtual void Report(const QString& text) = 0;
 };
 
 // The label a colour list item is drawn with: the fixed looks by their role, a part colour (row 3
 // on) as a sample; the preview shows the part colour's label.
-QString PartsColorItemLabel(int Row);
+QString PartsColorItemLabel(int row);
 
 // A colour button: shows its colour and picks another one.
 class TColorButton;
@@ -43,16 +43,16 @@ class TSetPartsColorForm : public QDialog {
 public:
     // Over a list of its own, started from the stored default-list file (without a host, the
     // built-in list).
-    explicit TSetPartsColorForm(QWidget* Parent, ISetPartsColorHost* Host = nullptr);
+    explicit TSetPartsColorForm(QWidget* parent, ISetPartsColorHost* host = nullptr);
     // Over the program's list as it stands.
-    TSetPartsColorForm(QWidget* Parent, ISetPartsColorHost& Host, TPartsColorListModel& List);
+    TSetPartsColorForm(QWidget* parent, ISetPartsColorHost& host, TPartsColorListModel& list);
     ~TSetPartsColorForm() override;
 
-    void SetHost(ISetPartsColorHost& Host);
+    void SetHost(ISetPartsColorHost& host);
 
     // Test hook: answers the file dialogs with a file (empty: cancelled), given the title, the
     // folder and whether the file is saved.
-    std::function<QString(const QString& Title, const QString& Folder, bool Save)> ChooseFile;
+    std::function<QString(const QString& title, const QString& folder, bool save)> ChooseFile;
 
     // The program's colour list, which the colouring and the sheet documents read.
     TPartsColorListModel& List() { return FList; }
@@ -65,7 +65,7 @@ public:
 
     // The look the editors show.
     TPartsBrushStyle EditorStyle() const;
-    void SetEditorStyle(const TPartsBrushStyle& Style);
+    void SetEditorStyle(const TPartsBrushStyle& style);
 
     QListWidget* ColorListBox = nullptr;
     TColorButton* BackColorColorBox = nullptr;
@@ -101,18 +101,18 @@ public:
     void CancelButtonClick();
 
 protected:
-    void showEvent(QShowEvent* Event) override;
-    void hideEvent(QHideEvent* Event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void BuildControls();
     void Build();
-    void ShowList(int Current = -1);
-    void ItemClicked(int Row);
+    void ShowList(int current = -1);
+    void ItemClicked(int row);
     QString Folder() const;
-    void SetFolder(const QString& File);
-    QString Choose(const QString& Title, bool Save);
-    void Report(const QString& Text) const;
+    void SetFolder(const QString& file);
+    QString Choose(const QString& title, bool save);
+    void Report(const QString& text) const;
     TSettingsIniFile* Store() const { return FHost ? FHost->Store() : nullptr; }
 
     ISetPartsColorHost* FHost = nullptr;
@@ -122,6 +122,6 @@ private:
 };
 
 // A list colour as the screen shows it (system colours by the style).
-QColor ListColor(TColor Color);
+QColor ListColor(TColor color);
 
 } // namespace tvm

@@ -528,8 +528,8 @@ void TBoardSizeSetFrame::showEvent(QShowEvent* event) {
     FrameResize();
 }
 
-int GridRowHeight(const QFontMetrics& Metrics, int GridLineWidth) {
-    return Metrics.height() + GridLineWidth + 4;
+int GridRowHeight(const QFontMetrics& metrics, int gridLineWidth) {
+    return metrics.height() + gridLineWidth + 4;
 }
 
 void TBoardSizeSetFrame::changeEvent(QEvent* event) {

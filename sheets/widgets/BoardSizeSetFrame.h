@@ -22,7 +22,7 @@ class TGridTableModel;
 class TBoardSizeSetFrame;
 
 // A list row's height for a font: the text, the grid line and 4 pixels.
-int GridRowHeight(const QFontMetrics& Metrics, int GridLineWidth);
+int GridRowHeight(const QFontMetrics& metrics, int gridLineWidth);
 
 // The string grid of a frame: the keyboard and mouse rules of the lists.
 class TStringGrid : public QTableView {

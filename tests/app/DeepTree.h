@@ -5,10 +5,10 @@
 
 namespace tvm::test {
 
-// Appends a chain of Depth horizontal-cut BoardNode elements below Parent.
-inline void AppendDeepBoardNodeChain(pugi::xml_node Parent, int Depth) {
-    pugi::xml_node n = Parent;
-    for (int i = 0; i < Depth; ++i) {
+// Appends a chain of depth horizontal-cut BoardNode elements below parent.
+inline void AppendDeepBoardNodeChain(pugi::xml_node parent, int depth) {
+    pugi::xml_node n = parent;
+    for (int i = 0; i < depth; ++i) {
         n = n.append_child("BoardNode");
         n.append_attribute("Category") = "cgHCut";
         for (const char* a : {"SizeX", "SizeY", "OriginX", "OriginY"})

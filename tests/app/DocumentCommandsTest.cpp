@@ -63,21 +63,21 @@ struct TRecorder : IDocumentShell {
             if (!m.Question && m.Shown) r.push_back(m.Icon);
         return r;
     }
-    void Answer(std::initializer_list<TMessageButton> Answers) { Messages.Answers = Answers; }
+    void Answer(std::initializer_list<TMessageButton> answers) { Messages.Answers = answers; }
     void Clear() { Messages.Records.clear(); }
 
-    void Attach(TDocumentCommands& Commands) { Commands.SetShell(*this); }
+    void Attach(TDocumentCommands& commands) { commands.SetShell(*this); }
     QString OpenFileName(const QString&) override { return OpenName; }
     QString SaveFileName(const QString&) override { return SaveName; }
-    bool StartProgram(const QString& Program, const QStringList& Args) override {
-        Started << Program << Args;
+    bool StartProgram(const QString& program, const QStringList& args) override {
+        Started << program << args;
         return true;
     }
 };
 
-std::vector<std::string> Lines(TBoardSizeSetModel& Frame) {
+std::vector<std::string> Lines(TBoardSizeSetModel& frame) {
     std::vector<std::string> lines;
-    Frame.SaveToStringList(&lines);
+    frame.SaveToStringList(&lines);
     return lines;
 }
 
@@ -88,30 +88,30 @@ protected:
 
     // A main window as the program makes it, with its options dialog, and a recorder in place of
     // the message boxes.
-    TMainForm& NewForm(QStringList Args = {}) {
+    TMainForm& NewForm(QStringList args = {}) {
         Forms.clear();
-        Args.prepend(QStringLiteral("tavelmorin"));
+        args.prepend(QStringLiteral("tavelmorin"));
         Talk = std::make_unique<TRecorder>();
-        Talk->Messages.Unattended = Args.contains(QStringLiteral("/Run"));
-        Forms.push_back(std::make_unique<TProgramWindows>(Args, &Talk->Messages));
+        Talk->Messages.Unattended = args.contains(QStringLiteral("/Run"));
+        Forms.push_back(std::make_unique<TProgramWindows>(args, &Talk->Messages));
         TMainForm& form = Forms.back()->Main();
         Forms.back()->Dialogs().OptionForm();
         Talk->Attach(*form.Documents());
         return form;
     }
     // Parts and stock typed into the first sheet, which marks the document edited.
-    static void TypeJob(TMainForm& Form) {
-        Form.ProjectFiles()->SetBoardSizeSetFrameMode(Form.Sheets()->ActiveSheet);
+    static void TypeJob(TMainForm& form) {
+        form.ProjectFiles()->SetBoardSizeSetFrameMode(form.Sheets()->ActiveSheet);
         std::vector<std::string> parts{"A,600,400,2"}, stocks{"S,1200,800,3,"};
-        Form.Sheets()->PartsBoardSizeSetFrame.LoadFromStringList(&parts);
-        Form.Sheets()->SourceBoardSizeSetFrame.LoadFromStringList(&stocks);
-        Form.Sheets()->SetEdited(true);
+        form.Sheets()->PartsBoardSizeSetFrame.LoadFromStringList(&parts);
+        form.Sheets()->SourceBoardSizeSetFrame.LoadFromStringList(&stocks);
+        form.Sheets()->SetEdited(true);
     }
-    QString PathOf(const QString& Name) const { return QDir(Dir.path()).filePath(Name); }
-    static void Spit(const QString& Path, const QByteArray& Bytes) {
-        QFile f(Path);
+    QString PathOf(const QString& name) const { return QDir(Dir.path()).filePath(name); }
+    static void Spit(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Bytes);
+        f.write(bytes);
     }
 
     test::TFreshConfig Config;
@@ -158,7 +158,7 @@ TEST_F(DocumentCommandsTest, SavedProjectReopensWithItsLists) {
 // An older project opened in the window and saved as a project or as a sheet document keeps every
 // cell of its lists, whatever sheet the window showed before.
 TEST_F(DocumentCommandsTest, OlderProjectSavedAgainKeepsItsLists) {
-    const auto cp932 = [](const char* Text) { return EncodeFromUtf8(Text, TTextEncoding::Cp932); };
+    const auto cp932 = [](const char* text) { return EncodeFromUtf8(text, TTextEncoding::Cp932); };
     struct Case {
         std::int32_t version;
         bool after1D; // a 1D sheet was shown before
@@ -338,14 +338,14 @@ TEST_F(DocumentCommandsTest, FilesThatCannotBeReadNeverBecomeTheDocument) {
 }
 
 // The typed job's sheet document with the comment "A" of its part replaced.
-std::string DocumentWithComment(TMainForm& Form, const std::string& Comment) {
-    Form.Sheets()->SaveColNum(Form.Sheets()->ActiveSheet);
-    Form.Sheets()->SaveGridData(Form.Sheets()->ActiveSheet);
-    std::string doc = SaveToXML(*Form.ProjectFiles(), 0);
+std::string DocumentWithComment(TMainForm& form, const std::string& comment) {
+    form.Sheets()->SaveColNum(form.Sheets()->ActiveSheet);
+    form.Sheets()->SaveGridData(form.Sheets()->ActiveSheet);
+    std::string doc = SaveToXML(*form.ProjectFiles(), 0);
     const std::size_t list = doc.find("<PartsBoardList");
     const std::size_t at = doc.find("=\"A\"", list);
     if (list == std::string::npos || at == std::string::npos) return {};
-    return doc.replace(at + 2, 1, Comment);
+    return doc.replace(at + 2, 1, comment);
 }
 
 TEST_F(DocumentCommandsTest, DocumentsWithBytesThatAreNotUtf8AreRefusedWithTheReason) {
@@ -448,7 +448,7 @@ TEST_F(DocumentCommandsTest, DroppedListsGoToTheFrameUnderThePoint) {
     Spit(list, "T,2440,1220,5\r\n");
     form.ListPages()->setCurrentWidget(form.ListPages()->SourceTabSheet);
     QApplication::processEvents();
-    const auto centreOf = [&form](QWidget* W) { return W->mapTo(&form, W->rect().center()); };
+    const auto centreOf = [&form](QWidget* w) { return w->mapTo(&form, w->rect().center()); };
 
     // A real drop on the stock grid, through the window's drop events.
     QMimeData mime;
@@ -584,8 +584,8 @@ class RecoveryOfferTest : public DocumentCommandsTest {
 protected:
     QString TempFolder() const { return RecoveryFolder(); }
     // A project saved by another window, left as a recovery copy.
-    QString LeaveCopy(const QString& Name, int AgeSeconds) {
-        const QString copy = QDir(TempFolder()).filePath(Name);
+    QString LeaveCopy(const QString& name, int ageSeconds) {
+        const QString copy = QDir(TempFolder()).filePath(name);
         {
             TMainForm& writer = NewForm();
             TypeJob(writer);
@@ -593,7 +593,7 @@ protected:
         }
         QFile f(copy);
         EXPECT_TRUE(f.open(QIODevice::ReadWrite));
-        f.setFileTime(QDateTime::currentDateTime().addSecs(-AgeSeconds), QFileDevice::FileModificationTime);
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime);
         return copy;
     }
 };

@@ -169,11 +169,11 @@ TEST_F(ErrorLogFile, ACodeWithATextLogsTheTextOnOneLine) {
 // A language file whose exit code texts hold line breaks and other control characters.
 class TForgingTranslator : public QTranslator {
 public:
-    QString translate(const char* Context, const char* Source, const char* Disambiguation,
-                      int N) const override {
-        if (QByteArray(Context) == "ExitCode")
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override {
+        if (QByteArray(context) == "ExitCode")
             return QStringLiteral("forged\r\n100,never recorded\n\x01\x7F\tend");
-        return QTranslator::translate(Context, Source, Disambiguation, N);
+        return QTranslator::translate(context, source, disambiguation, n);
     }
     bool isEmpty() const override { return false; }
 };

@@ -98,12 +98,12 @@ TEST(ExitDuringDownloadTest, TheWindowsEndStopsAVersionCheckInFlight) {
     // This machine may have no network interface besides the loopback.
     check.Connected = [] { return true; };
     // Limits far beyond the test's own, so only a stop ends the transfer.
-    check.Download = [](const std::string& Url) {
+    check.Download = [](const std::string& url) {
         TDownloadSettings s;
         s.ConnectTimeoutMs = 600000;
         s.TransferLimitMs = 600000;
         s.UseSystemProxy = false;
-        return StartDownload(Url, s);
+        return StartDownload(url, s);
     };
     check.TimeOutMs = 600000;
     help->HelpVersionCheckAction->trigger();

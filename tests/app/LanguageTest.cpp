@@ -17,21 +17,21 @@
 namespace tvm {
 namespace {
 
-void Touch(const QString& FileName, const QByteArray& Bytes = "x") {
-    QFile f(FileName);
+void Touch(const QString& fileName, const QByteArray& bytes = "x") {
+    QFile f(fileName);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(Bytes);
+    f.write(bytes);
 }
 
 // Sets environment variables for its lifetime.
 class TEnvironment {
 public:
-    void Set(const char* Name, const char* Value) {
-        FOld.append({Name, qEnvironmentVariableIsSet(Name) ? std::optional(qgetenv(Name)) : std::nullopt});
-        if (Value)
-            qputenv(Name, Value);
+    void Set(const char* name, const char* value) {
+        FOld.append({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
+        if (value)
+            qputenv(name, value);
         else
-            qunsetenv(Name);
+            qunsetenv(name);
     }
     ~TEnvironment() {
         for (auto it = FOld.rbegin(); it != FOld.rend(); ++it) {
@@ -56,8 +56,8 @@ protected:
             delete t;
         }
     }
-    QString Folder(const char* Name) {
-        const QString path = Dir.filePath(QString::fromLatin1(Name));
+    QString Folder(const char* name) {
+        const QString path = Dir.filePath(QString::fromLatin1(name));
         QDir().mkpath(path);
         return path;
     }
@@ -200,7 +200,7 @@ TEST_F(LanguageTest, EnglishTextsAfterARestartWithEnglishChosen) {
     env.Set("LC_MESSAGES", nullptr);
     test::TRecordingMessages messages;
     QStringList errors;
-    auto collect = [&](const QString& Text) { errors << Text; };
+    auto collect = [&](const QString& text) { errors << text; };
 
     // First start in an English locale: the English file is chosen and loaded.
     EXPECT_EQ(InstallUserInterfaceLanguage(*QCoreApplication::instance(), false, collect,

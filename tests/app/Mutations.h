@@ -11,7 +11,7 @@ namespace tvm::test {
 
 class TMutator {
 public:
-    explicit TMutator(std::uint32_t Seed) : FRng(Seed) {}
+    explicit TMutator(std::uint32_t seed) : FRng(seed) {}
 
     std::size_t Below(std::size_t n) {
         return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(FRng);
@@ -68,14 +68,14 @@ public:
     }
 
     // Any of the above: for XML the attribute replacement, for binary files the planted integer.
-    std::string Any(const std::string& s, bool Xml) {
+    std::string Any(const std::string& s, bool xml) {
         switch (Below(3)) {
         case 0:
             return Truncated(s);
         case 1:
             return BitsFlipped(s);
         default:
-            return Xml ? AttributeReplaced(s) : IntegerPlanted(s);
+            return xml ? AttributeReplaced(s) : IntegerPlanted(s);
         }
     }
 

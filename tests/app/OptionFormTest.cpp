@@ -40,9 +40,9 @@ protected:
     void SetUp() override { test::TestApplication(); }
     void TearDown() override { Close(); }
     // The main window and its options dialog, shown.
-    void Open(QStringList Args = {}) {
-        Args.prepend(QStringLiteral("tavelmorin"));
-        Windows = std::make_unique<TProgramWindows>(Args, &Messages);
+    void Open(QStringList args = {}) {
+        args.prepend(QStringLiteral("tavelmorin"));
+        Windows = std::make_unique<TProgramWindows>(args, &Messages);
         Main = &Windows->Main();
         Form = &Windows->Dialogs().OptionForm();
         Form->show();
@@ -53,11 +53,11 @@ protected:
         Windows.reset();
     }
     TSettingsIniFile& Store() { return *Main->RI(); }
-    QString Stored(const char* Name) {
-        return Store().ReadString(QStringLiteral("Option"), QString::fromLatin1(Name),
+    QString Stored(const char* name) {
+        return Store().ReadString(QStringLiteral("Option"), QString::fromLatin1(name),
                                   QStringLiteral("<none>"));
     }
-    bool HasPage(QWidget* Page) const { return Form->PageControl->indexOf(Page) >= 0; }
+    bool HasPage(QWidget* page) const { return Form->PageControl->indexOf(page) >= 0; }
 
     test::TFreshConfig Config;
     test::TRecordingMessages Messages;

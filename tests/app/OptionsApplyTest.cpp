@@ -18,27 +18,27 @@ class OptionsApplyTest : private TApplicationFirst, public testing::SheetBookTes
 protected:
     // A sheet of the book holding the fixture's result as its shown one (and as
     // its first candidate for 2D); the book frees it.
-    PSheet SheetWith(test::ResultSheet& Job, bool Candidates) {
+    PSheet SheetWith(test::ResultSheet& job, bool candidates) {
         PSheet s = AddSheet();
-        s->Options = Job.rp->Options;
-        Job.sheet.RectPacking = nullptr;
-        if (Candidates) {
-            s->RectPackingList.push_back(std::move(Job.rp));
+        s->Options = job.rp->Options;
+        job.sheet.RectPacking = nullptr;
+        if (candidates) {
+            s->RectPackingList.push_back(std::move(job.rp));
             s->RectPacking = s->RectPackingList.back().get();
         } else {
-            s->SetSingleResult(std::move(Job.rp));
+            s->SetSingleResult(std::move(job.rp));
         }
         return s;
     }
     // The source row of each layout, in order.
-    static std::vector<std::int32_t> Order(const TRectPacking* Result) {
+    static std::vector<std::int32_t> Order(const TRectPacking* result) {
         std::vector<std::int32_t> order;
-        for (const auto& l : Result->PanelSawList)
+        for (const auto& l : result->PanelSawList)
             order.push_back(l->SourceIndex * 10 + static_cast<std::int32_t>(l->Count));
         return order;
     }
-    static void Reverse(TRectPacking* Result) {
-        std::reverse(Result->PanelSawList.begin(), Result->PanelSawList.end());
+    static void Reverse(TRectPacking* result) {
+        std::reverse(result->PanelSawList.begin(), result->PanelSawList.end());
     }
     void Build() {
         Panel = SheetWith(PanelJob.s, true);

@@ -42,21 +42,21 @@ protected:
     test::TRecordingMessages Messages;
 };
 
-QStringList Items(const QComboBox& Box) {
+QStringList Items(const QComboBox& box) {
     QStringList items;
-    for (int i = 0; i < Box.count(); ++i)
-        items << Box.itemText(i);
+    for (int i = 0; i < box.count(); ++i)
+        items << box.itemText(i);
     return items;
 }
 
 // The modal dialog the options command runs, closed at once.
-QWidget* RunOptionsCommand(TMainForm& Main) {
+QWidget* RunOptionsCommand(TMainForm& main) {
     QWidget* shown = nullptr;
-    QTimer::singleShot(0, &Main, [&shown] {
+    QTimer::singleShot(0, &main, [&shown] {
         shown = QApplication::activeModalWidget();
         if (auto* dialog = qobject_cast<QDialog*>(shown)) dialog->reject();
     });
-    Main.ToolOptionExecute();
+    main.ToolOptionExecute();
     return shown;
 }
 
@@ -87,8 +87,8 @@ TEST_F(ProgramWindowsTest, TwoWindowsEachWorkWithTheirOwnDialogs) {
         EXPECT_EQ(Items(*material), QStringList{materials[i]});
         // The window's sheet command runs its own sheet dialog.
         QDialog* ran = nullptr;
-        main.SheetCommands()->RunDialog = [&ran](QDialog& Dialog) {
-            ran = &Dialog;
+        main.SheetCommands()->RunDialog = [&ran](QDialog& dialog) {
+            ran = &dialog;
             return false;
         };
         main.SheetCommands()->SheetChangeStocksType->trigger();
@@ -134,8 +134,8 @@ TEST_F(ProgramWindowsTest, TheWindowsGoInOrderWithTheirDialogsShown) {
         TMainForm& main = windows->Main();
         TMainDialogs& dialogs = windows->Dialogs();
         std::vector<std::string> gone;
-        auto watch = [&gone](QObject* Object, const char* Name) {
-            QObject::connect(Object, &QObject::destroyed, [&gone, Name] { gone.push_back(Name); });
+        auto watch = [&gone](QObject* object, const char* name) {
+            QObject::connect(object, &QObject::destroyed, [&gone, name] { gone.push_back(name); });
         };
         watch(main.PrintCommands(), "print commands");
         const QPointer<QWidget> made[] = {&dialogs.SheetPropertyForm(), &dialogs.OptionForm(),

@@ -18,7 +18,7 @@ class ProjectFilesHostTest : public SheetBookTest {
 protected:
     // The messages it was told and the times the options were applied.
     struct TRecordingWindow : TProjectFilesWindow {
-        explicit TRecordingWindow(ProjectFilesHostTest& Test) : T(Test) {}
+        explicit TRecordingWindow(ProjectFilesHostTest& test) : T(test) {}
         void ShowMessage(const std::string& text, TMessageIcon) override { T.Messages.push_back(text); }
         void ApplyOptionDialog() override { ++T.Applied; }
         ProjectFilesHostTest& T;

@@ -66,20 +66,20 @@ protected:
     void SetUp() override { test::TestApplication(); }
 
     // Which layout stands where: its number, stock and count.
-    static std::vector<std::tuple<int, int, int>> Order(const TRectPacking& R) {
+    static std::vector<std::tuple<int, int, int>> Order(const TRectPacking& r) {
         std::vector<std::tuple<int, int, int>> o;
-        for (const auto& L : R.PanelSawList)
+        for (const auto& L : r.PanelSawList)
             o.emplace_back(L->LayoutNumber, L->SourceIndex, static_cast<int>(L->Count));
         return o;
     }
 
     // The layouts of a saved project's sheet documents, in the order they are stored.
-    static std::vector<std::tuple<int, int, int>> StoredOrder(const QString& File) {
+    static std::vector<std::tuple<int, int, int>> StoredOrder(const QString& file) {
         std::vector<std::tuple<int, int, int>> o;
-        TZipReader zip(File.toStdString());
+        TZipReader zip(file.toStdString());
         const QRegularExpression tag(QStringLiteral("<PanelSaw [^>]*>"));
-        auto attr = [](const QString& element, const char* Name) {
-            const QRegularExpression a(QStringLiteral(" %1=\"(-?\\d+)\"").arg(QLatin1String(Name)));
+        auto attr = [](const QString& element, const char* name) {
+            const QRegularExpression a(QStringLiteral(" %1=\"(-?\\d+)\"").arg(QLatin1String(name)));
             return a.match(element).captured(1).toInt();
         };
         for (std::uint64_t i = 0; i < zip.Count(); ++i) {
@@ -107,14 +107,14 @@ const std::vector<std::string> SeveralStocks{"S,1200,800,2,", "T,1000,900,2,", "
 TEST_F(ResultViewsWindowTest, MovingALayoutKeepsTheResultAndSavesTheNewOrder) {
     struct TCase {
         const char* Name;
-        std::function<void(TLayoutView&, std::size_t Count)> Move;
+        std::function<void(TLayoutView&, std::size_t count)> Move;
     };
     // Presses on the first layout's middle and drags it below the last one.
-    auto drag = [](TLayoutView& V, std::size_t) {
-        const TRectPacking& r = *V.Result();
+    auto drag = [](TLayoutView& v, std::size_t) {
+        const TRectPacking& r = *v.Result();
         const TRect d = r.PanelSawList.front()->DrawnRect;
         const QPoint from((d.Left + d.Right) / 2, (d.Top + d.Bottom) / 2);
-        QWidget* box = V.PaintBox();
+        QWidget* box = v.PaintBox();
         QTest::mouseMove(box, from);
         QTest::mousePress(box, Qt::LeftButton, {}, from);
         const int bottom = box->height() - 2;
@@ -126,10 +126,10 @@ TEST_F(ResultViewsWindowTest, MovingALayoutKeepsTheResultAndSavesTheNewOrder) {
         QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(from.x(), bottom));
     };
     const TCase cases[] = {
-        {"to the top", [](TLayoutView& V, std::size_t n) { V.MoveTop(n - 1); }},
-        {"up", [](TLayoutView& V, std::size_t n) { V.MoveUp(n - 1); }},
-        {"down", [](TLayoutView& V, std::size_t) { V.MoveDown(0); }},
-        {"to the bottom", [](TLayoutView& V, std::size_t) { V.MoveBottom(0); }},
+        {"to the top", [](TLayoutView& v, std::size_t n) { v.MoveTop(n - 1); }},
+        {"up", [](TLayoutView& v, std::size_t n) { v.MoveUp(n - 1); }},
+        {"down", [](TLayoutView& v, std::size_t) { v.MoveDown(0); }},
+        {"to the bottom", [](TLayoutView& v, std::size_t) { v.MoveBottom(0); }},
         {"by a drag", drag},
     };
     for (const TCase& c : cases) {
@@ -211,9 +211,9 @@ TEST_F(ResultViewsWindowTest, AnnotationsAboveTheLayoutsAreOnScreen) {
 class TWatchingMessages : public test::TRecordingMessages {
 public:
     std::function<void(const QString&)> OnTell;
-    void Tell(TMessageIcon Icon, const QString& Text, const QString& Caption, int ExitCode) override {
-        TRecordingMessages::Tell(Icon, Text, Caption, ExitCode);
-        if (OnTell) OnTell(Text);
+    void Tell(TMessageIcon icon, const QString& text, const QString& caption, int exitCode) override {
+        TRecordingMessages::Tell(icon, text, caption, exitCode);
+        if (OnTell) OnTell(text);
     }
 };
 
@@ -239,31 +239,31 @@ TEST_F(ResultViewsWindowTest, UnplacedPartsAreToldOverPaintedLayouts) {
     EXPECT_GT(pixelsWhenTold, 500) << "the layouts were not painted behind the message";
 }
 
-// Types Text over the cell of a list frame, as a user does: F2, select all, the text, Enter.
-void TypeIntoCell(TBoardSizeSetFrame& Frame, int Col, int Row, const QString& Text) {
-    Frame.SelectBlock(TGridRect{Col, Row, Col, Row}, Col, Row);
-    Frame.StringGrid()->setFocus();
+// Types text over the cell of a list frame, as a user does: F2, select all, the text, Enter.
+void TypeIntoCell(TBoardSizeSetFrame& frame, int col, int row, const QString& text) {
+    frame.SelectBlock(TGridRect{col, row, col, row}, col, row);
+    frame.StringGrid()->setFocus();
     QCoreApplication::processEvents();
-    QTest::keyClick(Frame.StringGrid(), Qt::Key_F2);
+    QTest::keyClick(frame.StringGrid(), Qt::Key_F2);
     QWidget* editor = QApplication::focusWidget();
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, Text);
+    QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
 }
 
-// Gives the sheet Count candidate results of 2, 3, ... layouts; the first is shown.
-void GiveCandidates(TSheet& Sheet, int Count, std::vector<std::unique_ptr<test::PanelJob>>& Jobs) {
-    for (int i = 0; i < Count; ++i) {
+// Gives the sheet count candidate results of 2, 3, ... layouts; the first is shown.
+void GiveCandidates(TSheet& sheet, int count, std::vector<std::unique_ptr<test::PanelJob>>& jobs) {
+    for (int i = 0; i < count; ++i) {
         auto job = std::make_unique<test::PanelJob>();
         for (int extra = 0; extra < i; ++extra)
             job->s.AddLayout(1, 1);
-        Sheet.Options = job->s.sheet.Options;
-        Sheet.RectPackingList.push_back(std::move(job->s.rp));
-        Jobs.push_back(std::move(job));
+        sheet.Options = job->s.sheet.Options;
+        sheet.RectPackingList.push_back(std::move(job->s.rp));
+        jobs.push_back(std::move(job));
     }
-    Sheet.RectPacking = Sheet.RectPackingList[0].get();
+    sheet.RectPacking = sheet.RectPackingList[0].get();
 }
 
 // A comment typed into the parts list of a solved sheet is drawn in the layouts at once.

@@ -22,7 +22,7 @@ protected:
             if (f.contains(QStringLiteral("missing/"))) throw std::runtime_error("cannot save");
             Saved << f;
         };
-        out.SaveSheetDocument = [this](const QString& f, int Tab) { Saved << f + QString::number(Tab); };
+        out.SaveSheetDocument = [this](const QString& f, int tab) { Saved << f + QString::number(tab); };
         out.Print = [this] { return Printed; };
         out.Builders.Parts = [](TSheet&) { return std::vector<std::string>{"1,600,400"}; };
         out.Builders.Stocks = [](TSheet&) -> std::vector<std::string> { throw std::runtime_error("broken"); };

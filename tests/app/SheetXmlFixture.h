@@ -18,10 +18,10 @@ public:
     explicit TXmlHost(TSheetBook& book) : FBook(book) {}
     TSheetBook& Book() override { return FBook; }
     int PartsColorListType() const override { return ColorListType; }
-    void SetPartsColorListType(int Index) override { ColorListType = Index; }
-    void SetDescriptionTitle(int Number, const std::string& Title) override {
-        Titles.resize(std::max<std::size_t>(Titles.size(), Number));
-        Titles[Number - 1] = Title;
+    void SetPartsColorListType(int index) override { ColorListType = index; }
+    void SetDescriptionTitle(int number, const std::string& title) override {
+        Titles.resize(std::max<std::size_t>(Titles.size(), number));
+        Titles[number - 1] = title;
     }
     int FigureSortOrderIndex(bool) const override { return 1; }
     void WriteOptionSettings() override {
@@ -43,18 +43,18 @@ public:
         FBook.StockBoardSizeSetFrame.SetMode(stock);
     }
     void ApplyResultFonts(TRectPacking&) override {}
-    void ShowMessage(const std::string& Text, TMessageIcon Icon) override {
-        Messages.push_back({Text, Icon});
+    void ShowMessage(const std::string& text, TMessageIcon icon) override {
+        Messages.push_back({text, icon});
     }
     std::string ExeFileVersionText() const override { return "1.00"; }
     std::string WindowsVersionText() const override { return ""; }
     TLayoutProgress& Progress() override { return Counts; }
     ILayoutProgressView& ProgressView() override { return View; }
 
-    void SetPartsAlignment2DIndex(int Index) override { Alignment2D = Index; }
+    void SetPartsAlignment2DIndex(int index) override { Alignment2D = index; }
     void ApplyOptionDialog() override { ++OptionApplies; }
-    void SetExecutionTime(std::uint32_t Milliseconds) override { ExecutionTime = Milliseconds; }
-    void LoadPartsColorList(std::string_view File) override { ColorList = std::string(File); }
+    void SetExecutionTime(std::uint32_t milliseconds) override { ExecutionTime = milliseconds; }
+    void LoadPartsColorList(std::string_view file) override { ColorList = std::string(file); }
     void SetDefaultPartsColorList() override { ColorList = "default"; }
     void SetPartsStyle(PSheet) override { ++PartsStyles; }
     ISheetDocumentBlocks* DocumentBlocks() override { return Blocks; }

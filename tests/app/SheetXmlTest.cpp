@@ -127,12 +127,12 @@ protected:
 
     std::string Save(PSheet s) { return SaveToXML(Host, s->TabIndex); }
 
-    // Count candidates of the 2D job; the one at Shown is the shown result.
-    void SetCandidates(PSheet s, std::size_t Count, std::size_t Shown) {
+    // count candidates of the 2D job; the one at shown is the shown result.
+    void SetCandidates(PSheet s, std::size_t count, std::size_t shown) {
         s->FreeResults();
-        for (std::size_t i = 0; i < Count; ++i)
+        for (std::size_t i = 0; i < count; ++i)
             s->RectPackingList.push_back(Result2D(s->Options));
-        s->RectPacking = s->RectPackingList[Shown].get();
+        s->RectPacking = s->RectPackingList[shown].get();
     }
 };
 
@@ -180,13 +180,13 @@ class TRecordingBlocks : public ISheetDocumentBlocks {
 public:
     std::optional<TDocumentElement> PartsColorList() const override { return Colors; }
     std::optional<TDocumentElement> PrintSetUp(const TSheet&) const override { return Print; }
-    void ReadPartsColorList(const TDocumentElement* Element) override {
-        ReadColors = Element ? std::optional<TDocumentElement>(*Element) : std::nullopt;
+    void ReadPartsColorList(const TDocumentElement* element) override {
+        ReadColors = element ? std::optional<TDocumentElement>(*element) : std::nullopt;
         ++Reads;
     }
-    void ReadPrintSetUp(const TDocumentElement* Element, TSheet&, const TFormatSettings& Doc) override {
-        ReadPrint = Element ? std::optional<TDocumentElement>(*Element) : std::nullopt;
-        ReadDecimal = Doc.DecimalSeparator;
+    void ReadPrintSetUp(const TDocumentElement* element, TSheet&, const TFormatSettings& doc) override {
+        ReadPrint = element ? std::optional<TDocumentElement>(*element) : std::nullopt;
+        ReadDecimal = doc.DecimalSeparator;
         ++Reads;
     }
     std::optional<TDocumentElement> Colors, Print, ReadColors, ReadPrint;

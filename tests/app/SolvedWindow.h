@@ -36,8 +36,8 @@ inline void SolveOnWindow(TMainForm& form, std::vector<std::string> parts, std::
 }
 
 // Pixels of a widget (every second row and column) that differ from its bottom-right corner.
-inline int DrawnPixels(QWidget* W) {
-    const QImage img = W->grab().toImage();
+inline int DrawnPixels(QWidget* w) {
+    const QImage img = w->grab().toImage();
     const QRgb bg = img.pixel(img.width() - 1, img.height() - 1);
     int n = 0;
     for (int y = 0; y < img.height(); y += 2)

@@ -12,7 +12,7 @@ namespace tvm::test {
 // the command line applied, which applies the stored options as after OK.
 class TStartedWindow {
 public:
-    TStartedWindow(const QStringList& Args, IMessageService& Messages) : FWindows(Args, &Messages) {
+    TStartedWindow(const QStringList& args, IMessageService& messages) : FWindows(args, &messages) {
         FWindows.Main().LoadCMDLineOption();
     }
     TMainForm& operator*() const { return FWindows.Main(); }

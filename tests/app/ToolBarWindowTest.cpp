@@ -25,8 +25,8 @@ protected:
         Form->CreatePrintServices();
     }
 
-    QToolButton* Button(const char* Name) const {
-        return Form->ToolBar() ? Form->ToolBar()->findChild<QToolButton*>(QString::fromLatin1(Name))
+    QToolButton* Button(const char* name) const {
+        return Form->ToolBar() ? Form->ToolBar()->findChild<QToolButton*>(QString::fromLatin1(name))
                                : nullptr;
     }
 

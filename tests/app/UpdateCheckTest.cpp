@@ -32,20 +32,20 @@ using namespace std::chrono_literals;
 // Records what would be shown and opened, and answers the questions as told.
 class TRecordingHelpHost : public IMessageService, public IBrowser {
 public:
-    void Tell(TMessageIcon Icon, const QString& Text, const QString& Caption, int) override {
-        Log << QString(Icon == TMessageIcon::Warning ? "warn|" : "info|") + Caption + "|" + Text;
+    void Tell(TMessageIcon icon, const QString& text, const QString& caption, int) override {
+        Log << QString(icon == TMessageIcon::Warning ? "warn|" : "info|") + caption + "|" + text;
     }
-    TMessageButton Ask(TMessageIcon, const QString& Text, const QString& Caption, unsigned Buttons,
+    TMessageButton Ask(TMessageIcon, const QString& text, const QString& caption, unsigned buttons,
                        TMessageButton) override {
-        if (Buttons & mbRetry) {
-            Log << "retry|" + Caption + "|" + Text;
+        if (buttons & mbRetry) {
+            Log << "retry|" + caption + "|" + text;
             return Retries-- > 0 ? mbRetry : mbCancel;
         }
-        Log << "ask|" + Caption + "|" + Text;
+        Log << "ask|" + caption + "|" + text;
         return Yes ? mbYes : mbNo;
     }
-    bool OpenUrl(const QUrl& Url) override {
-        Log << "open|" + Url.toString();
+    bool OpenUrl(const QUrl& url) override {
+        Log << "open|" + url.toString();
         return true;
     }
     void BringToFront() override { Log << "front"; }
@@ -55,9 +55,9 @@ public:
     int Retries = 0;
 };
 
-std::shared_future<std::string> Ready(const std::string& Bytes) {
+std::shared_future<std::string> Ready(const std::string& bytes) {
     std::promise<std::string> p;
-    p.set_value(Bytes);
+    p.set_value(bytes);
     return p.get_future().share();
 }
 
@@ -158,15 +158,15 @@ protected:
         Check->OwnVersion = [] { return 2.15; };
         Check->Connected = [] { return true; };
         Check->Now = [this] { return Now; };
-        Check->Download = [this](const std::string& Url) {
-            Urls << QString::fromStdString(Url);
+        Check->Download = [this](const std::string& url) {
+            Urls << QString::fromStdString(url);
             return Ready(Answer);
         };
     }
     // Runs one check to its end.
-    void Run(bool Asked) {
+    void Run(bool asked) {
         QSignalSpy done(Check.get(), &TVersionCheck::Finished);
-        Check->CheckLatestVersion(Asked);
+        Check->CheckLatestVersion(asked);
         ASSERT_TRUE(done.wait(30000) || !done.isEmpty());
         ASSERT_FALSE(Check->Running());
     }
@@ -292,8 +292,8 @@ TEST_F(VersionCheckTest, TheAutomaticCheckRunsByIntervalAndOncePerSession) {
         Check->Connected = [] { return true; };
         Check->OwnVersion = [] { return 2.15; };
         Check->Now = [this] { return Now; };
-        Check->Download = [this](const std::string& Url) {
-            Urls << QString::fromStdString(Url);
+        Check->Download = [this](const std::string& url) {
+            Urls << QString::fromStdString(url);
             return Ready("2.15");
         };
         RI->WriteDateTime(QString(), QStringLiteral("VersionCheckDateTime"), Now.addDays(-days));
@@ -331,16 +331,16 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(Certs->Made);
         VersionCheckTest::SetUp();
-        Check->Download = [](const std::string& Url) {
+        Check->Download = [](const std::string& url) {
             TDownloadSettings s;
             s.CaFile = Certs->CaCert.string();
             s.UseSystemProxy = false;
-            return StartDownload(Url, s);
+            return StartDownload(url, s);
         };
     }
-    void Serve(test::TTlsTestServer& Server) {
+    void Serve(test::TTlsTestServer& server) {
         RI->WriteString(QStringLiteral("Internet"), QStringLiteral("VersionFileAddress"),
-                        QString::fromStdString(Server.Url()));
+                        QString::fromStdString(server.Url()));
     }
     static inline std::unique_ptr<QTemporaryDir> Folder;
     static inline std::unique_ptr<test::TTestCertificates> Certs;
@@ -396,8 +396,8 @@ protected:
         RI = std::make_unique<TSettingsIniFile>();
         Main = std::make_unique<QMainWindow>();
         Help = new THelpCommands(*Main, *RI, Presence, Host, &Host);
-        Help->VersionCheck().Download = [this](const std::string& Url) {
-            Urls << QString::fromStdString(Url);
+        Help->VersionCheck().Download = [this](const std::string& url) {
+            Urls << QString::fromStdString(url);
             return Ready("1.00");
         };
         Help->VersionCheck().Connected = [] { return true; };
@@ -412,7 +412,7 @@ protected:
     bool Unattended = false;
     struct TPresence : IUserPresence {
         const bool& Flag;
-        explicit TPresence(const bool& F) : Flag(F) {}
+        explicit TPresence(const bool& f) : Flag(f) {}
         bool Unattended() const override { return Flag; }
     } Presence{Unattended};
 };
@@ -442,8 +442,8 @@ TEST_F(HelpCommandsTest, TheHelpMenuOpensTheOnlineHelpOrSaysThatNoneIsSet) {
 // A dialog with help of its own; its button has no particular name.
 class THelpedDialog : public QDialog, public IDialogHelp {
 public:
-    explicit THelpedDialog(QWidget* Parent)
-        : QDialog(Parent), Button(new QPushButton(QStringLiteral("Help"), this)) {}
+    explicit THelpedDialog(QWidget* parent)
+        : QDialog(parent), Button(new QPushButton(QStringLiteral("Help"), this)) {}
     QAbstractButton* DialogHelpButton() const override { return Button; }
     QPushButton* Button;
 };

@@ -51,27 +51,27 @@
 namespace tvm {
 namespace {
 
-QString Shown(QString Text) {
-    return Text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+QString Shown(QString text) {
+    return text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
 }
 
 // "Export (&E)...": the Japanese form of an accelerator, which English does not use.
-bool EndsInParenthesisedLetter(const QString& Text) {
+bool EndsInParenthesisedLetter(const QString& text) {
     static const QRegularExpression form(
         QStringLiteral("\\((&?)[A-Za-z0-9]\\)\\s*(\\.\\.\\.|…)?\\s*:?\\s*$"));
-    return form.match(Text).hasMatch();
+    return form.match(text).hasMatch();
 }
 
-QString Accelerator(const QString& Text) {
-    const QKeySequence key = QKeySequence::mnemonic(Text);
+QString Accelerator(const QString& text) {
+    const QKeySequence key = QKeySequence::mnemonic(text);
     return key.isEmpty() ? QString() : key.toString(QKeySequence::PortableText).toUpper();
 }
 
 // The user's language for the windows made while it lives, installed as the program installs it.
 class TLanguageInForce {
 public:
-    explicit TLanguageInForce(bool English) {
-        SetLocaleOverrideL(English ? QStringLiteral("ENU") : QStringLiteral("JA"));
+    explicit TLanguageInForce(bool english) {
+        SetLocaleOverrideL(english ? QStringLiteral("ENU") : QStringLiteral("JA"));
         FShown = InstallUserInterfaceLanguage(test::TestApplication(), true, {},
                                               {QStringLiteral(TAVELMORIN_BUILD_DIR)});
     }
@@ -90,10 +90,10 @@ private:
 // The application font for the windows made while it lives.
 class TFontInForce {
 public:
-    explicit TFontInForce(int PointSize) : FOld(QApplication::font()) {
-        if (PointSize <= 0) return;
+    explicit TFontInForce(int pointSize) : FOld(QApplication::font()) {
+        if (pointSize <= 0) return;
         QFont f = FOld;
-        f.setPointSize(PointSize);
+        f.setPointSize(pointSize);
         QApplication::setFont(f);
     }
     ~TFontInForce() { QApplication::setFont(FOld); }
@@ -106,11 +106,11 @@ private:
 // font size, the lists, views and status bar take that size as the options set it.
 class TWindows {
 public:
-    explicit TWindows(const QStringList& Args = {QStringLiteral("tavelmorin")}, int BoardPointSize = 0) {
-        if (BoardPointSize > 0)
+    explicit TWindows(const QStringList& args = {QStringLiteral("tavelmorin")}, int boardPointSize = 0) {
+        if (boardPointSize > 0)
             TSettingsIniFile().WriteInteger(QStringLiteral("Option\\Font"), QStringLiteral("Size"),
-                                            BoardPointSize);
-        FProgram = std::make_unique<TProgramWindows>(Args, &Messages);
+                                            boardPointSize);
+        FProgram = std::make_unique<TProgramWindows>(args, &Messages);
         Main = &FProgram->Main();
         Main->show();
         FOwned.emplace_back(new TCreateRandomDataForm(*Main->Sheets(), Main));
@@ -147,15 +147,15 @@ struct TShownText {
     QString Control;
 };
 
-QString Describe(const QWidget* W) {
-    return QString::fromLatin1(W->metaObject()->className()) + u' ' + W->objectName();
+QString Describe(const QWidget* w) {
+    return QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
 }
 
 // The texts with accelerators of what the window shows now.
-std::vector<TShownText> AcceleratedTexts(QWidget* Window) {
+std::vector<TShownText> AcceleratedTexts(QWidget* window) {
     std::vector<TShownText> texts;
-    for (QWidget* w : Window->findChildren<QWidget*>()) {
-        if (w->window() != Window || !w->isVisibleTo(Window)) continue;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisibleTo(window)) continue;
         if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             texts.push_back({b->text(), Describe(w)});
         } else if (auto* l = qobject_cast<QLabel*>(w)) {
@@ -182,23 +182,23 @@ void Settle() {
 }
 
 // Each page of every tab and stack of the window in turn, with the rest as it is.
-void ForEachPage(QWidget* Window, const std::function<void(const QString&)>& Check) {
-    Check(QStringLiteral("as shown"));
-    for (QStackedWidget* stack : Window->findChildren<QStackedWidget*>()) {
-        if (stack->window() != Window || !stack->isVisibleTo(Window)) continue;
+void ForEachPage(QWidget* window, const std::function<void(const QString&)>& check) {
+    check(QStringLiteral("as shown"));
+    for (QStackedWidget* stack : window->findChildren<QStackedWidget*>()) {
+        if (stack->window() != window || !stack->isVisibleTo(window)) continue;
         const int was = stack->currentIndex();
         for (int i = 0; i < stack->count(); ++i) {
             if (i == was) continue;
             stack->setCurrentIndex(i);
             Settle();
-            Check(Describe(stack) + QStringLiteral(" page ") + QString::number(i));
+            check(Describe(stack) + QStringLiteral(" page ") + QString::number(i));
         }
         stack->setCurrentIndex(was);
     }
 }
 
-std::string Where(const QWidget* Window, const QString& View) {
-    return (Describe(Window) + QStringLiteral(" (") + View + u')').toStdString();
+std::string Where(const QWidget* window, const QString& view) {
+    return (Describe(window) + QStringLiteral(" (") + view + u')').toStdString();
 }
 
 // The Japanese texts as the program is specified to word them share these accelerators; they are kept as
@@ -221,9 +221,9 @@ const std::vector<QStringList>& KeptJapaneseSharing() {
     return kept;
 }
 
-void ExpectUniqueAccelerators(const std::vector<TShownText>& Texts, const std::string& Where, bool Japanese) {
+void ExpectUniqueAccelerators(const std::vector<TShownText>& texts, const std::string& where, bool japanese) {
     std::map<QString, QStringList> users, shown;
-    for (const TShownText& t : Texts) {
+    for (const TShownText& t : texts) {
         const QString key = Accelerator(t.Text);
         if (key.isEmpty()) continue;
         users[key] << Shown(t.Text) + QStringLiteral(" [") + t.Control + u']';
@@ -233,18 +233,18 @@ void ExpectUniqueAccelerators(const std::vector<TShownText>& Texts, const std::s
         if (names.size() == 1) continue;
         const QStringList& sharing = shown[key];
         const bool kept =
-            Japanese && std::any_of(KeptJapaneseSharing().begin(), KeptJapaneseSharing().end(),
+            japanese && std::any_of(KeptJapaneseSharing().begin(), KeptJapaneseSharing().end(),
                                     [&](const QStringList& k) {
                                         return std::all_of(sharing.begin(), sharing.end(),
                                                            [&](const QString& t) { return k.contains(t); });
                                     });
-        EXPECT_TRUE(kept) << Where << ": " << key.toStdString() << " picks "
+        EXPECT_TRUE(kept) << where << ": " << key.toStdString() << " picks "
                           << names.join(QStringLiteral(", ")).toStdString();
     }
 }
 
 // Every menu the window can show: the menu bar's, their submenus and the context menus.
-std::vector<QMenu*> Menus(QWidget& Window) {
+std::vector<QMenu*> Menus(QWidget& window) {
     std::vector<QMenu*> menus;
     std::function<void(QMenu*)> add = [&](QMenu* m) {
         if (!m || std::find(menus.begin(), menus.end(), m) != menus.end()) return;
@@ -252,16 +252,16 @@ std::vector<QMenu*> Menus(QWidget& Window) {
         for (QAction* a : m->actions())
             add(a->menu());
     };
-    if (auto* mainWindow = qobject_cast<QMainWindow*>(&Window))
+    if (auto* mainWindow = qobject_cast<QMainWindow*>(&window))
         for (QAction* a : mainWindow->menuBar()->actions())
             add(a->menu());
-    for (QMenu* m : Window.findChildren<QMenu*>())
+    for (QMenu* m : window.findChildren<QMenu*>())
         add(m);
     return menus;
 }
 
 // The items of the layout view's context menu, which it makes when asked.
-std::vector<TShownText> LayoutPopupTexts(TMainForm& Main) {
+std::vector<TShownText> LayoutPopupTexts(TMainForm& main) {
     std::vector<TShownText> texts;
     QTimer::singleShot(0, [&texts] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -271,7 +271,7 @@ std::vector<TShownText> LayoutPopupTexts(TMainForm& Main) {
         menu->close();
     });
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), QPoint(5, 5));
-    QCoreApplication::sendEvent(Main.ResultPane().LayoutView(), &event);
+    QCoreApplication::sendEvent(main.ResultPane().LayoutView(), &event);
     return texts;
 }
 
@@ -310,11 +310,11 @@ struct TLanguageCase {
 // The windows in one language, without printers.
 class TLanguageFixture {
 protected:
-    void Use(bool English) {
+    void Use(bool english) {
         test::TestApplication();
         qputenv("CUPS_SERVER", "127.0.0.1:1");
-        Language = std::make_unique<TLanguageInForce>(English);
-        ASSERT_EQ(Language->Shown(), English ? QStringLiteral("ENU") : QStringLiteral("JPN"));
+        Language = std::make_unique<TLanguageInForce>(english);
+        ASSERT_EQ(Language->Shown(), english ? QStringLiteral("ENU") : QStringLiteral("JPN"));
     }
     void Leave() {
         Language.reset();
@@ -435,8 +435,8 @@ TEST_P(WindowTextsTest, EachAcceleratorPicksOneControlOfWhatIsShown) {
     for (QWidget* window : all) {
         window->show();
         Settle();
-        ForEachPage(window, [&](const QString& View) {
-            ExpectUniqueAccelerators(AcceleratedTexts(window), Where(window, View), !GetParam().English);
+        ForEachPage(window, [&](const QString& view) {
+            ExpectUniqueAccelerators(AcceleratedTexts(window), Where(window, view), !GetParam().English);
         });
         // A label shows its accelerator only when it has a control to pick; otherwise the '&' itself.
         for (QLabel* l : window->findChildren<QLabel*>())
@@ -455,11 +455,11 @@ TEST_F(EnglishWindowTextsTest, AcceleratorsSitOnALetterOfTheWord) {
     all.insert(all.begin(), windows.Main);
     int texts = 0;
     for (QWidget* window : all) {
-        auto expect = [&](const QString& Text, const QString& Control) {
+        auto expect = [&](const QString& text, const QString& control) {
             ++texts;
-            EXPECT_FALSE(EndsInParenthesisedLetter(Text))
-                << Describe(window).toStdString() << ", " << Control.toStdString() << ": "
-                << Text.toStdString();
+            EXPECT_FALSE(EndsInParenthesisedLetter(text))
+                << Describe(window).toStdString() << ", " << control.toStdString() << ": "
+                << text.toStdString();
         };
         for (QMenu* menu : Menus(*window))
             for (QAction* a : menu->actions())
@@ -482,14 +482,14 @@ TEST_F(EnglishWindowTextsTest, AcceleratorsSitOnALetterOfTheWord) {
 }
 
 // The texts of what the window shows now that its controls cut short.
-QStringList CutTexts(QWidget* Window) {
+QStringList CutTexts(QWidget* window) {
     QStringList cut;
     auto report = [&](const QWidget* w, const QString& text, int has, int needs) {
         cut << Describe(w) + QStringLiteral(" \"") + Shown(text) + QStringLiteral("\" ") +
                    QString::number(has) + QStringLiteral(" < ") + QString::number(needs);
     };
-    for (QWidget* w : Window->findChildren<QWidget*>()) {
-        if (w->window() != Window || !w->isVisibleTo(Window)) continue;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisibleTo(window)) continue;
         if (auto* l = qobject_cast<QLabel*>(w)) {
             if (l->text().isEmpty()) continue;
             if (l->wordWrap()) {
@@ -544,11 +544,11 @@ TEST_P(FittingTextsTest, NoTextIsCutShort) {
     for (QWidget* window : all) {
         window->show();
         Settle();
-        ForEachPage(window, [&](const QString& View) {
+        ForEachPage(window, [&](const QString& view) {
             ++views;
             const QStringList cut = CutTexts(window);
             EXPECT_TRUE(cut.isEmpty())
-                << Where(window, View) << ":\n  " << cut.join(QStringLiteral("\n  ")).toStdString();
+                << Where(window, view) << ":\n  " << cut.join(QStringLiteral("\n  ")).toStdString();
         });
         if (window != windows.Main) window->hide();
     }
@@ -567,8 +567,8 @@ TEST(EnglishTerms, OneThingHasOneWord) {
     const std::vector<TTranslation> translations = EnglishTranslations();
     ASSERT_GT(translations.size(), 500u);
     // Letter case, a plural "s" and the accelerator follow the place.
-    auto word = [](const QString& English) {
-        QString w = Shown(English).toLower().trimmed();
+    auto word = [](const QString& english) {
+        QString w = Shown(english).toLower().trimmed();
         if (w.endsWith(u's')) w.chop(1);
         return w;
     };

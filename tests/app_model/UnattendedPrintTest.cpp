@@ -49,8 +49,8 @@ protected:
 
     // Prints under the command line's options as the windowless run does; whether the finish
     // records 247 is the answer.
-    bool Print(const QStringList& Options) {
-        TCommandLine line(QStringList{QStringLiteral("tavelmorin"), QStringLiteral("/Print")} + Options);
+    bool Print(const QStringList& options) {
+        TCommandLine line(QStringList{QStringLiteral("tavelmorin"), QStringLiteral("/Print")} + options);
         TPageSetUpHost host(*Ini, line, Codes, *Book, Messages);
         TPrintSetUp pageSetUp;
         pageSetUp.SetHost(host);

@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TSheet sheet;
         TCmdLineContext context;
         TCmdLineProgramOptions program;
-        ApplySheetOptions(line, sheet, context, program, [](int Code) {
-            if (Code <= 0) std::abort();
+        ApplySheetOptions(line, sheet, context, program, [](int code) {
+            if (code <= 0) std::abort();
         });
     }
     return 0;

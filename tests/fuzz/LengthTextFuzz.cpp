@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TSheet sheet;
     TCmdLineContext context;
     TCmdLineProgramOptions program;
-    ApplySheetOptions(line, sheet, context, program, [](int Code) {
-        if (Code <= 0) std::abort();
+    ApplySheetOptions(line, sheet, context, program, [](int code) {
+        if (code <= 0) std::abort();
     });
     (void)TextToBool(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(size)));
     return 0;

@@ -20,11 +20,11 @@ protected:
     test::TFreshConfig Config;
 };
 
-int CountItems(const QTreeWidget& Tree) {
+int CountItems(const QTreeWidget& tree) {
     int n = 0;
     std::vector<QTreeWidgetItem*> open;
-    for (int i = 0; i < Tree.topLevelItemCount(); ++i)
-        open.push_back(Tree.topLevelItem(i));
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        open.push_back(tree.topLevelItem(i));
     while (!open.empty()) {
         QTreeWidgetItem* it = open.back();
         open.pop_back();

@@ -32,9 +32,9 @@ public:
 
     QStringList Printers() const override { return Names; }
     int PrinterIndex() const override { return Index; }
-    bool SetPrinterIndex(int I) override {
-        if (RefuseSelection || I < -1 || I >= Names.size()) return false;
-        Index = I < 0 ? 0 : I;
+    bool SetPrinterIndex(int i) override {
+        if (RefuseSelection || i < -1 || i >= Names.size()) return false;
+        Index = i < 0 ? 0 : i;
         return true;
     }
     std::optional<TPrinterDeviceData> DeviceData() const override {
@@ -52,26 +52,26 @@ public:
     }
     TPrinterOrientation Orientation() const override { return Turn; }
     bool CanSetOrientation() const override { return OrientationSettable; }
-    bool SetOrientation(TPrinterOrientation O) override {
+    bool SetOrientation(TPrinterOrientation o) override {
         if (!OrientationSettable) return false;
-        Turn = O;
+        Turn = o;
         return true;
     }
     int Copies() const override { return CopyCount; }
     bool CanSetCopies() const override { return CopiesSettable; }
-    bool SetCopies(int C) override {
-        if (!CopiesSettable || C < 1 || C > kMaxCopies) return false;
-        CopyCount = C;
+    bool SetCopies(int c) override {
+        if (!CopiesSettable || c < 1 || c > kMaxCopies) return false;
+        CopyCount = c;
         return true;
     }
     int PaperSize() const override { return Paper; }
-    bool SetPaperSize(int N) override {
-        if (!PaperSizeOfNumber(N)) return false;
-        Paper = N;
+    bool SetPaperSize(int n) override {
+        if (!PaperSizeOfNumber(n)) return false;
+        Paper = n;
         return true;
     }
     QString Port() const override { return PortName; }
-    void SetPort(const QString& F) override { PortName = F; }
+    void SetPort(const QString& f) override { PortName = f; }
     bool BeginDoc(const QString&) override {
         if (FailBegin || FPainter) return false;
         ++Begun;

@@ -15,9 +15,9 @@ namespace tvm::test {
 
 class TRecordingShell : public IRunShell {
 public:
-    void AddExitCode(int Code) override {
+    void AddExitCode(int code) override {
         std::lock_guard<std::mutex> guard(FLock);
-        if (Code > 0 && std::find(FCodes.begin(), FCodes.end(), Code) == FCodes.end()) FCodes.push_back(Code);
+        if (code > 0 && std::find(FCodes.begin(), FCodes.end(), code) == FCodes.end()) FCodes.push_back(code);
     }
     bool RunSwitch() const override { return Run; }
     bool PrintSwitch() const override { return Print; }
@@ -44,8 +44,8 @@ private:
 
 class TFakeSolver : public ISolverRun {
 public:
-    void Start(std::function<void()> OnTerminated) override {
-        Handler = std::move(OnTerminated);
+    void Start(std::function<void()> onTerminated) override {
+        Handler = std::move(onTerminated);
         ++Starts;
     }
     void TerminateExecute() override {

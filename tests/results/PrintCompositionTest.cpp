@@ -27,32 +27,32 @@ constexpr std::int32_t PaperW = 2100, PaperH = 2970, Margin = 130;
 // Draws each layout as its frame with one label, and reports what it was asked.
 class TTestDrawer : public IPrintLayoutDrawer {
 public:
-    std::shared_ptr<const TDrawing> DrawWithFrame(TPanelSaw& Layout, double Scale, std::int32_t,
+    std::shared_ptr<const TDrawing> DrawWithFrame(TPanelSaw& layout, double scale, std::int32_t,
                                                   const TLineStyle&,
-                                                  const TFontMetricsSource& Metrics) override {
-        Scales.push_back(Scale);
-        const TSize f = Layout.FrameSize();
-        auto d = std::make_shared<TDrawing>(std::max(1, static_cast<int>(f.cx * Scale)),
-                                            std::max(1, static_cast<int>(f.cy * Scale)), kPrintUnitsPerInch);
-        TCanvas c(*d, &Metrics, ClassicColors());
+                                                  const TFontMetricsSource& metrics) override {
+        Scales.push_back(scale);
+        const TSize f = layout.FrameSize();
+        auto d = std::make_shared<TDrawing>(std::max(1, static_cast<int>(f.cx * scale)),
+                                            std::max(1, static_cast<int>(f.cy * scale)), kPrintUnitsPerInch);
+        TCanvas c(*d, &metrics, ClassicColors());
         c.Rectangle(0, 0, d->Width, d->Height);
-        c.TextOut(1, 1, QStringLiteral("figure %1").arg(Layout.LayoutNumber));
-        Layout.AbbreviatedPartsList = Abbreviated;
+        c.TextOut(1, 1, QStringLiteral("figure %1").arg(layout.LayoutNumber));
+        layout.AbbreviatedPartsList = Abbreviated;
         return d;
     }
-    void DrawAddLine(TPanelSaw&, std::int32_t X, std::int32_t Y, TCanvas& Canvas, double, const TLineStyle&,
-                     QStringList& Texts, bool, bool Calc, bool& TopOut, bool& BottomOut) override {
-        TopOut = DimensionsAbove;
-        BottomOut = DimensionsBelow;
-        if (!Calc) {
-            Canvas.MoveTo(X, Y - 10);
-            Canvas.LineTo(X + 100, Y - 10);
-            if (Unplaced) Texts << QStringLiteral("① 123.4");
+    void DrawAddLine(TPanelSaw&, std::int32_t x, std::int32_t y, TCanvas& canvas, double, const TLineStyle&,
+                     QStringList& texts, bool, bool calc, bool& topOut, bool& bottomOut) override {
+        topOut = DimensionsAbove;
+        bottomOut = DimensionsBelow;
+        if (!calc) {
+            canvas.MoveTo(x, y - 10);
+            canvas.LineTo(x + 100, y - 10);
+            if (Unplaced) texts << QStringLiteral("① 123.4");
         }
     }
-    void DrawEdgeProcessing(TPanelSaw&, std::int32_t X, std::int32_t, double, TCanvas&,
+    void DrawEdgeProcessing(TPanelSaw&, std::int32_t x, std::int32_t, double, TCanvas&,
                             std::int32_t) override {
-        EdgeMarksAt.push_back(X);
+        EdgeMarksAt.push_back(x);
     }
 
     std::vector<std::int32_t> Abbreviated;

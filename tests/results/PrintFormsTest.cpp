@@ -200,7 +200,7 @@ protected:
     // The program's side of the preview: two sheets of 2 and 3 pages.
     class THost : public IPrintPreViewHost {
     public:
-        explicit THost(PrintPreViewFormTest& Test) : T(Test) {}
+        explicit THost(PrintPreViewFormTest& test) : T(test) {}
         IPrinter& ThePrinter() override { return T.Printer; }
         const TPrintSetUpModel& SetUp() override { return T.Model; }
         std::vector<TPrintSheetEntry> Sheets() override {

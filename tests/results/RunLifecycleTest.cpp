@@ -20,9 +20,9 @@ using test::TRecordingShell;
 // Records the sheets an unattended run ends with.
 class TRecordingFinish : public IUnattendedFinish {
 public:
-    explicit TRecordingFinish(TRecordingShell& Shell) : FShell(Shell) {}
-    void Finish(TSheet& Active) override {
-        Sheets.push_back(&Active);
+    explicit TRecordingFinish(TRecordingShell& shell) : FShell(shell) {}
+    void Finish(TSheet& active) override {
+        Sheets.push_back(&active);
         CodesBefore = FShell.Codes();
     }
     std::vector<TSheet*> Sheets;
@@ -41,9 +41,9 @@ public:
     }
     void ClearResultViews() override { ++Clears; }
     void ColourParts() override { Colourings.push_back(Results); }
-    void SetPassageLabel(const QString& Text) override { Passage = Text; }
-    void SetTrialCountLabel(const QString& Text) override { Trials = Text; }
-    void SetSolvingLabel(const QString& Text) override { Solving = Text; }
+    void SetPassageLabel(const QString& text) override { Passage = text; }
+    void SetTrialCountLabel(const QString& text) override { Trials = text; }
+    void SetSolvingLabel(const QString& text) override { Solving = text; }
     QString Solving;
     QString Passage;
     QString Trials;
@@ -67,7 +67,7 @@ protected:
         s.Finish = &Finishes;
         s.Host = this;
         s.Observer = &Views;
-        Messages.AddExitCode = [this](int Code) { Shell.AddExitCode(Code); };
+        Messages.AddExitCode = [this](int code) { Shell.AddExitCode(code); };
         s.Messages = &Messages;
         s.ProgramVersion = 1.0;
         Run = std::make_unique<TRunLifecycle>(std::move(s));
