@@ -11,7 +11,7 @@ class IUserPresence;
 class TCommandLine;
 class TOptionsModel;
 
-class TAppShellServices : public TShellServices {
+class TAppShellServices : public IShellServices {
 public:
     // options: the options in force. presence: whether a user is present; without it the switch
     // "Run" alone answers. Both outlive the services.

@@ -65,7 +65,7 @@ private:
 };
 
 // The result services the sheets call: the run's state and the shown result's lists.
-class TJobSession::TResults : public TResultServices {
+class TJobSession::TResults : public IResultServices {
 public:
     explicit TResults(TJobSession& session) : FSession(session) {}
     bool RunActive() const override { return FSession.RunActive(); }
@@ -236,7 +236,7 @@ void TJobSession::ColourAllSheets() {
 }
 
 // The messages, the part colours and the print blocks of the project files in the session.
-class TJobSession::TFilesWindow : public TProjectFilesWindow {
+class TJobSession::TFilesWindow : public IProjectFilesWindow {
 public:
     explicit TFilesWindow(TJobSession& session) : S(session) {}
 

@@ -8,10 +8,10 @@
 namespace tvm {
 
 TProjectFilesHost::TProjectFilesHost(TSheetBook& book, TOptionsModel& options, TSettingsIniFile& ri,
-                                     std::unique_ptr<TProjectFilesWindow> window, std::string exeFileVersion,
+                                     std::unique_ptr<IProjectFilesWindow> window, std::string exeFileVersion,
                                      std::string windowsVersion)
     : FBook(book), FOptions(options), FRI(ri),
-      FWindow(window ? std::move(window) : std::make_unique<TProjectFilesWindow>()),
+      FWindow(window ? std::move(window) : std::make_unique<IProjectFilesWindow>()),
       FExeFileVersion(std::move(exeFileVersion)), FWindowsVersion(std::move(windowsVersion)) {}
 
 void TProjectFilesHost::SetDescriptionTitle(int number, const std::string& title) {

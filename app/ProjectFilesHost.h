@@ -1,5 +1,5 @@
 // The project files' services on the sheet book and the options model; what only the main window can
-// do (message boxes, tab colours, fonts, the part colour list) comes in through TProjectFilesWindow.
+// do (message boxes, tab colours, fonts, the part colour list) comes in through IProjectFilesWindow.
 #pragma once
 
 #include "app/DocumentFiles.h"
@@ -15,9 +15,9 @@ class TSettingsIniFile;
 
 // What the program around the book does for the project files. Each call does nothing here; a
 // window (or a run without one) overrides what it has.
-class TProjectFilesWindow {
+class IProjectFilesWindow {
 public:
-    virtual ~TProjectFilesWindow() = default;
+    virtual ~IProjectFilesWindow() = default;
     virtual void ShowMessage(const std::string& text, TMessageIcon icon) {
         (void)text;
         (void)icon;
@@ -45,7 +45,7 @@ public:
 class TProjectFilesHost : public ILegacyProjectHost {
 public:
     TProjectFilesHost(TSheetBook& book, TOptionsModel& options, TSettingsIniFile& ri,
-                      std::unique_ptr<TProjectFilesWindow> window, std::string exeFileVersion,
+                      std::unique_ptr<IProjectFilesWindow> window, std::string exeFileVersion,
                       std::string windowsVersion);
 
     TSheetBook& Book() override { return FBook; }
@@ -79,7 +79,7 @@ private:
     TSheetBook& FBook;
     TOptionsModel& FOptions;
     TSettingsIniFile& FRI;
-    std::unique_ptr<TProjectFilesWindow> FWindow; // never null
+    std::unique_ptr<IProjectFilesWindow> FWindow; // never null
     std::string FExeFileVersion;
     std::string FWindowsVersion;
     TLayoutProgress FProgress;

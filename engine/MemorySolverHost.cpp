@@ -26,13 +26,13 @@ TMemorySheet& TMemorySolverHost::AddSheet(TRectPackingOptions options, std::stri
     return *Sheets.back();
 }
 
-TSolverSheet* TMemorySolverHost::Sheet(std::int32_t tabIndex) {
+ISolverSheet* TMemorySolverHost::Sheet(std::int32_t tabIndex) {
     if (tabIndex < 0 || tabIndex >= SheetCount()) return nullptr;
     return Sheets[static_cast<std::size_t>(tabIndex)].get();
 }
 
 std::string TMemorySolverHost::GetSheetName(std::int32_t tabIndex) {
-    const TSolverSheet* sheet = Sheet(tabIndex);
+    const ISolverSheet* sheet = Sheet(tabIndex);
     return sheet ? Sheets[static_cast<std::size_t>(tabIndex)]->Name : std::string();
 }
 

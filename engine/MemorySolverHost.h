@@ -18,7 +18,7 @@
 
 namespace tvm {
 
-class TMemorySheet : public TSolverSheet {
+class TMemorySheet : public ISolverSheet {
 public:
     bool HasResult() const override { return Results.RectPacking != nullptr; }
     TRectPackingOptions& Options() override { return FOptions; }
@@ -41,7 +41,7 @@ public:
     std::int32_t ResultsSet = 0; // how often the run wrote the results
 };
 
-class TMemorySolverHost : public TSolverHost {
+class TMemorySolverHost : public ISolverHost {
 public:
     TMemorySolverHost();
 
@@ -52,7 +52,7 @@ public:
     void AddEmptyTab() { Sheets.push_back(nullptr); }
 
     std::int32_t SheetCount() override { return static_cast<std::int32_t>(Sheets.size()); }
-    TSolverSheet* Sheet(std::int32_t tabIndex) override;
+    ISolverSheet* Sheet(std::int32_t tabIndex) override;
     std::string GetSheetName(std::int32_t tabIndex) override;
     void AddExitCode(std::int32_t code) override;
     void HandOverFailure(const TSolverFailureReport& failure) override;

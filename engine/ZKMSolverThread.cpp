@@ -262,7 +262,7 @@ void RemoveDelBestRemRect(TthOption& o, TRectPackingList& list) {
 
 // ---- The thread ----
 
-TZKMSolver::TZKMSolver(TSolverHost& host, TSolverRunSettings settings) : FHost(host), FSettings(settings) {}
+TZKMSolver::TZKMSolver(ISolverHost& host, TSolverRunSettings settings) : FHost(host), FSettings(settings) {}
 
 TZKMSolver::~TZKMSolver() {
     if (FThread.joinable()) {
@@ -311,7 +311,7 @@ void TZKMSolver::Execute() {
     try {
         const std::int32_t sheets = FHost.SheetCount();
         for (std::int32_t i = 0; i < sheets && !Terminated(); ++i) {
-            TSolverSheet* sheet = FHost.Sheet(i);
+            ISolverSheet* sheet = FHost.Sheet(i);
             if (!sheet) continue;
             if (SolveSheet(i, *sheet) == TSheetOutcome::EndRun) break;
         }
@@ -354,7 +354,7 @@ void TZKMSolver::FreeSheetState() {
     FLengthStacks.clear();
 }
 
-TZKMSolver::TSheetOutcome TZKMSolver::SolveSheet(std::int32_t tabIndex, TSolverSheet& sheet) {
+TZKMSolver::TSheetOutcome TZKMSolver::SolveSheet(std::int32_t tabIndex, ISolverSheet& sheet) {
     TRectPackingOptions& opts = sheet.Options();
     if (sheet.HasResult()) return TSheetOutcome::Passed;
     if (opts.Parts.empty()) {
@@ -414,7 +414,7 @@ TZKMSolver::TSheetOutcome TZKMSolver::SolveSheet(std::int32_t tabIndex, TSolverS
     return TSheetOutcome::Done;
 }
 
-void TZKMSolver::RectSolve(TSolverSheet& sheet, TSheetResults& results) {
+void TZKMSolver::RectSolve(ISolverSheet& sheet, TSheetResults& results) {
     TRectPackingOptions& opts = sheet.Options();
     thOption.FirstCalcedTime.store(0);
     opts.SearchLevel = static_cast<std::int32_t>(
@@ -499,7 +499,7 @@ void TZKMSolver::RectSolve(TSolverSheet& sheet, TSheetResults& results) {
     thOption.RectPackingList.reset();
 }
 
-void TZKMSolver::LengthSolve(TSolverSheet& sheet, TSheetResults& results) {
+void TZKMSolver::LengthSolve(ISolverSheet& sheet, TSheetResults& results) {
     TRectPackingOptions& opts = sheet.Options();
     thOption.FirstCalcedTime.store(0);
     FLengthStacks.clear();
@@ -572,7 +572,7 @@ void TakeLengthResults(TthOption& thOption, const TRectPackingOptions& opts, std
     }
 }
 
-void TZKMSolver::FinishSheet(TSolverSheet& sheet, TSheetResults& results) {
+void TZKMSolver::FinishSheet(ISolverSheet& sheet, TSheetResults& results) {
     TRectPackingOptions& opts = sheet.Options();
     if (!opts.LineMode && !thOption.MultipleRectPacking.load()) {
         // The 2D best owned by the run passes to the sheet.
@@ -859,7 +859,7 @@ void TZKMSolver::OfferLength(std::unique_ptr<TLengthPacking> candidate) {
 bool ConvergenceTick(TZKMSolver& solver, std::uint64_t now) {
     TthOption& o = solver.thOption;
     const std::int32_t tab = o.TabIndex.load();
-    TSolverSheet* sheet = solver.Host().Sheet(tab);
+    ISolverSheet* sheet = solver.Host().Sheet(tab);
     if (!sheet) return false;
     const std::uint64_t improvement = o.ImprovementTime.load();
     if (improvement == 0) return false;

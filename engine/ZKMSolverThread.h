@@ -43,9 +43,9 @@ struct TSheetResults {
 
 // One sheet of a run as the solver sees it. The run reads its prepared input
 // and writes its results only while it works on that sheet.
-class TSolverSheet {
+class ISolverSheet {
 public:
-    virtual ~TSolverSheet() = default;
+    virtual ~ISolverSheet() = default;
     // The sheet has a shown result (it is passed over).
     virtual bool HasResult() const = 0;
     // The prepared input; the run writes SearchLevel and StradPointReducSearch back.
@@ -92,12 +92,12 @@ struct TSolverFailureReport {
 
 // The program side of a run. Everything is called on the solver thread unless
 // noted; AddExitCode and TickCount are called by the worker threads too.
-class TSolverHost {
+class ISolverHost {
 public:
-    virtual ~TSolverHost() = default;
+    virtual ~ISolverHost() = default;
     // Sheets in tab order; nullptr for a position without a sheet record.
     virtual std::int32_t SheetCount() = 0;
-    virtual TSolverSheet* Sheet(std::int32_t tabIndex) = 0;
+    virtual ISolverSheet* Sheet(std::int32_t tabIndex) = 0;
     virtual std::string GetSheetName(std::int32_t tabIndex) = 0;
     // Thread-safe.
     virtual void AddExitCode(std::int32_t code) = 0;
@@ -198,7 +198,7 @@ void TakeLengthResults(TthOption& thOption, const TRectPackingOptions& options, 
 class TZKMSolver {
 public:
     // Takes the run settings; the sheets are read from the host once running.
-    TZKMSolver(TSolverHost& host, TSolverRunSettings settings);
+    TZKMSolver(ISolverHost& host, TSolverRunSettings settings);
     ~TZKMSolver();
     TZKMSolver(const TZKMSolver&) = delete;
     TZKMSolver& operator=(const TZKMSolver&) = delete;
@@ -228,16 +228,16 @@ public:
 
     std::int32_t LogicalCPUCount() const { return FLogicalCPUCount; }
     std::int32_t PhysicalCPUCount() const { return FPhysicalCPUCount; }
-    TSolverHost& Host() { return FHost; }
+    ISolverHost& Host() { return FHost; }
     const TSolverRunSettings& Settings() const { return FSettings; }
 
 private:
     enum class TSheetOutcome { Done, Passed, EndRun };
 
-    TSheetOutcome SolveSheet(std::int32_t tabIndex, TSolverSheet& sheet);
-    void RectSolve(TSolverSheet& sheet, TSheetResults& results);
-    void LengthSolve(TSolverSheet& sheet, TSheetResults& results);
-    void FinishSheet(TSolverSheet& sheet, TSheetResults& results);
+    TSheetOutcome SolveSheet(std::int32_t tabIndex, ISolverSheet& sheet);
+    void RectSolve(ISolverSheet& sheet, TSheetResults& results);
+    void LengthSolve(ISolverSheet& sheet, TSheetResults& results);
+    void FinishSheet(ISolverSheet& sheet, TSheetResults& results);
     void EndRun();
     void FreeSheetState();
 
@@ -263,7 +263,7 @@ private:
     bool OfferLengthMode(std::unique_ptr<TLengthPacking>& candidate, std::int32_t mode);
     std::uint64_t Now() { return FHost.TickCount(); }
 
-    TSolverHost& FHost;
+    ISolverHost& FHost;
     TSolverRunSettings FSettings;
     std::int32_t FLogicalCPUCount = 1;
     std::int32_t FPhysicalCPUCount = 1;

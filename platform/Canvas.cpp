@@ -153,7 +153,7 @@ TColorResolver ScreenColors() {
     return ClassicColors();
 }
 
-TCanvas::TCanvas(TDrawing& target, const TFontMetricsSource* metrics, TColorResolver colors)
+TCanvas::TCanvas(TDrawing& target, const IFontMetricsSource* metrics, TColorResolver colors)
     : FDrawing(target), FMetrics(metrics ? metrics : &DefaultFontMetrics()),
       FColors(colors ? std::move(colors) : ScreenColors()) {}
 

@@ -97,7 +97,7 @@ class TCanvas {
 public:
     // Records into `target` (which must outlive the canvas), measuring text
     // with `metrics` (DefaultFontMetrics() when null) at the drawing's resolution.
-    explicit TCanvas(TDrawing& target, const TFontMetricsSource* metrics = nullptr,
+    explicit TCanvas(TDrawing& target, const IFontMetricsSource* metrics = nullptr,
                      TColorResolver colors = {});
     ~TCanvas();
     TCanvas(const TCanvas&) = delete;
@@ -108,7 +108,7 @@ public:
     TCanvasFont Font;
 
     TDrawing& Drawing() { return FDrawing; }
-    const TFontMetricsSource& Metrics() const { return *FMetrics; }
+    const IFontMetricsSource& Metrics() const { return *FMetrics; }
     const TColorResolver& Colors() const { return FColors; }
     std::int32_t UnitsPerInch() const { return FDrawing.UnitsPerInch; }
 
@@ -170,7 +170,7 @@ private:
     QString Ellipsize(const QString& text, std::int32_t width) const;
 
     TDrawing& FDrawing;
-    const TFontMetricsSource* FMetrics;
+    const IFontMetricsSource* FMetrics;
     TColorResolver FColors;
     TPoint FPenPos;
     std::int32_t FOpenLine = -1; // item of the polyline LineTo extends

@@ -7,7 +7,7 @@
 
 namespace tvm {
 
-std::int32_t TFontMetricsSource::CharHeightForCellHeight(const TDrawFont& font,
+std::int32_t IFontMetricsSource::CharHeightForCellHeight(const TDrawFont& font,
                                                          std::int32_t cellHeight) const {
     TDrawFont probe = font;
     probe.PixelHeight = 100;
@@ -133,7 +133,7 @@ std::int32_t TQtFontMetrics::TextWidth(const TDrawFont& font, QStringView text) 
     return FCache->Width(font, text);
 }
 
-const TFontMetricsSource& DefaultFontMetrics() {
+const IFontMetricsSource& DefaultFontMetrics() {
     // Never destroyed: its Qt font metrics must not outlive the application at exit.
     static const TQtFontMetrics* metrics = new TQtFontMetrics;
     return *metrics;

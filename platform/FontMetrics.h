@@ -17,9 +17,9 @@ struct TFontMetricsValues {
     std::int32_t ExternalLeading = 0;
 };
 
-class TFontMetricsSource {
+class IFontMetricsSource {
 public:
-    virtual ~TFontMetricsSource() = default;
+    virtual ~IFontMetricsSource() = default;
     virtual TFontMetricsValues Metrics(const TDrawFont& font) const = 0;
     virtual std::int32_t TextWidth(const TDrawFont& font, QStringView text) const = 0;
 
@@ -30,7 +30,7 @@ public:
 // Every character of code below U+1100 is PixelHeight / 2 wide (at least 1),
 // every other one PixelHeight; height PixelHeight + PixelHeight / 5, ascent
 // PixelHeight, no external leading. Bold adds 1 to each character's width.
-class TFixedFontMetrics : public TFontMetricsSource {
+class TFixedFontMetrics : public IFontMetricsSource {
 public:
     TFontMetricsValues Metrics(const TDrawFont& font) const override;
     std::int32_t TextWidth(const TDrawFont& font, QStringView text) const override;
@@ -38,7 +38,7 @@ public:
 
 // Metrics of Qt's font engine (pixel sized fonts, so independent of the
 // screen). Without a running GUI application it answers with the fixed model.
-class TQtFontMetrics : public TFontMetricsSource {
+class TQtFontMetrics : public IFontMetricsSource {
 public:
     TQtFontMetrics();
     ~TQtFontMetrics() override;
@@ -55,6 +55,6 @@ private:
 QFont ToQFont(const TDrawFont& font);
 
 // The process's shared Qt metrics (main thread only).
-const TFontMetricsSource& DefaultFontMetrics();
+const IFontMetricsSource& DefaultFontMetrics();
 
 } // namespace tvm

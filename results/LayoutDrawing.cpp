@@ -358,7 +358,7 @@ private:
     std::int32_t FSel;
     bool FDisplay;
     const TLayoutDrawEnv& FEnv;
-    const TFontMetricsSource* FMetrics = nullptr;
+    const IFontMetricsSource* FMetrics = nullptr;
     TColorResolver FColors;
     bool FLine = false;
     std::int32_t FRootW = 0;

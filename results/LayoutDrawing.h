@@ -21,7 +21,7 @@ namespace tvm {
 // What a rendering draws with: font metrics, the colours for the screen (the
 // display flag on) and the drawing's resolution.
 struct TLayoutDrawEnv {
-    const TFontMetricsSource* Metrics = nullptr; // DefaultFontMetrics() when null
+    const IFontMetricsSource* Metrics = nullptr; // DefaultFontMetrics() when null
     TColorResolver DisplayColors;                // ScreenColors() when empty
     std::int32_t UnitsPerInch = 96;
 };

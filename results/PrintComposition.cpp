@@ -252,7 +252,7 @@ private:
     TRectPacking& R;
     const TPrintSetUpModel& P;
     const TPrintComposeOptions& O;
-    const TFontMetricsSource* Metrics;
+    const IFontMetricsSource* Metrics;
     TColorResolver Colors;
 
     TDrawing Probe; // measures the page's figures before the first page

@@ -39,7 +39,7 @@ public:
     virtual std::shared_ptr<const TDrawing> DrawWithFrame(TPanelSaw& layout, double scale,
                                                           std::int32_t selNodeIndex,
                                                           const TLineStyle& frameStyle,
-                                                          const TFontMetricsSource& metrics) = 0;
+                                                          const IFontMetricsSource& metrics) = 0;
     // Dimension lines of a layout drawn with its top-left at (x, y). With calc only reports
     // whether texts go above (topOut) and below (bottomOut) the drawing; otherwise draws and
     // appends the texts it could not place to dimensionTexts.
@@ -81,7 +81,7 @@ struct TPrintComposeOptions {
     std::int32_t SelNodeIndex = -1;
     // Text measuring (the program's font engine when null) and colours (the classic colours when
     // empty: print does not follow the screen's style).
-    const TFontMetricsSource* Metrics = nullptr;
+    const IFontMetricsSource* Metrics = nullptr;
     TColorResolver Colors;
     IPrintLayoutDrawer* Drawer = nullptr; // layouts are not drawn without one
     IPrintProgress* Progress = nullptr;

@@ -5,7 +5,7 @@ namespace tvm {
 std::shared_ptr<const TDrawing> TLayoutPrintDrawer::DrawWithFrame(TPanelSaw& layout, double scale,
                                                                   std::int32_t selNodeIndex,
                                                                   const TLineStyle& frameStyle,
-                                                                  const TFontMetricsSource& metrics) {
+                                                                  const IFontMetricsSource& metrics) {
     TLayoutDrawEnv env;
     env.Metrics = &metrics;
     env.DisplayColors = ClassicColors();

@@ -12,7 +12,7 @@ class TLayoutPrintDrawer : public IPrintLayoutDrawer {
 public:
     std::shared_ptr<const TDrawing> DrawWithFrame(TPanelSaw& layout, double scale, std::int32_t selNodeIndex,
                                                   const TLineStyle& frameStyle,
-                                                  const TFontMetricsSource& metrics) override;
+                                                  const IFontMetricsSource& metrics) override;
     void DrawAddLine(TPanelSaw& layout, std::int32_t x, std::int32_t y, TCanvas& canvas, double scale,
                      const TLineStyle& style, QStringList& dimensionTexts, bool circledNumbers, bool calc,
                      bool& topOut, bool& bottomOut) override;

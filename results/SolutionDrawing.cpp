@@ -55,7 +55,7 @@ bool SeparatorBelow(const TRectPacking& r, std::size_t i) {
 
 } // namespace
 
-std::int32_t HeadingTextHeight(const TFontDesc& titleFont, const TFontMetricsSource& metrics) {
+std::int32_t HeadingTextHeight(const TFontDesc& titleFont, const IFontMetricsSource& metrics) {
     TDrawing scratch(1, 1, 96);
     TCanvas c(scratch, &metrics);
     c.Font = CanvasFontOf(titleFont);

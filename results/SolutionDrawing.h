@@ -50,7 +50,7 @@ struct TSolutionPlan {
 };
 
 // The heading line height of a title font: TextHeight(" "), at least |height| x 1.3.
-std::int32_t HeadingTextHeight(const TFontDesc& titleFont, const TFontMetricsSource& metrics);
+std::int32_t HeadingTextHeight(const TFontDesc& titleFont, const IFontMetricsSource& metrics);
 
 // The widest layout in length units (a split piece of free space counts at most MaxCutLength).
 std::int32_t WidestLayout(const TRectPacking& result);

@@ -31,7 +31,7 @@ TBookSolverHost::TBookSolverHost(TSheetBook& book, IRunShell& shell, QObject* re
     }
 }
 
-TSolverSheet* TBookSolverHost::Sheet(std::int32_t tabIndex) {
+ISolverSheet* TBookSolverHost::Sheet(std::int32_t tabIndex) {
     if (tabIndex < 0 || tabIndex >= SheetCount()) return nullptr;
     return FSheets[static_cast<std::size_t>(tabIndex)].get();
 }

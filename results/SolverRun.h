@@ -24,7 +24,7 @@ class TSheetBook;
 QString SolverFailureText(const TSolverFailureReport& failure, const QString& sheetName);
 
 // One sheet record as the solver sees it.
-class TBookSolverSheet : public TSolverSheet {
+class TBookSolverSheet : public ISolverSheet {
 public:
     explicit TBookSolverSheet(TSheet& sheet) : FSheet(sheet) {}
     bool HasResult() const override { return FSheet.RectPacking != nullptr; }
@@ -50,14 +50,14 @@ private:
 // - HandOverFailure and QueueTermination on the solver thread; they post to the
 //   receiver's event queue, so OnFailure and the termination handler run on the
 //   main thread, and not at all once the receiver is gone.
-class TBookSolverHost : public TSolverHost {
+class TBookSolverHost : public ISolverHost {
 public:
     // receiver: a main-thread object through whose event queue the
     // termination and the failures are handed over.
     TBookSolverHost(TSheetBook& book, IRunShell& shell, QObject* receiver, TSolverFailureHandler onFailure);
 
     std::int32_t SheetCount() override { return static_cast<std::int32_t>(FSheets.size()); }
-    TSolverSheet* Sheet(std::int32_t tabIndex) override;
+    ISolverSheet* Sheet(std::int32_t tabIndex) override;
     std::string GetSheetName(std::int32_t tabIndex) override;
     void AddExitCode(std::int32_t code) override;
     void HandOverFailure(const TSolverFailureReport& failure) override;

@@ -26,10 +26,10 @@ TGridModel::TGridModel(const TGridModel& other) : fColCount(other.fColCount), fR
 
 TGridModel& TGridModel::operator=(const TGridModel& other) {
     if (this == &other) return *this;
-    Tell([](TGridObserver& o) { o.GridAboutToBeReset(); });
+    Tell([](IGridObserver& o) { o.GridAboutToBeReset(); });
     fColCount = other.fColCount;
     fRows = other.fRows;
-    Tell([](TGridObserver& o) { o.GridReset(); });
+    Tell([](IGridObserver& o) { o.GridReset(); });
     return *this;
 }
 
@@ -39,10 +39,10 @@ void TGridModel::SetRowCount(int count) {
     count = std::max(count, 0);
     const int old = RowCount();
     if (count > old) {
-        Tell([&](TGridObserver& o) { o.GridRowsAboutToBeInserted(old, count - 1); });
+        Tell([&](IGridObserver& o) { o.GridRowsAboutToBeInserted(old, count - 1); });
         fRows.resize(static_cast<std::size_t>(count),
                      Row{std::vector<std::string>(static_cast<std::size_t>(fColCount)), -1});
-        Tell([&](TGridObserver& o) { o.GridRowsInserted(old, count - 1); });
+        Tell([&](IGridObserver& o) { o.GridRowsInserted(old, count - 1); });
     } else if (count < old) {
         DeleteRows(count, old - 1);
     }
@@ -53,16 +53,16 @@ void TGridModel::SetColCount(int count) {
     const int old = fColCount;
     if (count == old) return;
     if (count > old)
-        Tell([&](TGridObserver& o) { o.GridColumnsAboutToBeInserted(old, count - 1); });
+        Tell([&](IGridObserver& o) { o.GridColumnsAboutToBeInserted(old, count - 1); });
     else
-        Tell([&](TGridObserver& o) { o.GridColumnsAboutToBeRemoved(count, old - 1); });
+        Tell([&](IGridObserver& o) { o.GridColumnsAboutToBeRemoved(count, old - 1); });
     fColCount = count;
     for (Row& r : fRows)
         r.cells.resize(static_cast<std::size_t>(fColCount));
     if (count > old)
-        Tell([&](TGridObserver& o) { o.GridColumnsInserted(old, count - 1); });
+        Tell([&](IGridObserver& o) { o.GridColumnsInserted(old, count - 1); });
     else
-        Tell([&](TGridObserver& o) { o.GridColumnsRemoved(count, old - 1); });
+        Tell([&](IGridObserver& o) { o.GridColumnsRemoved(count, old - 1); });
 }
 
 const std::string& TGridModel::Cell(int col, int row) const {
@@ -118,25 +118,25 @@ void TGridModel::SetRowCells(int row, const std::vector<std::string>& cells) {
 
 void TGridModel::InsertColumn(int col) {
     col = std::clamp(col, 0, fColCount);
-    Tell([&](TGridObserver& o) { o.GridColumnsAboutToBeInserted(col, col); });
+    Tell([&](IGridObserver& o) { o.GridColumnsAboutToBeInserted(col, col); });
     ++fColCount;
     for (Row& r : fRows)
         r.cells.insert(r.cells.begin() + col, std::string());
-    Tell([&](TGridObserver& o) { o.GridColumnsInserted(col, col); });
+    Tell([&](IGridObserver& o) { o.GridColumnsInserted(col, col); });
 }
 
 void TGridModel::DeleteColumn(int col) {
     if (col < 0 || col >= fColCount) return;
-    Tell([&](TGridObserver& o) { o.GridColumnsAboutToBeRemoved(col, col); });
+    Tell([&](IGridObserver& o) { o.GridColumnsAboutToBeRemoved(col, col); });
     --fColCount;
     for (Row& r : fRows)
         r.cells.erase(r.cells.begin() + col);
-    Tell([&](TGridObserver& o) { o.GridColumnsRemoved(col, col); });
+    Tell([&](IGridObserver& o) { o.GridColumnsRemoved(col, col); });
 }
 
 void TGridModel::MoveColumn(int fromCol, int toCol) {
     if (fromCol == toCol || fromCol < 0 || toCol < 0 || fromCol >= fColCount || toCol >= fColCount) return;
-    Tell([&](TGridObserver& o) { o.GridColumnAboutToBeMoved(fromCol, toCol); });
+    Tell([&](IGridObserver& o) { o.GridColumnAboutToBeMoved(fromCol, toCol); });
     for (Row& r : fRows) {
         auto first = r.cells.begin();
         if (fromCol < toCol)
@@ -144,25 +144,25 @@ void TGridModel::MoveColumn(int fromCol, int toCol) {
         else
             std::rotate(first + toCol, first + fromCol, first + fromCol + 1);
     }
-    Tell([&](TGridObserver& o) { o.GridColumnMoved(fromCol, toCol); });
+    Tell([&](IGridObserver& o) { o.GridColumnMoved(fromCol, toCol); });
 }
 
 void TGridModel::InsertRows(int row, int count) {
     if (count <= 0) return;
     row = std::clamp(row, 0, RowCount());
-    Tell([&](TGridObserver& o) { o.GridRowsAboutToBeInserted(row, row + count - 1); });
+    Tell([&](IGridObserver& o) { o.GridRowsAboutToBeInserted(row, row + count - 1); });
     fRows.insert(fRows.begin() + row, static_cast<std::size_t>(count),
                  Row{std::vector<std::string>(static_cast<std::size_t>(fColCount)), -1});
-    Tell([&](TGridObserver& o) { o.GridRowsInserted(row, row + count - 1); });
+    Tell([&](IGridObserver& o) { o.GridRowsInserted(row, row + count - 1); });
 }
 
 void TGridModel::DeleteRows(int fromRow, int toRow) {
     fromRow = std::max(fromRow, 0);
     toRow = std::min(toRow, RowCount() - 1);
     if (fromRow > toRow) return;
-    Tell([&](TGridObserver& o) { o.GridRowsAboutToBeRemoved(fromRow, toRow); });
+    Tell([&](IGridObserver& o) { o.GridRowsAboutToBeRemoved(fromRow, toRow); });
     fRows.erase(fRows.begin() + fromRow, fRows.begin() + toRow + 1);
-    Tell([&](TGridObserver& o) { o.GridRowsRemoved(fromRow, toRow); });
+    Tell([&](IGridObserver& o) { o.GridRowsRemoved(fromRow, toRow); });
 }
 
 void TGridModel::DeleteRowsWhere(const std::vector<bool>& flags) {
@@ -179,7 +179,7 @@ void TGridModel::DeleteRowsWhere(const std::vector<bool>& flags) {
         DeleteRows(first, last);
         return;
     }
-    Tell([](TGridObserver& o) { o.GridAboutToBeReset(); });
+    Tell([](IGridObserver& o) { o.GridAboutToBeReset(); });
     std::size_t out = 0;
     for (std::size_t i = 0; i < fRows.size(); ++i) {
         if (flagged(i)) continue;
@@ -187,7 +187,7 @@ void TGridModel::DeleteRowsWhere(const std::vector<bool>& flags) {
         ++out;
     }
     fRows.resize(out);
-    Tell([](TGridObserver& o) { o.GridReset(); });
+    Tell([](IGridObserver& o) { o.GridReset(); });
 }
 
 void TGridModel::ReorderRows(const std::vector<int>& order) {
@@ -199,17 +199,17 @@ void TGridModel::ReorderRows(const std::vector<int>& order) {
         if (i < 0 || i >= RowCount() || taken[static_cast<std::size_t>(i)]) return; // not a permutation
         taken[static_cast<std::size_t>(i)] = true;
     }
-    Tell([](TGridObserver& o) { o.GridAboutToBeReset(); });
+    Tell([](IGridObserver& o) { o.GridAboutToBeReset(); });
     for (int i : order)
         rows.push_back(std::move(fRows[static_cast<std::size_t>(i)]));
     fRows = std::move(rows);
-    Tell([](TGridObserver& o) { o.GridReset(); });
+    Tell([](IGridObserver& o) { o.GridReset(); });
 }
 
 void TGridModel::ClearCells() {
-    Tell([](TGridObserver& o) { o.GridAboutToBeReset(); });
+    Tell([](IGridObserver& o) { o.GridAboutToBeReset(); });
     fRows.assign(1, Row{std::vector<std::string>(static_cast<std::size_t>(fColCount)), -1});
-    Tell([](TGridObserver& o) { o.GridReset(); });
+    Tell([](IGridObserver& o) { o.GridReset(); });
 }
 
 void TGridModel::BeginUpdate() {
@@ -222,7 +222,7 @@ void TGridModel::EndUpdate() {
     fDirty = TGridRect{};
     dirty.Right = std::min(dirty.Right, fColCount - 1);
     dirty.Bottom = std::min(dirty.Bottom, RowCount() - 1);
-    if (!dirty.IsEmpty()) Tell([&](TGridObserver& o) { o.GridCellsChanged(dirty); });
+    if (!dirty.IsEmpty()) Tell([&](IGridObserver& o) { o.GridCellsChanged(dirty); });
 }
 
 void TGridModel::CellsChanged(const TGridRect& cells) {
@@ -230,15 +230,15 @@ void TGridModel::CellsChanged(const TGridRect& cells) {
         fDirty = United(fDirty, cells);
         return;
     }
-    Tell([&](TGridObserver& o) { o.GridCellsChanged(cells); });
+    Tell([&](IGridObserver& o) { o.GridCellsChanged(cells); });
 }
 
-void TGridModel::AddObserver(TGridObserver* observer) {
+void TGridModel::AddObserver(IGridObserver* observer) {
     if (observer != nullptr && std::find(fObservers.begin(), fObservers.end(), observer) == fObservers.end())
         fObservers.push_back(observer);
 }
 
-void TGridModel::RemoveObserver(TGridObserver* observer) {
+void TGridModel::RemoveObserver(IGridObserver* observer) {
     fObservers.erase(std::remove(fObservers.begin(), fObservers.end(), observer), fObservers.end());
 }
 

@@ -22,9 +22,9 @@ struct TGridRect {
 
 // Told of every change of a grid. The "about to" calls come before the change, the others after.
 // Inside an update (TGridModel::BeginUpdate) cell changes are gathered and told once at its end.
-class TGridObserver {
+class IGridObserver {
 public:
-    virtual ~TGridObserver() = default;
+    virtual ~IGridObserver() = default;
     virtual void GridCellsChanged(const TGridRect& /*cells*/) {}
     virtual void GridRowsAboutToBeInserted(int /*first*/, int /*last*/) {}
     virtual void GridRowsInserted(int /*first*/, int /*last*/) {}
@@ -87,8 +87,8 @@ public:
     void BeginUpdate();
     void EndUpdate();
 
-    void AddObserver(TGridObserver* observer);
-    void RemoveObserver(TGridObserver* observer);
+    void AddObserver(IGridObserver* observer);
+    void RemoveObserver(IGridObserver* observer);
 
 private:
     struct Row {
@@ -97,13 +97,13 @@ private:
     };
     void CellsChanged(const TGridRect& cells);
     template <class F> void Tell(F f) {
-        for (TGridObserver* o : fObservers)
+        for (IGridObserver* o : fObservers)
             f(*o);
     }
 
     int fColCount = 1;
     std::vector<Row> fRows;
-    std::vector<TGridObserver*> fObservers;
+    std::vector<IGridObserver*> fObservers;
     int fUpdateDepth = 0;
     TGridRect fDirty; // cells changed during the current update
 };

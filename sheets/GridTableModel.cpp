@@ -94,7 +94,7 @@ Qt::ItemFlags TGridTableModel::flags(const QModelIndex& index) const {
 }
 
 void TGridTableModel::RefreshHeaders() {
-    const TListFrameHost* host = FFrame.Host();
+    const IListFrameHost* host = FFrame.Host();
     FHeaders = FFrame.Headers(host ? host->ActiveSheetRecord() : nullptr);
     const int cols = FFrame.Grid.ColCount();
     if (cols > 0) {

@@ -12,7 +12,7 @@ namespace tvm {
 
 struct TColumnHeader;
 
-class TGridTableModel : public QAbstractTableModel, private TGridObserver, private TListLayoutObserver {
+class TGridTableModel : public QAbstractTableModel, private IGridObserver, private IListLayoutObserver {
     Q_OBJECT
 public:
     // Extra data roles of the cells.

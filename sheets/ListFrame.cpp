@@ -27,7 +27,7 @@ const char* const kSubtotalCaption = QT_TRANSLATE_NOOP("TBoardSizeSetFrame", "å
 
 } // namespace
 
-TBoardSizeSetModel::TBoardSizeSetModel(std::string name, TListFrameHost* host)
+TBoardSizeSetModel::TBoardSizeSetModel(std::string name, IListFrameHost* host)
     : FName(std::move(name)), FHost(host) {}
 
 void TBoardSizeSetModel::SetMode(TMode value) {
@@ -80,19 +80,19 @@ void TBoardSizeSetModel::SetColumnMap(const TDataItemColNum& map) {
     TellLayoutChanged();
 }
 
-void TBoardSizeSetModel::AddLayoutObserver(TListLayoutObserver* observer) {
+void TBoardSizeSetModel::AddLayoutObserver(IListLayoutObserver* observer) {
     if (observer != nullptr &&
         std::find(FLayoutObservers.begin(), FLayoutObservers.end(), observer) == FLayoutObservers.end())
         FLayoutObservers.push_back(observer);
 }
 
-void TBoardSizeSetModel::RemoveLayoutObserver(TListLayoutObserver* observer) {
+void TBoardSizeSetModel::RemoveLayoutObserver(IListLayoutObserver* observer) {
     FLayoutObservers.erase(std::remove(FLayoutObservers.begin(), FLayoutObservers.end(), observer),
                            FLayoutObservers.end());
 }
 
 void TBoardSizeSetModel::TellLayoutChanged() {
-    for (TListLayoutObserver* o : FLayoutObservers)
+    for (IListLayoutObserver* o : FLayoutObservers)
         o->ListLayoutChanged();
 }
 

@@ -31,9 +31,9 @@ struct TColumnHeader {
 };
 
 // What a frame needs of the main window.
-class TListFrameHost {
+class IListFrameHost {
 public:
-    virtual ~TListFrameHost() = default;
+    virtual ~IListFrameHost() = default;
     // The option record of the active sheet (length format and precision); nil without one.
     virtual const TRectPackingOptions* ActiveSheetOptions() const = 0;
     // The settings store that keeps the column orders; nil for none.
@@ -84,22 +84,22 @@ std::string ToHalfWidth(std::string_view s);
 int CountChar(std::string_view s, char c);
 
 // Told whenever a frame's column map changed, so that a view rebuilds its header.
-class TListLayoutObserver {
+class IListLayoutObserver {
 public:
-    virtual ~TListLayoutObserver() = default;
+    virtual ~IListLayoutObserver() = default;
     virtual void ListLayoutChanged() = 0;
 };
 
 class TBoardSizeSetModel {
 public:
-    TBoardSizeSetModel(std::string name, TListFrameHost* host);
+    TBoardSizeSetModel(std::string name, IListFrameHost* host);
     // A frame has views observing it: it is never copied.
     TBoardSizeSetModel(const TBoardSizeSetModel&) = delete;
     TBoardSizeSetModel& operator=(const TBoardSizeSetModel&) = delete;
 
     // The frame's component name ("PartsBoardSizeSetFrame" ...).
     const std::string& Name() const { return FName; }
-    TListFrameHost* Host() const { return FHost; }
+    IListFrameHost* Host() const { return FHost; }
 
     TGridModel Grid;
     TDataItemColNum DataItemColNum;
@@ -115,8 +115,8 @@ public:
     // When set, the caption of the first comment column (the remnant list's "面積順").
     std::string FirstCommentCaption;
     // An observer is added once however often it is given; it removes itself before it goes.
-    void AddLayoutObserver(TListLayoutObserver* observer);
-    void RemoveLayoutObserver(TListLayoutObserver* observer);
+    void AddLayoutObserver(IListLayoutObserver* observer);
+    void RemoveLayoutObserver(IListLayoutObserver* observer);
 
     TMode Mode() const { return FMode; }
     // Sets the column set and takes its stored column order, else its default order.
@@ -256,8 +256,8 @@ private:
 
     void TellLayoutChanged();
 
-    TListFrameHost* FHost;
-    std::vector<TListLayoutObserver*> FLayoutObservers;
+    IListFrameHost* FHost;
+    std::vector<IListLayoutObserver*> FLayoutObservers;
     TMode FMode = modeNone;
     int FDescriptionCount = 1;
 };

@@ -23,7 +23,7 @@ std::int64_t TClockRandomSource::Range(std::int64_t a, std::int64_t b) {
     return std::uniform_int_distribution<std::int64_t>(lo, hi - 1)(FEngine);
 }
 
-TRandomDataModel::TRandomDataModel(TSheetBook& book, TRandomSource& random) : Book(book), Random(random) {}
+TRandomDataModel::TRandomDataModel(TSheetBook& book, IRandomSource& random) : Book(book), Random(random) {}
 
 bool TRandomDataModel::HasUsableStock() const {
     for (const TBoardSizeSetModel* frame : {&Book.SourceBoardSizeSetFrame, &Book.StockBoardSizeSetFrame}) {

@@ -12,15 +12,15 @@ namespace tvm {
 class TSheetBook;
 
 // RandomRange(a, b): uniform in [min(a, b), max(a, b)), a itself when a = b.
-class TRandomSource {
+class IRandomSource {
 public:
-    virtual ~TRandomSource() = default;
+    virtual ~IRandomSource() = default;
     virtual void Reseed() = 0;
     virtual std::int64_t Range(std::int64_t a, std::int64_t b) = 0;
 };
 
 // Seeded from the clock at every Reseed.
-class TClockRandomSource : public TRandomSource {
+class TClockRandomSource : public IRandomSource {
 public:
     void Reseed() override;
     std::int64_t Range(std::int64_t a, std::int64_t b) override;
@@ -44,7 +44,7 @@ inline constexpr std::int32_t kRandomDataMaxAmount = 100000000;
 
 class TRandomDataModel {
 public:
-    TRandomDataModel(TSheetBook& book, TRandomSource& random);
+    TRandomDataModel(TSheetBook& book, IRandomSource& random);
 
     TRandomDataValues V;
 
@@ -66,7 +66,7 @@ public:
 
 private:
     TSheetBook& Book;
-    TRandomSource& Random;
+    IRandomSource& Random;
 };
 
 } // namespace tvm

@@ -45,7 +45,7 @@ std::string FileNameWithoutFolder(const std::string& path) {
 
 } // namespace
 
-TSheetBook::TSheetBook(TSettingsIniFile& ri, TShellServices& shell, TResultServices& results)
+TSheetBook::TSheetBook(TSettingsIniFile& ri, IShellServices& shell, IResultServices& results)
     : RI(ri), Shell(shell), Results(results), PartsBoardSizeSetFrame("PartsBoardSizeSetFrame", this),
       SourceBoardSizeSetFrame("SourceBoardSizeSetFrame", this),
       StockBoardSizeSetFrame("StockBoardSizeSetFrame", this),

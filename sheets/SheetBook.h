@@ -34,18 +34,18 @@ struct TSheetTab {
 };
 
 // Tells its observers through CaptionChanged and TabsChanged; it tells no one while it is destroyed.
-class TSheetBook : public QObject, public TListFrameHost {
+class TSheetBook : public QObject, public IListFrameHost {
     Q_OBJECT
 public:
-    TSheetBook(TSettingsIniFile& ri, TShellServices& shell, TResultServices& results);
+    TSheetBook(TSettingsIniFile& ri, IShellServices& shell, IResultServices& results);
     ~TSheetBook() override;
     TSheetBook(const TSheetBook&) = delete;
     TSheetBook& operator=(const TSheetBook&) = delete;
 
     // ---- State of the main window kept here ----
     TSettingsIniFile& RI;
-    TShellServices& Shell;
-    TResultServices& Results;
+    IShellServices& Shell;
+    IResultServices& Results;
     TBoardSizeSetModel PartsBoardSizeSetFrame;
     TBoardSizeSetModel SourceBoardSizeSetFrame; // stock
     TBoardSizeSetModel StockBoardSizeSetFrame;  // stock used first
@@ -157,7 +157,7 @@ public:
     void DescriptionChange(int aCol, int aRow, TBoardSizeSetModel* frame,
                            const std::string& previousValue) override;
 
-    // ---- TListFrameHost ----
+    // ---- IListFrameHost ----
     const TRectPackingOptions* ActiveSheetOptions() const override;
     TSettingsIniFile* ColumnOrderStore() override { return &RI; }
     const TSheet* ActiveSheetRecord() const override { return ActiveSheet; }

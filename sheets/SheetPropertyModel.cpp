@@ -246,7 +246,7 @@ std::vector<std::string> LengthFormatItems() {
             FormTr(QT_TRANSLATE_NOOP("tvm::TSheetPropertyForm", "フィートと分数インチ"))};
 }
 
-TSheetPropertyModel::TSheetPropertyModel(TSheetBook& book, TSheetPropertyHost& host)
+TSheetPropertyModel::TSheetPropertyModel(TSheetBook& book, ISheetPropertyHost& host)
     : Book(book), Host(host) {}
 
 std::int32_t TSheetPropertyModel::ParseLength(const std::string& text, std::int32_t def,

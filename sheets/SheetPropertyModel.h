@@ -16,9 +16,9 @@ namespace tvm {
 class TSheetBook;
 
 // What the dialog needs of the window around it.
-class TSheetPropertyHost {
+class ISheetPropertyHost {
 public:
-    virtual ~TSheetPropertyHost() = default;
+    virtual ~ISheetPropertyHost() = default;
     virtual void ShowError(const std::string& text) = 0;
     virtual void ShowInformation(const std::string& caption, const std::string& text) = 0;
     // OK/Cancel question; true for OK.
@@ -145,7 +145,7 @@ std::vector<std::string> LengthFormatItems();
 
 class TSheetPropertyModel {
 public:
-    TSheetPropertyModel(TSheetBook& book, TSheetPropertyHost& host);
+    TSheetPropertyModel(TSheetBook& book, ISheetPropertyHost& host);
 
     TSheetPropertyValues V;
     // The dialog's caption: "%s のプロパティ" or "シートの追加".
@@ -194,7 +194,7 @@ private:
     static std::string EdgeProcessingOffQuestion();
 
     TSheetBook& Book;
-    TSheetPropertyHost& Host;
+    ISheetPropertyHost& Host;
     std::int32_t FPrecision = 1;
     TLengthFormat FLengthFormat = ftDecimals;
 };

@@ -28,9 +28,9 @@ struct TSheetOptionValues {
     std::int32_t DrawRotationsNumberLimit = 0;
 };
 
-class TShellServices {
+class IShellServices {
 public:
-    virtual ~TShellServices() = default;
+    virtual ~IShellServices() = default;
     // Records an exit code (the last one reported becomes the process exit code).
     virtual void AddExitCode(int code) = 0;
     // The same, with the text the error log gives the code in place of its own (what went wrong:
@@ -54,9 +54,9 @@ public:
 };
 
 // The result views and the solve command, as the sheets call them.
-class TResultServices {
+class IResultServices {
 public:
-    virtual ~TResultServices() = default;
+    virtual ~IResultServices() = default;
     // A run is active (the progress panel is shown).
     virtual bool RunActive() const = 0;
     // Shows the active sheet's result in every view.

@@ -53,9 +53,8 @@ if [ -n "$hits" ]; then
     echo "check-tree: engine/ includes Qt" >&2
     status=1
 fi
-# Names: parameters are camelCase (tools/fix-names.py renames them with clang-tidy).
-named=$(echo "$files" | grep -E '^(engine|platform|bench|tests/engine|tests/platform)/' || true)
-if [ -n "$named" ] && ! echo "$named" | xargs python3 tools/check-names.py --parameters >&2; then
+# Names: parameters are camelCase, interfaces start with I (tools/fix-names.py renames parameters).
+if ! echo "$files" | xargs python3 tools/check-names.py >&2; then
     echo "check-tree: the names above break the naming rule of docs/GLOSSARY.md" >&2
     status=1
 fi

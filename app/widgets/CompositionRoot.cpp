@@ -141,7 +141,7 @@ private:
 };
 
 // The result views and the solve command as the sheets call them.
-class TMainForm::TSheetResults : public TResultServices {
+class TMainForm::TSheetResults : public IResultServices {
 public:
     explicit TSheetResults(TMainForm& form) : F(form) {}
     bool RunActive() const override { return F.SolveActive(); }
@@ -178,7 +178,7 @@ private:
 
 // The messages, the part colours, the print blocks and the progress panel of the project files on
 // the main window.
-class TMainForm::TFilesWindow : public TProjectFilesWindow {
+class TMainForm::TFilesWindow : public IProjectFilesWindow {
 public:
     explicit TFilesWindow(TMainForm& form) : F(form) {}
 
@@ -208,7 +208,7 @@ private:
     TMainForm& F;
 };
 
-TResultServices& TMainForm::ResultServices() {
+IResultServices& TMainForm::ResultServices() {
     if (!FSheetResults) FSheetResults = std::make_unique<TSheetResults>(*this);
     return *FSheetResults;
 }

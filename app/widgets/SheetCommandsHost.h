@@ -14,7 +14,7 @@ class TCreateRandomDataForm;
 // The random parts data dialog, made into dialog on first use and kept there.
 void ShowRandomDataDialog(TMainForm& form, QPointer<TCreateRandomDataForm>& dialog);
 
-class TAppSheetCommandsHost : public TSheetCommandsHost, public TSheetPropertyHost {
+class TAppSheetCommandsHost : public ISheetCommandsHost, public ISheetPropertyHost {
 public:
     explicit TAppSheetCommandsHost(TMainForm& form) : F(form) {}
 
@@ -28,7 +28,7 @@ public:
     void SaveSheetDocument(const QString& fileName, PSheet sheet) override;
     std::string LoadSheetDocument(const QString& fileName, PSheet sheet) override;
     void LoadProjectSheets(const QString& fileName) override;
-    TSheetPropertyHost& PropertyHost() override { return *this; }
+    ISheetPropertyHost& PropertyHost() override { return *this; }
     TSheetPropertyForm* PropertyDialog() override;
     void PrepareSheetDialog(TSheetPropertyForm& form) override;
 

@@ -143,7 +143,7 @@ public:
     // frames' data, the document's file name and edited state, the measured
     // memory and processor use.
     TSheetBook* Sheets() const { return FSheets.get(); }
-    TResultServices& ResultServices();
+    IResultServices& ResultServices();
 
     // The printing commands and printing under "Print"; the part colours, the print pages and
     // the sheet documents' print blocks. Made once the print dialogs exist, freed before them.
@@ -331,7 +331,7 @@ private:
     IMessageService* FMessages = nullptr;
     std::unique_ptr<TProjectFilesHost> FProjectFiles;
     class TSheetResults;
-    std::unique_ptr<TResultServices> FSheetResults;
+    std::unique_ptr<IResultServices> FSheetResults;
     std::unique_ptr<IRunObserver> FRunViews; // and the run's host
     std::unique_ptr<TAppRunShell> FRunShell;
     std::unique_ptr<TUnattendedFinish> FUnattendedFinish;

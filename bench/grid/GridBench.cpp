@@ -23,7 +23,7 @@ namespace {
 
 using namespace tvm;
 
-class TBenchHost : public TListFrameHost {
+class TBenchHost : public IListFrameHost {
 public:
     const TRectPackingOptions* ActiveSheetOptions() const override { return &Sheet.Options; }
     TSettingsIniFile* ColumnOrderStore() override { return nullptr; }

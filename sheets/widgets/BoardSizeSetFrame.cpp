@@ -462,7 +462,7 @@ void TBoardSizeSetFrame::SectionMoved(int /*logical*/, int oldVisual, int newVis
             TLockDrawing lock(FGrid);
             FModel.MoveColumn(oldVisual, newVisual);
             FModel.StoreColumnOrder();
-            if (TListFrameHost* host = FModel.Host()) host->ListColumnMoved(FModel, oldVisual, newVisual);
+            if (IListFrameHost* host = FModel.Host()) host->ListColumnMoved(FModel, oldVisual, newVisual);
             FrameResize();
         },
         Qt::QueuedConnection);
@@ -669,7 +669,7 @@ void TBoardSizeSetFrame::DeleteBlankLineExecute() {
         TLockDrawing lock(FGrid);
         FModel.DeleteBlank();
     }
-    if (TListFrameHost* host = FModel.Host()) host->ListEdited(true);
+    if (IListFrameHost* host = FModel.Host()) host->ListEdited(true);
     FrameResize();
     UpdateActions();
 }

@@ -28,7 +28,7 @@ QLineEdit* NewEdit(QWidget* parent, const char* name) {
 
 } // namespace
 
-TCreateRandomDataForm::TCreateRandomDataForm(TSheetBook& book, QWidget* parent, TRandomSource* random)
+TCreateRandomDataForm::TCreateRandomDataForm(TSheetBook& book, QWidget* parent, IRandomSource* random)
     : QDialog(parent), Book(book) {
     setObjectName(QStringLiteral("CreateRandomDataForm"));
     setWindowTitle(tr("テスト用ランダム(部材)データ生成"));

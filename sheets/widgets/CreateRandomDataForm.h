@@ -19,7 +19,7 @@ class TCreateRandomDataForm : public QDialog {
     Q_OBJECT
 public:
     // The random source is the clock-seeded one unless a test gives its own.
-    TCreateRandomDataForm(TSheetBook& book, QWidget* parent = nullptr, TRandomSource* random = nullptr);
+    TCreateRandomDataForm(TSheetBook& book, QWidget* parent = nullptr, IRandomSource* random = nullptr);
     ~TCreateRandomDataForm() override;
 
     TRandomDataModel& Model() { return *FModel; }
@@ -43,7 +43,7 @@ private:
     void UpdateClicked();
     void CreateClicked();
 
-    std::unique_ptr<TRandomSource> FOwnRandom;
+    std::unique_ptr<IRandomSource> FOwnRandom;
     std::unique_ptr<TRandomDataModel> FModel;
     TSheetBook& Book;
     IMessageService* FMessages = nullptr;

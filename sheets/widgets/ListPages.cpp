@@ -31,7 +31,7 @@ QWidget* Page(QTabWidget* tabs, const char* name, const QString& caption) {
 }
 
 // Writes a stock grid's edited rows into the sheet's stored list line by line.
-class TStockListKeeper : public TGridObserver {
+class TStockListKeeper : public IGridObserver {
 public:
     TStockListKeeper(TSheetBook& book, TBoardSizeSetModel& frame, bool firstUsage)
         : Book(book), Frame(frame), FirstUsage(firstUsage) {}

@@ -15,7 +15,7 @@ namespace tvm {
 
 class TBoardSizeSetFrame;
 class TBoardSizeSetModel;
-class TGridObserver;
+class IGridObserver;
 class TSheetBook;
 
 class TListPages : public QTabWidget {
@@ -101,7 +101,7 @@ private:
     bool FFocusedFlg = false;
     bool FLimitsSet = false;
     bool FLoadingMemo = false;
-    std::vector<std::unique_ptr<TGridObserver>> FKeepers;
+    std::vector<std::unique_ptr<IGridObserver>> FKeepers;
 };
 
 } // namespace tvm

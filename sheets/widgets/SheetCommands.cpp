@@ -29,7 +29,7 @@ QString DocumentsFolder() {
 
 } // namespace
 
-TSheetCommands::TSheetCommands(TSheetBook& book, TSheetTabBar& bar, TSheetCommandsHost& host, QWidget* window)
+TSheetCommands::TSheetCommands(TSheetBook& book, TSheetTabBar& bar, ISheetCommandsHost& host, QWidget* window)
     : QObject(window), Book(book), Bar(bar), FBarAlive(&bar), Host(host), Window(window) {
     const auto action = [this](const char* name, const QString& text, const QString& hint) {
         auto* a = new QAction(text, Window);

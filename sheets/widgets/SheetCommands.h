@@ -24,13 +24,13 @@ class IMessageService;
 class TSettingsIniFile;
 class TSheetBook;
 class TSheetPropertyForm;
-class TSheetPropertyHost;
+class ISheetPropertyHost;
 class TSheetTabBar;
 
 // What the commands need of the main window.
-class TSheetCommandsHost {
+class ISheetCommandsHost {
 public:
-    virtual ~TSheetCommandsHost() = default;
+    virtual ~ISheetCommandsHost() = default;
     virtual bool RunActive() const = 0;
     virtual IMessageService& Messages() = 0;
     // The views' state of the leaving sheet goes into it (grid positions, scroll positions).
@@ -47,7 +47,7 @@ public:
     // Adds every sheet of a project container as new tabs after the last; throws on failure.
     virtual void LoadProjectSheets(const QString& fileName) = 0;
     // What the sheet settings dialog needs of the window.
-    virtual TSheetPropertyHost& PropertyHost() = 0;
+    virtual ISheetPropertyHost& PropertyHost() = 0;
     // The sheet settings dialog, made when a command first needs it (after the window); none:
     // the commands that need it do nothing.
     virtual TSheetPropertyForm* PropertyDialog() = 0;
@@ -58,7 +58,7 @@ public:
 class TSheetCommands : public QObject, private ITabChangeVeto {
     Q_OBJECT
 public:
-    TSheetCommands(TSheetBook& book, TSheetTabBar& bar, TSheetCommandsHost& host, QWidget* window);
+    TSheetCommands(TSheetBook& book, TSheetTabBar& bar, ISheetCommandsHost& host, QWidget* window);
     ~TSheetCommands() override;
 
     QAction* SheetAddStocksType = nullptr;
@@ -106,7 +106,7 @@ private:
     TSheetBook& Book;
     TSheetTabBar& Bar;
     QPointer<TSheetTabBar> FBarAlive;
-    TSheetCommandsHost& Host;
+    ISheetCommandsHost& Host;
     QWidget* Window;
     bool FSyncing = false;
     bool FTabSyncQueued = false;

@@ -418,7 +418,7 @@ void TSheetPropertyForm::ShowApplyMenu(QWidget* control, const QPoint& pos) {
     ToControls();
 }
 
-void TSheetPropertyForm::Bind(TSheetBook& book, TSheetPropertyHost& host) {
+void TSheetPropertyForm::Bind(TSheetBook& book, ISheetPropertyHost& host) {
     FHost = &host;
     FModel = std::make_unique<TSheetPropertyModel>(book, host);
 }

@@ -30,7 +30,7 @@ public:
     ~TSheetPropertyForm() override;
 
     // The sheets the dialog edits and the window around it; until then the dialog shows nothing.
-    void Bind(TSheetBook& book, TSheetPropertyHost& host);
+    void Bind(TSheetBook& book, ISheetPropertyHost& host);
     TSheetPropertyModel* Model() { return FModel.get(); }
 
     // The "Debug" page is shown only under the switch "DebugMode".
@@ -69,7 +69,7 @@ private:
     void OkClicked();
 
     std::unique_ptr<TSheetPropertyModel> FModel;
-    TSheetPropertyHost* FHost = nullptr;
+    ISheetPropertyHost* FHost = nullptr;
     bool FUpdating = false;
     QColor FCannotConvertColor = Qt::red;
 

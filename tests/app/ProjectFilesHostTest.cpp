@@ -17,7 +17,7 @@ struct TApplicationFirst {
 class ProjectFilesHostTest : public SheetBookTest {
 protected:
     // The messages it was told and the times the options were applied.
-    struct TRecordingWindow : TProjectFilesWindow {
+    struct TRecordingWindow : IProjectFilesWindow {
         explicit TRecordingWindow(ProjectFilesHostTest& test) : T(test) {}
         void ShowMessage(const std::string& text, TMessageIcon) override { T.Messages.push_back(text); }
         void ApplyOptionDialog() override { ++T.Applied; }

@@ -791,7 +791,7 @@ TRectPackingOptions MakeBarJob(std::uint32_t seed, std::int32_t types, std::int3
 struct TLaunchSignalHost : TMemorySolverHost {
     std::thread::id Caller = std::this_thread::get_id();
     std::atomic<std::int32_t> SolverLookUps{0};
-    TSolverSheet* Sheet(std::int32_t tabIndex) override {
+    ISolverSheet* Sheet(std::int32_t tabIndex) override {
         if (std::this_thread::get_id() != Caller) SolverLookUps.fetch_add(1);
         return TMemorySolverHost::Sheet(tabIndex);
     }

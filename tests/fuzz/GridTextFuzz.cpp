@@ -12,7 +12,7 @@ using namespace tvm;
 
 namespace {
 
-class TFrameHost : public TListFrameHost {
+class TFrameHost : public IListFrameHost {
 public:
     const TRectPackingOptions* ActiveSheetOptions() const override { return &Sheet.Options; }
     TSettingsIniFile* ColumnOrderStore() override { return nullptr; }

@@ -214,7 +214,7 @@ TEST_F(CanvasTest, DrawTextCalcRectMeasuresWithoutDrawingAndClipsOnlyWhatOverflo
 // character that makes it overflow (texts of letters, blanks and wide
 // characters only, where an opportunity is after a blank or beside a wide
 // character).
-QStringList ReferenceLines(const TFontMetricsSource& metrics, const TDrawFont& font, const QString& par,
+QStringList ReferenceLines(const IFontMetricsSource& metrics, const TDrawFont& font, const QString& par,
                            std::int32_t width, bool breakWords) {
     const auto wide = [](QChar c) { return c.unicode() >= 0x1100; };
     const auto canBreak = [&](QChar a, QChar b) {
@@ -256,7 +256,7 @@ QStringList ReferenceLines(const TFontMetricsSource& metrics, const TDrawFont& f
 
 // Every line the canvas breaks the text into, as recorded (one text item a
 // non-empty line), against the reference.
-void ExpectBreaksLikeTheReference(const TFontMetricsSource& metrics, std::int32_t pixelHeight, int cases) {
+void ExpectBreaksLikeTheReference(const IFontMetricsSource& metrics, std::int32_t pixelHeight, int cases) {
     const QString alphabet = QStringLiteral("aaaabbWW   漢字");
     std::uint32_t seed = 12345;
     const auto next = [&seed](std::uint32_t below) {

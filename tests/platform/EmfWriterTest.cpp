@@ -38,7 +38,7 @@ enum : std::uint32_t {
 
 // A small picture with every kind of item: shapes, hatches, lines, clipped and
 // turned text, and a nested label drawing turned a quarter.
-TDrawing Fixture(const TFontMetricsSource& metrics, int unitsPerInch = 96) {
+TDrawing Fixture(const IFontMetricsSource& metrics, int unitsPerInch = 96) {
     TDrawing d(120, 80, unitsPerInch);
     TCanvas c(d, &metrics, ClassicColors());
     c.Font.Name = QStringLiteral("DejaVu Sans");

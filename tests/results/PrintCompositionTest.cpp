@@ -29,7 +29,7 @@ class TTestDrawer : public IPrintLayoutDrawer {
 public:
     std::shared_ptr<const TDrawing> DrawWithFrame(TPanelSaw& layout, double scale, std::int32_t,
                                                   const TLineStyle&,
-                                                  const TFontMetricsSource& metrics) override {
+                                                  const IFontMetricsSource& metrics) override {
         Scales.push_back(scale);
         const TSize f = layout.FrameSize();
         auto d = std::make_shared<TDrawing>(std::max(1, static_cast<int>(f.cx * scale)),

@@ -8,7 +8,7 @@ namespace tvm::testing {
 namespace {
 
 // Writes every notification as one line.
-class TLoggingObserver : public TGridObserver {
+class TLoggingObserver : public IGridObserver {
 public:
     void GridCellsChanged(const TGridRect& c) override {
         Log.push_back("cells " + std::to_string(c.Left) + "," + std::to_string(c.Top) + "-" +

@@ -12,7 +12,7 @@
 
 namespace tvm::testing {
 
-class TRecordingFrameHost : public TListFrameHost {
+class TRecordingFrameHost : public IListFrameHost {
 public:
     struct Description {
         int Col, Row;

@@ -277,7 +277,7 @@ namespace {
 TEST_F(ListFrameTest, DraggedColumnTakesItsCells) {
     Parts().SetMode(modeNoCheck); // c0 X Y N
     Parts().Grid.SetRowCells(0, {"a", "100", "200", "3"});
-    struct TCounter : TListLayoutObserver {
+    struct TCounter : IListLayoutObserver {
         int Rebuilt = 0;
         void ListLayoutChanged() override { ++Rebuilt; }
     } counter;

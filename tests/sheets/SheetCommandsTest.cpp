@@ -25,7 +25,7 @@ public:
     TMessageButton Answer = mbYes;
 };
 
-class TFakeCommandsHost : public TSheetCommandsHost, public TSheetPropertyHost {
+class TFakeCommandsHost : public ISheetCommandsHost, public ISheetPropertyHost {
 public:
     bool RunActive() const override { return Running; }
     IMessageService& Messages() override { return Boxes; }
@@ -40,7 +40,7 @@ public:
         return {};
     }
     void LoadProjectSheets(const QString&) override {}
-    TSheetPropertyHost& PropertyHost() override { return *this; }
+    ISheetPropertyHost& PropertyHost() override { return *this; }
     TSheetPropertyForm* PropertyDialog() override { return Dialog; }
     // sheet settings dialog
     void ShowError(const std::string&) override {}

@@ -12,7 +12,7 @@
 
 namespace tvm::testing {
 
-class TFakeShell : public TShellServices {
+class TFakeShell : public IShellServices {
 public:
     void AddExitCode(int code) override {
         if (code > 0 && std::find(Codes.begin(), Codes.end(), code) == Codes.end()) Codes.push_back(code);
@@ -31,7 +31,7 @@ public:
 };
 
 // Result views that count what the sheets ask of them; no run is active.
-class TCountingResults : public TResultServices {
+class TCountingResults : public IResultServices {
 public:
     bool RunActive() const override { return false; }
     void ZKPDone() override {}

@@ -14,7 +14,7 @@
 namespace tvm::testing {
 namespace {
 
-class TSilentHost : public TSheetPropertyHost {
+class TSilentHost : public ISheetPropertyHost {
 public:
     void ShowError(const std::string& text) override { Errors.push_back(text); }
     void ShowInformation(const std::string&, const std::string&) override {}

@@ -9,7 +9,7 @@
 namespace tvm::testing {
 namespace {
 
-class TRecordingHost : public TSheetPropertyHost {
+class TRecordingHost : public ISheetPropertyHost {
 public:
     void ShowError(const std::string& text) override { Errors.push_back(text); }
     void ShowInformation(const std::string&, const std::string& text) override { Infos.push_back(text); }
@@ -451,7 +451,7 @@ TEST_F(SheetPropertyTest, EndProcessingOffAskedAndRefusedRechecksTheBox) {
 }
 
 // Returns queued values; the bounds of every draw are recorded.
-class TScriptedRandom : public TRandomSource {
+class TScriptedRandom : public IRandomSource {
 public:
     void Reseed() override { ++Reseeds; }
     std::int64_t Range(std::int64_t a, std::int64_t b) override {
