@@ -456,14 +456,18 @@ void TDocumentCommands::DropFiles(const QStringList& files, QPoint point) {
     LoadListInto(*frame, files.front());
 }
 
-void TDocumentCommands::LoadListInto(TBoardSizeSetModel& frame, const QString& file) {
-    const std::optional<QStringList> lines = ReadTextFileLines(file);
-    if (!lines) {
+std::optional<QStringList> TDocumentCommands::ReadDroppedFile(const QString& file) {
+    std::optional<QStringList> lines = ReadTextFileLines(file);
+    if (!lines)
         Tell(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "ファイルを読み込めませんでした.")) +
                  QStringLiteral("\r\n") + QDir::toNativeSeparators(file),
              TMessageIcon::Error);
-        return;
-    }
+    return lines;
+}
+
+void TDocumentCommands::LoadListInto(TBoardSizeSetModel& frame, const QString& file) {
+    const std::optional<QStringList> lines = ReadDroppedFile(file);
+    if (!lines) return;
     std::vector<std::string> rows;
     rows.reserve(lines->size());
     for (const QString& line : *lines)
@@ -476,13 +480,8 @@ void TDocumentCommands::LoadListInto(TBoardSizeSetModel& frame, const QString& f
 }
 
 void TDocumentCommands::LoadMemo(const QString& file) {
-    const std::optional<QStringList> lines = ReadTextFileLines(file);
-    if (!lines) {
-        Tell(Tr(QT_TRANSLATE_NOOP("TDocumentCommands", "ファイルを読み込めませんでした.")) +
-                 QStringLiteral("\r\n") + QDir::toNativeSeparators(file),
-             TMessageIcon::Error);
-        return;
-    }
+    const std::optional<QStringList> lines = ReadDroppedFile(file);
+    if (!lines) return;
     F.ListPages()->SheetMemo->setPlainText(lines->join(QLatin1Char('\n')));
     F.ListPages()->SheetMemo->document()->setModified(false);
     F.Sheets()->SheetMemo.clear();

@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -127,6 +128,8 @@ private:
     void BuildMenu();
     QString SavedDir() const;
     void SetSavedDir(const QString& file);
+    // The lines of a file dropped on the window; tells the user and gives nothing when unreadable.
+    std::optional<QStringList> ReadDroppedFile(const QString& file);
     void LoadListInto(TBoardSizeSetModel& frame, const QString& file);
     void LoadMemo(const QString& file);
     QString Tr(const char* text) const;
